@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Conversie {
+
+// Reads a bank text file into sRegels; returns the number of lines stored. Sets bLeesFout on failure
+// (after a message through the host).
+int iLeesRegels(const QString& bestand);
+QString sVerwijderExcelT(const QString& regel);
+// Joins lines broken inside a quoted field.
+void HerstelGebrokenRegels();
+
+// Decodes a whole file: a BOM decides, else valid UTF-8 is UTF-8 and anything else Windows-1252.
+QString DecodeerInvoer(const QByteArray& bytes);
+
+// At most this many lines are joined to one broken line before the repair gives up on it.
+inline constexpr int kMaxSamenvoegen = 50;
+
+}  // namespace Conversie

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Conversie {
+
+// Splits one line into sVelden (field mode) or sKolom0..18 (column mode); returns the number of
+// separators, which is the index of the last field. A line with more fields than sVelden holds
+// keeps fields 0..100 and is reported as a long line (see iVeldenAfgekapt).
+int iSplitsRegel(const QString& regel, bool veldModus, const QString& scheidingsteken);
+void ZetKolom(int veld, const QString& tekst);
+QString sZonderQuotes(const QString& tekst);
+QString sEnkeleSpaties(const QString& tekst);
+void BewaarVoorbeeldVelden();
+
+// Number of fields beyond field 100 that the last field-mode split could not store (0 normally).
+extern int iVeldenAfgekapt;
+
+}  // namespace Conversie
