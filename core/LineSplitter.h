@@ -17,3 +17,8 @@ void BewaarVoorbeeldVelden();
 extern int iVeldenAfgekapt;
 
 }  // namespace Conversie
+
+namespace Conversie {
+// In lines of type "01" with field 10 filled, fields 10..12 hold what belongs in 7..9.
+void VerschuifVelden01(const QString& type);
+}  // namespace Conversie

@@ -9,10 +9,25 @@ QString sHerhaal(const QString& tekst, qint64 aantal);
 QString sAlleenASCII(const QString& tekst);
 QString sFilterOmschrijving(const QString& omschrijving);
 QString sAlleenLeesbaar(const QString& tekst);
+// Counts overlapping occurrences, ignoring letter case; an empty part counts 0.
 int iTelVoorkomens(const QString& tekst, const QString& deel);
+// True for a real calendar date written as six digits yymmdd (year 2000 + yy).
 bool bIsDDMMdatum(const QString& tekst);
 QString sNormaliseerEOL(const QString& tekst);
+
+// Reference of `lengte` characters: the prefix, then the number in the free width
+// (lengte - prefix length) using only 0-9 and A-Z. In order of the number:
+//   all digits, zero-padded            0 .. 10^w - 1           (7 -> XY07)
+//   a letter for the first two digits  10^w .. 36*10^(w-1) - 1 (123 -> XYC3, 359 -> XYZ9)
+//   then, for the last letter at free position j = 2..w: j-1 base-36 characters, that letter,
+//   w-j decimal digits                                        (360 -> XY0A, 1295 -> XYZZ)
+// Every string of w characters in 0-9A-Z is used exactly once, so the free width numbers
+// 0 .. 36^w - 1. A number outside that range (or negative) gets the nearest end of the
+// range, all "Z" or all "0"; with no free width the result is the prefix alone, even when
+// it is longer than `lengte`. bReferentiePast tells whether the reference is unique.
 QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer);
+bool bReferentiePast(const QString& prefix, int lengte, qint64 nummer);
+
 QString sZoekBIC(const QString& iban);
 
 }  // namespace Conversie

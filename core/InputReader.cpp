@@ -1,0 +1,178 @@
+#include "core/InputReader.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/Host.h"
+#include "core/TextHelpers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <vector>
+
+namespace Conversie {
+
+namespace {
+
+// Windows-1252 characters 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return out;
+}
+
+QString message(int nummer, const QString& reserve) {
+    const QString tekst = sTaalTeksten[nummer];
+    return tekst.isEmpty() ? reserve : tekst;
+}
+
+bool needsQuoteRepair(const QString& r) {
+    const bool omsloten = r.size() >= 2 && r.startsWith(u'"') && r.endsWith(u'"');
+    if (omsloten && r.contains(QStringLiteral("\"\",\"\"")) && !r.contains(QStringLiteral(",\"\",")))
+        return true;
+    if (r.startsWith(u'"') && r.endsWith(QStringLiteral("\"\"\""))) return true;
+    // A doubled quote before a comma that does not itself follow a quote or a comma.
+    qsizetype p = 0;
+    while ((p = r.indexOf(QStringLiteral("\"\","), p)) >= 0) {
+        if (p > 0 && r.at(p - 1) != u'"' && r.at(p - 1) != u',') return true;
+        p += 3;
+    }
+    return false;
+}
+
+QString repairQuotes(const QString& regel) {
+    QString r = regel;
+    r.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (r.size() >= 2 && r.startsWith(u'"') && r.endsWith(u'"')) r = r.mid(1, r.size() - 2);
+    return r;
+}
+
+}  // namespace
+
+QString DecodeerInvoer(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return decodeCp1252(bytes);
+}
+
+QString sVerwijderExcelT(const QString& regel) {
+    // Most lines hold no formula: look for "=" first, which is a fast scan.
+    bool formuleGezien = false;
+    for (qsizetype p = regel.indexOf(u'='); p >= 0 && !formuleGezien; p = regel.indexOf(u'=', p + 1))
+        formuleGezien = QStringView(regel).sliced(p).startsWith(u"=T(");
+    if (!formuleGezien) return regel;
+    static const QRegularExpression formule(QStringLiteral("=T\\(\"(.*?)\"\\)"));
+    QString r = regel;
+    QRegularExpressionMatch m;
+    while ((m = formule.match(r)).hasMatch())
+        r.replace(m.capturedStart(0), m.capturedLength(0), u'"' + m.captured(1) + u'"');
+    return r;
+}
+
+int iLeesRegels(const QString& bestand) {
+    sRegels.redim(kMaxRegels);
+    bLeesFout = false;
+    int n = 0;
+
+    if (bestand.isEmpty()) {
+        host().message(message(151, QStringLiteral("Het bestand kan niet worden gelezen.")));
+        bLeesFout = true;
+        return 0;
+    }
+    QFile file(bestand);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + bestand);
+        bLeesFout = true;
+        return 0;
+    }
+    file.close();
+
+    const QString text = DecodeerInvoer(bytes);
+    bytes = QByteArray();
+    const bool reparatie = opties.CBReparatie;
+
+    const QStringView view(text);
+    qsizetype begin = 0;
+    const qsizetype size = view.size();
+    while (begin < size) {
+        // A line ends at CR LF, LF or a lone CR.
+        qsizetype eind = begin;
+        while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
+        QStringView lijn = view.mid(begin, eind - begin);
+        begin = eind + 1;
+        if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
+
+        if (n > kMaxRegels) {
+            host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
+                           QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
+            bLeesFout = true;
+            return n;
+        }
+        QString regel = sVerwijderExcelT(lijn.toString());
+        if (reparatie) {
+            if (regel.isEmpty()) continue;
+            regel = sAlleenLeesbaar(regel);
+            if (needsQuoteRepair(regel)) regel = repairQuotes(regel);
+        }
+        sRegels.set(n++, std::move(regel));
+    }
+    return n;
+}
+
+void HerstelGebrokenRegels() {
+    std::vector<QString> uit;
+    uit.reserve(size_t(std::max(iAantalRegels, 0)));
+    const int aantal = std::min<int>(iAantalRegels, int(sRegels.count()));
+    for (int i = 0; i < aantal; ++i) {
+        QString regel = std::move(sRegels.at(i));
+        if (!regel.isEmpty() && regel.count(u'"') % 2 != 0) {
+            // Look ahead for the line that closes the quote, within the limit.
+            QString samen = regel;
+            qsizetype quotes = regel.count(u'"');
+            int j = i;
+            while (quotes % 2 != 0 && j + 1 < aantal && j - i < kMaxSamenvoegen) {
+                ++j;
+                samen += u' ' + sRegels[j];
+                quotes += sRegels[j].count(u'"');
+            }
+            if (quotes % 2 == 0) {
+                regel = std::move(samen);
+                for (int k = i + 1; k <= j; ++k) sRegels.at(k).clear();
+                i = j;
+            } else {
+                // No closing quote nearby: keep the line as it is rather than swallow the lines after it.
+                ErrorLog::bFoutGelogd = true;
+                ErrorLog::AddError(QStringLiteral("Regel %1: aanhalingsteken niet gesloten binnen %2 regels; "
+                                                  "regel niet samengevoegd: %3")
+                                       .arg(i + 1)
+                                       .arg(kMaxSamenvoegen)
+                                       .arg(regel.left(100)));
+            }
+        }
+        uit.push_back(std::move(regel));
+    }
+    for (int i = 0; i < aantal; ++i) sRegels.at(i).clear();
+    for (size_t i = 0; i < uit.size(); ++i) sRegels.set(qsizetype(i), std::move(uit[i]));
+    iAantalRegels = int(uit.size());
+    sRegels.redimPreserve(kMaxRegels);
+}
+
+}  // namespace Conversie

@@ -1,0 +1,134 @@
+#include "core/LineSplitter.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+
+namespace Conversie {
+
+int iVeldenAfgekapt = 0;
+
+namespace {
+
+inline bool isCandidate(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u',' || u == u';' || u == u'\t' || u == u'|';
+}
+
+}  // namespace
+
+void ZetKolom(int veld, const QString& tekst) {
+    if (veld >= 0 && veld < kKolommen) sKolom[veld] = tekst;
+}
+
+int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheidingsteken) {
+    sVelden.redimPreserve(kMaxVelden);
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    const QStringView view(regel);
+
+    // A given separator of more than one character can never match one character.
+    QChar sep;
+    bool sepSet = !scheidingsteken.isEmpty();
+    bool sepUsable = scheidingsteken.size() == 1;
+    if (sepUsable) sep = scheidingsteken.at(0);
+
+    int veld = 0;
+    int afgekapt = 0;
+    qsizetype begin = 0;
+    bool binnenQuotes = false;
+
+    // Fields are written straight into their element of sVelden, reusing its buffer.
+    QString scratch;
+    auto target = [&]() -> QString& {
+        if (veldModus && veld <= kMaxVelden) return sVelden.at(veld);
+        return scratch;
+    };
+    target().resize(0);
+    auto appendUpTo = [&](qsizetype eind) {
+        if (eind > begin) target().append(view.mid(begin, eind - begin));
+    };
+    auto store = [&]() {
+        if (!veldModus) {
+            ZetKolom(veld, scratch);
+        } else if (veld > kMaxVelden) {
+            ++afgekapt;
+        }
+    };
+
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
+        if (c == u'"') {
+            appendUpTo(i);
+            begin = i + 1;
+            binnenQuotes = !binnenQuotes;
+            continue;
+        }
+        if (!isCandidate(c)) continue;
+        if (sepSet && (!sepUsable || c != sep)) continue;  // another candidate: ordinary text
+        if (binnenQuotes) continue;
+        if (!sepSet) {
+            sep = c;
+            sepSet = sepUsable = true;
+        }
+        appendUpTo(i);
+        store();
+        begin = i + 1;
+        ++veld;
+        target().resize(0);
+    }
+    appendUpTo(view.size());
+    store();
+
+    iVeldenAfgekapt = afgekapt;
+    if (afgekapt > 0) {
+        // The field table ends at field 100: say so instead of losing the rest unseen.
+        ErrorLog::bFoutGelogd = true;
+        ErrorLog::AddError(QStringLiteral("Regel met %1 velden: alleen de eerste %2 velden worden gelezen: %3")
+                               .arg(veld + 1)
+                               .arg(kMaxVelden + 1)
+                               .arg(regel.left(100)));
+        veld = int(kMaxVelden);
+    }
+
+    iLaatsteVeld = veld;
+    sScheidingsteken = sepSet ? (scheidingsteken.isEmpty() ? QString(sep) : scheidingsteken) : QString();
+    return veld;
+}
+
+QString sZonderQuotes(const QString& tekst) {
+    QString t = tekst;
+    if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"'))
+        t = t.mid(1, t.size() - 2);
+    else if (t.size() == 1 && t == QStringLiteral("\""))
+        t.clear();  // first and last character are the same quote
+    t.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return t;
+}
+
+QString sEnkeleSpaties(const QString& tekst) {
+    QString uit;
+    uit.reserve(tekst.size());
+    int blanks = 0;
+    for (QChar c : tekst) {
+        if (c == u' ') {
+            ++blanks;
+            continue;
+        }
+        if (blanks > 0) {
+            uit += u' ';
+            blanks = 0;
+        }
+        uit += c;
+    }
+    return uit;
+}
+
+void BewaarVoorbeeldVelden() {
+    if (sVelden.ubound() < 0) {
+        sVoorbeeldVelden.redim(-1);
+        return;
+    }
+    sVoorbeeldVelden.redim(sVelden.ubound());
+    for (qsizetype i = 0; i <= sVelden.ubound(); ++i) sVoorbeeldVelden.set(i, sVelden[i]);
+}
+
+}  // namespace Conversie

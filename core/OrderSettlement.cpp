@@ -1,0 +1,210 @@
+#include "core/SpecialeFormaten.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace SpecialeFormaten {
+
+namespace {
+
+constexpr qsizetype kMinVelden = 15;
+constexpr qsizetype kVeldDatum = 0;
+constexpr qsizetype kVeldBoekdatum = 2;
+constexpr qsizetype kVeldOrder = 4;
+constexpr qsizetype kVeldLabel = 10;
+constexpr qsizetype kVeldSoort = 11;
+constexpr qsizetype kVeldBedrag = 13;
+constexpr qsizetype kMaxGeheleCijfers = 15;  // keeps every amount and its cents far inside qint64
+constexpr qsizetype kMaxLogTekst = 80;
+
+enum class Totaal { Order, Commissie, Betaling };
+
+// Transaction types by case-folded text; the whole field must match.
+const QHash<QString, Totaal>& soorten() {
+    static const QHash<QString, Totaal> tabel = [] {
+        QHash<QString, Totaal> t;
+        for (const char* s : {"Order amount", "Order amount tax", "Shipping charges", "Shipping tax",
+                              "Order amount refund", "Order amount tax refund", "Shipping charge refund",
+                              "Shipping tax refund"})
+            t.insert(QString::fromLatin1(s).toCaseFolded(), Totaal::Order);
+        for (const char* s : {"Commission", "Commission tax", "Commission refund", "Commission tax refund"})
+            t.insert(QString::fromLatin1(s).toCaseFolded(), Totaal::Commissie);
+        t.insert(QStringLiteral("payment"), Totaal::Betaling);
+        return t;
+    }();
+    return tabel;
+}
+
+bool alleenCijfers(QStringView s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Reads an amount into cents: optional sign, digits, optionally "." or "," with one or two decimals.
+// Thousands separators are accepted only together with a decimal part of the other mark
+// ("1.234,56", "1,234.56"), so that "1.234" is never read as either 1.23 or 1234.
+bool leesCenten(const QString& tekst, qint64& centen) {
+    QStringView s = QStringView(tekst).trimmed();
+    bool negatief = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negatief = s.front() == u'-';
+        s = s.mid(1);
+    }
+    const qsizetype teken = std::max(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
+    QStringView geheel = s;
+    QStringView decimalen;
+    if (teken >= 0) {
+        geheel = s.left(teken);
+        decimalen = s.mid(teken + 1);
+        if (decimalen.size() > 2 || !alleenCijfers(decimalen)) return false;
+    }
+
+    QString cijfers;
+    if (alleenCijfers(geheel)) {
+        cijfers = geheel.toString();
+    } else {
+        if (teken < 0 || geheel.isEmpty()) return false;
+        const QChar duizendtal = s[teken] == u'.' ? u',' : u'.';
+        const auto groepen = geheel.split(duizendtal);
+        for (qsizetype g = 0; g < groepen.size(); ++g) {
+            const QStringView groep = groepen[g];
+            const bool lengteGoed = g == 0 ? groep.size() >= 1 && groep.size() <= 3 : groep.size() == 3;
+            if (!lengteGoed || !alleenCijfers(groep)) return false;
+            cijfers += groep;
+        }
+    }
+    if (cijfers.size() > kMaxGeheleCijfers) return false;
+
+    qint64 waarde = cijfers.toLongLong() * 100;
+    if (decimalen.size() == 1) waarde += decimalen.toInt() * 10;
+    if (decimalen.size() == 2) waarde += decimalen.toInt();
+    centen = negatief ? -waarde : waarde;
+    return true;
+}
+
+// Cents as "-0.00": two decimals, a point, "-" only for a negative amount.
+QString schrijfCenten(qint64 centen) {
+    const quint64 absoluut = centen < 0 ? 0 - quint64(centen) : quint64(centen);
+    QString tekst = centen < 0 ? QStringLiteral("-") : QString();
+    tekst += QString::number(absoluut / 100);
+    tekst += u'.';
+    tekst += QStringLiteral("%1").arg(absoluut % 100, 2, 10, QChar(u'0'));
+    return tekst;
+}
+
+QString logTekst(const QString& tekst) {
+    return tekst.size() <= kMaxLogTekst ? tekst : tekst.left(kMaxLogTekst) + QStringLiteral("...");
+}
+
+// A line of separators and blanks only carries nothing to lose.
+bool isLeeg(const QString& regel) {
+    for (QChar c : regel)
+        if (c != u';' && !c.isSpace()) return false;
+    return true;
+}
+
+void logFout(const QString& tekst) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(tekst);
+}
+
+struct Order {
+    QStringList sjabloon;  // fields of the order's first accepted line
+    qint64 centen[3] = {0, 0, 0};  // indexed by Totaal
+};
+
+QString uitvoerRegel(const Order& order, Totaal totaal) {
+    QStringList velden = order.sjabloon;
+    switch (totaal) {
+        case Totaal::Order:
+            velden[kVeldLabel] = QStringLiteral("Order incl. tax + shipping");
+            velden[kVeldSoort] = QStringLiteral("Order total");
+            break;
+        case Totaal::Commissie:
+            velden[kVeldLabel] = QStringLiteral("Commission incl. tax");
+            velden[kVeldSoort] = QStringLiteral("Commission total");
+            break;
+        case Totaal::Betaling:
+            velden[kVeldBoekdatum] = velden[kVeldDatum];
+            break;
+    }
+    velden[kVeldBedrag] = schrijfCenten(order.centen[int(totaal)]);
+    return velden.join(u';');
+}
+
+}  // namespace
+
+// Orders are told apart by their whole identifier, letter case included, and are written in the
+// order of their first line. Line numbers in the log count the header as line 1. A rejected line
+// (unreadable amount) neither adds to a total nor becomes the order's template.
+QStringList BundelOrderAfrekening(const QStringList& regels) {
+    if (regels.isEmpty()) return {};
+
+    std::vector<Order> orders;
+    QHash<QString, size_t> orderIndex;
+
+    for (qsizetype i = 1; i < regels.size(); ++i) {
+        const QString& regel = regels[i];
+        const QString regelnummer = QString::number(i + 1);
+        QStringList velden = regel.split(u';');
+        if (velden.size() < kMinVelden) {
+            if (!isLeeg(regel))
+                logFout(QStringLiteral("Order settlement line %1: %2 fields instead of at least %3, line skipped: %4")
+                            .arg(regelnummer)
+                            .arg(velden.size())
+                            .arg(kMinVelden)
+                            .arg(logTekst(regel)));
+            continue;
+        }
+
+        const QString orderId = velden[kVeldOrder];
+        const auto soort = soorten().constFind(velden[kVeldSoort].toCaseFolded());
+        qint64 centen = 0;
+        if (soort != soorten().cend() && !leesCenten(velden[kVeldBedrag], centen)) {
+            logFout(QStringLiteral("Order settlement line %1, order \"%2\": amount \"%3\" is not readable, "
+                                   "line not counted")
+                        .arg(regelnummer, logTekst(orderId), logTekst(velden[kVeldBedrag])));
+            continue;
+        }
+
+        auto gevonden = orderIndex.constFind(orderId);
+        size_t o = 0;
+        if (gevonden == orderIndex.cend()) {
+            o = orders.size();
+            orderIndex.insert(orderId, o);
+            orders.push_back(Order{std::move(velden), {0, 0, 0}});
+        } else {
+            o = *gevonden;
+        }
+        if (soort == soorten().cend()) continue;
+
+        qint64& totaal = orders[o].centen[int(*soort)];
+        qint64 som = 0;
+        if (__builtin_add_overflow(totaal, centen, &som)) {
+            logFout(QStringLiteral("Order settlement line %1, order \"%2\": total out of range, line not counted")
+                        .arg(regelnummer, logTekst(orderId)));
+            continue;
+        }
+        totaal = som;
+    }
+
+    QStringList uit;
+    uit.reserve(qsizetype(1 + 3 * orders.size()));
+    uit.append(regels[0]);
+    for (const Order& order : orders) {
+        for (Totaal totaal : {Totaal::Order, Totaal::Commissie, Totaal::Betaling}) {
+            if (order.centen[int(totaal)] != 0) uit.append(uitvoerRegel(order, totaal));
+        }
+    }
+    Conversie::iAantalRegels = int(uit.size());
+    return uit;
+}
+
+}  // namespace SpecialeFormaten

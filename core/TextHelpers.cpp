@@ -1,0 +1,160 @@
+#include "core/TextHelpers.h"
+
+#include "core/CoreSettings.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <limits>
+
+namespace Conversie {
+
+QString sHerhaal(const QString& tekst, qint64 aantal) {
+    if (aantal <= 0 || tekst.isEmpty()) return QString();
+    return tekst.repeated(aantal);
+}
+
+QString sAlleenASCII(const QString& tekst) {
+    QString uit;
+    uit.reserve(tekst.size());
+    for (QChar c : tekst)
+        if (c.unicode() < 128) uit += c;
+    return uit;
+}
+
+QString sFilterOmschrijving(const QString& omschrijving) {
+    // Called once per transaction: split the setting again only when its text changes.
+    struct Cache {
+        QString ruw;
+        QStringList woorden;
+        bool gevuld = false;
+    };
+    thread_local Cache cache;
+
+    const QString ruw = coreSettings().iniValue(1, QStringLiteral("FILTERDESC"));
+    if (!cache.gevuld || ruw != cache.ruw) {
+        cache.ruw = ruw;
+        cache.woorden = ruw.split(u'|', Qt::SkipEmptyParts);  // an empty word removes nothing
+        cache.gevuld = true;
+    }
+    QString uit = omschrijving;
+    for (const QString& woord : std::as_const(cache.woorden)) uit.remove(woord, Qt::CaseInsensitive);
+    return uit;
+}
+
+QString sAlleenLeesbaar(const QString& tekst) {
+    QString uit;
+    uit.reserve(tekst.size());
+    for (QChar c : tekst) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || (u >= 32 && u <= 127)) uit += c;
+    }
+    return uit;
+}
+
+int iTelVoorkomens(const QString& tekst, const QString& deel) {
+    if (deel.isEmpty()) return 0;
+    int aantal = 0;
+    for (qsizetype p = tekst.indexOf(deel, 0, Qt::CaseInsensitive); p >= 0;
+         p = tekst.indexOf(deel, p + 1, Qt::CaseInsensitive))
+        ++aantal;
+    return aantal;
+}
+
+bool bIsDDMMdatum(const QString& tekst) {
+    if (tekst.size() != 6) return false;
+    int d[6];
+    for (int i = 0; i < 6; ++i) {
+        const char16_t u = tekst[i].unicode();
+        if (u < u'0' || u > u'9') return false;
+        d[i] = u - u'0';
+    }
+    return QDate(2000 + d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]).isValid();
+}
+
+QString sNormaliseerEOL(const QString& tekst) {
+    QString uit;
+    uit.reserve(tekst.size() + tekst.size() / 8);
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i];
+        if (c == u'\r') {
+            uit += u"\r\n";
+            if (i + 1 < tekst.size() && tekst[i + 1] == u'\n') ++i;
+        } else if (c == u'\n') {
+            uit += u"\r\n";
+        } else {
+            uit += c;
+        }
+    }
+    return uit;
+}
+
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+// a * b, held at kMax when it would overflow. kMax then stands for "more than any qint64".
+qint64 iMaalBegrensd(qint64 a, qint64 b) { return (a != 0 && b > kMax / a) ? kMax : a * b; }
+
+qint64 iMachtBegrensd(qint64 grondtal, int exponent) {
+    qint64 uit = 1;
+    for (int i = 0; i < exponent && uit != kMax; ++i) uit = iMaalBegrensd(uit, grondtal);
+    return uit;
+}
+
+QChar cBase36(qint64 cijfer) { return QChar(char16_t(cijfer < 10 ? u'0' + cijfer : u'A' + (cijfer - 10))); }
+
+// Number of references in `vrij` characters of 0-9A-Z, or kMax when above every qint64.
+qint64 iCapaciteit(int vrij) { return iMachtBegrensd(36, vrij); }
+
+// The `vrij` characters for a number 0 <= nummer < iCapaciteit(vrij). Classes in order: no
+// letter (plain decimal), then by the position j of the last letter: j-1 base-36 characters,
+// the letter, vrij-j decimal digits. j = 1 is the "first two digits as a letter" form.
+QString sNummerDeel(int vrij, qint64 nummer) {
+    const QString decimaal = QString::number(nummer);
+    if (decimaal.size() <= vrij) return QString(vrij - decimaal.size(), u'0') + decimaal;
+
+    qint64 rest = nummer - iMachtBegrensd(10, vrij);  // decimal is too long, so 10^vrij fits
+    for (int j = 1; j <= vrij; ++j) {
+        const qint64 cijferDeel = iMachtBegrensd(10, vrij - j);
+        const qint64 klasse = iMaalBegrensd(iMaalBegrensd(iMachtBegrensd(36, j - 1), 26), cijferDeel);
+        if (rest >= klasse) {
+            rest -= klasse;
+            continue;
+        }
+        // rest < kMax here, so a held power of ten still divides correctly.
+        QString staart;
+        if (j < vrij) {
+            staart = QString::number(rest % cijferDeel);
+            staart.prepend(QString(vrij - j - staart.size(), u'0'));
+        }
+        rest /= cijferDeel;
+        const QChar letter(char16_t(u'A' + rest % 26));
+        rest /= 26;
+        QString kop(j - 1, u'0');
+        for (int i = j - 2; i >= 0 && rest > 0; --i, rest /= 36) kop[i] = cBase36(rest % 36);
+        return kop + letter + staart;
+    }
+    return QString(vrij, u'Z');  // not reached for a number within the capacity
+}
+
+}  // namespace
+
+bool bReferentiePast(const QString& prefix, int lengte, qint64 nummer) {
+    const qint64 vrij = qint64(lengte) - prefix.size();
+    if (vrij < 1 || nummer < 0) return false;
+    const qint64 capaciteit = iCapaciteit(int(vrij));
+    return capaciteit == kMax || nummer < capaciteit;
+}
+
+QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer) {
+    const qint64 vrij = qint64(lengte) - prefix.size();
+    if (vrij < 1) return prefix;
+    if (nummer < 0) return prefix + QString(vrij, u'0');
+    if (!bReferentiePast(prefix, lengte, nummer)) return prefix + QString(vrij, u'Z');
+    return prefix + sNummerDeel(int(vrij), nummer);
+}
+
+QString sZoekBIC(const QString& iban) { return coreSettings().bicFromIban(iban); }
+
+}  // namespace Conversie

@@ -1,0 +1,231 @@
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/InputReader.h"
+#include "core/LineSplitter.h"
+#include "tests/support/KastrelTest.h"
+#include "tests/support/TempDir.h"
+
+using namespace Conversie;
+
+class InputReaderTest : public KastrelTest {
+protected:
+    int read(const QByteArray& bytes) { return iLeesRegels(dir.write(QStringLiteral("in.csv"), bytes)); }
+    QStringList lines(int n) const {
+        QStringList out;
+        for (int i = 0; i < n; ++i) out << sRegels[i];
+        return out;
+    }
+    TempDir dir;
+};
+
+TEST_F(InputReaderTest, LineEndsAndEmptyLines) {
+    struct Case {
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const int n = read(c.bytes);
+        EXPECT_FALSE(bLeesFout);
+        EXPECT_EQ(lines(n), c.lines);
+        EXPECT_EQ(sRegels.ubound(), 100000);
+        EXPECT_TRUE(sRegels[n].isEmpty());
+    }
+}
+
+TEST_F(InputReaderTest, EncodingIsDecidedPerFile) {
+    struct Case {
+        QByteArray bytes;
+        QString first;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9;1", QStringLiteral("café;1")},
+        {"\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("café")},
+        {"caf\xE9 \x80 \x96", QStringLiteral("café € –")},
+        {QByteArray("\xFF\xFE" "a\0;\0b\0", 8), QStringLiteral("a;b")},
+        {"ok\n\xC3(", QStringLiteral("ok")},  // invalid UTF-8 anywhere: the whole file is Windows-1252
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        ASSERT_GE(read(c.bytes), 1);
+        EXPECT_EQ(sRegels[0], c.first);
+    }
+    read("ok\n\xC3(");
+    EXPECT_EQ(sRegels[1], QStringLiteral("Ã("));
+}
+
+TEST_F(InputReaderTest, FileOfNulBytesIsReadWithoutCrash) {
+    const int n = read(QByteArray(4096, '\0'));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(sRegels[0].size(), 4096);
+    EXPECT_EQ(iSplitsRegel(sRegels[0], true, QString()), 0);
+}
+
+TEST_F(InputReaderTest, MissingFileGivesTextOneFifty) {
+    sTaalTeksten.set(150, QStringLiteral("Bestand kan niet worden geopend"));
+    EXPECT_EQ(iLeesRegels(dir.path(QStringLiteral("bestaat-niet.csv"))), 0);
+    EXPECT_TRUE(bLeesFout);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Bestand kan niet worden geopend")));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("bestaat-niet.csv")));
+}
+
+TEST_F(InputReaderTest, EmptyNameGivesTextOneFiftyOne) {
+    sTaalTeksten.set(151, QStringLiteral("Fout bij het lezen"));
+    EXPECT_EQ(iLeesRegels(QString()), 0);
+    EXPECT_TRUE(bLeesFout);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Fout bij het lezen"));
+}
+
+TEST_F(InputReaderTest, ClearsAnEarlierFailureAndEarlierLines) {
+    iLeesRegels(dir.path(QStringLiteral("nope")));
+    ASSERT_TRUE(bLeesFout);
+    read("een\ntwee\ndrie\n");
+    read("vier\n");
+    EXPECT_FALSE(bLeesFout);
+    EXPECT_EQ(sRegels[0], QStringLiteral("vier"));
+    EXPECT_TRUE(sRegels[1].isEmpty());
+}
+
+TEST_F(InputReaderTest, LimitOfLines) {
+    QByteArray full;
+    full.reserve(100002 * 4);
+    for (int i = 0; i < 100001; ++i) full += "r;1\n";
+    EXPECT_EQ(read(full), 100001);
+    EXPECT_FALSE(bLeesFout);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    sTaalTeksten.set(151, QStringLiteral("Te veel regels"));
+    full += "r;1\n";
+    EXPECT_EQ(read(full), 100001);
+    EXPECT_TRUE(bLeesFout);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Te veel regels")));
+    EXPECT_EQ(sRegels[100000], QStringLiteral("r;1"));
+}
+
+TEST_F(InputReaderTest, ExcelTextFormulasAreUndone) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"1;=T(\"0123456789\");x", "1;\"0123456789\";x"},
+        {"=T(\"a\");=T(\"b\")", "\"a\";\"b\""},
+        {"=t(\"a\")", "=t(\"a\")"},
+        {"=T(\"\")", "\"\""},
+        {"geen formule", "geen formule"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sVerwijderExcelT(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    read("a;=T(\"NL01\")\n");
+    EXPECT_EQ(sRegels[0], QStringLiteral("a;\"NL01\""));
+}
+
+TEST_F(InputReaderTest, WithoutRepairModeLinesStayAsTheyAre) {
+    const int n = read("a\n\nb\xC3\xA9\n");
+    EXPECT_EQ(lines(n), QStringList({"a", "", "bé"}));
+}
+
+TEST_F(InputReaderTest, RepairMode) {
+    opties.CBReparatie = true;
+    EXPECT_EQ(read("\nx\n\ny\nz\n"), 3);
+    EXPECT_EQ(lines(3), QStringList({"x", "y", "z"}));
+
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9\tok\x7F", "caf\tok\x7F"},
+        // A whole line saved as one quoted cell with doubled inner quotes.
+        {"\"\"\"a\"\",\"\"b\"\",\"\"c\"\"\"", "\"a\",\"b\",\"c\""},
+        {"\"a\",\"\",\"c\"", "\"a\",\"\",\"c\""},
+        {"\"a\",\"b\"", "\"a\",\"b\""},
+        {"x\"\",y", "x\",y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        ASSERT_EQ(read(QByteArray(c.in) + "\n"), 1);
+        EXPECT_EQ(sRegels[0], QString::fromUtf8(c.out));
+    }
+}
+
+class BrokenLinesTest : public KastrelTest {
+protected:
+    void setLines(const QStringList& in) {
+        for (int i = 0; i < in.size(); ++i) sRegels.set(i, in[i]);
+        iAantalRegels = int(in.size());
+    }
+    QStringList lines() const {
+        QStringList out;
+        for (int i = 0; i < iAantalRegels; ++i) out << sRegels[i];
+        return out;
+    }
+};
+
+TEST_F(BrokenLinesTest, JoinsLinesBrokenInsideQuotes) {
+    struct Case {
+        QStringList in;
+        QStringList out;
+    };
+    const Case cases[] = {
+        {{"a;\"b", "c\";d", "e"}, {"a;\"b c\";d", "e"}},
+        {{"x", "\"open", "", "dicht\""}, {"x", "\"open  dicht\""}},
+        // An empty line does not stop the repair of the lines after it.
+        {{"a", "", "\"b", "c\""}, {"a", "", "\"b c\""}},
+        {{"\"a\"", "b"}, {"\"a\"", "b"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.join(u'|').toStdString());
+        ResetState();
+        setLines(c.in);
+        HerstelGebrokenRegels();
+        EXPECT_EQ(lines(), c.out);
+        EXPECT_EQ(sRegels.ubound(), 100000);
+        EXPECT_TRUE(sRegels[iAantalRegels].isEmpty());
+        for (qsizetype i = iAantalRegels; i < c.in.size(); ++i) EXPECT_TRUE(sRegels[i].isEmpty()) << i;
+        EXPECT_FALSE(ErrorLog::bFoutGelogd);
+    }
+}
+
+TEST_F(BrokenLinesTest, AStrayQuoteDoesNotSwallowTheRestOfTheFile) {
+    QStringList in{QStringLiteral("1;\"kapot;10,00")};
+    for (int i = 0; i < 200; ++i) in << QStringLiteral("%1;goed;1,00").arg(i + 2);
+    setLines(in);
+    HerstelGebrokenRegels();
+    EXPECT_EQ(lines(), in);
+    EXPECT_TRUE(ErrorLog::bFoutGelogd);
+    ASSERT_EQ(ErrorLog::sLogRegels.count(), 1);
+    EXPECT_TRUE(ErrorLog::sLogRegels[0].contains(QStringLiteral("Regel 1")));
+
+    // A quote left open by the last line is logged and kept too.
+    ResetState();
+    setLines({QStringLiteral("a"), QStringLiteral("b;\"c"), QStringLiteral("d")});
+    HerstelGebrokenRegels();
+    EXPECT_EQ(lines(), QStringList({"a", "b;\"c", "d"}));
+    EXPECT_TRUE(ErrorLog::bFoutGelogd);
+}
+
+TEST_F(BrokenLinesTest, JoinWithinTheLimit) {
+    QStringList in{QStringLiteral("\"begin")};
+    for (int i = 0; i < kMaxSamenvoegen - 1; ++i) in << QStringLiteral("midden");
+    in << QStringLiteral("eind\"") << QStringLiteral("volgende");
+    setLines(in);
+    HerstelGebrokenRegels();
+    ASSERT_EQ(iAantalRegels, 2);
+    EXPECT_TRUE(sRegels[0].endsWith(QStringLiteral("midden eind\"")));
+    EXPECT_EQ(sRegels[1], QStringLiteral("volgende"));
+    EXPECT_FALSE(ErrorLog::bFoutGelogd);
+}

@@ -1,0 +1,119 @@
+#include "core/Conversie.h"
+#include "core/SortTransactions.h"
+#include "tests/support/KastrelTest.h"
+
+using namespace Conversie;
+
+class SortTransactionsTest : public KastrelTest {
+protected:
+    void addRow(const QString& datum, const QString& naam, const QString& kosten = {}) {
+        const int i = ++iAantalTransacties;
+        sDatum.set(i, datum);
+        sNaam.set(i, naam);
+        sOmschr.set(i, QStringLiteral("omschr ") + naam);
+        sRenteDatum.set(i, datum + u'r');
+        sBedrag.set(i, QStringLiteral("%1,00").arg(i));
+        sDC.set(i, i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
+        sCode.set(i, QStringLiteral("C%1").arg(i));
+        sTegrek.set(i, QStringLiteral("NL%1").arg(i));
+        sEREF.set(i, QStringLiteral("E%1").arg(i));
+        sKostenINFO.set(i, kosten);
+    }
+};
+
+TEST_F(SortTransactionsTest, WholeRowsMoveInDateOrder) {
+    addRow(QStringLiteral("240105"), QStringLiteral("vijf"));
+    addRow(QStringLiteral("240101"), QStringLiteral("een"));
+    addRow(QStringLiteral("240103"), QStringLiteral("drie"));
+    SorteerTransacties();
+    const char* order[] = {"een", "drie", "vijf"};
+    const int from[] = {2, 3, 1};
+    for (int j = 1; j <= 3; ++j) {
+        const int i = from[j - 1];
+        EXPECT_EQ(sNaam[j], QString::fromUtf8(order[j - 1]));
+        EXPECT_EQ(sOmschr[j], QStringLiteral("omschr ") + sNaam[j]);
+        EXPECT_EQ(sRenteDatum[j], sDatum[j] + u'r');
+        EXPECT_EQ(sBedrag[j], QStringLiteral("%1,00").arg(i));
+        EXPECT_EQ(sCode[j], QStringLiteral("C%1").arg(i));
+        EXPECT_EQ(sTegrek[j], QStringLiteral("NL%1").arg(i));
+        EXPECT_EQ(sEREF[j], QStringLiteral("E%1").arg(i));
+        EXPECT_EQ(sDC[j], i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
+    }
+    EXPECT_EQ(sEersteDatum, QStringLiteral("240101"));
+    EXPECT_EQ(sLaatsteDatum, QStringLiteral("240105"));
+    EXPECT_TRUE(sNaam[0].isEmpty());
+    EXPECT_TRUE(sDatum[0].isEmpty());
+}
+
+TEST_F(SortTransactionsTest, EqualDatesKeepTheirOrderAndEmptyDatesComeFirst) {
+    addRow(QStringLiteral("990101"), QStringLiteral("99"));
+    addRow(QStringLiteral("240101"), QStringLiteral("a"));
+    addRow(QStringLiteral("000101"), QStringLiteral("00"));
+    addRow(QStringLiteral("240101"), QStringLiteral("b"));
+    addRow(QString(), QStringLiteral("leeg"));
+    addRow(QStringLiteral("240101"), QStringLiteral("c"));
+    SorteerTransacties();
+    QStringList names;
+    for (int j = 1; j <= iAantalTransacties; ++j) names << sNaam[j];
+    EXPECT_EQ(names, QStringList({"leeg", "00", "a", "b", "c", "99"}));
+    EXPECT_EQ(sEersteDatum, QString());
+    EXPECT_EQ(sLaatsteDatum, QStringLiteral("990101"));
+}
+
+TEST_F(SortTransactionsTest, CostMarkersFollowTheirRow) {
+    addRow(QStringLiteral("240110"), QStringLiteral("later"));
+    addRow(QStringLiteral("240110"), QStringLiteral("kosten later"), QStringLiteral("KST|1"));
+    addRow(QStringLiteral("240102"), QStringLiteral("vroeg"));
+    addRow(QStringLiteral("240102"), QStringLiteral("kosten vroeg"), QStringLiteral("KST|3"));
+    addRow(QStringLiteral("240101"), QStringLiteral("vreemd"), QStringLiteral("KST|99"));
+    SorteerTransacties();
+    QStringList names;
+    for (int j = 1; j <= 5; ++j) names << sNaam[j];
+    EXPECT_EQ(names, QStringList({"vreemd", "vroeg", "kosten vroeg", "later", "kosten later"}));
+    EXPECT_EQ(sKostenINFO[3], QStringLiteral("KST|2"));
+    EXPECT_EQ(sKostenINFO[5], QStringLiteral("KST|4"));
+    EXPECT_EQ(sKostenINFO[1], QStringLiteral("KST|99"));  // points nowhere: left alone
+    EXPECT_TRUE(sKostenINFO[2].isEmpty());
+}
+
+TEST_F(SortTransactionsTest, OneRowAndSortingTwice) {
+    addRow(QStringLiteral("240301"), QStringLiteral("enige"));
+    SorteerTransacties();
+    EXPECT_EQ(sEersteDatum, QStringLiteral("240301"));
+    EXPECT_EQ(sLaatsteDatum, QStringLiteral("240301"));
+    addRow(QStringLiteral("240302"), QStringLiteral("tweede"));
+    SorteerTransacties();
+    SorteerTransacties();
+    EXPECT_EQ(sNaam[1], QStringLiteral("enige"));
+    EXPECT_EQ(sNaam[2], QStringLiteral("tweede"));
+}
+
+TEST_F(SortTransactionsTest, EmptyTableGivesEmptyDatesAndTouchesNoRow) {
+    sDatum.set(1, QStringLiteral("230101"));  // left over from an earlier import
+    sEersteDatum = QStringLiteral("oud");
+    SorteerTransacties();
+    EXPECT_EQ(sEersteDatum, QString());
+    EXPECT_EQ(sLaatsteDatum, QString());
+    EXPECT_EQ(sDatum[1], QStringLiteral("230101"));
+}
+
+TEST_F(SortTransactionsTest, RowsAboveTheCountAreNotTouched) {
+    addRow(QStringLiteral("240102"), QStringLiteral("b"));
+    addRow(QStringLiteral("240101"), QStringLiteral("a"));
+    sNaam.set(3, QStringLiteral("oud"));
+    sDatum.set(3, QStringLiteral("000000"));
+    SorteerTransacties();
+    EXPECT_EQ(sNaam[3], QStringLiteral("oud"));
+    EXPECT_EQ(sNaam[1], QStringLiteral("a"));
+}
+
+TEST(VergelijkTransactieDatum, ComparesBookingDates) {
+    TransactionMT a, b;
+    a.sDatum = QStringLiteral("240101");
+    b.sDatum = QStringLiteral("240102");
+    EXPECT_EQ(Conversie::VergelijkTransactieDatum(a, b), -1);
+    EXPECT_EQ(Conversie::VergelijkTransactieDatum(b, a), 1);
+    b.sDatum = a.sDatum;
+    b.sNaam = QStringLiteral("anders");
+    EXPECT_EQ(Conversie::VergelijkTransactieDatum(a, b), 0);
+}
