@@ -156,7 +156,7 @@ QStringList BundelOrderAfrekening(const QStringList& regels) {
         QStringList velden = regel.split(u';');
         if (velden.size() < kMinVelden) {
             if (!isLeeg(regel))
-                logFout(QStringLiteral("Order settlement line %1: %2 fields instead of at least %3, line skipped: %4")
+                logFout(QStringLiteral("Orderafrekening regel %1: %2 velden in plaats van minstens %3, regel overgeslagen: %4")
                             .arg(regelnummer)
                             .arg(velden.size())
                             .arg(kMinVelden)
@@ -168,8 +168,8 @@ QStringList BundelOrderAfrekening(const QStringList& regels) {
         const auto soort = soorten().constFind(velden[kVeldSoort].toCaseFolded());
         qint64 centen = 0;
         if (soort != soorten().cend() && !leesCenten(velden[kVeldBedrag], centen)) {
-            logFout(QStringLiteral("Order settlement line %1, order \"%2\": amount \"%3\" is not readable, "
-                                   "line not counted")
+            logFout(QStringLiteral("Orderafrekening regel %1, order \"%2\": bedrag \"%3\" is onleesbaar, "
+                                   "regel niet meegeteld")
                         .arg(regelnummer, logTekst(orderId), logTekst(velden[kVeldBedrag])));
             continue;
         }
@@ -188,7 +188,7 @@ QStringList BundelOrderAfrekening(const QStringList& regels) {
         qint64& totaal = orders[o].centen[int(*soort)];
         qint64 som = 0;
         if (__builtin_add_overflow(totaal, centen, &som)) {
-            logFout(QStringLiteral("Order settlement line %1, order \"%2\": total out of range, line not counted")
+            logFout(QStringLiteral("Orderafrekening regel %1, order \"%2\": totaal te groot, regel niet meegeteld")
                         .arg(regelnummer, logTekst(orderId)));
             continue;
         }
