@@ -164,7 +164,7 @@ TEST_F(OrderSettlementTest, UnreadableAmountIsLoggedAndNotSummed) {
         EXPECT_TRUE(ErrorLog::bFoutGelogd);
         ASSERT_EQ(logLines().size(), 1u);
         const QString log = logLines()[0];
-        EXPECT_TRUE(log.contains(QStringLiteral("line 3"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("regel 3"))) << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("\"B\""))) << log.toStdString();
     }
 }
@@ -250,7 +250,7 @@ TEST_F(OrderSettlementTest, LinesNeedFifteenFieldsAndKeepAllOfTheirFields) {
             // A short line with content is reported once, with its line number; blank lines are not.
             EXPECT_TRUE(ErrorLog::bFoutGelogd);
             ASSERT_EQ(logLines().size(), 1u);
-            EXPECT_TRUE(logLines()[0].contains(QStringLiteral("line 3"))) << logLines()[0].toStdString();
+            EXPECT_TRUE(logLines()[0].contains(QStringLiteral("regel 3"))) << logLines()[0].toStdString();
         }
     }
 }
