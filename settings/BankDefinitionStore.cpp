@@ -1,0 +1,107 @@
+#include "settings/BankDefinitionStore.h"
+
+#include "core/Conversie.h"
+#include "core/Host.h"
+#include "settings/SettingsDatabase.h"
+
+namespace Conversie {
+
+namespace {
+
+// Set when the last load could not take every stored row; saving would then lose them.
+bool bCodesOnvolledig = false;
+
+void resetCodes() { bCodesOnvolledig = false; }
+
+}  // namespace
+
+QString CodeerTekst(const QString& tekst) {
+    const QByteArray b64 = tekst.toUtf8().toBase64();
+    QString uit;
+    uit.reserve(b64.size() + b64.size() / 76 * 2);
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        if (i > 0) uit += QStringLiteral("\r\n");
+        uit += QString::fromLatin1(b64.mid(i, 76));
+    }
+    return uit;
+}
+
+bool DecodeerTekst(const QString& opgeslagen, QString& tekst) {
+    QByteArray b64 = opgeslagen.toLatin1();
+    b64.replace("\r", "").replace("\n", "");
+    auto result = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result) return false;
+    tekst = QString::fromUtf8(*result);
+    return true;
+}
+
+bool LeesCodes() {
+    RegisterReset(&resetCodes);
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        SqlStatement rijen = db.prepare("SELECT Herkenning, Code, Gegevens, Banknaam FROM Codes ORDER BY rowid");
+        int n = 0;
+        int teVeel = 0;
+        QStringList onleesbaar;
+        while (rijen.next()) {
+            if (n >= kMaxBankdefinities) {
+                ++teVeel;
+                continue;
+            }
+            QString velden[4];
+            bool goed = true;
+            for (int k = 0; k < 4; ++k) goed = DecodeerTekst(rijen.text(k), velden[k]) && goed;
+            if (!goed) onleesbaar << QString::number(n + 1);
+            ++n;
+            sStuurHerkenning.set(n, velden[0]);
+            sStuurCode.set(n, velden[1]);
+            sStuurGegevens.set(n, velden[2]);
+            sStuurBanknaam.set(n, velden[3]);
+        }
+        iAantalStuurcodes = n;
+        bCodesOnvolledig = teVeel > 0 || !onleesbaar.isEmpty();
+        if (teVeel > 0)
+            host().message(QStringLiteral("De instellingendatabase bevat %1 bankdefinities; er passen er %2. De overige "
+                                          "%3 worden niet gebruikt en de bankdefinities worden niet opgeslagen.")
+                               .arg(n + teVeel)
+                               .arg(kMaxBankdefinities)
+                               .arg(teVeel));
+        if (!onleesbaar.isEmpty())
+            host().message(QStringLiteral("Bankdefinities %1 in de instellingendatabase zijn beschadigd. De "
+                                          "bankdefinities worden niet opgeslagen.")
+                               .arg(onleesbaar.join(QStringLiteral(", "))));
+        return !bCodesOnvolledig;
+    } catch (const SqlError& e) {
+        host().message(QStringLiteral("Fout bij het lezen van de bankdefinities: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool BewaarCodes() {
+    if (bCodesOnvolledig) return false;
+    const int aantal = std::min<int>(iAantalStuurcodes, int(kMaxBankdefinities));
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        SqlTransaction transactie(db);
+        db.exec("DELETE FROM Codes");
+        SqlStatement insert =
+            db.prepare("INSERT INTO Codes (Herkenning, Code, Gegevens, Banknaam) VALUES (?, ?, ?, ?)");
+        for (int n = 1; n <= aantal; ++n) {
+            insert.bind(1, CodeerTekst(sStuurHerkenning[n]))
+                .bind(2, CodeerTekst(sStuurCode[n]))
+                .bind(3, CodeerTekst(sStuurGegevens[n]))
+                .bind(4, CodeerTekst(sStuurBanknaam[n]));
+            insert.run();
+            insert.reset();
+        }
+        transactie.commit();
+        return true;
+    } catch (const SqlError& e) {
+        host().message(QStringLiteral("Fout bij het opslaan van de bankdefinities: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace Conversie

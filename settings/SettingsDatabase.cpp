@@ -1,0 +1,187 @@
+#include "settings/SettingsDatabase.h"
+
+#include "core/Conversie.h"
+#include "core/Host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace Conversie {
+
+QString fDatabase;
+QByteArray sDatabaseSleutel;
+
+namespace {
+
+constexpr int kSleutelBytes = 32;
+
+struct Tabel {
+    const char* naam;
+    const char* aanmaak;
+};
+const Tabel kTabellen[] = {
+    {"Algemeen", "CREATE TABLE Algemeen (Tag TEXT,Info TEXT)"},
+    {"Codes", "CREATE TABLE Codes (Herkenning TEXT, Code TEXT, Gegevens TEXT, Banknaam TEXT, Standaard TEXT)"},
+    {"Bankrekening",
+     "CREATE TABLE Bankrekening (Bankrekening TEXT, Saldo REAL, Opties TEXT, Begindatum TEXT, Einddatum TEXT, "
+     "Valuta TEXT)"},
+    {"TransformatieIBAN",
+     "CREATE TABLE TransformatieIBAN (BankrekeningOud TEXT, BankrekeningNieuw TEXT, SoortMT940 TEXT)"},
+    {"APIconnecties",
+     "CREATE TABLE APIconnecties (ConnectionName TEXT, ApiType TEXT, AccesToken TEXT, RefreshToken TEXT, "
+     "ExpireDateTime TEXT, Extra TEXT)"},
+};
+
+constexpr auto kAlleenEigenaar = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void resetDatabase() {
+    fDatabase.clear();
+    sDatabaseSleutel.fill('\0');
+    sDatabaseSleutel.clear();
+}
+
+QByteArray leesSleutel(const QString& pad, QString& fout) {
+    QFile f(pad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fout = f.errorString();
+        return {};
+    }
+    const QByteArray sleutel = QByteArray::fromHex(f.readAll().trimmed());
+    if (sleutel.size() != kSleutelBytes) {
+        fout = QStringLiteral("geen geldige sleutel");
+        return {};
+    }
+    return sleutel;
+}
+
+bool schrijfSleutel(const QString& pad, const QByteArray& sleutel, QString& fout) {
+    QSaveFile f(pad);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kAlleenEigenaar) || f.write(sleutel.toHex() + '\n') < 0 ||
+        !f.commit()) {
+        fout = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ZetDatabaseSleutel(const QString& instellingenMap) {
+    RegisterReset(&resetDatabase);
+    const QDir map(instellingenMap);
+    fDatabase = map.filePath(QStringLiteral("main.sqlite"));
+    sDatabaseSleutel.clear();
+    const QString sleutelPad = map.filePath(QStringLiteral("main.key"));
+
+    QString fout;
+    if (QFile::exists(sleutelPad)) {
+        sDatabaseSleutel = leesSleutel(sleutelPad, fout);
+        if (sDatabaseSleutel.isEmpty()) {
+            host().message(QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (%2). "
+                                          "De instellingen in %3 worden niet gebruikt en niet gewijzigd.")
+                               .arg(QDir::toNativeSeparators(sleutelPad), fout, QDir::toNativeSeparators(fDatabase)));
+            return false;
+        }
+        return true;
+    }
+    if (QFile::exists(fDatabase)) {
+        // A new key would never open the existing file; leave both alone.
+        host().message(QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1). De instellingen in %2 "
+                                      "worden niet gebruikt en niet gewijzigd.")
+                           .arg(QDir::toNativeSeparators(sleutelPad), QDir::toNativeSeparators(fDatabase)));
+        return false;
+    }
+    QByteArray sleutel(kSleutelBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sleutel.data()),
+                                         reinterpret_cast<quint32*>(sleutel.data() + kSleutelBytes));
+    if (!schrijfSleutel(sleutelPad, sleutel, fout)) {
+        host().message(QStringLiteral("De sleutel van de instellingendatabase kan niet worden bewaard in %1: %2")
+                           .arg(QDir::toNativeSeparators(sleutelPad), fout));
+        return false;
+    }
+    sDatabaseSleutel = sleutel;
+    return true;
+}
+
+SqlDb OpenDatabase(QString* fout) {
+    if (fDatabase.isEmpty() || sDatabaseSleutel.isEmpty()) {
+        if (fout) *fout = QStringLiteral("geen instellingendatabase");
+        return SqlDb();
+    }
+    return SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite, fout);
+}
+
+bool MaakDatabase() {
+    if (sDatabaseSleutel.isEmpty()) return false;
+    QString fout;
+    if (!QFile::exists(fDatabase)) {
+        SqlDb nieuw = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::Create, &fout);
+        if (!nieuw) {
+            host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + fout);
+            return false;
+        }
+        QFile::setPermissions(fDatabase, kAlleenEigenaar);
+    }
+
+    SqlDb db = OpenDatabase(&fout);
+    if (!db) {
+        host().message(QStringLiteral("De instellingendatabase %1 kan niet worden geopend met de sleutel in main.key "
+                                      "(%2). Het bestand wordt niet gewijzigd.")
+                           .arg(QDir::toNativeSeparators(fDatabase), fout));
+        return false;
+    }
+    try {
+        bool aanwezig[std::size(kTabellen)] = {};
+        SqlStatement namen = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (namen.next()) {
+            const QString naam = namen.text(0);
+            for (size_t t = 0; t < std::size(kTabellen); ++t)
+                if (naam.compare(QLatin1String(kTabellen[t].naam), Qt::CaseInsensitive) == 0) aanwezig[t] = true;
+        }
+        SqlTransaction transactie(db);
+        for (size_t t = 0; t < std::size(kTabellen); ++t)
+            if (!aanwezig[t]) db.exec(kTabellen[t].aanmaak);
+        transactie.commit();
+    } catch (const SqlError& e) {
+        host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QString sGetAlgemeen(const QString& sTag, bool* ok) {
+    if (ok) *ok = false;
+    SqlDb db = OpenDatabase();
+    if (!db) return QString();
+    try {
+        SqlStatement select = db.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
+        select.bind(1, sTag);
+        QString info;
+        int rijen = 0;
+        while (select.next()) {
+            if (++rijen == 1) info = select.text(0);
+        }
+        if (ok) *ok = true;
+        return rijen == 1 ? info : QString();
+    } catch (const SqlError&) {
+        return QString();
+    }
+}
+
+bool SetAlgemeen(const QString& sTag, const QString& sInfo) {
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        SqlTransaction transactie(db);
+        db.prepare("DELETE FROM Algemeen WHERE Tag = ?").bind(1, sTag).run();
+        db.prepare("INSERT INTO Algemeen (Tag, Info) VALUES (?, ?)").bind(1, sTag).bind(2, sInfo).run();
+        transactie.commit();
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+}  // namespace Conversie

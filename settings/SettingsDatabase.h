@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/SqlDb.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The encrypted settings database "main.sqlite" and its key "main.key" in the settings folder.
+namespace Conversie {
+
+extern QString fDatabase;           // path of "main.sqlite"
+extern QByteArray sDatabaseSleutel;  // its raw 256-bit key; never logged or shown
+
+// Fixes fDatabase and the key for a settings folder: reads "main.key", or makes a new random key
+// when neither it nor "main.sqlite" exists yet. False (after one message) when no usable key exists.
+bool ZetDatabaseSleutel(const QString& instellingenMap);
+
+// Creates "main.sqlite" or its missing tables. A file that does not open with the key gives one
+// message and is left as it is. False when the database cannot be used.
+bool MaakDatabase();
+
+// Opens the settings database for reading and writing; an unopened SqlDb when that fails.
+SqlDb OpenDatabase(QString* fout = nullptr);
+
+// The Info of a tag in table Algemeen, "" when absent or stored twice. `ok` is false when the
+// database could not be read.
+QString sGetAlgemeen(const QString& sTag, bool* ok = nullptr);
+// Replaces the rows of a tag by one row; false when it could not be stored.
+bool SetAlgemeen(const QString& sTag, const QString& sInfo);
+
+}  // namespace Conversie
