@@ -1,0 +1,254 @@
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/Conversie.h"
+#include "core/Host.h"
+
+namespace Conversie {
+
+namespace {
+
+constexpr qsizetype kCapaciteit = kMaxINIregels + 1;
+
+// Section digit + case-folded key -> the lines holding it (ascending), over lines 0..iINIlaatsteRegel.
+// Case folding matches QString's case-insensitive comparison, which the key rule uses.
+struct Index {
+    QHash<QString, std::vector<int>> regels;
+    int laatste = 0;  // iINIlaatsteRegel the index was built for
+    bool geldig = false;
+};
+
+Index& index() {
+    static Index i;
+    return i;
+}
+
+void vergeetIndex() {
+    index().regels.clear();
+    index().geldig = false;
+}
+
+[[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&vergeetIndex), true);
+
+// "1KEY=value" -> "1key"; a line without "=" after its digit holds no key.
+std::optional<QString> indexSleutel(const QString& regel) {
+    const qsizetype is = regel.indexOf(u'=', 1);
+    if (is < 0) return std::nullopt;
+    return regel.left(is).toCaseFolded();
+}
+
+void voegToe(int i) {
+    if (auto k = indexSleutel(sINIregels[i])) {
+        auto& lijst = index().regels[*k];
+        lijst.insert(std::lower_bound(lijst.begin(), lijst.end(), i), i);
+    }
+}
+
+void haalWeg(int i) {
+    auto k = indexSleutel(sINIregels[i]);
+    if (!k) return;
+    auto it = index().regels.find(*k);
+    if (it == index().regels.end()) return;
+    auto& lijst = it.value();
+    auto pos = std::lower_bound(lijst.begin(), lijst.end(), i);
+    if (pos != lijst.end() && *pos == i) lijst.erase(pos);
+    if (lijst.empty()) index().regels.erase(it);
+}
+
+void bouwIndex() {
+    vergeetIndex();
+    for (int i = 0; i <= iINIlaatsteRegel; ++i) voegToe(i);
+    index().laatste = iINIlaatsteRegel;
+    index().geldig = true;
+}
+
+void zorgVoorIndex() {
+    if (!index().geldig || index().laatste != iINIlaatsteRegel) bouwIndex();
+}
+
+// Stores a line in use and keeps the index in step.
+void zetRegel(int i, const QString& regel) {
+    haalWeg(i);
+    sINIregels.set(i, regel);
+    voegToe(i);
+}
+
+// The first line holding the key, -1 when none.
+int zoekRegel(const QString& sSleutel, int iSectie) {
+    const QString cijfer = QString::number(iSectie);
+    // The index knows a line by its text before the first "=", which names the key only for a
+    // one-character section digit and a key without "=": anything else takes the plain scan.
+    if (cijfer.size() != 1 || sSleutel.contains(u'=')) {
+        const QString voorvoegsel = cijfer + sSleutel + u'=';
+        for (int i = 0; i <= iINIlaatsteRegel; ++i)
+            if (sINIregels[i].startsWith(voorvoegsel, Qt::CaseInsensitive)) return i;
+        return -1;
+    }
+    zorgVoorIndex();
+    const auto it = index().regels.constFind((cijfer + sSleutel).toCaseFolded());
+    return it == index().regels.cend() ? -1 : it.value().front();
+}
+
+QStringList splitsRegels(const QString& tekst) {
+    QStringList regels;
+    qsizetype begin = 0;
+    const qsizetype n = tekst.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = tekst[i];
+        if (c != u'\r' && c != u'\n') continue;
+        regels << tekst.mid(begin, i - begin);
+        if (c == u'\r' && i + 1 < n && tekst[i + 1] == u'\n') ++i;
+        begin = i + 1;
+    }
+    if (begin < n) regels << tekst.mid(begin);
+    return regels;
+}
+
+QChar sectieVanKop(const QString& regel) {
+    static const struct {
+        const char16_t* kop;
+        char16_t cijfer;
+    } kKoppen[] = {{u"[Algemeen]", u'1'}, {u"[Rekeningen]", u'2'}, {u"[Stuurcodes]", u'3'}};
+    for (const auto& k : kKoppen)
+        if (regel.compare(QStringView(k.kop), Qt::CaseInsensitive) == 0) return QChar(k.cijfer);
+    return {};
+}
+
+}  // namespace
+
+bool INIladen(const QString& sPad) {
+    QFile f(QDir::fromNativeSeparators(sPad));
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return true;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+
+    QChar sectie = u'0';
+    QStringList regels;
+    for (const QString& regel : splitsRegels(QString::fromUtf8(bytes))) {
+        const QChar kop = sectieVanKop(regel);
+        if (kop.isNull())
+            regels << sectie + regel;
+        else
+            sectie = kop;
+    }
+
+    const qsizetype aantal = std::min(regels.size(), kCapaciteit);
+    for (qsizetype i = 0; i < aantal; ++i) sINIregels.set(i, regels[i]);
+    iINIlaatsteRegel = int(aantal) - 1;
+    bouwIndex();
+
+    if (regels.size() > kCapaciteit) {
+        host().message(
+            QStringLiteral("Het instellingenbestand %1 heeft meer dan %2 regels. Alleen de eerste %2 "
+                           "regels zijn gelezen; de overige worden niet gebruikt en niet bewaard.")
+                .arg(QDir::toNativeSeparators(sPad))
+                .arg(kCapaciteit));
+        return false;
+    }
+    return true;
+}
+
+QString sINIlees(const QString& sSleutel, int iSectie) {
+    const int i = zoekRegel(sSleutel, iSectie);
+    if (i < 0) return {};
+    return sINIregels[i].mid(QString::number(iSectie).size() + sSleutel.size() + 1);
+}
+
+QString sINIsleutels(int iSectie) {
+    const QString cijfer = QString::number(iSectie);
+    QString sleutels;
+    for (int i = 0; i <= iINIlaatsteRegel; ++i) {
+        const QString& regel = sINIregels[i];
+        if (!regel.startsWith(cijfer) || regel.size() == cijfer.size()) continue;
+        const QStringView rest = QStringView(regel).mid(cijfer.size());
+        const qsizetype is = rest.indexOf(u'=');
+        sleutels += is < 0 ? rest : rest.left(is);
+        sleutels += u'|';
+    }
+    return sleutels;
+}
+
+bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bool bVerwijder) {
+    zorgVoorIndex();
+    const QString cijfer = QString::number(iSectie);
+    const int i = zoekRegel(sSleutel, iSectie);
+    if (i >= 0) {
+        zetRegel(i, (bVerwijder ? QStringLiteral("9") : cijfer) + sSleutel + u'=' + sWaarde);
+        return true;
+    }
+    if (bVerwijder) return true;
+
+    const int nieuw = iINIlaatsteRegel + 1;
+    if (nieuw >= kCapaciteit) {
+        host().message(
+            QStringLiteral("De instelling %1 kan niet worden bewaard: het instellingenbestand is vol "
+                           "(%2 regels).")
+                .arg(sSleutel)
+                .arg(kCapaciteit));
+        return false;
+    }
+    sINIregels.set(nieuw, cijfer + sSleutel + u'=' + sWaarde);
+    iINIlaatsteRegel = nieuw;
+    index().laatste = nieuw;
+    voegToe(nieuw);
+    return true;
+}
+
+bool INIbewaren(const QString& fBestand, QString* fout) {
+    QByteArray tekst = QByteArrayLiteral("[Algemeen]\r\n");
+    for (int i = 0; i <= iINIlaatsteRegel; ++i) {
+        const QString& regel = sINIregels[i];
+        if (regel.startsWith(u'1')) tekst += QStringView(regel).mid(1).toUtf8() + "\r\n";
+    }
+
+    QSaveFile f(fBestand);
+    QString reden;
+    if (!f.open(QIODevice::WriteOnly)) {
+        reden = f.errorString();
+    } else if (f.write(tekst) != tekst.size() || !f.flush()) {
+        // commit() closes the file, and closing forgets a failed flush (the half-written file would
+        // replace the old one): flush first and give up here.
+        f.cancelWriting();
+        f.commit();
+        reden = f.errorString();
+    } else if (!f.commit()) {
+        reden = f.errorString();
+    } else {
+        return true;
+    }
+    if (fout)
+        *fout = QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard: %2")
+                    .arg(QDir::toNativeSeparators(fBestand), reden);
+    return false;
+}
+
+bool INIstandaarden() {
+    static const struct {
+        const char* sleutel;
+        const char* waarde;
+    } kStandaarden[] = {
+        {"TAAL", "NL"},           {"UPDATE", "true"},       {"BOEKDAT", "false"},
+        {"DAGAFSL", "true"},      {"BANKINGEVEN", "false"}, {"OMSNAAMVERW", "false"},
+        {"OMSIBANVERW", "false"}, {"OMSBICVERW", "false"},  {"OMSOMSVERW", "false"},
+    };
+    bool alles = true;
+    for (const auto& s : kStandaarden) {
+        const QString sleutel = QString::fromLatin1(s.sleutel);
+        if (sINIlees(sleutel, 1).isEmpty())
+            alles = INIschrijf(sleutel, 1, QString::fromLatin1(s.waarde), false) && alles;
+    }
+    if (sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() != u"TRUE")
+        alles = INIschrijf(QStringLiteral("BOOKISEFFDATE"), 1, QStringLiteral("false"), false) && alles;
+    return alles;
+}
+
+}  // namespace Conversie

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The settings file "kastrel.ini", held as a whole in Conversie::sINIregels (lines 0 to
+// Conversie::iINIlaatsteRegel). Every line carries its section digit in front: "0" before the first
+// header, "1" [Algemeen], "2" [Rekeningen], "3" [Stuurcodes], "9" a deleted line.
+//
+// A line holds key K of section S when it begins with S + K + "=", letter case ignored; the first
+// such line counts. Lookups go through an index kept next to the table, so the table must only be
+// changed through these functions (or Conversie::ResetState).
+namespace Conversie {
+
+// Loads the file at the native path sPad (UTF-8, a BOM is skipped; CR LF, LF or CR line ends). A file
+// that is missing or cannot be read changes nothing. False, after one message, when the file has
+// more lines than the table holds: the lines that fit are loaded.
+bool INIladen(const QString& sPad);
+
+// The value of a key, "" when absent.
+QString sINIlees(const QString& sSleutel, int iSectie);
+
+// The keys of a section in line order, each followed by "|".
+QString sINIsleutels(int iSectie);
+
+// Replaces the first line of the key, or appends it after the last line in use. With bVerwijder the
+// line is marked deleted instead (an absent key is left as it is). False, after one message naming
+// the key, when an append does not fit in the table.
+bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bool bVerwijder);
+
+// Writes "[Algemeen]" and the section-1 lines (UTF-8, CR LF) to fBestand, replacing it only once the
+// whole file is written. On failure the earlier file stays as it was and fout gets the reason.
+bool INIbewaren(const QString& fBestand, QString* fout = nullptr);
+
+// Writes the start-up defaults of [Algemeen] for the keys that are empty or absent. False when one of
+// them did not fit (see INIschrijf).
+bool INIstandaarden();
+
+}  // namespace Conversie

@@ -1,0 +1,50 @@
+#include "settings/Language.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "platform/Paths.h"
+#include "settings/SqlDb.h"
+
+#include <QDir>
+
+namespace Conversie {
+
+QString sTaalCode;
+
+namespace {
+
+void resetTaal() { sTaalCode.clear(); }
+
+// The language code chooses one of these fixed statements; it never becomes part of SQL itself.
+const char* queryFor(const QString& code) {
+    if (code == u"NL") return "SELECT ID, NL FROM language";
+    if (code == u"EN") return "SELECT ID, EN FROM language";
+    if (code == u"DE") return "SELECT ID, DE FROM language";
+    if (code == u"FR") return "SELECT ID, FR FROM language";
+    return nullptr;
+}
+
+}  // namespace
+
+bool LaadTaalTeksten(const QString& taalCode) {
+    RegisterReset(&resetTaal);
+    const char* sql = queryFor(taalCode);
+    if (!sql) return false;
+    SqlDb db = SqlDb::open(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")), QByteArray(),
+                           SqlDb::Mode::ReadOnly);
+    if (!db) return false;
+    try {
+        SqlStatement rows = db.prepare(sql);
+        while (rows.next()) {
+            bool ok = false;
+            const int id = rows.text(0).toInt(&ok);
+            if (ok && sTaalTeksten.inRange(id)) sTaalTeksten.set(id, rows.text(1));
+        }
+    } catch (const SqlError&) {
+        return false;
+    }
+    ErrorLog::sLogTaal = taalCode;
+    return true;
+}
+
+}  // namespace Conversie

@@ -1,0 +1,57 @@
+#include "settings/StatementNumber.h"
+
+#include "core/Host.h"
+#include "core/TextHelpers.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsDatabase.h"
+
+namespace Conversie {
+
+qint64 iLeidendGetal(const QString& tekst) {
+    qsizetype i = 0;
+    while (i < tekst.size() && tekst[i] == u' ') ++i;
+    bool negatief = false;
+    if (i < tekst.size() && (tekst[i] == u'-' || tekst[i] == u'+')) negatief = tekst[i++] == u'-';
+    qint64 waarde = 0;
+    for (; i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9'; ++i) {
+        if (waarde > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+        waarde = waarde * 10 + (tekst[i].unicode() - u'0');
+    }
+    return negatief ? -waarde : waarde;
+}
+
+QString sAfschriftnummer(int iCijfers, bool* ok) {
+    if (ok) *ok = false;
+    bool gelezen = false;
+    const qint64 n = iLeidendGetal(sGetAlgemeen(QStringLiteral("AFSCHRNR"), &gelezen));
+    if (!gelezen) return QString();
+    const QString soort = sGetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), &gelezen);
+    if (!gelezen) return QString();
+    // A number handed out must be the last one to carry it.
+    if (soort.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 &&
+        !SetAlgemeen(QStringLiteral("AFSCHRNR"), QString::number(n + 1)))
+        return QString();
+
+    const QString cijfers = QString::number(n);
+    if (ok) *ok = true;
+    return cijfers.size() >= iCijfers ? cijfers : sHerhaal(QStringLiteral("0"), iCijfers - cijfers.size()) + cijfers;
+}
+
+QString sTransformeerIBAN(const QString& sRekening) {
+    if (sINIlees(QStringLiteral("TRANSFORM"), 1).compare(QStringLiteral("true"), Qt::CaseInsensitive) != 0)
+        return sRekening;
+    SqlDb db = OpenDatabase();
+    if (!db) return sRekening;
+    try {
+        SqlStatement q = db.prepare(
+            "SELECT BankrekeningNieuw FROM TransformatieIBAN WHERE BankrekeningOud = ? ORDER BY rowid LIMIT 1");
+        q.bind(1, sRekening);
+        if (q.next()) return q.text(0);
+        return sRekening;
+    } catch (const SqlError& e) {
+        host().message(QStringLiteral("Fout bij het ophalen van IBAN: ") + QString::fromUtf8(e.what()));
+        return sRekening;
+    }
+}
+
+}  // namespace Conversie
