@@ -3,10 +3,13 @@
 #include "core/CoreSettings.h"
 #include "core/ErrorLog.h"
 #include "core/ParseFunctions.h"
+#include "core/StatementHeader.h"
 
 #include <vector>
 
 namespace Conversie {
+
+void ResetStatementHeader();
 
 TextArray sNaam("sNaam", kMaxTransacties);
 TextArray sOmschr("sOmschr", kMaxTransacties);
@@ -102,6 +105,7 @@ void ResetState() {
     sProgrammaNaam.clear();
     sProgrammaVersie.clear();
     opties = Opties{};
+    ResetStatementHeader();
 
     ErrorLog::Reset();
     ParseFunctions::Reset();

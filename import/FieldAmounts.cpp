@@ -1,0 +1,239 @@
+// Amount, debit/credit, costs, balance and tax roles of the field lookup.
+#include "core/ParseFunctions.h"
+#include "core/TextHelpers.h"
+#include "import/FieldLookup.h"
+#include "import/Getal.h"
+#include "import/Tekst.h"
+#include "import/VeldToegang.h"
+
+namespace Conversie::veldtoegang {
+
+namespace {
+
+using Tekst::sVervangAlle;
+using Tekst::sVervangEerste;
+using Tekst::sZonder;
+using Tekst::sZonderEerste;
+
+QString sNegatief(const QString& t) { return t.startsWith(u'-') ? t : u'-' + t; }
+
+bool isEenVan(const QString& t, std::initializer_list<const char16_t*> nullen) {
+    for (const char16_t* n : nullen)
+        if (Tekst::bGelijk(t, n)) return true;
+    return false;
+}
+
+// "(12.50)" -> "-12.50": a text in parentheses is negative.
+QString sHaakjesNegatief(const QString& t) {
+    if (t.startsWith(u'(') && t.endsWith(u')'))
+        return u'-' + sZonderEerste(sZonderEerste(t, u"("), u")");
+    return t;
+}
+
+QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(t); }
+
+// Numeric value of a text with a decimal comma (its first "," read as the point).
+Decimaal wKommaWaarde(const QString& t) { return wWaarde(sVervangEerste(t, u",", u".")); }
+
+}  // namespace
+
+QString sBedrag() {
+    QString resultaat;
+    Decimaal som;
+    QString credit, debet;
+    bool creditGezien = false, debetGezien = false;
+
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'B') continue;
+        const char16_t v = variant(i).unicode();
+        switch (v) {
+        case u'1': {
+            QString t = sZonder(veld(i), u'.').trimmed();
+            t = sZonder(sZonderEerste(t, u"+"), u' ');
+            resultaat = sZonderEerste(sZonderEerste(sZonderEerste(t, u"\u20AC"), u"\u00A3"), u"$");
+            break;
+        }
+        case u'2': {
+            QString t = sVervangEerste(sZonder(veld(i), u','), u".", u",").trimmed();
+            for (QChar c : {QChar(u' '), QChar(u'$'), QChar(u'\u20AC'), QChar(u'\'')}) t = sZonder(t, c);
+            resultaat = sHaakjesNegatief(t);
+            break;
+        }
+        case u'3': {
+            const QString eerste = sZonder(sZonderEerste(sAlleenASCII(veld(i)), u"."), u' ');
+            if (!isEenVan(eerste, {u"", u"0"}))
+                resultaat = sNegatief(eerste);
+            else
+                resultaat = sZonder(sZonder(sAlleenASCII(veld(i + 1)), u'.'), u' ');
+            break;
+        }
+        case u'4': {
+            const QString eerste = sZonderEerste(veld(i), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(veld(i + 1), u'.'));
+            break;
+        }
+        case u'5': {
+            auto schoon = [](const QString& t) {
+                return sZonder(sVervangAlle(sZonder(t, u','), u'.', u','), u'\'');
+            };
+            const QString eerste = schoon(veld(i));
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00", u"0000000000"}) ? sNegatief(eerste) : schoon(veld(i + 1));
+            break;
+        }
+        case u'6': resultaat = sGetalvorm(wKommaWaarde(veld(i))); break;
+        case u'7': {
+            const QString eerste = sZonderEerste(veld(i), u",");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0.00"}) ? eerste : sNegatief(sZonderEerste(veld(i + 1), u","));
+            break;
+        }
+        case u'8': resultaat = sGetalvorm(wWaarde(veld(i)).gedeeldDoor100()); break;
+        case u'9':
+            resultaat = sZonder(sZonder(veld(i), u'.'), u',').trimmed() + u',' + veld(i + 1);
+            break;
+        case u'A': {
+            const QString& t = veld(i);
+            const QString geheel = t.size() > 3 ? sZonder(t.left(t.size() - 3), u'.') : QString();
+            resultaat = geheel + u',' + t.right(2);
+            break;
+        }
+        case u'B': {
+            auto schoon = [](const QString& t) { return sVervangAlle(sZonder(t, u','), u'.', u','); };
+            const QString eerste = schoon(veld(i));
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(schoon(veld(i + 1)));
+            break;
+        }
+        case u'C':
+            som += wWaarde(sZonder(veld(i), u','));
+            resultaat = sGetalvorm(som);
+            continue;
+        case u'D': {
+            const QString eerste = sZonderEerste(veld(i), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(veld(i + 2), u'.'));
+            break;
+        }
+        case u'E': {
+            const QString eerste = sZonderEerste(veld(i + 1), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? sNegatief(eerste) : sZonder(veld(i + 3), u'.');
+            break;
+        }
+        case u'X':
+            resultaat = sGenormaliseerd(veld(i));
+            if (sValuta.isEmpty() && !ParseFunctions::sGevondenValuta.isEmpty()) sValuta = ParseFunctions::sGevondenValuta;
+            break;
+        case u'Y': {
+            const QString& eerste = veld(i);
+            resultaat = isEenVan(eerste, {u"", u"0"}) ? sGenormaliseerd(veld(i + 1)) : sNegatief(sGenormaliseerd(eerste));
+            break;
+        }
+        case u'+':
+            // The normaliser gives "" for a field without an amount; the pair counts that as 0.
+            credit = sGenormaliseerd(veld(i));
+            creditGezien = true;
+            if (debetGezien) resultaat = sGetalvorm(wKommaWaarde(credit) + wKommaWaarde(debet));
+            continue;
+        case u'-':
+            debet = sNegatief(sGenormaliseerd(veld(i)));
+            debetGezien = true;
+            if (creditGezien) resultaat = sGetalvorm(wKommaWaarde(credit) + wKommaWaarde(debet));
+            continue;
+        default: break;  // an unknown variant gives nothing and ends the scan
+        }
+        return resultaat;
+    }
+    return resultaat;
+}
+
+QString sDebetCredit() {
+    verhoogLaatsteVeld();
+
+    auto vanBedrag = [](bool minIsDebet) {
+        const bool min = sBedrag().startsWith(u'-');
+        return QString(min == minIsDebet ? u'D' : u'C');
+    };
+    auto dc = [](bool credit) { return QString(credit ? u'C' : u'D'); };
+
+    // Not bounded by iLaatsteVeld: the X3 that follows the last column is found too.
+    for (qsizetype i = 0; i < kolommen(); ++i) {
+        if (letter(i) != u'X') continue;
+        const QString& f = veld(i);
+        switch (variant(i).unicode()) {
+        case u'1': return f;
+        case u'2': return dc(Tekst::bGelijkTekenwoord(f, u"Bij"));
+        case u'3': return vanBedrag(true);
+        case u'4': return dc(Tekst::bBegintMet(Tekst::sHoofdletters(f.trimmed()), u"C"));
+        case u'5': return dc(Tekst::bGelijkTekenwoord(f, u"B") || Tekst::bGelijkTekenwoord(f, u"H"));
+        case u'6': return vanBedrag(false);
+        case u'7': return sStandaardDC;
+        case u'8': return dc(Tekst::bGelijk(sZonder(Tekst::sHoofdletters(f), u'T'), u"D"));
+        case u'9': {
+            const QString w = Tekst::sHoofdletters(f);
+            if (isEenVan(w, {u"SALE", u"IN", u"RECEIVED"})) return QStringLiteral("C");
+            if (isEenVan(w, {u"FEE", u"RETURN", u"OUT", u"REFUND", u"REFUNDED"})) return QStringLiteral("D");
+            return QStringLiteral("C");
+        }
+        case u'A': return dc(!Tekst::bGelijkTekenwoord(f, u"Credit"));
+        case u'B': return dc(Tekst::bGelijkTekenwoord(f, u"DEBIT"));
+        case u'C': return dc(Tekst::bGelijkTekenwoord(f, u"H"));
+        default: return QString();
+        }
+    }
+    // A layout without a mark column takes the mark from the sign of the amount.
+    return vanBedrag(true);
+}
+
+QString sKosten() {
+    Decimaal som;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'K') continue;
+        const QString& f = veld(i);
+        switch (variant(i).unicode()) {
+        case u'1': som += wWaarde(sZonderEerste(sVervangAlle(sZonder(f, u'.'), u',', u'.'), u"\u20AC")); break;
+        case u'2': som += wWaarde(sZonder(f, u',')); break;
+        case u'6': return sGetalvorm(wKommaWaarde(f));
+        case u'8': som += wWaarde(f).gedeeldDoor100(); break;
+        case u'X':
+            som += wWaarde(sZonderEerste(sVervangAlle(sZonder(sGenormaliseerd(f), u'.'), u',', u'.'), u"\u20AC"));
+            break;
+        default: break;
+        }
+    }
+    return sGetalvorm(som);
+}
+
+QString sSaldoVeld() {
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'S') continue;
+        const QString& f = veld(i);
+        switch (variant(i).unicode()) {
+        case u'1': return sZonder(sZonder(sZonder(f, u'.'), u'+'), u' ');
+        case u'2':
+            return sHaakjesNegatief(
+                sZonder(sZonder(sVervangEerste(sZonder(f, u','), u".", u","), u'\u20AC'), u'\''));
+        case u'3': return sZonder(f, u'.');
+        case u'4': return sHaakjesNegatief(sZonder(sVervangAlle(sZonder(f, u','), u'.', u','), u'\u20AC'));
+        default: return QString();
+        }
+    }
+    return QString();
+}
+
+QString sDividend() {
+    QString t;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'L') continue;
+        if (variant(i) == u'1') t = sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+");
+        break;
+    }
+    return sGetalvorm(wKommaWaarde(t));
+}
+
+QString sOmzetbelasting() {
+    Decimaal som;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (!isToken(i, u'Z', u'1')) continue;
+        som += wWaarde(sVervangAlle(sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+"), u',', u'.'));
+    }
+    return sGetalvorm(som);
+}
+
+}  // namespace Conversie::veldtoegang

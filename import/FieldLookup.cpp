@@ -1,0 +1,183 @@
+#include "import/FieldLookup.h"
+
+#include "core/Conversie.h"
+#include "core/Iban.h"
+#include "core/LineSplitter.h"
+#include "import/ImportState.h"
+#include "import/Tekst.h"
+#include "import/VeldToegang.h"
+#include "settings/IniFile.h"
+
+#include <climits>
+
+namespace Conversie {
+
+namespace veldtoegang {
+
+void verhoogLaatsteVeld() {
+    // Elements past the line are no part of it. Emptying them before the bound grows keeps the
+    // widened scans from reading what an earlier, longer line left there.
+    for (qsizetype k = qMax<qsizetype>(qsizetype(iLaatsteVeld) + 1, 0); k <= sVelden.ubound(); ++k)
+        if (!sVelden[k].isEmpty()) sVelden.at(k).clear();
+    if (iLaatsteVeld < INT_MAX) ++iLaatsteVeld;
+}
+
+}  // namespace veldtoegang
+
+namespace {
+
+using namespace veldtoegang;
+
+QString sValutaVeld() {
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'V') continue;
+        const QString v = Tekst::sHoofdletters(veld(i));
+        if (v == u"\u20AC") return QStringLiteral("EUR");
+        if (v == u"$") return QStringLiteral("USD");
+        return v;
+    }
+    return QString();
+}
+
+QString sNaamVeld() {
+    QString naam;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'N') continue;
+        const char16_t v = variant(i).unicode();
+        if (v == u'1') return veld(i).trimmed();
+        if (v == u'2') return (veld(i) + u' ' + veld(i + 1)).trimmed();
+        if (v == u'3') return (veld(i) + u' ' + veld(i + 1) + u' ' + veld(i + 2)).trimmed();
+        if (v == u'5') {
+            if (sGetVeld(RolDebetCredit) == u"C") naam = veld(i);
+        } else if (v == u'6') {
+            if (sGetVeld(RolDebetCredit) == u"D") naam = veld(i);
+        } else if (v == u'X') {
+            naam += u' ';
+            naam += veld(i);
+        }
+    }
+    return naam.trimmed();
+}
+
+QString sEigenRekeningVeld() {
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'R') continue;
+        return Tekst::sZonderEerste(Tekst::sZonder(veld(i), u' ').trimmed(), u"/EUR");
+    }
+    return QString();
+}
+
+QString sTegenrekeningVeld() {
+    auto schoon = [](const QString& t) { return Tekst::sZonder(t, u' ').trimmed(); };
+    QString rekening;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'T') continue;
+        const char16_t v = variant(i).unicode();
+        if (v == u'1') {
+            rekening = schoon(veld(i));
+            break;
+        }
+        if (v == u'2') {
+            if (sGetVeld(RolDebetCredit) == u"C") rekening = schoon(veld(i));
+        } else if (v == u'3') {
+            if (sGetVeld(RolDebetCredit) == u"D") rekening = schoon(veld(i));
+        } else if (v == u'X') {
+            rekening += u' ';
+            rekening += veld(i);
+        }
+    }
+    if (Tekst::bSchakelaarAan(sINIlees(QStringLiteral("DELTEGREK"), 1))) rekening.clear();
+    // Converted before the trim: an account joined from TX columns starts with a blank and stays as it is.
+    if (Tekst::bSchakelaarAan(sINIlees(QStringLiteral("NOIBANTEGREK"), 1))) rekening = sIBANnaarRekeningnr(rekening);
+    return rekening.trimmed();
+}
+
+QString sOmschrijvingVeld() {
+    QString eerste, tweede;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (isToken(i, u'O', u'1') || isToken(i, u'Y', u'1')) {
+            eerste += u' ';
+            eerste += veld(i);
+        } else if (isToken(i, u'O', u'2')) {
+            tweede += u' ';
+            tweede += veld(i);
+        }
+    }
+    return sEnkeleSpaties(eerste + u' ' + tweede);
+}
+
+QString sCodeVeld() {
+    for (qsizetype i = 0; inScan(i); ++i)
+        if (letter(i) == u'C') return variant(i) == u'1' ? veld(i) : QStringLiteral("OV");
+    return QString();
+}
+
+// The first column of the letter decides: the field unchanged for variant 1, else the empty text.
+QString sEersteVariant1(char16_t l) {
+    for (qsizetype i = 0; inScan(i); ++i)
+        if (letter(i) == l) return variant(i) == u'1' ? veld(i) : QString();
+    return QString();
+}
+
+QString sPaypalTypeVeld() {
+    struct Klasse {
+        const char16_t* klasse;
+        std::initializer_list<const char16_t*> typen;
+    };
+    static const Klasse klassen[] = {
+        {u"N", {u"Algemene betaling", u"Express Checkout betaling", u"Express Checkout Payment", u"General Payment",
+                u"Express Checkout-betaling"}},
+        {u"R", {u"Reserve vastgehouden", u"Reserve vrijgeven", u"Reserve Hold", u"Reserve Release",
+                u"Vastgehouden reserve", u"Vrijgegeven reserve", u"Algemene blokkering",
+                u"Algemene vrijgave blokkering"}},
+        {u"C", {u"Algemeen valutaomrekening", u"General Currency Conversion", u"Algemene valutaomrekening"}},
+    };
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (letter(i) != u'Y') continue;
+        if (variant(i) != u'1') return QString();
+        const QString type = veld(i).trimmed();
+        for (const Klasse& k : klassen)
+            for (const char16_t* t : k.typen)
+                if (Tekst::bGelijk(type, t)) return QString::fromUtf16(k.klasse);
+        return QStringLiteral("S");
+    }
+    return QString();
+}
+
+QString sReferentieVeld() {
+    QString ref;
+    for (qsizetype i = 0; inScan(i); ++i) {
+        if (!isToken(i, u'H', u'1')) continue;
+        ref += u' ';
+        ref += veld(i);
+    }
+    return sEnkeleSpaties(ref);
+}
+
+}  // namespace
+
+QString sGetVeld(int iRol) {
+    switch (iRol) {
+    case RolBoekdatum: return sBoekdatum();
+    case RolValuta: return sValutaVeld();
+    case RolNaam: return sNaamVeld();
+    case RolBedrag: return veldtoegang::sBedrag();
+    case RolEigenRekening: return sEigenRekeningVeld();
+    case RolTegenrekening: return sTegenrekeningVeld();
+    case RolOmschrijving: return sOmschrijvingVeld();
+    case RolKosten: return sKosten();
+    case RolSaldo: return sSaldoVeld();
+    case RolCode: return sCodeVeld();
+    case RolDebetCredit: return sDebetCredit();
+    case RolValutadatum: return sValutadatum();
+    case RolStatus: return sEersteVariant1(u'M');
+    case RolDividendbelasting: return sDividend();
+    case RolPaypalStatus: return sEersteVariant1(u'Q');
+    case RolPaypalType: return sPaypalTypeVeld();
+    case RolOmzetbelasting: return sOmzetbelasting();
+    case RolEindNaarEindRef: return sReferentieVeld();
+    default: return QString();
+    }
+}
+
+}  // namespace Conversie

@@ -1,0 +1,31 @@
+#include "import/Tekst.h"
+
+namespace Conversie::Tekst {
+
+QString sZonderEerste(const QString& tekst, QStringView deel) {
+    const qsizetype p = iPositie(tekst, deel);
+    if (p < 0 || deel.isEmpty()) return tekst;
+    QString uit = tekst;
+    uit.remove(p, deel.size());
+    return uit;
+}
+
+QString sVervangEerste(const QString& tekst, QStringView van, QStringView naar) {
+    const qsizetype p = iPositie(tekst, van);
+    if (p < 0 || van.isEmpty()) return tekst;
+    QString uit = tekst;
+    uit.replace(p, van.size(), naar.data(), naar.size());
+    return uit;
+}
+
+QString sDeel(const QString& tekst, qsizetype positie, qsizetype lengte) {
+    qsizetype begin = positie - 1;
+    qsizetype eind = begin + lengte;  // one past the last character wanted
+    if (lengte <= 0) return QString();
+    if (begin < 0) begin = 0;
+    if (eind > tekst.size()) eind = tekst.size();
+    if (begin >= eind) return QString();
+    return tekst.mid(begin, eind - begin);
+}
+
+}  // namespace Conversie::Tekst

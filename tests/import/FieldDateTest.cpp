@@ -1,0 +1,147 @@
+#include "tests/import/ImportTestSupport.h"
+
+using namespace Conversie;
+using namespace importtest;
+
+class FieldDateTest : public KastrelTest {};
+
+namespace {
+
+struct Formaat {
+    const char* token;
+    const char* veld;
+    const char* verwacht;
+};
+
+}  // namespace
+
+TEST_F(FieldDateTest, BookingDateFormats) {
+    const Formaat gevallen[] = {
+        {"D1", "5-3-2023", "230305"},
+        {"D1", "05-03-23 15:30", "230305"},
+        {"D1", " 5-3-2023", "230305"},
+        {"D1", "", ""},
+        {"D2", "20230305", "230305"},
+        {"D2", "20230305 14:00", "230305 14:00"},
+        {"D3", "5.3.2023", "230305"},
+        {"D3", "05/03/23", "230305"},
+        {"D3", "", ""},
+        {"D4", "March 15, 2023 14:30", "230315"},
+        {"D5", "2023-03-05T14:00:00", "230305"},
+        {"D5", "23-03-05", "230305"},
+        {"D5", "", ""},
+        {"D6", "5-Mar-2023", "230305"},
+        {"D6", "5 Okt. 23", "231005"},
+        {"D6", "15 mrt 2023", "230315"},
+        {"D6", "", ""},
+        {"D7", "5-3-23", "230305"},
+        {"D7", "05-03-2023", "200305"},  // no century widening: the first two digits of the year
+        {"D8", "3/5/2023 2:15 PM", "230305"},
+        {"D8", "03-05-23", "230305"},
+        {"D8", "03-05-2023", "230305"},
+        {"D8", "3-5-2023 10:15", "*ERROR*"},
+        {"D8", "", "*ERROR*"},
+        {"D9", "5/3/2023", "230305"},
+        {"D9", "5/3/2023 14:00", "000305"},  // the year is the last two characters of the third part
+        {"D9", "5-3-2023", "*ERROR*"},
+        {"DA", "Mar 5, 2023", "230305"},
+        {"DA", "Mar 15, 2023", "230315"},
+        {"DA", "Okt 15, 2023", "2315"},  // OKT is not in the short table
+        {"DA", "", "0"},
+        {"DB", "2023/3/5", "230305"},
+        {"DB", "2023/3", "*ERROR*"},
+        {"DX", "2023-03-05", "230305"},
+        {"DX", "5 maart 2023", "230305"},
+        {"DX", "31-02-2023", ""},  // no calendar date: empty, never a short garbage date
+        {"DX", "morgen", ""},
+        {"DC", "5-3-2023", ""},
+    };
+    for (const Formaat& g : gevallen) controleer(RolBoekdatum, {g.token, {g.veld}, g.verwacht});
+}
+
+TEST_F(FieldDateTest, BookingDateColumnChoice) {
+    const RolGeval gevallen[] = {
+        {"DCD1", {"x", "5-3-2023"}, ""},              // the first D column decides, also without a format
+        {"D1D3", {"5-3-2023", "6.3.2023"}, "230305"},
+        {"**D1", {"x"}, ""},                          // past the line's last field
+        {"O1", {"5-3-2023"}, ""},
+    };
+    for (const RolGeval& g : gevallen) controleer(RolBoekdatum, g);
+}
+
+TEST_F(FieldDateTest, MonthNameFormatCleansTheFieldForTheRestOfTheLine) {
+    for (const char* layout : {"D6O1", "E6O1"}) {
+        SCOPED_TRACE(layout);
+        zetRegel(layout, {"5-Mar-2023", "x"});
+        EXPECT_EQ(veld(layout[0] == 'D' ? RolBoekdatum : RolValutadatum), "230305");
+        EXPECT_EQ(sVelden[0], "05 Mar 2023");
+        EXPECT_EQ(sVelden[1], "x");
+    }
+}
+
+TEST_F(FieldDateTest, ValueDateFormats) {
+    // The booking date of the same variant, for comparison, where the forms differ.
+    const Formaat gevallen[] = {
+        {"E1", "5-3-2023", "230305"},
+        {"E1", "05-03-2023 15:30", "230305"},
+        {"E2", "20230305", "230305"},
+        {"E3", "5.3.2023", "230305"},
+        {"E4", "May 1, 2024", "240501"},
+        {"E5", "2023-03-05T14:00:00", "230305"},
+        {"E6", "5-Mar-2023", "230305"},
+        {"E7", "5-3-23", "230305"},
+        {"E8", "3/5/2023 2:15 PM", "230305"},
+        {"E8", "03-05-23", "230305"},
+        {"E9", "5/3/2023", "230305"},
+        {"EX", "2023-03-05", "230305"},
+        {"EA", "Mar 5, 2023", ""},
+        {"EB", "2023/3/5", ""},
+        {"E1", "", ""},
+        {"E8", "", ""},  // an empty field is no value date: the booking date serves, nothing to report
+        {"E9", " ", ""},
+    };
+    for (const Formaat& g : gevallen) controleer(RolValutadatum, {g.token, {g.veld}, g.verwacht});
+    EXPECT_FALSE(ErrorLog::bFoutGelogd);
+    EXPECT_TRUE(ErrorLog::sLogRegels.items().empty());
+}
+
+TEST_F(FieldDateTest, UnreadableValueDateIsDroppedAndLogged) {
+    struct Geval {
+        const char* token;
+        const char* veld;
+        const char* gelezen;  // what the format makes of it
+    };
+    const Geval gevallen[] = {
+        {"E1", "05-03-23", "0305"},   // no century widening in E1
+        {"E5", "23-03-05", "-0-0"},   // no "20" in front in E5
+        {"E8", "03-05-2023", "*ERROR*"},  // E8 keeps the dashes of a ten-character text
+        {"E9", "5-3-2023", "*ERROR*"},
+        {"E1", "31-02-2023", "230231"},
+        {"EA", "x", nullptr},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.token) + " " + g.veld);
+        ErrorLog::Reset();
+        zetRegel(g.token, {g.veld});
+        EXPECT_EQ(veld(RolValutadatum), QString());
+        if (!g.gelezen) {
+            EXPECT_TRUE(ErrorLog::sLogRegels.items().empty());
+            continue;
+        }
+        EXPECT_TRUE(ErrorLog::bFoutGelogd);
+        ASSERT_EQ(ErrorLog::sLogRegels.count(), 1);
+        const QString regel = ErrorLog::sLogRegels[0];
+        EXPECT_TRUE(regel.contains(u8(g.veld))) << regel.toStdString();
+        EXPECT_TRUE(regel.contains(u8(g.gelezen))) << regel.toStdString();
+    }
+}
+
+TEST_F(FieldDateTest, ValueDateColumnChoice) {
+    const RolGeval gevallen[] = {
+        {"D1", {"5-3-2023"}, ""},
+        {"D1E1", {"5-3-2023"}, ""},             // past the line's last field
+        {"EAE1", {"Mar 5, 2023", "5-3-2023"}, ""},  // the first E column decides
+        {"E3E1", {"6.3.2023", "5-3-2023"}, "230306"},
+    };
+    for (const RolGeval& g : gevallen) controleer(RolValutadatum, g);
+}
