@@ -22,15 +22,31 @@ qint64 iLeidendGetal(const QString& tekst) {
 
 QString sAfschriftnummer(int iCijfers, bool* ok) {
     if (ok) *ok = false;
-    bool gelezen = false;
-    const qint64 n = iLeidendGetal(sGetAlgemeen(QStringLiteral("AFSCHRNR"), &gelezen));
-    if (!gelezen) return QString();
-    const QString soort = sGetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), &gelezen);
-    if (!gelezen) return QString();
-    // A number handed out must be the last one to carry it.
-    if (soort.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 &&
-        !SetAlgemeen(QStringLiteral("AFSCHRNR"), QString::number(n + 1)))
+    // One connection and one transaction: the number handed out is the one stored before, and the
+    // next one is stored before it is handed out.
+    SqlDb db = OpenDatabase();
+    if (!db) return QString();
+    qint64 n = 0;
+    try {
+        auto lees = [&](const QString& tag) {
+            SqlStatement q = db.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
+            q.bind(1, tag);
+            QString info;
+            int rijen = 0;
+            while (q.next())
+                if (++rijen == 1) info = q.text(0);
+            return rijen == 1 ? info : QString();
+        };
+        SqlTransaction transactie(db);
+        n = iLeidendGetal(lees(QStringLiteral("AFSCHRNR")));
+        if (lees(QStringLiteral("AFSCHRNRTYPE")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0) {
+            db.prepare("DELETE FROM Algemeen WHERE Tag = 'AFSCHRNR'").run();
+            db.prepare("INSERT INTO Algemeen (Tag, Info) VALUES ('AFSCHRNR', ?)").bind(1, QString::number(n + 1)).run();
+        }
+        transactie.commit();
+    } catch (const SqlError&) {
         return QString();
+    }
 
     const QString cijfers = QString::number(n);
     if (ok) *ok = true;

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/StatementHeader.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsDatabase.h"
+#include "tests/settings/SettingsDbFixture.h"
+#include "writers/Mt940Writer.h"
+
+// One row of the transaction table as a test writes it.
+struct Tx {
+    const char* datum;
+    const char* dc;
+    const char* bedrag;
+    const char* naam = "";
+    const char* omschr = "";
+    const char* tegrek = "";
+    const char* eref = "";
+    const char* code = "";
+    const char* rente = "";
+};
+
+// One statement as the independent MT940 checker read it back; amounts in cents.
+struct GelezenAfschrift {
+    QString referentie;
+    QString rekening;
+    qint64 begin = 0;
+    qint64 eind = 0;
+    std::vector<qint64> bedragen;
+};
+
+struct Oordeel {
+    int exitCode = -1;
+    QString uitvoer;
+    std::vector<GelezenAfschrift> afschriften;
+};
+
+// MT940 writer tests: a fresh settings database (statement numbers), a fixed clock, and the
+// statement header of the worked example (own account 1234567, EUR, opening balance 100,00).
+class Mt940Test : public SettingsDbTest {
+  protected:
+    static inline const QDateTime kNu{QDate(2024, 3, 7), QTime(14, 7, 9)};
+
+    void SetUp() override {
+        SettingsDbTest::SetUp();
+        Conversie::iMT940soort = 1;
+        Conversie::sBankrekening = QStringLiteral("1234567");
+        Conversie::sValuta = QStringLiteral("EUR");
+        Conversie::sBeginsaldo = QStringLiteral("100,00");
+        afschriftnummer(41, false);
+    }
+
+    static QString u8(const char* s) { return QString::fromUtf8(s); }
+
+    void voegToe(const Tx& t) {
+        using namespace Conversie;
+        const int i = ++iAantalTransacties;
+        sDatum.set(i, u8(t.datum));
+        sDC.set(i, u8(t.dc));
+        sBedrag.set(i, u8(t.bedrag));
+        sNaam.set(i, u8(t.naam));
+        sOmschr.set(i, u8(t.omschr));
+        sTegrek.set(i, u8(t.tegrek));
+        sEREF.set(i, u8(t.eref));
+        sCode.set(i, u8(t.code));
+        sRenteDatum.set(i, u8(t.rente));
+    }
+    void tabel(std::initializer_list<Tx> rijen) {
+        leegTabel();
+        for (const Tx& t : rijen) voegToe(t);
+    }
+    void leegTabel() {
+        using namespace Conversie;
+        for (int i = 1; i <= iAantalTransacties; ++i)
+            for (TextArray* k : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek,
+                                 &sEREF, &sKostenINFO})
+                k->set(i, QString());
+        iAantalTransacties = 0;
+    }
+
+    void instelling(const char* sleutel, const char* waarde) {
+        ASSERT_TRUE(Conversie::INIschrijf(u8(sleutel), 1, u8(waarde), false));
+    }
+    void afschriftnummer(int nummer, bool automatisch) {
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QString::number(nummer)));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), automatisch ? u8("A") : u8("G")));
+    }
+    QString opgeslagenNummer() { return Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")); }
+
+    QString pad(const char* naam = "afschrift.sta") const { return uit.path(u8(naam)); }
+    static QString log() {
+        return ErrorLog::sLogRegels.items().empty() ? QString() : logRegels().join(u'\n');
+    }
+    static QStringList logRegels() {
+        QStringList r;
+        for (const QString& s : ErrorLog::sLogRegels.items()) r.append(s);
+        return r;
+    }
+
+    static QByteArray lees(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Writes the table to `naam` and gives the file's bytes; the write must succeed.
+    QByteArray schrijf(const char* naam = "afschrift.sta") {
+        const bool ok = Exportformaten::SchrijfMT940(pad(naam), kNu);
+        EXPECT_TRUE(ok) << log().toStdString();
+        EXPECT_FALSE(ErrorLog::bFoutGelogd);
+        return lees(pad(naam));
+    }
+    // The file's lines; every line must end in CR LF.
+    static QStringList regels(const QByteArray& bestand) {
+        QByteArray b = bestand;
+        if (b.endsWith('\x1A')) b.chop(1);
+        EXPECT_TRUE(b.isEmpty() || b.endsWith("\r\n"));
+        QStringList r = QString::fromUtf8(b).split(QStringLiteral("\r\n"));
+        if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
+        for (const QString& regel : r)
+            EXPECT_FALSE(regel.contains(u'\n') || regel.contains(u'\r')) << regel.toStdString();
+        return r;
+    }
+    // The lines of the last transaction of the file: from its :61: line (or, in a dialect that
+    // writes none, from the :86: after the opening) up to the statement closing.
+    static QStringList laatsteTransactie(const QStringList& r) {
+        qsizetype van = -1, tot = r.size();
+        for (qsizetype k = 0; k < r.size(); ++k) {
+            if (r[k].startsWith(u":61:")) van = k;
+            if (r[k].startsWith(u":62F:") || r[k].startsWith(u">31")) {
+                tot = k;
+                break;
+            }
+        }
+        return van < 0 ? QStringList() : r.mid(van, tot - van);
+    }
+
+    // Runs the independent MT940 checker on a file. A bank preamble before the first ":20:" or
+    // block is taken off first, as the checker needs.
+    Oordeel keur(const QByteArray& bestand) {
+        QStringList r = QString::fromUtf8(bestand).split(QStringLiteral("\r\n"));
+        while (!r.isEmpty() && !r.first().startsWith(u":20:") && !r.first().startsWith(u'{')) r.removeFirst();
+        const QString kopie = dir.write(QStringLiteral("keur-%1.sta").arg(++keuringen_),
+                                        r.join(QStringLiteral("\r\n")).toUtf8());
+        Oordeel o;
+        const QString node = QStringLiteral(KASTREL_NODE);
+        if (node.isEmpty() || node.endsWith(QStringLiteral("NOTFOUND"))) {
+            ADD_FAILURE() << "node is missing: the MT940 checker cannot run";
+            return o;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NODE_PATH"), QStringLiteral(KASTREL_JUDGE_NODE_PATH));
+        p.setProcessEnvironment(env);
+        p.start(node, {QStringLiteral(KASTREL_MT940_JUDGE), kopie});
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "the MT940 checker did not finish";
+            return o;
+        }
+        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        o.uitvoer = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        static const QRegularExpression ok(
+            QStringLiteral(R"(^OK ref=(.*) acct=(.*) open=(\S+) close=(\S+) tx=(\d+) amounts=(.*)$)"));
+        for (const QString& regel : o.uitvoer.split(u'\n')) {
+            const auto m = ok.match(regel.trimmed());
+            if (!m.hasMatch()) continue;
+            GelezenAfschrift a;
+            a.referentie = m.captured(1);
+            a.rekening = m.captured(2);
+            a.begin = centen(m.captured(3));
+            a.eind = centen(m.captured(4));
+            for (const QString& b : m.captured(6).split(u',', Qt::SkipEmptyParts))
+                a.bedragen.push_back(centen(b));
+            EXPECT_EQ(qsizetype(a.bedragen.size()), m.captured(5).toInt());
+            o.afschriften.push_back(a);
+        }
+        return o;
+    }
+    // A decimal number with a point ("-25", "1125.5", "3.335") in cents, half a cent away from zero.
+    static qint64 centen(const QString& getal) {
+        const bool min = getal.startsWith(u'-');
+        const QStringList delen = getal.mid(min ? 1 : 0).split(u'.');
+        const int dec = (delen.value(1) + QStringLiteral("000")).left(3).toInt();
+        const qint64 c = delen[0].toLongLong() * 100 + dec / 10 + (dec % 10 >= 5 ? 1 : 0);
+        return min ? -c : c;
+    }
+
+    TempDir uit;  // the output folder, apart from the settings folder
+
+  private:
+    int keuringen_ = 0;
+};

@@ -1,0 +1,251 @@
+// Concatenations build their text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
+#include "writers/Mt940Lines.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/LineSplitter.h"
+#include "core/TextHelpers.h"
+#include "writers/Mt940Text.h"
+
+namespace Mt940 {
+
+namespace {
+
+bool credit(const Boeking& b) {
+    return b.dc == u"C";
+}
+
+QString enkel(const QString& t) {
+    return Conversie::sEnkeleSpaties(t);
+}
+QString bijgesneden(const QString& t) {
+    return t.trimmed();
+}
+
+// "?"-marked sub-fields of the GVC form or ">"-marked ones of the Triodos form: up to 27 characters
+// in sub-field 21 (GVC) or 22 (Triodos); a longer text in slices of 27 from sub-field 22 on. The GVC
+// form goes on at 60 after 29; what does not fit in the last sub-field is left out.
+QString subvelden(const QString& tekst, QChar teken, bool gvc) {
+    constexpr int kStuk = 27;
+    if (tekst.size() <= kStuk) return teken + QString::fromLatin1(gvc ? "21" : "22") + tekst;
+    QString uit;
+    int nummer = 22;
+    for (qsizetype p = 0; p < tekst.size();) {
+        const QString stuk = links(tekst.mid(p, kStuk + 1), kStuk);
+        uit += teken + nullenVoor(nummer, 2) + stuk;
+        p += stuk.isEmpty() ? kStuk : stuk.size();
+        if (nummer == 29 && gvc)
+            nummer = 60;
+        else if (nummer == (gvc ? 63 : 29))
+            break;
+        else
+            ++nummer;
+    }
+    return uit;
+}
+
+QString standaardInformatie(const Boeking& b) {
+    return QStringLiteral(":86:") +
+           bijgesneden(b.tegrek + u' ' + (b.naam.isEmpty() ? QString() : QString(b.naam + u' ')) +
+                       enkel(b.omschr));
+}
+
+// The structured form of dialects 13 and 15 (15 without the end-to-end reference).
+QString knabInformatie(const Boeking& b, bool metEref) {
+    QString deel = schuinVrij(b.tegrek) + QStringLiteral("/BIC//NAME/") + schuinVrij(b.naam).trimmed();
+    if (metEref && !b.eref.isEmpty()) deel += QStringLiteral("/EREF/") + schuinVrij(b.eref, true).trimmed();
+    deel += QStringLiteral("/REMI/") + enkel(schuinVrij(b.omschr)).trimmed();
+    return QStringLiteral(":86:/TRTP/SEPA OVERBOEKING/IBAN/") + deel.trimmed();
+}
+
+QString ingInformatie(const Boeking& b) {
+    const QString partij =
+        bijgesneden(schuinVrij(b.tegrek, true) + u'/' + Conversie::sZoekBIC(b.tegrek) + u'/' +
+                    schuinVrij(b.naam, true).trimmed() + QStringLiteral("///REMI/USTD//") +
+                    enkel(schuinVrij(b.omschr, true)).trimmed());
+    QString tekst = b.eref.isEmpty()
+                        ? QString(QStringLiteral(":86:/CNTP/") + partij + u'/')
+                        : QString(QStringLiteral(":86:/EREF/") + schuinVrij(b.eref, true).trimmed() +
+                                  QStringLiteral("//CNTP/") + partij + u'/');
+    constexpr int kMax = 390;
+    if (tekst.size() > kMax) tekst = links(tekst, kMax - 1) + u'/';
+    return tekst;
+}
+
+QString gvcInformatie(const Boeking& b) {
+    QString doel = enkel(b.omschr);
+    doel.remove(u'?');
+    QString tegrek = b.tegrek;
+    tegrek.remove(u'?');
+    QString naam = b.naam;
+    naam.remove(u'?');
+    return QStringLiteral(":86:") + (credit(b) ? QStringLiteral("051") : QStringLiteral("020")) +
+           subvelden(doel, u'?', true) + QStringLiteral("?31") + tegrek + QStringLiteral("?32") + naam;
+}
+
+QString zonderGroterDan(QString t) {
+    return t.replace(u'>', u'*');
+}
+
+}  // namespace
+
+bool vultRentedatum(int soort) {
+    static constexpr int kDialecten[] = {3, 4, 5, 7, 8, 9, 11, 13, 14, 16, 17};
+    return std::find(std::begin(kDialecten), std::end(kDialecten), soort) != std::end(kDialecten);
+}
+
+QStringList statementRegels(const Boeking& b, QString& klantReferentie) {
+    const QString kop = QStringLiteral(":61:") + b.datum;
+    const QString invoer = b.rente.mid(2);
+    const QString& dc = b.dc;
+    const QString& bedrag = b.bedrag;
+    switch (b.soort) {
+        case 1:
+            return {kop + b.kort + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF")};
+        case 2: {
+            QStringList r{kop + b.kort + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
+                          (credit(b) ? QStringLiteral("127") : QStringLiteral("035")) +
+                          QStringLiteral("NONREF")};
+            const QString tegrek = b.tegrek.trimmed();
+            if (!tegrek.isEmpty()) r.append(alsVervolgregel(tegrek));
+            return r;
+        }
+        case 3:
+        case 9:
+            return {kop + invoer + dc + u'R' + bedrag + u'N' +
+                    (credit(b) ? QStringLiteral("MSC") : QStringLiteral("DDT")) + QStringLiteral("NONREF")};
+        case 4:
+            return {kop + invoer + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF")};
+        case 5:
+            return {kop + invoer + dc + bedrag +
+                        (b.eref.isEmpty() ? QStringLiteral("NTRFNONREF//") : QStringLiteral("NTRFEREF//")) +
+                        Conversie::sMaakReferentie(b.datum, 14, b.volgnummerDag),
+                    QStringLiteral("/TRCD/00100/")};
+        case 6:
+            return {
+                kop + b.kort + dc + bedrag + QStringLiteral("NTRFNONREF//") + b.datum + nullenVoor(b.rij, 8),
+                QStringLiteral("/TRCD/00100/")};
+        case 7:
+            return {kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//B5G") + nullenVoor(b.rij, 13)};
+        case 8:
+            return {kop + invoer + dc + bedrag + QStringLiteral("N526NONREF")};
+        case 10: {
+            klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF") : schuinVrij(links(b.tegrek, 16));
+            klantReferentie += Conversie::sHerhaal(QStringLiteral(" "), 16 - klantReferentie.size());
+            QString regel = kop + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
+                            (credit(b) ? QStringLiteral("541") : QStringLiteral("544")) + klantReferentie;
+            regel += Conversie::sHerhaal(QStringLiteral(" "), 46 - regel.toUtf8().size());
+            regel += b.naam + Conversie::sHerhaal(QStringLiteral(" "), 34 - b.naam.toUtf8().size());
+            return {regel};
+        }
+        case 11: {
+            QStringList r{kop + invoer + dc + bedrag + QStringLiteral("NIOB") +
+                          schuinVrij(b.tegrek.trimmed())};
+            const QString naam = b.naam.trimmed();
+            if (!naam.isEmpty()) r.append(alsVervolgregel(naam));
+            return r;
+        }
+        case 12:
+            return {kop + dc + bedrag + QStringLiteral("N000NONREF")};
+        case 13: {
+            const QString ref =
+                b.eref.isEmpty() ? QStringLiteral("NONREF") : schuinVrij(b.eref, true).trimmed();
+            return {kop + invoer + dc + bedrag + QStringLiteral("N650") + ref + QStringLiteral("//B6B") +
+                    nullenVoor(b.rij, 13)};
+        }
+        case 14:
+            return {kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//25-") + nullenVoor(b.rij, 6) +
+                    QStringLiteral("-1")};
+        case 15:
+            klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF")
+                                                 : nullenVoor(schuinVrij(rechts(b.tegrek, 10).trimmed()), 10);
+            return {kop + dc + bedrag + QStringLiteral("NXXX") + klantReferentie};
+        case 16:
+            return {kop + invoer + dc + bedrag + QStringLiteral("FMSC6530000000//0758200000000000"),
+                    QStringLiteral("20") + b.datum + QStringLiteral("0005000303F0C7U000000000")};
+        case 17:
+            return {
+                kop + invoer + dc + bedrag +
+                (b.tegrek.trimmed().isEmpty() ? QStringLiteral("NMSCNONREF") : QStringLiteral("NTRFNONREF"))};
+        default:
+            return {};
+    }
+}
+
+QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar) {
+    QStringList vast;  // the lines that dialects 11 and 12 write before the information text
+    QString tekst;
+    bool zonderTag = false;
+    switch (b.soort) {
+        case 2:
+            tekst = QStringLiteral(":86:/BENM//NAME/") + schuinVrij(b.naam) + QStringLiteral("/REMI/") +
+                    bijgesneden(schuinVrij(b.tegrek) + u' ' + enkel(schuinVrij(b.omschr)));
+            break;
+        case 3:
+        case 9:
+            tekst = gvcInformatie(b);
+            break;
+        case 5:
+        case 6:
+            tekst = ingInformatie(b);
+            break;
+        case 7:
+            tekst = QStringLiteral(":86:") + enkel(b.omschr) + QStringLiteral(" REK: ") + b.tegrek.trimmed() +
+                    QStringLiteral("/NAAM: ") + b.naam;
+            break;
+        case 10:
+            tekst = QStringLiteral(":86:") + bijgesneden(b.tegrek + u' ' + enkel(b.omschr));
+            break;
+        case 11: {
+            QString naamregel =
+                links(QStringLiteral(":86:") + b.tegrek.trimmed() + u' ' + b.naam.trimmed(), 65);
+            vast = {naamregel + Conversie::sHerhaal(QStringLiteral(" "), 65 - naamregel.size()),
+                    QString(65, u' ')};
+            tekst = enkel(b.omschr);
+            zonderTag = true;
+            break;
+        }
+        case 12:
+            vast = {QStringLiteral(":86:000>100000000000"), QStringLiteral(">20********"),
+                    QStringLiteral(">21") + zonderGroterDan(b.tegrek.trimmed())};
+            tekst = subvelden(zonderGroterDan(b.naam) + u' ' + zonderGroterDan(enkel(b.omschr)), u'>', false);
+            zonderTag = true;
+            break;
+        case 13:
+            tekst = knabInformatie(b, true);
+            break;
+        case 14:
+            tekst = (credit(b) ? QStringLiteral(":86:SEPA Bijschrijving (CR) /EREF/NOTPROVIDED//ORDP/")
+                               : QStringLiteral(":86:SEPA Overboeking (DT) /EREF/NOTPROVIDED//BENM/")) +
+                    schuinVrij(b.naam).trimmed() + QStringLiteral(" //REMI/") +
+                    enkel(schuinVrij(b.omschr)).trimmed() + QStringLiteral(" //ACCW/") +
+                    schuinVrij(b.tegrek.trimmed()) + u'/';
+            break;
+        case 15:
+            tekst = klantReferentie == u"NONREF" ? QStringLiteral(":86:") + enkel(b.omschr).trimmed()
+                                                 : knabInformatie(b, false);
+            break;
+        case 17: {
+            const QString tegrek = schuinVrij(b.tegrek.trimmed());
+            tekst = QStringLiteral(":86:") +
+                    (tegrek.isEmpty() ? QString() : QStringLiteral("/IBAN/") + tegrek) +
+                    QStringLiteral("/NAME/") + schuinVrij(b.naam).trimmed() + QStringLiteral("/REMI/") +
+                    enkel(schuinVrij(b.omschr)).trimmed();
+            break;
+        }
+        default:
+            tekst = standaardInformatie(b);
+            break;
+    }
+    if (alleenLeesbaar) tekst = Conversie::sAlleenLeesbaar(tekst);
+    if (b.soort == 17)
+        vast.append(tekst);
+    else
+        vast.append(splitsInformatie(tekst, b.soort == 10, zonderTag));
+    return vast;
+}
+
+}  // namespace Mt940

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lines of one transaction in an MT940 statement: its statement line (:61:) with the line that
+// some dialects write below it, and its information lines (:86:).
+namespace Mt940 {
+
+struct Boeking {
+    int soort = 0;          // dialect 1..17
+    int rij = 0;            // row in the sorted table, for the bank references
+    int volgnummerDag = 0;  // number among the written transactions of its booking date
+    QString datum;          // booking date yymmdd
+    QString rente;          // value date yymmdd as the dialect writes it (may be empty)
+    QString kort;           // entry date mmdd of dialects 1, 2 and 6, or ""
+    QString dc;             // "D" or "C"
+    QString bedrag;         // two decimals, decimal comma
+    QString code;           // transaction type code, never empty
+    // Free texts, already without control characters.
+    QString tegrek;
+    QString eref;
+    QString naam;
+    QString omschr;
+};
+
+// Dialects whose statement line always carries the value date (an empty one is filled first).
+bool vultRentedatum(int soort);
+
+// The :61: line and the line below it. Sets `klantReferentie` for the information line of dialect 15.
+QStringList statementRegels(const Boeking& b, QString& klantReferentie);
+
+// The :86: lines (and the fixed lines of dialects 11 and 12). `alleenLeesbaar`: keep only TAB and
+// the characters 32 to 127 in the information text.
+QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar);
+
+}  // namespace Mt940

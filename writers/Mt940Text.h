@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Amounts, cleaning and line cutting of the MT940 writer.
+namespace Mt940 {
+
+// Width of the amount field of balance lines and statement lines.
+inline constexpr int kBedragBreedte = 15;
+
+// An amount text in cents: digits with at most one decimal separator, nothing else but blanks
+// around it. `balans` texts may begin with "-" and take only the comma as separator; table amounts
+// are unsigned and may also have a point (the OFX writer leaves those). Decimals past the second
+// are rounded, half away from zero. No value for anything else, or for more than 12 whole digits.
+std::optional<qint64> centen(const QString& tekst, bool balans);
+
+// Cents as "-0.00" with a decimal comma: "1234,50", "-12,30", "0,00".
+QString bedragTekst(qint64 centen);
+
+// "0" in front up to `breedte` characters; a longer text is left whole.
+QString nullenVoor(const QString& tekst, int breedte);
+QString nullenVoor(qint64 getal, int breedte);
+
+// Every control character (C0, DEL, C1; so also TAB, CR and LF) as a blank.
+QString zonderBesturing(const QString& tekst);
+// "/" as "*"; with `ookDubbelepunt` then ":" as ".".
+QString schuinVrij(const QString& tekst, bool ookDubbelepunt = false);
+
+// The first or last n characters, never cutting a surrogate pair in two.
+QString links(const QString& tekst, qsizetype n);
+QString rechts(const QString& tekst, qsizetype n);
+
+// A line that does not begin with a tag: a first ":", "-" or "{" (which a reader would take for a
+// tag, a message end or a block) becomes a blank.
+QString alsVervolgregel(QString regel);
+
+// An information text as lines of at most 65 characters. With `tagHerhalen` the lines after the
+// first carry ":86:" and 61 characters. With `zonderTag` the first line is not a tag line either.
+QStringList splitsInformatie(const QString& tekst, bool tagHerhalen, bool zonderTag);
+
+}  // namespace Mt940
