@@ -8,6 +8,7 @@ packages=(
     libsqlcipher-dev sqlcipher sqlite3
     googletest libgtest-dev libbenchmark-dev
     iso-codes
+    aqbanking-tools
 )
 
 missing=()

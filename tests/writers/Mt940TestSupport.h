@@ -143,13 +143,17 @@ class Mt940Test : public SettingsDbTest {
         return van < 0 ? QStringList() : r.mid(van, tot - van);
     }
 
-    // Runs the independent MT940 checker on a file. A bank preamble before the first ":20:" or
-    // block is taken off first, as the checker needs.
-    Oordeel keur(const QByteArray& bestand) {
+    // A copy of a file for the checkers: a bank preamble before the first ":20:" or block is taken
+    // off, as they need.
+    QString kopieVoorKeuring(const QByteArray& bestand) {
         QStringList r = QString::fromUtf8(bestand).split(QStringLiteral("\r\n"));
         while (!r.isEmpty() && !r.first().startsWith(u":20:") && !r.first().startsWith(u'{')) r.removeFirst();
-        const QString kopie = dir.write(QStringLiteral("keur-%1.sta").arg(++keuringen_),
-                                        r.join(QStringLiteral("\r\n")).toUtf8());
+        return dir.write(QStringLiteral("keur-%1.sta").arg(++keuringen_), r.join(QStringLiteral("\r\n")).toUtf8());
+    }
+
+    // Runs the independent MT940 checker on a file.
+    Oordeel keur(const QByteArray& bestand) {
+        const QString kopie = kopieVoorKeuring(bestand);
         Oordeel o;
         const QString node = QStringLiteral(KASTREL_NODE);
         if (node.isEmpty() || node.endsWith(QStringLiteral("NOTFOUND"))) {
