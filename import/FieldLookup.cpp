@@ -28,6 +28,22 @@ namespace {
 
 using namespace veldtoegang;
 
+struct Tegenrekeninginstellingen {
+    bool bVast = false;
+    bool bWeg = false;
+    bool bGeenIban = false;
+};
+Tegenrekeninginstellingen tegenrekeninginstellingen;
+
+bool bTegenrekeningWeg() {
+    if (tegenrekeninginstellingen.bVast) return tegenrekeninginstellingen.bWeg;
+    return Tekst::bSchakelaarAan(sINIlees(QStringLiteral("DELTEGREK"), 1));
+}
+bool bTegenrekeningGeenIban() {
+    if (tegenrekeninginstellingen.bVast) return tegenrekeninginstellingen.bGeenIban;
+    return Tekst::bSchakelaarAan(sINIlees(QStringLiteral("NOIBANTEGREK"), 1));
+}
+
 QString sValutaVeld() {
     for (qsizetype i = 0; inScan(i); ++i) {
         if (letter(i) != u'V') continue;
@@ -86,9 +102,9 @@ QString sTegenrekeningVeld() {
             rekening += veld(i);
         }
     }
-    if (Tekst::bSchakelaarAan(sINIlees(QStringLiteral("DELTEGREK"), 1))) rekening.clear();
+    if (bTegenrekeningWeg()) rekening.clear();
     // Converted before the trim: an account joined from TX columns starts with a blank and stays as it is.
-    if (Tekst::bSchakelaarAan(sINIlees(QStringLiteral("NOIBANTEGREK"), 1))) rekening = sIBANnaarRekeningnr(rekening);
+    if (bTegenrekeningGeenIban()) rekening = sIBANnaarRekeningnr(rekening);
     return rekening.trimmed();
 }
 
@@ -155,6 +171,14 @@ QString sReferentieVeld() {
 }
 
 }  // namespace
+
+TegenrekeningInstellingenVast::TegenrekeningInstellingenVast() {
+    tegenrekeninginstellingen.bWeg = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("DELTEGREK"), 1));
+    tegenrekeninginstellingen.bGeenIban = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("NOIBANTEGREK"), 1));
+    tegenrekeninginstellingen.bVast = true;
+}
+
+TegenrekeningInstellingenVast::~TegenrekeningInstellingenVast() { tegenrekeninginstellingen.bVast = false; }
 
 QString sGetVeld(int iRol) {
     switch (iRol) {

@@ -37,6 +37,17 @@ enum VeldRol : int {
 // becomes the empty text, with a line in the error log.
 QString sGetVeld(int iRol);
 
+// The settings DELTEGREK and NOIBANTEGREK read once for as long as this object lives, instead of
+// at every request of role 6. The import engine holds one for the length of an import, during
+// which the settings cannot change.
+class TegenrekeningInstellingenVast {
+public:
+    TegenrekeningInstellingenVast();
+    ~TegenrekeningInstellingenVast();
+    TegenrekeningInstellingenVast(const TegenrekeningInstellingenVast&) = delete;
+    TegenrekeningInstellingenVast& operator=(const TegenrekeningInstellingenVast&) = delete;
+};
+
 // "March 15, 2023 14:30" -> "230315": an English month name, day, comma, four-digit year and an
 // optional time, read by positions from the end. A month name outside January..December leaves the
 // month out (a four-character result); a text of fewer than nine characters gives the empty text.

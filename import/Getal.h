@@ -19,10 +19,17 @@ public:
 
     Decimaal operator+(const Decimaal& b) const;
     Decimaal& operator+=(const Decimaal& b) { return *this = *this + b; }
+    Decimaal operator-() const { return Decimaal(-eenheden_); }
+    Decimaal operator-(const Decimaal& b) const { return *this + -b; }
+    Decimaal& operator-=(const Decimaal& b) { return *this = *this - b; }
+    Decimaal abs() const { return eenheden_ < 0 ? -*this : *this; }
     Decimaal gedeeldDoor100() const;
 
     bool bNul() const { return eenheden_ == 0; }
     bool bNegatief() const { return eenheden_ < 0; }
+    bool bPositief() const { return eenheden_ > 0; }
+    // The value as a double, for the places that keep a total as a double.
+    double dWaarde() const { return double(eenheden_) / double(kSchaal); }
     // The whole part, cut towards zero and written as at least `cijfers` digits ("-" in front when
     // negative).
     QString sGeheel(int cijfers) const;

@@ -32,6 +32,10 @@ QString sZonderEerste(const QString& tekst, QStringView deel);
 inline QString sVervangAlle(QString tekst, QChar van, QChar naar) { return tekst.replace(van, naar, Qt::CaseSensitive); }
 // Replaces the first occurrence of van only.
 QString sVervangEerste(const QString& tekst, QStringView van, QStringView naar);
+// Removes every occurrence of deel; an empty deel removes nothing.
+inline QString sZonderAlle(QString tekst, QStringView deel) {
+    return deel.isEmpty() ? tekst : tekst.remove(deel.toString(), Qt::CaseSensitive);
+}
 
 // A switch setting is on when its value, upper-cased, is "TRUE" (an absent key is off).
 inline bool bSchakelaarAan(const QString& waarde) { return sHoofdletters(waarde) == u"TRUE"; }

@@ -1,0 +1,225 @@
+// Recognition of a file's layout by the rules of the active bank definitions, the steps after a
+// recognition, and the old sixteen-field layout that is built into the engine.
+#include "core/Conversie.h"
+#include "core/Host.h"
+#include "core/LineSplitter.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "import/ImportEngine.h"
+#include "import/ImportState.h"
+#include "import/Tekst.h"
+#include "settings/IniFile.h"
+
+#include <QRegularExpression>
+
+namespace Conversie::importengine {
+
+namespace {
+
+// Field k of the line split last; the empty text outside the line.
+const QString& veldVan(int k) {
+    static const QString leeg;
+    return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
+}
+
+// Reads a rule from position 1 on. A small number is one character: its code minus 31.
+class RegelLezer {
+public:
+    explicit RegelLezer(const QString& regel) : regel_(regel) {}
+
+    qsizetype positie() const { return pos_; }
+    void zet(qsizetype p) { pos_ = p; }
+    bool voorbijEinde() const { return pos_ > regel_.size(); }
+    QChar teken() const { return Tekst::cTeken(regel_, pos_); }
+    int getal() { return getalOp(pos_++); }
+    int getalOp(qsizetype p) const {
+        const QChar c = Tekst::cTeken(regel_, p);
+        return c.isNull() ? 0 : int(c.unicode()) - 31;
+    }
+    // A length character, then that many characters (what is left of the rule when it ends sooner).
+    // The position moves by the declared length.
+    QString tekst(int* lengte = nullptr) {
+        const int k = std::max(getal(), 0);
+        if (lengte) *lengte = k;
+        const QString t = Tekst::sDeel(regel_, pos_, k);
+        pos_ += k;
+        return t;
+    }
+
+private:
+    const QString& regel_;
+    qsizetype pos_ = 1;
+};
+
+bool bDatumpatroon(const QString& veld, int patroon) {
+    static const QRegularExpression p1(QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"));
+    static const QRegularExpression p2(QStringLiteral("[0-9]?[0-9]-[0-9]?[0-9]-[0-9][0-9][0-9][0-9]"));
+    static const QRegularExpression p3(QStringLiteral("[0-9]?[0-9]/[0-9]?[0-9]/[0-9][0-9][0-9][0-9]"));
+    switch (patroon) {
+    case 1: return p1.match(veld).hasMatch();
+    case 2: return p2.match(veld).hasMatch();
+    case 3: return p3.match(veld).hasMatch();
+    default: return false;  // no rule uses another pattern
+    }
+}
+
+// B: the field begins with the text, the first "/" of the text standing for any one character.
+bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengte) {
+    const QString t = sAlleenASCII(opgeslagen);
+    if (veld.size() < t.size()) return false;
+    QString f = veld.left(lengte);
+    const qsizetype joker = t.indexOf(u'/');
+    if (joker >= 0 && joker < f.size()) f[joker] = u'/';
+    return sAlleenASCII(f) == t;
+}
+
+bool bRegelBevat(const QString& t) {
+    for (int i = 0; i < iAantalRegels; ++i)
+        if (Tekst::bBevat(sRegels[i], t)) return true;
+    return false;
+}
+
+// One condition from the reader's position; false when it does not hold.
+bool bVoorwaarde(RegelLezer& lezer, int& iAantalScheidingen) {
+    const int kolom = lezer.getal();
+    const int regel = lezer.getal();
+    // A condition cut short before its letter tests nothing and cannot hold.
+    if (lezer.voorbijEinde()) return false;
+    iAantalScheidingen = iSplitsRegel(regel >= 0 ? sRegels[regel] : QString(), true, QString());
+    const QString& veld = veldVan(kolom);
+
+    const QChar letter = lezer.teken();
+    if (letter != u'R') lezer.zet(lezer.positie() + 1);
+    switch (letter.unicode()) {
+    case u'L': return veld.size() == lezer.getal();
+    case u'O': {
+        const QString t1 = lezer.tekst();
+        const QString t2 = lezer.tekst();
+        return Tekst::bGelijk(veld, t1) || Tekst::bGelijk(veld, t2);
+    }
+    case u'I': return Tekst::bGelijk(veld, lezer.tekst());
+    case u'C': return Tekst::bBevat(veld, lezer.tekst());
+    case u'T': {
+        const QString t1 = lezer.tekst();
+        const QString t2 = lezer.tekst();
+        const qsizetype velden = t1.isEmpty() ? 1 : veld.split(t1, Qt::KeepEmptyParts, Qt::CaseSensitive).size();
+        return velden - 1 == iGetal(t2);
+    }
+    case u'U': return Tekst::bBevat(sAlleenLeesbaar(veld), lezer.tekst());
+    case u'D': return bDatumpatroon(veld, lezer.getal());
+    case u'X': return bRegelBevat(lezer.tekst());
+    case u'E': return false;  // a definition for spreadsheet workbooks
+    case u'B': {
+        int lengte = 0;
+        const QString t = lezer.tekst(&lengte);
+        return bBegintMetPatroon(veld, t, lengte);
+    }
+    case u'K': return iAantalScheidingen == lezer.getal();
+    case u'R': return true;
+    default: return true;  // a letter without a test is stepped over
+    }
+}
+
+void NeemDefinitie(Import& imp, int rij) {
+    sGegevens = sStuurGegevens[rij];
+    imp.sHuidigeBanknaam = sStuurBanknaam[rij];
+    imp.sHuidigeCode = sStuurCode[rij];
+    sHerkenningInfo = sStuurHerkenning[rij];
+    imp.iHerkenStatus = 100;
+    MeldHerkend(imp);
+    if (sINIlees(QStringLiteral("BANKINGEVEN"), 1) == u"true" && !Tekst::bBevat(imp.sHuidigeCode, u"A5"))
+        imp.sHuidigeCode.prepend(QStringLiteral("A5"));
+    ToonOmschrijvingVenster();
+}
+
+// The rule holds for the file in sRegels; the walk keeps the separator count of the line split last.
+bool bVoldoet(Import& imp, const QString& herkenning) {
+    // A rule needs at least one condition after its separator count.
+    if (herkenning.size() < 2) return false;
+    RegelLezer lezer(herkenning);
+    if (lezer.getal() != imp.iKolommenEersteRegel) return false;
+    bool voldoet = true;
+    do {
+        voldoet = bVoorwaarde(lezer, imp.iAantalScheidingen);
+        Meegeven(imp);
+    } while (voldoet && lezer.positie() < herkenning.size());
+    return voldoet;
+}
+
+}  // namespace
+
+bool bRegelVoldoet(const QString& herkenning, int iKolommenEersteRegel) {
+    Import imp;
+    imp.iKolommenEersteRegel = iKolommenEersteRegel;
+    return bVoldoet(imp, herkenning);
+}
+
+void MeldHerkend(Import& imp) {
+    host().progress(imp.sHuidigeBanknaam + u' ' + sTaal(sTaalTeksten[159], u"herkend"));
+    iAantalTransacties = 0;
+    dTotaal = 0.0;
+    imp.dLopendTotaal = Decimaal();
+}
+
+void HerkenBankdefinitie(Import& imp) {
+    const int aantal = std::min<int>(iAantalStuurcodes, int(kMaxBankdefinities));
+    for (int rij = 1; rij <= aantal; ++rij) {
+        if (bVoldoet(imp, sStuurHerkenning[rij])) {
+            NeemDefinitie(imp, rij);
+            return;
+        }
+        Meegeven(imp);
+    }
+}
+
+void PasErefcolToe() {
+    if (sBatchErefcol.isEmpty()) return;
+    const QString waarde = sBatchErefcol.trimmed();
+    bool getal = false;
+    const int n = waarde.toInt(&getal);
+    const int kolommen = int((sGegevens.size() + 1) / 2);
+    if (!getal || n < 1 || n > kolommen) {
+        Log(QStringLiteral("erefcol %1 is geen kolom van de indeling (1 tot %2) en wordt genegeerd / "
+                           "erefcol %1 is no column of the layout (1 to %2) and is ignored")
+                .arg(sBatchErefcol)
+                .arg(kolommen));
+        return;
+    }
+    sGegevens = sGegevens.left(2 * (n - 1)) + QStringLiteral("H1") + sGegevens.mid(2 * n);
+}
+
+void TestOudeIndeling(Import& imp) {
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
+    if (imp.iAantalScheidingen == 15 && sKolom1.size() == 3 && sKolom2.size() == 8 && sKolom3.size() == 1) {
+        imp.iHerkenStatus = 3;
+        host().progress(QStringLiteral("Rabobank inleesbestand herkend (oudestijl)"));
+        iAantalTransacties = 0;
+        dTotaal = 0.0;
+        imp.dLopendTotaal = Decimaal();
+    }
+}
+
+void VerwerkOudeIndeling(Import& imp) {
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+    sDatum.set(n, sKolom2.mid(2));
+    const bool datumGoed = bIsDDMMdatum(sDatum[n]);
+    if (!datumGoed) imp.bFouteRegel = true;
+    sNaam.set(n, sKolom6);
+    sTegrek.set(n, sKolom5);
+    sCode.set(n, sKolom8);
+    sBankrekening = sKolom0;
+    sDC.set(n, sKolom3 == u"D" ? QStringLiteral("D") : QStringLiteral("C"));
+    sBedrag.set(n, Tekst::sVervangEerste(sKolom4, u".", u","));
+    QString omschrijving = sKolom10;
+    for (int k = 11; k <= 15; ++k) omschrijving += u' ' + sKolom[k];
+    while (omschrijving.endsWith(u' ')) omschrijving.chop(1);
+    sOmschr.set(n, omschrijving);
+    sRenteDatum.set(n, QString());
+    sEREF.set(n, QString());
+    sKostenINFO.set(n, QString());
+    // A row with a bad date stays; the report of the close names the problem.
+    imp.uitkomst = datumGoed ? Uitkomst::Transactie : Uitkomst::Gelogd;
+}
+
+}  // namespace Conversie::importengine

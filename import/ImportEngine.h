@@ -1,0 +1,134 @@
+#pragma once
+
+#include "import/Getal.h"
+#include "import/LeesBankbestand.h"
+
+#include <QString>
+
+#include <vector>
+
+// The phases of one run of LeesBankbestand and the values they share. Only the import layer uses
+// this header.
+namespace Conversie::importengine {
+
+enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+
+// A text that option M puts before (B) or after a field of every row.
+struct VeldTekst {
+    int iVeld = 0;
+    bool bVoor = false;
+    QString sTekst;
+};
+
+// One import. Every run starts from these values.
+struct Import {
+    // Line loop.
+    int iHerkenStatus = 0;  // 0 not recognised, 100 layout known, 3 old sixteen-field layout
+    int iRegel = 0;         // index in sRegels of the next line to take
+    int iRegelNummer = 0;   // lines taken so far; 1 while the first line is handled
+    QString sRegel;
+    QString sLaatsteRegel;  // the last line taken, as taken
+    int iAantalScheidingen = 0;
+    int iKolommenEersteRegel = 0;
+    bool bGestopt = false;  // the import ended early; the closing steps do not run
+    Uitkomst uitkomst = Uitkomst::Overgeslagen;
+    ImportTelling telling;
+    int iMeegegeven = 0;
+
+    // What was recognised.
+    QString sHuidigeCode;
+    QString sHuidigeBanknaam;
+    QString sKopregelCompact;  // the first line without double quotes and blanks
+
+    // PayPal path (filled by its own phases).
+    bool bPaypal = false;
+    bool bTotaalKosten = false, bTotaalOntvangsten = false, bTotaalReservering = false, bTotaalValuta = false;
+    Decimaal dTotaalKosten, dTotaalOntvangsten, dTotaalReservering, dTotaalValuta;
+
+    // Processing options.
+    int iCodePositie = 1;
+    bool bAlleenLeesbaar = false;
+    int iEersteDataRegel = 0;
+    QString sRekeningDeel;
+    bool bRekeningIngevoerd = false;
+    QString sA6, sA7;
+    bool bA8 = false;  // set by A8 and A9
+    int iA9Rol = -1;
+    bool bAM = false;
+    int iAMVeld = 0;
+    QString sAMWaarde;
+    QString sN1, sN3;
+    QString sI;  // field (2 digits), length (2 digits) and text of option I, as written
+    bool bE = false;
+    QString sScheiding;  // option S
+    bool bAS = false;
+    QString sASType;
+    std::vector<VeldTekst> veldTeksten;  // option M, in Code order
+
+    // Type codes (special format Q01).
+    QString sTypeDebet;
+    QString sTypeCredit = QStringLiteral("/");
+
+    // Costs.
+    bool bBrutering = true;  // off by K1
+    int iKostenFactor = 1;   // -1 by K3
+    bool bK2 = false, bK4 = false, bK5 = false, bK6 = false;
+    int iKostenVolgnummer = 0;
+
+    // Close.
+    bool bFouteRegel = false;
+    QString sFouteRegels;
+    bool bGeenTransacties = false;
+    Decimaal dLopendTotaal;
+};
+
+// Lets the platform run now and then (every few hundred calls); never re-enters the engine.
+void Meegeven(Import& imp);
+// Ends the import early.
+void Stop(Import& imp);
+// Adds a row to the transaction table. When the table is full the import stops with a message
+// and false is returned; nothing is written past the table.
+bool bNieuweRij(Import& imp);
+// An interface text, or the given text while the language table has none.
+QString sTaal(const QString& tekst, const char16_t* reserve);
+// The value of an amount text: its first comma read as the decimal point.
+Decimaal wBedrag(const QString& tekst);
+// A whole number from the leading digits of a text ("" and non-digits give 0).
+int iGetal(QStringView tekst);
+// What the column split of a line leaves besides the column texts: the separator count (also in
+// iLaatsteVeld) and the separator (sScheidingsteken).
+int iTelScheidingen(const QString& regel);
+// Writes one error-log line and marks the log for the error window.
+void Log(const QString& tekst);
+
+// Recognition by the active bank definitions, then the test for the old sixteen-field layout.
+void HerkenBankdefinitie(Import& imp);
+bool bRegelVoldoet(const QString& herkenning, int iKolommenEersteRegel);
+void TestOudeIndeling(Import& imp);
+void VerwerkOudeIndeling(Import& imp);
+// The steps after a recognition: progress label and empty table; the description window.
+void MeldHerkend(Import& imp);
+void ToonOmschrijvingVenster();
+// Batch mode: gives the column sBatchErefcol the end-to-end reference token. A value that is no
+// column of the layout is ignored with an error-log line.
+void PasErefcolToe();
+
+// The processing options, from iCodePositie on, for the current line.
+void LeesOpties(Import& imp);
+// The data-line selection: true when the current line is to become a row.
+bool bIsDataRegel(Import& imp);
+// Line to transaction, description clean-up, taxes and costs.
+void MaakTransactie(Import& imp);
+// End of the import and the error reports.
+void SluitAf(Import& imp);
+
+// Plug-in places of the PayPal and payment-provider roads, run on the first line and for every
+// line of a PayPal export. Until those roads exist they recognise nothing.
+void HerkenPaypalKop(Import& imp);
+void VerwerkPaypalRegel(Import& imp);
+void SluitPaypalAf(Import& imp);
+void HerkenBetaalprovider(Import& imp);
+// Special format nn of option Q (two characters). Returns false for a number that names no format.
+bool bSpeciaalFormaat(Import& imp, const QString& nummer);
+
+}  // namespace Conversie::importengine

@@ -1,0 +1,357 @@
+#include "import/LeesBankbestand.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/Host.h"
+#include "core/InputReader.h"
+#include "core/LineSplitter.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "import/FieldLookup.h"
+#include "import/ImportEngine.h"
+#include "import/ImportState.h"
+#include "import/Tekst.h"
+#include "settings/IniFile.h"
+
+#include <QStringList>
+
+namespace Conversie {
+
+QString sBatchBankacc;
+QString sBatchErefcol;
+QString sDialoogTekst;
+QString sDialoogWaarde;
+bool bForceerValuta = false;
+
+namespace {
+
+ImportTelling laatsteTelling;
+std::function<void()> omschrijvingVenster;
+bool bImportLoopt = false;
+
+void resetEngine() {
+    sBatchBankacc.clear();
+    sBatchErefcol.clear();
+    sDialoogTekst.clear();
+    sDialoogWaarde.clear();
+    bForceerValuta = false;
+    laatsteTelling = {};
+}
+
+[[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&resetEngine), true);
+
+// One yield to the platform per this many yield points of the engine.
+constexpr int kMeegeefInterval = 256;
+
+}  // namespace
+
+const ImportTelling& LaatsteImportTelling() { return laatsteTelling; }
+
+void ZetOmschrijvingVenster(std::function<void()> venster) { omschrijvingVenster = std::move(venster); }
+
+namespace importengine {
+
+void Meegeven(Import& imp) {
+    if (++imp.iMeegegeven % kMeegeefInterval == 0) host().yieldPoint();
+}
+
+void Stop(Import& imp) { imp.bGestopt = true; }
+
+bool bNieuweRij(Import& imp) {
+    if (iAantalTransacties >= kMaxTransacties) {
+        const QString tekst =
+            sTaal(sTaalTeksten[163], u"Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.") +
+            QStringLiteral(" (%1)").arg(kMaxTransacties);
+        Log(tekst + QStringLiteral(" Regel %1: %2").arg(imp.iRegelNummer).arg(imp.sRegel));
+        host().message(tekst);
+        bImportGelukt = false;
+        Stop(imp);
+        return false;
+    }
+    ++iAantalTransacties;
+    return true;
+}
+
+QString sTaal(const QString& tekst, const char16_t* reserve) {
+    return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
+}
+
+Decimaal wBedrag(const QString& tekst) { return wWaarde(Tekst::sVervangEerste(tekst, u",", u".")); }
+
+int iGetal(QStringView tekst) {
+    qsizetype i = 0;
+    while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t')) ++i;
+    bool negatief = false;
+    if (i < tekst.size() && (tekst[i] == u'-' || tekst[i] == u'+')) negatief = tekst[i++] == u'-';
+    qint64 n = 0;
+    for (; i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9'; ++i)
+        if (n < 1000000000) n = n * 10 + (tekst[i].unicode() - u'0');
+    if (n > 1000000000) n = 1000000000;
+    return int(negatief ? -n : n);
+}
+
+void Log(const QString& tekst) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(tekst);
+}
+
+int iTelScheidingen(const QString& invoer) {
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    QChar scheiding;
+    bool gevonden = false;
+    bool binnenQuotes = false;
+    int n = 0;
+    for (const QChar c : regel) {
+        if (c == u'"') {
+            binnenQuotes = !binnenQuotes;
+            continue;
+        }
+        if (binnenQuotes || (c != u',' && c != u';' && c != u'\t' && c != u'|')) continue;
+        if (!gevonden) {
+            scheiding = c;
+            gevonden = true;
+        } else if (c != scheiding) {
+            continue;
+        }
+        ++n;
+    }
+    iLaatsteVeld = n;
+    sScheidingsteken = gevonden ? QString(scheiding) : QString();
+    return n;
+}
+
+void ToonOmschrijvingVenster() {
+    if (opties.CBomsManagement && omschrijvingVenster) omschrijvingVenster();
+}
+
+namespace {
+
+// Start of an import; false when it ends before the line loop.
+bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
+    bImportGelukt = false;
+    sPaypalTaal = QStringLiteral("NL");
+    bRegelVoorbewerken = false;
+    sDialoogWaarde.clear();
+    sHerkenningInfo.clear();
+    bForceerValuta = false;
+
+    imp.bTotaalKosten = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("TOTALIZECOSTS"), 1));
+    imp.bTotaalOntvangsten = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("TOTALIZECREDITS"), 1));
+    imp.bTotaalReservering = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("TOTALIZERESERVE"), 1));
+    imp.bTotaalValuta = Tekst::bSchakelaarAan(sINIlees(QStringLiteral("TOTALIZECUREXCHANGE"), 1));
+
+    sBankrekening.clear();
+    sStandaardDC.clear();
+    sAfschriftNrBestand.clear();
+
+    if (!bManueel && bestand.isEmpty()) return false;
+
+    sGegevens.clear();
+    sSaldo.clear();
+
+    if (bManueel) {
+        const QStringList delen = sDialoogTekst.split(u'|');
+        imp.sHuidigeBanknaam = QStringLiteral("Manueel");
+        sGegevens = delen.value(0);
+        // The window never gives more lines than the table holds.
+        iAantalRegels = std::clamp(iGetal(delen.value(1)), 0, int(sRegels.count()));
+        imp.sHuidigeCode = delen.value(2);
+        imp.iHerkenStatus = 100;
+        host().progress(QStringLiteral("Manueel ") + sTaal(sTaalTeksten[159], u"herkend"));
+    } else {
+        iAantalRegels = iLeesRegels(bestand);
+        if (bLeesFout) return false;
+    }
+
+    iAantalTransacties = 0;
+    dTotaal = 0.0;
+    sValuta.clear();
+    return true;
+}
+
+// One turn of the line loop.
+void VerwerkRegel(Import& imp) {
+    imp.sRegel = sRegels[imp.iRegel];
+    if (imp.bAlleenLeesbaar) imp.sRegel = sAlleenLeesbaar(imp.sRegel);
+    imp.sLaatsteRegel = imp.sRegel;
+    ++imp.iRegel;
+    ++imp.iRegelNummer;
+    imp.uitkomst = Uitkomst::Overgeslagen;
+
+    if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) return;
+
+    if (imp.iRegelNummer == 1) {
+        imp.sKopregelCompact = Tekst::sZonder(Tekst::sZonder(imp.sRegel, u'"'), u' ');
+        HerkenPaypalKop(imp);
+        if (imp.bGestopt) return;
+    }
+    if (imp.bPaypal) {
+        VerwerkPaypalRegel(imp);
+        return;
+    }
+    if (imp.iRegelNummer == 1) {
+        HerkenBetaalprovider(imp);
+        if (imp.bGestopt) return;
+    }
+
+    if (imp.iRegelNummer == 1 && sGegevens.isEmpty()) {
+        imp.iKolommenEersteRegel = iSplitsRegel(imp.sRegel, true, QString());
+        HerkenBankdefinitie(imp);
+        TestOudeIndeling(imp);
+    } else if (imp.iHerkenStatus == 100) {
+        // The phases of a known layout split the line themselves and read no column texts.
+        imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
+    } else {
+        imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
+    }
+
+    switch (imp.iHerkenStatus) {
+    case 3:
+        VerwerkOudeIndeling(imp);
+        break;
+    case 100:
+        LeesOpties(imp);
+        if (imp.bGestopt) return;
+        if (bIsDataRegel(imp)) MaakTransactie(imp);
+        break;
+    default:
+        // Nothing recognised: the recognition report names the file.
+        imp.uitkomst = Uitkomst::Gelogd;
+        break;
+    }
+}
+
+void Tel(Import& imp) {
+    ++imp.telling.iGenomen;
+    switch (imp.uitkomst) {
+    case Uitkomst::Transactie: ++imp.telling.iTransactie; break;
+    case Uitkomst::Gelogd: ++imp.telling.iGelogd; break;
+    case Uitkomst::Overgeslagen: ++imp.telling.iOvergeslagen; break;
+    }
+}
+
+QString sBase64(const QString& tekst) { return QString::fromLatin1(tekst.toUtf8().toBase64()); }
+
+void SchrijfVoorbeeldRegels() {
+    ErrorLog::AddError(QStringLiteral("Eerste drie regels / first three rows:"));
+    for (int i = 0; i < 3; ++i) ErrorLog::AddError(sRegels[i] + QStringLiteral("[ENDROW]"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Regels als Base64 / base64"));
+    for (int i = 0; i < 3; ++i) ErrorLog::AddError(sBase64(sRegels[i]) + u'|');
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QString(54, u'-'));
+}
+
+QString sBankregel(Import& imp) {
+    if (imp.sHuidigeBanknaam.isEmpty()) imp.sHuidigeBanknaam = QStringLiteral("ONBEKEND");
+    return QStringLiteral("Banknaam / name.     : ") + imp.sHuidigeBanknaam;
+}
+
+QString sKolomregel(const Import& imp) {
+    return QStringLiteral("Columncount             : ") + QString::number(imp.iKolommenEersteRegel);
+}
+
+QString sReparatieregel() {
+    return opties.CBReparatie ? QStringLiteral("Reparatiemodus         :  aan / on")
+                              : QStringLiteral("Reparatiemodus         :  uit / off");
+}
+
+void SchrijfFouteRegelsVerslag(Import& imp) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(QStringLiteral("Datum niet correct / Date not correct"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
+    ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(sBankregel(imp));
+    ErrorLog::AddError(QStringLiteral("Herkencode                 : ") + sGegevens);
+    ErrorLog::AddError(QStringLiteral("Laatste regel                :  ") + imp.sLaatsteRegel);
+    ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
+    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sReparatieregel());
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Regels met fouten / Rows with mistakes"));
+    ErrorLog::AddError(imp.sFouteRegels);
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QString());
+    SchrijfVoorbeeldRegels();
+}
+
+void SchrijfHerkenningsVerslag(Import& imp) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(sBankregel(imp));
+    ErrorLog::AddError(QStringLiteral("Herkencode                : ") + sGegevens);
+    ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
+    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sReparatieregel());
+    ErrorLog::AddError(QString());
+    SchrijfVoorbeeldRegels();
+}
+
+}  // namespace
+
+void SluitAf(Import& imp) {
+    if (imp.bPaypal) SluitPaypalAf(imp);
+
+    sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
+
+    sEersteDatum = sDatum[1];
+    sLaatsteDatum = sDatum[iAantalTransacties];
+    if (sEersteDatum > sLaatsteDatum) std::swap(sEersteDatum, sLaatsteDatum);
+
+    if (iAantalTransacties == 0) {
+        imp.bGeenTransacties = true;
+    } else {
+        Decimaal totaal;
+        for (int i = 1; i <= iAantalTransacties; ++i) {
+            const Decimaal bedrag = wBedrag(sBedrag[i]);
+            if (sDC[i] == u"C")
+                totaal += bedrag;
+            else
+                totaal -= bedrag;
+            Meegeven(imp);
+        }
+        dTotaal = totaal.dWaarde();
+        bImportGelukt = true;
+    }
+
+    if (imp.bFouteRegel)
+        SchrijfFouteRegelsVerslag(imp);
+    else if (imp.bGeenTransacties)
+        SchrijfHerkenningsVerslag(imp);
+
+    if (sValuta.isEmpty()) sValuta = QStringLiteral("EUR");
+}
+
+}  // namespace importengine
+
+void LeesBankbestand(const QString& bestand, bool bManueel) {
+    using namespace importengine;
+    // The yields let the platform run; a second import started meanwhile must not touch this one.
+    if (bImportLoopt) return;
+    bImportLoopt = true;
+    struct Vrijgave {
+        ~Vrijgave() { bImportLoopt = false; }
+    } vrijgave;
+
+    const TegenrekeningInstellingenVast instellingen;
+    Import imp;
+    laatsteTelling = {};
+    if (!bBegin(imp, bestand, bManueel)) return;
+
+    while (imp.iRegel < iAantalRegels) {
+        VerwerkRegel(imp);
+        if (imp.bGestopt) {
+            laatsteTelling = imp.telling;
+            return;
+        }
+        Tel(imp);
+        Meegeven(imp);
+    }
+    laatsteTelling = imp.telling;
+    SluitAf(imp);
+}
+
+}  // namespace Conversie

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The import engine for text bank files.
+namespace Conversie {
+
+// Imports one bank file: without bManueel it reads `bestand` (nothing happens when the name is
+// empty); with bManueel the lines are already in sRegels and sDialoogTekst holds the column layout,
+// the line count and the processing options ("layout|count|options"). Recognises the layout on the
+// first line, fills the transaction table from row 1 and the statement header, and writes every
+// rejected line into the error log. bImportGelukt tells whether at least one row was made.
+// A call made while an import is running returns at once and changes nothing.
+void LeesBankbestand(const QString& bestand, bool bManueel);
+
+// Set by batch mode: the own account and the end-to-end reference column (counted from 1) of the
+// command line; empty outside a batch run.
+extern QString sBatchBankacc;
+extern QString sBatchErefcol;
+// Left by the manual import window: "layout|line count|options".
+extern QString sDialoogTekst;
+extern QString sDialoogWaarde;
+// The account window's choice that its currency overrides the currency of the file: only lines in
+// sValuta are then taken.
+extern bool bForceerValuta;
+
+// What became of the lines of the last import. Every line the engine took ends in exactly one of
+// the three counts: it made a row, it was skipped on purpose (header, footer, empty line, a line
+// without an amount, a selection option), or it is named in the error log (a bad date, a row
+// without a date, the lines of a file that was not recognised).
+struct ImportTelling {
+    int iGenomen = 0;
+    int iTransactie = 0;
+    int iOvergeslagen = 0;
+    int iGelogd = 0;
+};
+const ImportTelling& LaatsteImportTelling();
+
+// The window in which the user picks the description columns (shown after a recognition when
+// opties.CBomsManagement is ticked); it edits sGegevens. Without one nothing is shown.
+void ZetOmschrijvingVenster(std::function<void()> venster);
+
+}  // namespace Conversie

@@ -1,0 +1,270 @@
+// From a data line to rows of the transaction table: the data-line selection, the row itself with
+// its description clean-up, and the tax and cost rows of the line.
+#include "core/Conversie.h"
+#include "core/LineSplitter.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "import/FieldLookup.h"
+#include "import/ImportEngine.h"
+#include "import/Tekst.h"
+
+#include <QStringList>
+
+namespace Conversie::importengine {
+
+namespace {
+
+void Splits(const Import& imp) { iSplitsRegel(imp.sRegel, true, imp.sScheiding); }
+
+const QString& veld(int k) {
+    static const QString leeg;
+    return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
+}
+
+void Kopieer(int naar, int van) {
+    sDatum.set(naar, sDatum[van]);
+    sRenteDatum.set(naar, sRenteDatum[van]);
+}
+
+// A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
+QString sBedragZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
+
+void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
+    const int voor = iAantalTransacties;
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+    sBedrag.set(n, bedrag);
+    Kopieer(n, voor);
+    sTegrek.set(n, QString());
+    sDC.set(n, QString::fromLatin1(dc));
+    sNaam.set(n, QString());
+    sCode.set(n, QStringLiteral("DV"));
+    sOmschr.set(n, label + sOmschr[voor]);
+    sEREF.set(n, QString());
+    sKostenINFO.set(n, QString());
+    if (sDatum[n].isEmpty()) --iAantalTransacties;
+}
+
+void Belastingen(Import& imp) {
+    const QString dividend = sGetVeld(RolDividendbelasting);
+    if (dividend != u"0,00" && !Tekst::bBevat(sGetVeld(RolOmschrijving), u"Basisfee")) {
+        const int r = iAantalTransacties;
+        sBedrag.set(r, sBedragZonderTeken(wBedrag(sBedrag[r]) + wBedrag(dividend)));
+        Belastingrij(imp, dividend, "D", QStringLiteral("DIVIDENDBELASTING : "));
+        if (imp.bGestopt) return;
+    }
+    const QString omzet = sGetVeld(RolOmzetbelasting);
+    if (omzet != u"0,00") {
+        const int r = iAantalTransacties;
+        sBedrag.set(r, sBedragZonderTeken(wBedrag(sBedrag[r]) - wBedrag(omzet)));
+        Belastingrij(imp, omzet, "C", QStringLiteral("OMZETBELASTING : "));
+    }
+}
+
+void Kosten(Import& imp) {
+    const QString kosten = sGetVeld(RolKosten);
+    if (kosten == u"0,00") return;
+    if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sTypeCredit)) return;
+    if (imp.bK4 && sDC[iAantalTransacties] == u"D") return;
+
+    if (imp.bBrutering) {
+        const int r = iAantalTransacties;
+        QString tekst = Tekst::sVervangEerste(kosten, u",", u".");
+        if (imp.sTypeDebet.isEmpty()) {
+            if (imp.bK2) tekst = Tekst::sZonderEerste(tekst, u"-");
+            if (imp.bK6 && sDC[r] != u"C") tekst.prepend(u'-');
+        }
+        Decimaal product = wWaarde(tekst);
+        if (imp.iKostenFactor < 0) product = -product;
+        const Decimaal bedrag = wBedrag(sBedrag[r]);
+        sBedrag.set(r, sBedragZonderTeken(sDC[r] == u"C" ? bedrag + product : bedrag - product));
+    }
+
+    const bool vervallen = wBedrag(sBedrag[iAantalTransacties]).bNul();
+    if (vervallen) --iAantalTransacties;
+    const int ouder = iAantalTransacties;
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+    sBedrag.set(n, Tekst::sZonderEerste(kosten, u"-"));
+    if (!vervallen) {
+        sKostenINFO.set(n, QStringLiteral("KST|") + QString::number(ouder));
+        Kopieer(n, n - 1);
+        sEREF.set(n, QString());
+    }
+    sTegrek.set(n, QString());
+
+    const bool een = imp.iKostenFactor == 1;
+    QString dc = QString::fromUtf16(Tekst::bBevat(kosten, u"-") ? (een ? u"C" : u"D") : (een ? u"D" : u"C"));
+    if (imp.bK5) dc = QStringLiteral("D");
+    if (imp.bK6) dc = sDC[n - 1] == u"C" ? QStringLiteral("D") : QStringLiteral("C");
+    sDC.set(n, dc);
+    sNaam.set(n, QString());
+    sCode.set(n, QStringLiteral("DV"));
+
+    ++imp.iKostenVolgnummer;
+    if (!vervallen)
+        sOmschr.set(n, sTaal(sTaalTeksten[154], u"Kosten") + u' ' + imp.sHuidigeBanknaam + u' ' + sValuta + u' ' +
+                           QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0')));
+    else
+        sOmschr.set(n, sGetVeld(RolOmschrijving));
+
+    if (sDatum[n].isEmpty()) {
+        sKostenINFO.set(n, QString());
+        --iAantalTransacties;
+    }
+}
+
+void SchoonOmschrijving(int n) {
+    static const char16_t* const bics[] = {
+        u"BIC: INGBNL2A ",     u"BIC: NNBANL2G ", u"BIC: RABONL2U ",      u"BIC: KNABNL2H ", u"BIC: ABNANL2A ",
+        u"BIC: DEUTDEFFXXX ",  u"BIC: ARSNNL21 ", u"BIC: BAWAATWW ",      u"BIC: AEGONL2U ", u"BIC: GENODEF1MEP ",
+        u"BIC: DEUTNL2NXXX ",  u"BIC: LPLNNL2F ", u"BIC: BICKNL2A ",
+    };
+    QString oms = sOmschr[n];
+    if (bOMSNAAMVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sNaam[n]);
+    }
+    if (bOMSIBANVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
+    }
+    if (bOMSBICVERW)
+        for (const char16_t* bic : bics) oms = Tekst::sZonderAlle(oms, bic);
+    if (bOMSOMSVERW) oms = Tekst::sZonderAlle(oms, u"Omschrijving: ");
+    if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
+    sOmschr.set(n, oms);
+}
+
+}  // namespace
+
+bool bIsDataRegel(Import& imp) {
+    bool afgewezen = false;
+    auto wijsAf = [&](bool vlag) {
+        imp.iEersteDataRegel = imp.iRegelNummer + 1;
+        if (vlag) afgewezen = true;
+    };
+
+    if (!imp.sTypeDebet.isEmpty()) {
+        Splits(imp);
+        const QString type = sGetVeld(RolStatus);
+        if (!Tekst::bGelijk(type, imp.sTypeDebet) && !Tekst::bGelijk(type, imp.sTypeCredit)) wijsAf(false);
+    }
+    if (!imp.sA6.isEmpty()) {
+        Splits(imp);
+        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAf(true);
+    }
+    if (!imp.sA7.isEmpty() && !afgewezen) {
+        Splits(imp);
+        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAf(true);
+    }
+    if (imp.bAM && !afgewezen) {
+        Splits(imp);
+        const QString waarde = veld(imp.iAMVeld);
+        const bool herhaald = imp.sAMWaarde.isEmpty() ? Tekst::bGelijk(waarde, u"0") : Tekst::bGelijk(waarde, imp.sAMWaarde);
+        imp.sAMWaarde = waarde;
+        if (herhaald) wijsAf(true);
+    }
+    if (!imp.sN3.isEmpty() && !afgewezen) {
+        const QStringList woorden = imp.sN3.split(u'|');
+        for (const QString& woord : woorden) {
+            if (Tekst::bBevat(imp.sRegel, woord)) {
+                wijsAf(true);
+                break;
+            }
+        }
+    }
+    if (bForceerValuta) {
+        Splits(imp);
+        if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAf(true);
+    }
+    if (imp.bA8 && !afgewezen) {
+        Splits(imp);
+        if (sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) wijsAf(true);
+    }
+    if (!imp.sN1.isEmpty() && !afgewezen) {
+        if (Tekst::bBegintMet(imp.sRegel, imp.sN1)) wijsAf(true);
+    }
+    if (!imp.sI.isEmpty() && !afgewezen) {
+        const int f = iGetal(imp.sI.left(2));
+        const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
+        iSplitsRegel(imp.sRegel, true, QString());
+        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true);
+    }
+
+    if (imp.iRegelNummer < imp.iEersteDataRegel) return false;
+    if (imp.sRegel.isEmpty() && imp.bE) return false;
+    return true;
+}
+
+void MaakTransactie(Import& imp) {
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    if (imp.bAS) VerschuifVelden01(imp.sASType);
+    for (const VeldTekst& vt : imp.veldTeksten) {
+        if (vt.iVeld < 0 || vt.iVeld > kMaxVelden) continue;
+        QString& v = sVelden.at(vt.iVeld);
+        v = vt.bVoor ? vt.sTekst + v : v + vt.sTekst;
+    }
+
+    // A line without an amount is no transaction.
+    if (wBedrag(sGetVeld(RolBedrag)).bNul()) return;
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+
+    sKostenINFO.set(n, QString());
+    sDatum.set(n, sGetVeld(RolBoekdatum));
+    sRenteDatum.set(n, sGetVeld(RolValutadatum));
+    const QString bedrag = sGetVeld(RolBedrag);
+    sBedrag.set(n, Tekst::sZonderEerste(bedrag, u"-"));
+    sDC.set(n, sGetVeld(RolDebetCredit));
+
+    const QString type = sGetVeld(RolStatus);
+    const bool positief = wBedrag(bedrag).bPositief();
+    if (!imp.sTypeDebet.isEmpty() && Tekst::bGelijk(type, imp.sTypeDebet))
+        sDC.set(n, positief ? QStringLiteral("D") : QStringLiteral("C"));
+    if (!imp.sTypeCredit.isEmpty() && Tekst::bGelijk(type, imp.sTypeCredit))
+        sDC.set(n, positief ? QStringLiteral("C") : QStringLiteral("D"));
+
+    if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
+
+    if (sDC[n] == u"C") {
+        imp.dLopendTotaal += wBedrag(sBedrag[n]);
+    } else {
+        sBedrag.set(n, Tekst::sZonderEerste(sBedrag[n], u"-"));
+        imp.dLopendTotaal -= wBedrag(sBedrag[n]);
+    }
+    dTotaal = imp.dLopendTotaal.dWaarde();
+
+    sNaam.set(n, sGetVeld(RolNaam));
+    sCode.set(n, sGetVeld(RolCode));
+    sOmschr.set(n, sGetVeld(RolOmschrijving));
+    sEREF.set(n, sGetVeld(RolEindNaarEindRef));
+    sTegrek.set(n, sGetVeld(RolTegenrekening));
+    if (sBankrekening.isEmpty()) sBankrekening = sGetVeld(RolEigenRekening);
+
+    SchoonOmschrijving(n);
+
+    if (sDatum[n].isEmpty()) {
+        // An amount without a date cannot be booked: name the line rather than lose it unseen.
+        --iAantalTransacties;
+        Log(QStringLiteral("Regel %1 zonder boekdatum is niet ingelezen / row without a booking date not imported: %2")
+                .arg(imp.iRegelNummer)
+                .arg(imp.sRegel));
+        imp.uitkomst = Uitkomst::Gelogd;
+        return;
+    }
+    if (!bIsDDMMdatum(sDatum[n])) {
+        imp.bFouteRegel = true;
+        imp.sFouteRegels += QStringLiteral("Regel: ") + imp.sRegel + QStringLiteral(" [ENDROW] ");
+        --iAantalTransacties;
+        imp.uitkomst = Uitkomst::Gelogd;
+        return;
+    }
+
+    imp.uitkomst = Uitkomst::Transactie;
+    Belastingen(imp);
+    if (imp.bGestopt) return;
+    Kosten(imp);
+}
+
+}  // namespace Conversie::importengine

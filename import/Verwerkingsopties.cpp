@@ -1,0 +1,439 @@
+// The processing options of a bank definition (its Code): read once per import from left to right,
+// waiting where an option names a later line. The balance, account, currency and statement-number
+// options act here; the others store what the line selection, the row building and the costs read.
+#include "core/Conversie.h"
+#include "core/Host.h"
+#include "core/InputReader.h"
+#include "core/LineSplitter.h"
+#include "core/ParseFunctions.h"
+#include "core/SpecialeFormaten.h"
+#include "core/StatementHeader.h"
+#include "import/FieldLookup.h"
+#include "import/ImportEngine.h"
+#include "import/ImportState.h"
+#include "import/Tekst.h"
+
+namespace Conversie::importengine {
+
+namespace {
+
+class CodeLezer {
+public:
+    CodeLezer(const QString& code, int& pos) : code_(code), pos_(pos) {}
+
+    bool voorbijEinde() const { return pos_ > code_.size(); }
+    QChar teken(int verder = 0) const { return Tekst::cTeken(code_, pos_ + verder); }
+    void stap(int n) { pos_ += n; }
+    int positie() const { return pos_; }
+    void zet(int p) { pos_ = p; }
+
+    // n characters (fewer at the end of the Code); the position moves by n.
+    QString tekens(int n) {
+        const QString t = Tekst::sDeel(code_, pos_, n);
+        pos_ += n;
+        return t;
+    }
+    int cijfers(int n) { return iGetal(tekens(n)); }
+    // Two digits giving a length, then exactly that many characters.
+    QString tekst() { return tekens(std::max(cijfers(2), 0)); }
+
+private:
+    const QString& code_;
+    int& pos_;
+};
+
+// Splits the current line as the options read it: the splitter chooses the separator.
+const QString& veldVanRegel(const Import& imp, int k) {
+    static const QString leeg;
+    iSplitsRegel(imp.sRegel, true, QString());
+    return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
+}
+
+QString sZonderBlanks(const QString& t) { return Tekst::sZonder(t, u' '); }
+
+// The running-balance step: the line's own amount taken out of the balance in the field.
+QString sZonderEigenBedrag(const Decimaal& saldo) {
+    const QString bedrag = Tekst::sVervangAlle(Tekst::sZonderEerste(sGetVeld(RolBedrag), u"-"), u',', u'.');
+    const Decimaal a = wWaarde(bedrag);
+    const Decimaal uitkomst = sGetVeld(RolDebetCredit) == u"C" ? saldo - a : saldo + a;
+    return sGetalvorm(uitkomst);
+}
+
+void Beginsaldo(const Import& imp, int variant, int veld) {
+    QString f = veldVanRegel(imp, veld);
+    bool gezet = true;
+    switch (variant) {
+    case 1:
+    case 3: f = Tekst::sZonder(f, u'.'); break;
+    case 2:
+        f = Tekst::sZonder(f, u',');
+        f = Tekst::sVervangAlle(f, u'.', u',');
+        f = Tekst::sZonder(Tekst::sZonder(f, u' '), u'\'');
+        break;
+    case 4:
+        f = Tekst::sZonder(Tekst::sZonder(f, u'.'), u'+');
+        f = sZonderEigenBedrag(wWaarde(Tekst::sVervangAlle(f, u',', u'.')));
+        break;
+    case 5:
+        f = Tekst::sZonder(Tekst::sZonder(f, u','), u'\'');
+        f = sZonderEigenBedrag(wWaarde(f));
+        break;
+    default: gezet = false; break;  // no such variant: the balance is left as it was
+    }
+    if (gezet) sSaldo = f;
+    bSaldoIsBegin = true;
+}
+
+void Eindsaldo(Import& imp, CodeLezer& lezer) {
+    const int variant = lezer.cijfers(1);
+    const int veld = lezer.cijfers(2);
+    if (variant == 9) {
+        const int regel = lezer.cijfers(2);
+        iSplitsRegel(sRegels[regel], true, QString());
+        sSaldo = ParseFunctions::sBedragKomma(veld >= 0 && veld <= iLaatsteVeld ? sVelden[veld] : QString());
+        bSaldoIsBegin = false;
+        return;
+    }
+    QString f = veldVanRegel(imp, veld);
+    bool gezet = true;
+    switch (variant) {
+    case 1: f = Tekst::sZonder(f, u' '); break;
+    case 2:
+        f = Tekst::sZonder(ParseFunctions::sBedragTekens(f), u',');
+        f = Tekst::sVervangAlle(f, u'.', u',');
+        break;
+    case 3: f = Tekst::sZonderEerste(Tekst::sZonder(Tekst::sZonder(f, u'.'), u' '), u"+"); break;
+    case 4:
+        f = Tekst::sZonder(f, u'.');
+        f = sZonderEigenBedrag(wWaarde(Tekst::sVervangAlle(f, u',', u'.')));
+        break;
+    case 5:
+        f = Tekst::sZonder(f, u',');
+        f = sZonderEigenBedrag(wWaarde(f));
+        break;
+    case 6: f = sGetalvorm(-wWaarde(f)); break;
+    default: gezet = false; break;
+    }
+    if (gezet) sSaldo = f;
+    bSaldoIsBegin = false;
+}
+
+// A5: the own account is required. False when the import must stop.
+bool bEigenRekening(Import& imp) {
+    if (bBatchModus) {
+        sBankrekening = sBatchBankacc;
+        imp.bRekeningIngevoerd = false;
+        return true;
+    }
+    QString rekening = sBankrekening;
+    QString valuta = sValuta;
+    if (host().askAccount(rekening, valuta)) {
+        rekening.remove(u'\r');
+        rekening.remove(u'\n');
+        sBankrekening = rekening.trimmed();
+        sValuta = valuta;
+    }
+    if (sBankrekening.isEmpty()) {
+        host().message(sTaal(sTaalTeksten[152], u"Geen eigen rekeningnummer opgegeven; het inlezen is gestopt."));
+        return false;
+    }
+    imp.bRekeningIngevoerd = true;
+    return true;
+}
+
+// The first line (counted from 1) of the file that contains the text, searching indexes 0 to
+// iAantalRegels; -1 when none does.
+int iZoekRegel(const QString& tekst) {
+    for (int i = 0; i <= iAantalRegels; ++i)
+        if (Tekst::bBevat(sRegels[i], tekst)) return i;
+    return -1;
+}
+
+void OptieA(Import& imp, CodeLezer& lezer) {
+    const QChar keuze = lezer.teken(1);
+    switch (keuze.unicode()) {
+    case u'1': {
+        lezer.stap(2);
+        const int ff = lezer.cijfers(2);
+        const int cc = lezer.cijfers(2);
+        const QString veld = veldVanRegel(imp, ff);
+        if (!imp.bRekeningIngevoerd) sBankrekening = sZonderBlanks(veld.mid(std::max(cc - 1, 0)));
+        return;
+    }
+    case u'2': {
+        lezer.stap(2);
+        const int ff = lezer.cijfers(2);
+        const QString c = lezer.tekens(1);
+        const QString veld = veldVanRegel(imp, ff);
+        const qsizetype p = c.isEmpty() ? -1 : Tekst::iPositie(veld, c);
+        sBankrekening = p < 0 ? QString() : sZonderBlanks(veld.left(p + 1));
+        return;
+    }
+    case u'3': {
+        lezer.stap(2);
+        const int ff = lezer.cijfers(2);
+        const int ss = lezer.cijfers(2);
+        const int ll = lezer.cijfers(2);
+        const int tt = lezer.cijfers(2);
+        const QString v = Tekst::sDeel(veldVanRegel(imp, ff), std::max(ss, 1), ll);
+        if (tt == 0 && !imp.bRekeningIngevoerd) sBankrekening = sZonderBlanks(v);
+        if (tt == 1) imp.sRekeningDeel = v;
+        return;
+    }
+    case u'4': {
+        lezer.stap(2);
+        const int aa = lezer.cijfers(2);
+        const int bb = lezer.cijfers(2);
+        const QString bron = bb == 0 ? sBankrekening : bb == 1 ? imp.sRekeningDeel : QString();
+        if (aa == 0) sBankrekening += bron;
+        if (aa == 1) imp.sRekeningDeel += bron;
+        return;
+    }
+    case u'5':
+        lezer.stap(2);
+        if (!bEigenRekening(imp)) Stop(imp);
+        return;
+    case u'6':
+        lezer.stap(2);
+        imp.sA6 = lezer.tekst();
+        return;
+    case u'7':
+        lezer.stap(2);
+        imp.sA7 = lezer.tekst();
+        return;
+    case u'8':
+        lezer.stap(2);
+        imp.bA8 = true;
+        return;
+    case u'9':
+        lezer.stap(2);
+        imp.bA8 = true;
+        imp.iA9Rol = lezer.cijfers(2);
+        return;
+    case u'C':
+    case u'U':
+        lezer.stap(2);
+        imp.bAlleenLeesbaar = true;
+        return;
+    case u'D':
+        lezer.stap(2);
+        bRegelVoorbewerken = true;
+        return;
+    case u'G':
+        lezer.stap(2);
+        HerstelGebrokenRegels();
+        return;
+    case u'S':
+        lezer.stap(2);
+        imp.bAS = true;
+        imp.sASType = lezer.tekens(2);
+        return;
+    case u'M':
+        lezer.stap(2);
+        imp.bAM = true;
+        imp.iAMVeld = lezer.cijfers(2);
+        return;
+    default:
+        // The letter does nothing; the character after it is read as the next option.
+        lezer.stap(1);
+        return;
+    }
+}
+
+void OptieK(Import& imp, CodeLezer& lezer) {
+    switch (lezer.teken(1).unicode()) {
+    case u'1': imp.bBrutering = false; break;
+    case u'2': imp.bK2 = true; break;
+    case u'3': imp.iKostenFactor = -1; break;
+    case u'4': imp.bK4 = true; break;
+    case u'5': imp.bK5 = true; break;
+    case u'6': imp.bK6 = true; break;
+    default: lezer.stap(1); return;
+    }
+    lezer.stap(2);
+}
+
+void OptieN(Import& imp, CodeLezer& lezer) {
+    switch (lezer.teken(1).unicode()) {
+    case u'1': lezer.stap(2); imp.sN1 = lezer.tekst(); return;
+    case u'2': {
+        lezer.stap(2);
+        const int i = iZoekRegel(lezer.tekst());
+        imp.iEersteDataRegel = i >= 0 ? i + 1 : iAantalRegels + 2;
+        return;
+    }
+    case u'3': lezer.stap(2); imp.sN3 = lezer.tekst(); return;
+    case u'4': lezer.stap(2); imp.iEersteDataRegel = imp.iRegelNummer + lezer.cijfers(2); return;
+    case u'5': lezer.stap(2); imp.iEersteDataRegel += lezer.cijfers(2); return;
+    case u'6': {
+        lezer.stap(2);
+        const int i = iZoekRegel(lezer.tekst());
+        imp.iEersteDataRegel = i >= 0 ? i : iAantalRegels + 1;
+        return;
+    }
+    default: lezer.stap(1); return;
+    }
+}
+
+void OptieT(Import& imp, CodeLezer& lezer) {
+    lezer.stap(1);
+    const int ff = lezer.cijfers(2);
+    const QString tekst = lezer.tekst();
+    for (qsizetype i = imp.iRegelNummer; i <= sRegels.ubound(); ++i) {
+        iSplitsRegel(sRegels[i], true, QString());
+        const QString& veld = ff >= 0 && ff <= iLaatsteVeld ? sVelden[ff] : QString();
+        if (Tekst::bGelijk(veld, tekst)) {
+            imp.iEersteDataRegel = int(i) + 2;
+            break;
+        }
+        Meegeven(imp);
+    }
+    imp.sI.clear();
+}
+
+// Q: the two characters after the letter name the format.
+void OptieQ(Import& imp, CodeLezer& lezer) {
+    lezer.stap(1);
+    const QString nummer = lezer.tekens(2);
+    bSpeciaalFormaat(imp, nummer);
+}
+
+// One option at the reader's position; false when the reading stops for this line.
+bool bOptie(Import& imp, CodeLezer& lezer) {
+    const int begin = lezer.positie();
+    const QChar letter = lezer.teken();
+    switch (letter.unicode()) {
+    case u'A': OptieA(imp, lezer); return !imp.bGestopt;
+    case u'B': {
+        lezer.stap(1);
+        const int variant = lezer.cijfers(1);
+        const int veld = lezer.cijfers(2);
+        Beginsaldo(imp, variant, veld);
+        return true;
+    }
+    case u'C': {
+        lezer.stap(1);
+        const int keuze = lezer.cijfers(2);
+        if (keuze == 1) sStandaardDC = QStringLiteral("C");
+        if (keuze == 2) sStandaardDC = QStringLiteral("D");
+        if (keuze == 3) {
+            const int ff = lezer.cijfers(2);
+            const QString tekst = lezer.tekst();
+            iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+            const QString& veld = ff >= 0 && ff <= iLaatsteVeld ? sVelden[ff] : QString();
+            if (!Tekst::bGelijk(veld, tekst)) {
+                lezer.zet(begin);
+                return false;
+            }
+        }
+        return true;
+    }
+    case u'E': lezer.stap(1); imp.bE = true; return true;
+    case u'F': lezer.stap(1); Eindsaldo(imp, lezer); return true;
+    case u'I': {
+        lezer.stap(1);
+        const QString kop = lezer.tekens(4);
+        imp.sI = kop + lezer.tekens(std::max(iGetal(kop.mid(2)), 0));
+        return true;
+    }
+    case u'K': OptieK(imp, lezer); return true;
+    case u'M': {
+        lezer.stap(1);
+        VeldTekst vt;
+        vt.iVeld = lezer.cijfers(2);
+        vt.bVoor = lezer.tekens(1) == u"B";
+        vt.sTekst = lezer.tekst();
+        imp.veldTeksten.push_back(vt);
+        return true;
+    }
+    case u'N': OptieN(imp, lezer); return true;
+    case u'Q': OptieQ(imp, lezer); return true;
+    case u'R':
+        if (lezer.teken(1) == u'R') {
+            lezer.stap(2);
+            imp.iEersteDataRegel = lezer.cijfers(2);
+        } else {
+            lezer.stap(1);
+            imp.iEersteDataRegel = lezer.cijfers(1);
+        }
+        return true;
+    case u'S': {
+        lezer.stap(1);
+        const QString c = lezer.tekens(1);
+        imp.sScheiding = c == u"*" ? sScheidingsteken : c;
+        return true;
+    }
+    case u'T': OptieT(imp, lezer); return true;
+    case u'U':
+        lezer.stap(1);
+        imp.sRegel = sRegels[imp.iEersteDataRegel];
+        return true;
+    case u'V': lezer.stap(1); sValuta = lezer.tekens(3); return true;
+    case u'W':
+        lezer.stap(1);
+        if (lezer.cijfers(3) != imp.iRegelNummer) {
+            lezer.zet(begin);
+            return false;
+        }
+        return true;
+    case u'Y': lezer.stap(1); bSaldoIsBegin = false; return true;
+    case u'Z': {
+        lezer.stap(1);
+        const int ff = lezer.cijfers(2);
+        sAfschriftNrBestand = veldVanRegel(imp, ff);
+        return true;
+    }
+    default:
+        // No option has this letter: step over it so that the reading goes on.
+        Log(QStringLiteral("Verwerkingsoptie \"%1\" op positie %2 van \"%3\" bestaat niet en is overgeslagen / "
+                           "unknown processing option skipped")
+                .arg(letter, QString::number(begin), imp.sHuidigeCode));
+        lezer.stap(1);
+        return true;
+    }
+}
+
+}  // namespace
+
+void LeesOpties(Import& imp) {
+    CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
+    while (!lezer.voorbijEinde()) {
+        if (!bOptie(imp, lezer) || imp.bGestopt) return;
+        Meegeven(imp);
+    }
+}
+
+bool bSpeciaalFormaat(Import& imp, const QString& nummer) {
+    auto herbegin = [&imp]() {
+        imp.sRegel = sRegels[0];
+        imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
+    };
+    if (nummer == u"11") {
+        QStringList regels;
+        const int aantal = std::clamp(iAantalRegels, 0, int(sRegels.count()));
+        regels.reserve(aantal);
+        for (int i = 0; i < aantal; ++i) regels << sRegels[i];
+        const QStringList uit = SpecialeFormaten::BundelOrderAfrekening(regels);
+        sRegels.redim(uit.size() - 1);
+        for (qsizetype i = 0; i < uit.size(); ++i) sRegels.set(i, uit[i]);
+        herbegin();
+        return true;
+    }
+    if (nummer == u"30") {
+        SpecialeFormaten::VoegVervolgregelsSamen();
+        herbegin();
+        return true;
+    }
+    static const char16_t* const nogNiet[] = {u"01", u"02", u"03", u"04", u"06", u"07", u"08", u"09", u"10", u"99"};
+    for (const char16_t* n : nogNiet) {
+        if (nummer == n) {
+            Log(QStringLiteral("Speciaal formaat Q%1 wordt nog niet ondersteund; het bestand is zonder dit formaat "
+                               "ingelezen / special format Q%1 is not supported yet")
+                    .arg(nummer));
+            return true;
+        }
+    }
+    return nummer == u"05";
+}
+
+}  // namespace Conversie::importengine

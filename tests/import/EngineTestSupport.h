@@ -1,0 +1,100 @@
+#pragma once
+
+#include "bankdefs/StandaardBankdefinities.h"
+#include "core/ErrorLog.h"
+#include "core/StatementHeader.h"
+#include "import/ImportEngine.h"
+#include "import/LeesBankbestand.h"
+#include "settings/IniFile.h"
+#include "tests/import/ImportTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace enginetest {
+
+using importtest::u8;
+
+// One active bank definition; the rule is written as the built-in data file writes it ({n} is the
+// character of code 31 + n).
+struct Definitie {
+    const char* herkenning;
+    const char* code;
+    const char* gegevens;
+    const char* naam;
+};
+
+inline QString herkenning(const char* geschreven) {
+    const auto regel = Conversie::DecodeerHerkenning(u8(geschreven));
+    EXPECT_TRUE(regel.has_value()) << geschreven;
+    return regel.value_or(QString());
+}
+
+inline QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") + u8(naam); }
+
+class EngineTest : public KastrelTest {
+protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        ErrorLog::Reset();
+        using Conversie::sTaalTeksten;
+        sTaalTeksten.set(152, QStringLiteral("Geen rekening"));
+        sTaalTeksten.set(154, QStringLiteral("Kosten"));
+        sTaalTeksten.set(159, QStringLiteral("herkend"));
+        sTaalTeksten.set(162, QStringLiteral("Niet herkend"));
+        sTaalTeksten.set(163, QStringLiteral("Tabel vol"));
+    }
+
+    static void definities(std::initializer_list<Definitie> rijen) {
+        using namespace Conversie;
+        int rij = 0;
+        for (const Definitie& d : rijen) {
+            ++rij;
+            sStuurHerkenning.set(rij, herkenning(d.herkenning));
+            sStuurCode.set(rij, u8(d.code));
+            sStuurGegevens.set(rij, u8(d.gegevens));
+            sStuurBanknaam.set(rij, u8(d.naam));
+        }
+        iAantalStuurcodes = rij;
+    }
+
+    static void lees(const char* naam) { Conversie::LeesBankbestand(fixture(naam), false); }
+
+    // A manual import: the lines as the manual import window leaves them, with its layout and options.
+    static void manueel(const char* layout, const QStringList& regels, const char* code) {
+        using namespace Conversie;
+        for (qsizetype i = 0; i < regels.size(); ++i) sRegels.set(i, regels[i]);
+        sDialoogTekst = u8(layout) + u'|' + QString::number(regels.size()) + u'|' + u8(code);
+        LeesBankbestand(QString(), true);
+    }
+
+    static QStringList log() {
+        QStringList regels;
+        for (const QString& r : ErrorLog::sLogRegels.items()) regels << r;
+        return regels;
+    }
+    static int logRegelsMet(const char* deel) {
+        int n = 0;
+        for (const QString& r : ErrorLog::sLogRegels.items()) n += r.contains(u8(deel));
+        return n;
+    }
+
+    // Row n as "date value-date amount mark | name | counter-account | code | description | ref | cost-info".
+    static QString rij(int n) {
+        using namespace Conversie;
+        return QStringList{sDatum[n] + u' ' + sRenteDatum[n] + u' ' + sBedrag[n] + u' ' + sDC[n], sNaam[n], sTegrek[n],
+                           sCode[n], sOmschr[n], sEREF[n], sKostenINFO[n]}
+            .join(QStringLiteral(" | "));
+    }
+    // Rows 1..iAantalTransacties as "amount mark" each.
+    static QStringList bedragen() {
+        using namespace Conversie;
+        QStringList uit;
+        for (int i = 1; i <= iAantalTransacties; ++i) uit << sBedrag[i] + u' ' + sDC[i];
+        return uit;
+    }
+};
+
+}  // namespace enginetest

@@ -1,0 +1,301 @@
+#include "tests/import/EngineTestSupport.h"
+
+using namespace Conversie;
+using namespace enginetest;
+
+namespace {
+
+class LineToTransactionTest : public EngineTest {
+protected:
+    static QStringList omschrijvingen() {
+        QStringList uit;
+        for (int i = 1; i <= iAantalTransacties; ++i) uit << sOmschr[i].trimmed();
+        return uit;
+    }
+};
+
+TEST_F(LineToTransactionTest, EveryFieldOfTheRowComesFromItsRole) {
+    manueel("D2E2N1T1C1O1H1B1X1**V1R1",
+            {QStringLiteral("20240105;20240106;Jansen;NL22 INGB 0001 2345 67;BA;Huur;REF-1;-12,50;D;x;EUR;NL11BANK0000000001")},
+            "");
+    ASSERT_EQ(iAantalTransacties, 1);
+    EXPECT_EQ(rij(1), u"240105 240106 12,50 D | Jansen | NL22INGB0001234567 | BA |  Huur |  REF-1 | ");
+    EXPECT_DOUBLE_EQ(dTotaal, -12.5);
+    EXPECT_EQ(sValuta, u"EUR");
+    EXPECT_EQ(sBankrekening, u"NL11BANK0000000001");
+    EXPECT_TRUE(bImportGelukt);
+    EXPECT_EQ(sHerkenningInfo, u" | Manueel | D2E2N1T1C1O1H1B1X1**V1R1");
+}
+
+// Amount, mark and type field of a line "date;amount;mark;type" give the row's amount and mark.
+TEST_F(LineToTransactionTest, AmountAndMark) {
+    struct Geval {
+        const char* bedrag;
+        const char* teken;
+        const char* type;
+        const char* verwacht;  // "" when the line makes no row
+    };
+    const Geval gevallen[] = {
+        {"-12,50", "D", "", "12,50 D"},
+        {"12,50", "C", "", "12,50 C"},
+        {"12,50", "D", "", "12,50 D"},
+        {"-12,50", "C", "", "12,50 C"},    // the mark decides, the minus goes
+        {"12,50", "D", "/", "12,50 C"},    // type "/" is credit when positive
+        {"-12,50", "C", "/", "12,50 D"},   // and debit otherwise
+        {"0,00", "C", "", ""},
+        {"", "C", "", ""},
+        {"Bedrag", "C", "", ""},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.bedrag) + " " + g.teken + " " + g.type);
+        manueel("D2B1X1M1", {QStringLiteral("20240101;%1;%2;%3").arg(u8(g.bedrag), u8(g.teken), u8(g.type))}, "");
+        EXPECT_EQ(bedragen().join(u','), u8(g.verwacht));
+        EXPECT_EQ(logRegelsMet("Datum"), 0);
+    }
+}
+
+TEST_F(LineToTransactionTest, LinesWithoutAnAmountChangeNothing) {
+    manueel("D2B1X1V1R1", {QStringLiteral("20240101;0,00;C;USD;NL11BANK0000000001")}, "");
+    EXPECT_EQ(iAantalTransacties, 0);
+    EXPECT_EQ(sValuta, u"EUR");  // the close's default, not the line's USD
+    EXPECT_EQ(sBankrekening, u"");
+    EXPECT_DOUBLE_EQ(dTotaal, 0.0);
+}
+
+TEST_F(LineToTransactionTest, ACurrencyFromTheAccountWindowIsKept) {
+    recorder.accountAnswers = {{QStringLiteral("NL11BANK0000000001"), QStringLiteral("USD")}};
+    manueel("D2B1X1V1", {QStringLiteral("20240101;1,00;C;EUR")}, "A5");
+    EXPECT_EQ(sValuta, u"USD");
+}
+
+TEST_F(LineToTransactionTest, FieldEditsOfTheOptions) {
+    struct Geval {
+        const char* code;
+        const char* regel;
+        const char* omschrijving;
+    };
+    const Geval gevallen[] = {
+        {"M03B04Ref ", "20240101;1,00;C;123", "Ref 123"},
+        {"M03A04 EUR", "20240101;1,00;C;123", "123 EUR"},
+        {"M03B02a-M03A02-z", "20240101;1,00;C;123", "a-123-z"},
+        {"M09B02xx", "20240101;1,00;C;123", "123"},  // a field past the layout is not read
+        {"AS01", "20240101;1,00;C;x;x;x;x;oud;x;x;nieuw", "nieuw"},
+        {"AS02", "20240101;1,00;C;x;x;x;x;oud;x;x;nieuw", "oud"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.code);
+        const QString layout = QString::fromUtf8(g.code).startsWith(u"AS") ? QStringLiteral("D2B1X1********O1") : QStringLiteral("D2B1X1O1");
+        manueel(qPrintable(layout), {u8(g.regel)}, g.code);
+        EXPECT_EQ(omschrijvingen(), QStringList{u8(g.omschrijving)});
+    }
+}
+
+TEST_F(LineToTransactionTest, OptionSGivesTheSeparatorOfTheRows) {
+    manueel("O1D2B1X1", {"a,b;20240101;1,00;C"}, "S;");
+    EXPECT_EQ(omschrijvingen(), QStringList{"a,b"});
+    manueel("O1D2B1X1", {"a,b;20240101;1,00;C"}, "");  // the splitter takes the comma it meets first
+    EXPECT_EQ(iAantalTransacties, 0);
+}
+
+// A Code of a bank definition may hold a bar, which the manual control data cannot.
+TEST_F(LineToTransactionTest, WordsOfN3AreSeparatedByBars) {
+    TempDir dir;
+    const QString pad = dir.write(QStringLiteral("saldi.csv"),
+                                  "20240101;1,00;Beginsaldo: 10\n20240102;2,00;boeking\n20240103;3,00;Eindsaldo: 13\n");
+    definities({{"{2}{0}{0}R", "N324Beginsaldo: |Eindsaldo: ", "D2B1O1X3", "Bank"}});
+    LeesBankbestand(pad, false);
+    EXPECT_EQ(omschrijvingen(), QStringList{"boeking"});
+}
+
+TEST_F(LineToTransactionTest, RowsWithABadDateAreWithdrawnAndReported) {
+    manueel("D2O1B1X3", {"20240105;goed;1,00", "20241305;maand;2,00", "20240230;dag;3,00", "20240106;goed;4,00"}, "");
+    EXPECT_EQ(bedragen(), (QStringList{"1,00 C", "4,00 C"}));
+    EXPECT_DOUBLE_EQ(dTotaal, 5.0);
+    const QStringList verwacht{
+        QStringLiteral("Datum niet correct / Date not correct"),
+        QString(),
+        QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"),
+        QStringLiteral("is export nog mogelijk. Check wel extra goed!"),
+        QString(),
+        QStringLiteral("Banknaam / name.     : Manueel"),
+        QStringLiteral("Herkencode                 : D2O1B1X3"),
+        QStringLiteral("Laatste regel                :  20240106;goed;4,00"),
+        QStringLiteral("Soort / type                 :  CSV"),
+        QStringLiteral("Columncount             : 0"),
+        QStringLiteral("Reparatiemodus         :  uit / off"),
+        QString(),
+        QStringLiteral("Regels met fouten / Rows with mistakes"),
+        QStringLiteral("Regel: 20241305;maand;2,00 [ENDROW] Regel: 20240230;dag;3,00 [ENDROW] "),
+        QString(),
+        QString(),
+        QStringLiteral("Eerste drie regels / first three rows:"),
+        QStringLiteral("20240105;goed;1,00[ENDROW]"),
+        QStringLiteral("20241305;maand;2,00[ENDROW]"),
+        QStringLiteral("20240230;dag;3,00[ENDROW]"),
+        QString(),
+        QStringLiteral("Regels als Base64 / base64"),
+        QStringLiteral("MjAyNDAxMDU7Z29lZDsxLDAw|"),
+        QStringLiteral("MjAyNDEzMDU7bWFhbmQ7MiwwMA==|"),
+        QStringLiteral("MjAyNDAyMzA7ZGFnOzMsMDA=|"),
+        QString(),
+        QString(54, u'-'),
+    };
+    EXPECT_EQ(log(), verwacht);
+    EXPECT_TRUE(bImportGelukt);
+}
+
+TEST_F(LineToTransactionTest, WhenEveryRowIsWithdrawnOnlyTheRejectedLinesAreReported) {
+    manueel("D2O1B1X3", {"20241305;maand;2,00", "x"}, "");
+    EXPECT_EQ(iAantalTransacties, 0);
+    EXPECT_FALSE(bImportGelukt);
+    EXPECT_DOUBLE_EQ(dTotaal, 2.0);  // the withdrawn amount stays when no row is left
+    EXPECT_EQ(log().value(0), u"Datum niet correct / Date not correct");
+    EXPECT_EQ(log().value(7), u"Laatste regel                :  x");
+    EXPECT_EQ(logRegelsMet("Niet herkend"), 0);
+}
+
+TEST_F(LineToTransactionTest, ARowWithoutADateIsNamedInTheLog) {
+    manueel("D2O1B1X3", {";zonder datum;5,00", "20240101;goed;1,00"}, "");
+    EXPECT_EQ(bedragen(), QStringList{"1,00 C"});
+    EXPECT_EQ(logRegelsMet("zonder boekdatum"), 1);
+    EXPECT_EQ(logRegelsMet(";zonder datum;5,00"), 1);
+    EXPECT_EQ(logRegelsMet("Datum niet correct"), 0);
+}
+
+TEST_F(LineToTransactionTest, FirstAndLastDateAreSwappedWhenTheFileRunsBackwards) {
+    manueel("D2B1X3", {"20240301;12,50", "20240115;-2,50", "20240131;100"}, "");
+    EXPECT_EQ(sEersteDatum, u"240131");
+    EXPECT_EQ(sLaatsteDatum, u"240301");
+    EXPECT_DOUBLE_EQ(dTotaal, 110.0);
+}
+
+TEST_F(LineToTransactionTest, TheTotalIsExactOverManyRows) {
+    QStringList regels;
+    for (int i = 0; i < 1000; ++i) regels << QStringLiteral("20240101;0,10");
+    regels << QStringLiteral("20240101;-100,00");
+    manueel("D2B1X3", regels, "");
+    EXPECT_EQ(dTotaal, 0.0);
+}
+
+// Description clean-up on a line "date;amount;name;counter-account;description".
+TEST_F(LineToTransactionTest, DescriptionCleanUp) {
+    struct Geval {
+        const char* schakelaars;  // N name, I counter-account, B BIC, O label, F filter
+        const char* naam;
+        const char* omschrijving;
+        const char* verwacht;
+    };
+    const Geval gevallen[] = {
+        {"", "Jan", "Naam: Jan Januari Jan", " Naam: Jan Januari Jan"},
+        {"N", "Jan", "Naam: Jan Januari Jan", " uari "},
+        {"N", "", "Naam:  x", " Naam: x"},  // the description role already made one blank of two
+        {"I", "Jan", "IBAN: NL22INGB0001234567 ref NL22INGB0001234567", " ref "},
+        {"B", "Jan", "BIC: INGBNL2A x BIC: RABONL2U", " x BIC: RABONL2U"},
+        {"B", "Jan", "BIC: DEUTDEFFXXX BIC: BICKNL2A y", " y"},
+        {"O", "Jan", "Omschrijving: huur", " huur"},
+        {"F", "Jan", "SEPA Incasso huur", "   huur"},
+        {"NIBOF", "Jan", "Naam: Jan IBAN: NL22INGB0001234567 BIC: INGBNL2A Omschrijving: SEPA huur", "  huur"},
+    };
+    settings.setIni(1, QStringLiteral("FILTERDESC"), QStringLiteral("SEPA|Incasso"));
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.schakelaars) + " / " + g.omschrijving);
+        const QString s = u8(g.schakelaars);
+        bOMSNAAMVERW = s.contains(u'N');
+        bOMSIBANVERW = s.contains(u'I');
+        bOMSBICVERW = s.contains(u'B');
+        bOMSOMSVERW = s.contains(u'O');
+        opties.CBfiltOMSCH = s.contains(u'F');
+        manueel("D2B1N1T1O1X3",
+                {QStringLiteral("20240101;1,00;%1;NL22INGB0001234567;%2").arg(u8(g.naam), u8(g.omschrijving))}, "");
+        ASSERT_EQ(iAantalTransacties, 1);
+        EXPECT_EQ(sOmschr[1], u8(g.verwacht));
+    }
+}
+
+// The data-line selection, on lines "key;date;amount;type;name;field5;currency"; the key is the
+// description of the row a line makes.
+TEST_F(LineToTransactionTest, DataLineSelection) {
+    const QStringList regels{
+        "key1;20240101;1,00;Paid;een;5;EUR",         "key2;20240102;2,00;Open;Beginsaldo: 10;5;EUR",
+        "key3;20240103;3,00;Paid;drie;7;USD",        "key4;20240104;4,00;;vier;7;EUR",
+        "END;20240105;5,00;Paid;Eindsaldo: 3;8;EUR", "key6;20240106;6,00;Paid;;0;EUR",
+    };
+    struct Geval {
+        const char* code;
+        QStringList rijen;
+    };
+    const Geval gevallen[] = {
+        {"", {"key1", "key2", "key3", "key4", "END", "key6"}},
+        {"A604Paid", {"key1", "key3", "END", "key6"}},
+        {"A704Open", {"key1", "key3", "key4", "END", "key6"}},
+        {"A8", {"key1", "key2", "key3", "END", "key6"}},
+        {"A903", {"key1", "key2", "key3", "key4", "END"}},
+        {"AM05", {"key1", "key3", "END", "key6"}},  // a repeated value, and "0" before any value
+        {"N311Eindsaldo: ", {"key1", "key2", "key3", "key4", "key6"}},
+        {"N104key4", {"key1", "key2", "key3", "END", "key6"}},
+        {"I0003END", {"key1", "key2", "key3", "key4", "key6"}},
+        {"R5N104key2", {"key3", "key4", "END", "key6"}},  // a rejected line lowers the first data line
+        {"R6I0004key2", {"key6"}},                        // I acts only from the first data line on
+        {"I0003ENDT0004xxxx", {"key1", "key2", "key3", "key4", "END", "key6"}},  // T empties I
+        {"A604PaidA704Paid", {}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.code);
+        manueel("O1D2B1M1N1**V1X3", regels, g.code);
+        EXPECT_EQ(omschrijvingen(), g.rijen);
+    }
+}
+
+TEST_F(LineToTransactionTest, EmptyLinesAreLeftOutByE) {
+    for (const char* code : {"E", ""}) {
+        SCOPED_TRACE(code);
+        manueel("D2B1X3", {"20240101;1,00", "", "20240102;2,00"}, code);
+        EXPECT_EQ(iAantalTransacties, 2);
+        EXPECT_EQ(LaatsteImportTelling().iOvergeslagen, 1);
+    }
+}
+
+class ForcingHost : public RecordingHost {
+public:
+    bool askAccount(QString& account, QString& currency) override {
+        account = QStringLiteral("NL11BANK0000000001");
+        currency = QStringLiteral("USD");
+        Conversie::bForceerValuta = true;
+        return true;
+    }
+};
+
+TEST_F(LineToTransactionTest, AForcedCurrencyKeepsOnlyItsLines) {
+    ForcingHost forcing;
+    setHost(&forcing);
+    manueel("D2B1V1X3", {"20240101;1,00;EUR", "20240102;2,00;USD", "20240103;3,00;GBP"}, "A5");
+    EXPECT_EQ(bedragen(), QStringList{"2,00 C"});
+    EXPECT_EQ(sValuta, u"USD");
+    setHost(&recorder);
+    // The next import starts without it.
+    manueel("D2B1V1X3", {"20240101;1,00;EUR", "20240102;2,00;USD"}, "");
+    EXPECT_FALSE(bForceerValuta);
+    EXPECT_EQ(iAantalTransacties, 2);
+}
+
+// Every line of a file with good and bad lines ends as a row, a deliberate skip or a log line.
+TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
+    definities({{"{4}{0}{0}I{5}Datum", "R2EN106Totaal", "D2O1B1X2N1", "Bank"}});
+    lees("regels-gemengd.csv");
+
+    const ImportTelling& t = LaatsteImportTelling();
+    EXPECT_EQ(t.iGenomen, iAantalRegels);
+    EXPECT_EQ(t.iGenomen, 11);
+    EXPECT_EQ(t.iTransactie + t.iOvergeslagen + t.iGelogd, t.iGenomen);
+    EXPECT_EQ(t.iTransactie, 3);
+    EXPECT_EQ(t.iGelogd, 3);
+    EXPECT_EQ(t.iOvergeslagen, 5);  // header, zero amount, empty line, one-character line, total line
+
+    EXPECT_EQ(bedragen(), (QStringList{"750,00 D", "2500,00 C", "42,10 D"}));
+    for (const char* regel : {"20241306;Foute maand;10,00;Af;Iemand", ";Zonder datum;5,00;Af;Onbekend",
+                              "20240231;Geen dag;1,00;Af;Kalender"})
+        EXPECT_EQ(logRegelsMet(regel), 1) << regel;
+    EXPECT_TRUE(bImportGelukt);
+}
+
+}  // namespace
