@@ -1,11 +1,10 @@
-#include <QCoreApplication>
+#include "app/Startup.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KASTREL_VERSION));
-    std::printf("Kastrel %s\n", KASTREL_VERSION);
-    return 0;
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.09"));
+    return Kastrel::Start(QCoreApplication::arguments());
 }

@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     iso-codes
     aqbanking-tools
+    time
 )
 
 missing=()

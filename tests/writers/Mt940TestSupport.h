@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsDatabase.h"
 #include "tests/settings/SettingsDbFixture.h"
+#include "tests/support/Mt940Judge.h"
 #include "writers/Mt940Writer.h"
 
 // One row of the transaction table as a test writes it.
@@ -31,20 +32,6 @@ struct Tx {
 };
 
 // One statement as the independent MT940 checker read it back; amounts in cents.
-struct GelezenAfschrift {
-    QString referentie;
-    QString rekening;
-    qint64 begin = 0;
-    qint64 eind = 0;
-    std::vector<qint64> bedragen;
-};
-
-struct Oordeel {
-    int exitCode = -1;
-    QString uitvoer;
-    std::vector<GelezenAfschrift> afschriften;
-};
-
 // MT940 writer tests: a fresh settings database (statement numbers), a fixed clock, and the
 // statement header of the worked example (own account 1234567, EUR, opening balance 100,00).
 class Mt940Test : public SettingsDbTest {
@@ -152,50 +139,9 @@ class Mt940Test : public SettingsDbTest {
     }
 
     // Runs the independent MT940 checker on a file.
-    Oordeel keur(const QByteArray& bestand) {
-        const QString kopie = kopieVoorKeuring(bestand);
-        Oordeel o;
-        const QString node = QStringLiteral(KASTREL_NODE);
-        if (node.isEmpty() || node.endsWith(QStringLiteral("NOTFOUND"))) {
-            ADD_FAILURE() << "node is missing: the MT940 checker cannot run";
-            return o;
-        }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NODE_PATH"), QStringLiteral(KASTREL_JUDGE_NODE_PATH));
-        p.setProcessEnvironment(env);
-        p.start(node, {QStringLiteral(KASTREL_MT940_JUDGE), kopie});
-        if (!p.waitForFinished(60000)) {
-            ADD_FAILURE() << "the MT940 checker did not finish";
-            return o;
-        }
-        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        o.uitvoer = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        static const QRegularExpression ok(
-            QStringLiteral(R"(^OK ref=(.*) acct=(.*) open=(\S+) close=(\S+) tx=(\d+) amounts=(.*)$)"));
-        for (const QString& regel : o.uitvoer.split(u'\n')) {
-            const auto m = ok.match(regel.trimmed());
-            if (!m.hasMatch()) continue;
-            GelezenAfschrift a;
-            a.referentie = m.captured(1);
-            a.rekening = m.captured(2);
-            a.begin = centen(m.captured(3));
-            a.eind = centen(m.captured(4));
-            for (const QString& b : m.captured(6).split(u',', Qt::SkipEmptyParts))
-                a.bedragen.push_back(centen(b));
-            EXPECT_EQ(qsizetype(a.bedragen.size()), m.captured(5).toInt());
-            o.afschriften.push_back(a);
-        }
-        return o;
-    }
+    Oordeel keur(const QByteArray& bestand) { return keurMt940(kopieVoorKeuring(bestand)); }
     // A decimal number with a point ("-25", "1125.5", "3.335") in cents, half a cent away from zero.
-    static qint64 centen(const QString& getal) {
-        const bool min = getal.startsWith(u'-');
-        const QStringList delen = getal.mid(min ? 1 : 0).split(u'.');
-        const int dec = (delen.value(1) + QStringLiteral("000")).left(3).toInt();
-        const qint64 c = delen[0].toLongLong() * 100 + dec / 10 + (dec % 10 >= 5 ? 1 : 0);
-        return min ? -c : c;
-    }
+    static qint64 centen(const QString& getal) { return judgeCenten(getal); }
 
     TempDir uit;  // the output folder, apart from the settings folder
 

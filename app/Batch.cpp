@@ -1,0 +1,117 @@
+#include "app/Batch.h"
+
+#include "app/BatchHost.h"
+#include "app/Saldo.h"
+#include "app/SchrijfExport.h"
+#include "app/Startup.h"
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/StatementHeader.h"
+#include "import/LeesBankbestand.h"
+#include "settings/BankAccDetails.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Kastrel {
+
+namespace {
+
+void ToonLog(BatchHost& uit) {
+    for (const QString& regel : ErrorLog::sLogRegels.items()) uit.line(regel);
+}
+
+}  // namespace
+
+int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
+    if (!opdracht.heeftSource || opdracht.sourcefile.isEmpty()) {
+        uit.line(QStringLiteral("Geen bronbestand opgegeven (sourcefile=...)."));
+        uit.line(GebruikTekst());
+        return kBronOntbreekt;
+    }
+    if (!opdracht.heeftTarget || opdracht.targetfile.isEmpty()) {
+        uit.line(QStringLiteral("Geen doelbestand opgegeven (targetfile=...)."));
+        uit.line(GebruikTekst());
+        return kBronOntbreekt;
+    }
+    if (!QFileInfo(opdracht.sourcefile).isFile()) {
+        uit.line(QStringLiteral("Het bronbestand bestaat niet: %1").arg(QDir::toNativeSeparators(opdracht.sourcefile)));
+        return kBronOntbreekt;
+    }
+    return kGelukt;
+}
+
+int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
+    using namespace Conversie;
+    sBatchErefcol = opdracht.erefcol;
+    sBatchBankacc = opdracht.bankacc;
+    bBatchModus = true;
+
+    const QString bron = opdracht.sourcefile;
+    const QString laag = bron.toLower();
+    if (laag.endsWith(QStringLiteral(".xls")) || laag.endsWith(QStringLiteral(".xlsx"))) {
+        uit.line(QStringLiteral("Excel-werkmappen kunnen in deze versie nog niet worden ingelezen: %1")
+                     .arg(QDir::toNativeSeparators(bron)));
+        return kImportMislukt;
+    }
+    LeesBankbestand(bron, false);
+    if (!bImportGelukt) {
+        ToonLog(uit);
+        uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven.")
+                     .arg(QDir::toNativeSeparators(bron)));
+        return kImportMislukt;
+    }
+
+    BankAccDetails opgeslagen;
+    opgeslagen.Bankrekening = sBankrekening;
+    if (!opgeslagen.GETBank()) {
+        uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven.")
+                     .arg(sBankrekening));
+        return kInstellingen;
+    }
+    const qint64 opgeslagenSaldo = opgeslagen.bStatus ? std::llround(opgeslagen.Saldo * 100.0) : 0;
+    const QString opties = opgeslagen.bStatus ? opgeslagen.Opties : QStringLiteral("N");
+
+    if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur;
+
+    const qint64 totaal = iCentenUitTotaal(dTotaal);
+    qint64 begin = opgeslagenSaldo;
+    if (bSaldoIsBegin)
+        begin = iCentenUitSaldo(sSaldo);
+    else if (!sSaldo.isEmpty())
+        begin = iCentenUitSaldo(sSaldo) - totaal;
+    const qint64 eind = begin + totaal;
+    sBeginsaldo = sSaldoUitCenten(begin);
+    sSaldo = sSaldoUitCenten(eind);
+
+    if (!SchrijfExport(opdracht.targetfile)) {
+        ToonLog(uit);
+        uit.line(QStringLiteral("Het afschrift kon niet worden geschreven: %1")
+                     .arg(QDir::toNativeSeparators(opdracht.targetfile)));
+        return kSchrijvenMislukt;
+    }
+    if (ErrorLog::bFoutGelogd) ToonLog(uit);
+
+    BankAccDetails nieuw;
+    nieuw.Bankrekening = sBankrekening;
+    nieuw.Opties = opties;
+    nieuw.Begindatum = sEersteDatum;
+    nieuw.Einddatum = sLaatsteDatum;
+    nieuw.Valuta = sValuta;
+    nieuw.Saldo = double(eind) / 100.0;
+    if (!nieuw.ADDBank())
+        uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen.").arg(sBankrekening));
+
+    QTextStream(stdout) << QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
+                               .arg(iAantalTransacties)
+                               .arg(sBankrekening.isEmpty() ? QStringLiteral("-") : sBankrekening,
+                                    QDir::toNativeSeparators(QFileInfo(opdracht.targetfile).absoluteFilePath()),
+                                    sBeginsaldo, sSaldo);
+    return kGelukt;
+}
+
+}  // namespace Kastrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/Host.h"
+
+#include <QTextStream>
+
+// The host of a batch run: it never blocks and never opens a window. Every message goes to
+// standard error as one line; a question takes its first answer; no account is asked for (the
+// importers take the one of the command line).
+class BatchHost : public Host {
+public:
+    explicit BatchHost(FILE* uit = stderr);
+    int message(const QString& text, const QStringList& buttons, const QString& title) override;
+    bool askAccount(QString& account, QString& currency) override;
+    void progress(const QString&) override {}
+    void yieldPoint() override {}
+
+    void line(const QString& text);
+
+private:
+    QTextStream uit_;
+};

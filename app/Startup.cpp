@@ -1,0 +1,109 @@
+#include "app/Startup.h"
+
+#include "app/Batch.h"
+#include "app/BatchHost.h"
+#include "app/CommandLine.h"
+#include "app/OutputTypes.h"
+#include "bankdefs/Upgrade.h"
+#include "core/Conversie.h"
+#include "core/StatementHeader.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "settings/CoreSettingsSource.h"
+#include "settings/IniFile.h"
+#include "settings/Language.h"
+#include "settings/ReferenceData.h"
+#include "settings/SettingsDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+namespace Kastrel {
+
+namespace {
+
+// The settings folder, the settings file and the database, brought up to date. False after a
+// message when the settings cannot be used: nothing is converted on settings that might be wrong.
+bool StartInstellingen(const QString& map, BatchHost& uit) {
+    const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
+    const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
+    if (!QFile::exists(oud) && QFile::exists(ini)) QFile::copy(ini, oud);
+
+    Conversie::INIladen(ini);
+    if (!Conversie::ZetDatabaseSleutel(map) || !Conversie::MaakDatabase()) return false;
+
+    const Upgrade::Verslag verslag = Upgrade::UpgradeInstellingen({platform::settingsFolder(), QString()});
+    if (!verslag.bGelukt) {
+        uit.line(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
+        return false;
+    }
+
+    Conversie::sTaalCode = Conversie::sINIlees(QStringLiteral("TAAL"), 1);
+    if (Conversie::sTaalCode.isEmpty()) {
+        Conversie::sTaalCode = QStringLiteral("NL");
+        Conversie::INIschrijf(QStringLiteral("TAAL"), 1, Conversie::sTaalCode, false);
+    }
+    Conversie::LaadTaalTeksten(Conversie::sTaalCode);
+    Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
+    return true;
+}
+
+}  // namespace
+
+int Start(const QStringList& arguments) {
+    BatchHost uit;
+    setHost(&uit);
+
+    const QString opdrachtregel = sArgumenten(arguments).trimmed();
+    QString klantmap;
+    const Weg weg = KiesWeg(opdrachtregel, &klantmap);
+    if (weg == Weg::Onbekend) {
+        uit.line(GebruikTekst());
+        return kGebruik;
+    }
+    if (weg != Weg::Batch) {
+        uit.line(QStringLiteral("Het programmavenster is in deze versie nog niet beschikbaar; converteer met -e."));
+        uit.line(GebruikTekst());
+        return kGebruik;
+    }
+
+    // A batch call that names no file to read or write changes nothing, not even the settings.
+    const BatchOpdracht opdracht = LeesBatchOpdracht(opdrachtregel);
+    if (const int fout = ControleerOpdracht(opdracht, uit); fout != kGelukt) return fout;
+
+    platform::SingleInstance guard;
+    if (!guard.acquire()) {
+        uit.line(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot have "
+                                "more than one copy of this app running!"));
+        return kAlGestart;
+    }
+
+    Conversie::sProgrammaVersie = QStringLiteral("2.09");
+    Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
+    InstallCoreSettings();
+    try {
+        BICcodes::LaadBICcodes();
+        Valutacodes::LaadValutacodes();
+    } catch (const std::exception& e) {
+        uit.line(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
+                 QString::fromUtf8(e.what()));
+        return kInstellingen;
+    }
+
+    const QString map = platform::settingsFolder();
+    if (!platform::makePrivateFolder(map)) {
+        uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
+        return kInstellingen;
+    }
+    if (!StartInstellingen(map, uit)) return kInstellingen;
+
+    const int afloop = CommandlineExecute(opdracht, uit);
+
+    QString fout;
+    if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
+    return afloop;
+}
+
+}  // namespace Kastrel

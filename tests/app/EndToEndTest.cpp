@@ -1,0 +1,273 @@
+// The real program, run the way a bookkeeper's script runs it: one bank file in, one statement out,
+// in a settings folder of the test's own.
+#include "core/Conversie.h"
+#include "platform/SingleInstance.h"
+#include "settings/BankAccDetails.h"
+#include "settings/SettingsDatabase.h"
+#include "tests/support/KastrelTest.h"
+#include "tests/support/Mt940Judge.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Afloop {
+    int exitCode = -1;
+    QString uit;
+    QString fout;
+};
+
+QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") + QString::fromUtf8(naam); }
+
+}  // namespace
+
+class EndToEndTest : public KastrelTest {
+protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString instellingen() const { return werk.filePath(QStringLiteral("instellingen")); }
+    QString runtime() const { return werk.filePath(QStringLiteral("run")); }
+    QString doel(const char* naam = "afschrift.sta") const { return werk.filePath(QString::fromUtf8(naam)); }
+
+    Afloop kastrel(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
+        env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KASTREL_EXE), args);
+        Afloop a;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "kastrel did not finish";
+            return a;
+        }
+        a.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        a.uit = QString::fromUtf8(p.readAllStandardOutput());
+        a.fout = QString::fromUtf8(p.readAllStandardError());
+        return a;
+    }
+    Afloop batch(const QString& items) { return kastrel({QStringLiteral("-e"), items}); }
+    Afloop converteer(const char* bron, const QString& extra = {}) {
+        return batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture(bron), doel()) + extra);
+    }
+
+    void schrijfIni(const QByteArray& tekst) {
+        ASSERT_TRUE(QDir().mkpath(instellingen()));
+        QFile f(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tekst);
+    }
+    // Opens the test's settings database in this process.
+    void openInstellingen() {
+        ASSERT_TRUE(QDir().mkpath(instellingen()));
+        ASSERT_TRUE(Conversie::ZetDatabaseSleutel(instellingen()));
+        ASSERT_TRUE(Conversie::MaakDatabase());
+    }
+    BankAccDetails rekening(const QString& nummer) {
+        BankAccDetails r;
+        r.Bankrekening = nummer;
+        EXPECT_TRUE(r.GETBank());
+        return r;
+    }
+    QByteArray inhoud(const QString& pad) {
+        QFile f(pad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir werk;
+};
+
+TEST_F(EndToEndTest, RealWorldLayoutsBecomeBalancedStatements) {
+    struct Geval {
+        const char* bron;
+        const char* rekening;
+        qint64 begin, eind;
+        std::vector<qint64> bedragen;
+    };
+    const Geval gevallen[] = {
+        {"ing-nl.csv", "NL91ABNA0417164300", 0, 120906, {-2550, 123456}},
+        {"rabobank-nl.csv", "NL02RABO0123456789", 50000, 60000, {40000, -30000}},
+        {"ing-be.csv", "310-1234567-89", 0, 60075, {-65000, 125075}},
+        {"sparkasse-de.csv", "DE89370400440532013000", 0, 43456, {123456, -80000}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = converteer(g.bron);
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.uit.contains(QDir::toNativeSeparators(doel()))) << a.uit.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_TRUE(o.afschriften[0].rekening.startsWith(QString::fromUtf8(g.rekening)));
+        EXPECT_EQ(o.afschriften[0].begin, g.begin);
+        EXPECT_EQ(o.afschriften[0].eind, g.eind);
+        EXPECT_EQ(o.afschriften[0].bedragen, g.bedragen);
+    }
+}
+
+TEST_F(EndToEndTest, StoredAccountCarriesTheBalanceToTheNextRun) {
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    openInstellingen();
+    BankAccDetails na = rekening(QStringLiteral("NL91ABNA0417164300"));
+    EXPECT_TRUE(na.bStatus);
+    EXPECT_EQ(na.Saldo, 1209.06);
+    EXPECT_EQ(na.Opties, QStringLiteral("N"));
+    EXPECT_EQ(na.Begindatum, QStringLiteral("240103"));
+    EXPECT_EQ(na.Einddatum, QStringLiteral("240105"));
+    EXPECT_EQ(na.Valuta, QStringLiteral("EUR"));
+
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u);
+    EXPECT_EQ(o.afschriften[0].begin, 120906);
+    EXPECT_EQ(o.afschriften[0].eind, 241812);
+}
+
+TEST_F(EndToEndTest, StoredOptionsAreKept) {
+    openInstellingen();
+    BankAccDetails r;
+    r.Bankrekening = QStringLiteral("NL91ABNA0417164300");
+    r.Opties = QStringLiteral("Y");
+    r.Saldo = 100.0;
+    ASSERT_TRUE(r.ADDBank());
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const BankAccDetails na = rekening(QStringLiteral("NL91ABNA0417164300"));
+    EXPECT_EQ(na.Opties, QStringLiteral("Y"));
+    EXPECT_EQ(na.Saldo, 1309.06);
+    EXPECT_EQ(keurMt940Bestand(doel()).afschriften.at(0).begin, 10000);
+}
+
+TEST_F(EndToEndTest, ItemsAreTrimmedAndTheLaterKeyWins) {
+    const QString tweede = doel("tweede.sta");
+    const Afloop a = batch(QStringLiteral("sourcefile=%1 , targetfile=%2,targetfile=%3,  bankcur=USD  ,foo=bar")
+                               .arg(fixture("ing-nl.csv"), doel(), tweede));
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+    const QByteArray b = inhoud(tweede);
+    EXPECT_TRUE(b.contains(":62F:C240105USD1209,06")) << b.toStdString();
+    EXPECT_EQ(keurMt940Bestand(tweede).exitCode, 0);
+
+    // A blank before "=" makes another key: the currency stays the file's.
+    ASSERT_EQ(converteer("ing-nl.csv", QStringLiteral(",bankcur = USD")).exitCode, 0);
+    EXPECT_TRUE(inhoud(doel()).contains(":62F:C240105EUR"));
+}
+
+TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
+    struct Geval {
+        const char* ini;
+        int exitCode;
+        const char* kenmerk;  // a line the file must hold
+    };
+    const Geval gevallen[] = {
+        {"[Algemeen]\r\nMT940SOORT=99\r\n", 0, "-}"},          // the accounting export writes MT940 here
+        {"[Algemeen]\r\nMT940SOORT=2\r\n", 0, ":20:940S"},
+        {"[Algemeen]\r\nMT940SOORT=abc\r\n", 0, ":86:/SUM/"},   // 5
+        {"[Algemeen]\r\nMT940SOORT=90\r\n", 4, nullptr},        // CODA: not in this version
+        {"[Algemeen]\r\nMT940SOORT=52\r\n", 4, nullptr},        // CAMT.053: not in this version
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.ini);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        schrijfIni(g.ini);
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        if (g.kenmerk) {
+            EXPECT_TRUE(inhoud(doel()).contains(g.kenmerk)) << inhoud(doel()).toStdString();
+            EXPECT_EQ(keurMt940Bestand(doel()).exitCode, 0);
+        } else {
+            EXPECT_FALSE(QFile::exists(doel()));
+            EXPECT_TRUE(a.fout.contains(QStringLiteral("niet worden geschreven"))) << a.fout.toStdString();
+            Conversie::ResetState();
+            openInstellingen();
+            EXPECT_FALSE(rekening(QStringLiteral("NL91ABNA0417164300")).bStatus);
+        }
+    }
+}
+
+TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {
+    // A stored account that no failed run may change.
+    openInstellingen();
+    BankAccDetails r;
+    r.Bankrekening = QStringLiteral("NL91ABNA0417164300");
+    r.Opties = QStringLiteral("N");
+    r.Saldo = 5.0;
+    ASSERT_TRUE(r.ADDBank());
+    ASSERT_TRUE(QDir().mkpath(werk.filePath(QStringLiteral("bestaat-als-map.sta"))));
+
+    struct Geval {
+        QString items;
+        int exitCode;
+        const char* melding;
+    };
+    const Geval gevallen[] = {
+        {QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("weg.csv")), doel()), 2,
+         "bestaat niet"},
+        {QStringLiteral("targetfile=%1").arg(doel()), 2, "sourcefile"},
+        {QStringLiteral("sourcefile=%1").arg(fixture("ing-nl.csv")), 2, "targetfile"},
+        {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("geen-bank.csv"), doel()), 3, "geen transacties"},
+        {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), werk.filePath("bestaat-als-map.sta")),
+         4, "niet worden geschreven"},
+        {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), werk.filePath("geen/map/a.sta")), 4,
+         "niet worden geschreven"},
+    };
+    const QByteArray db = inhoud(Conversie::fDatabase);
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.items.toStdString());
+        const Afloop a = batch(g.items);
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        const BankAccDetails na = rekening(QStringLiteral("NL91ABNA0417164300"));
+        EXPECT_EQ(na.Saldo, 5.0);
+        EXPECT_EQ(na.Einddatum, QString());
+        if (g.exitCode == 2) {
+            EXPECT_EQ(inhoud(Conversie::fDatabase), db);
+        }
+    }
+}
+
+TEST_F(EndToEndTest, CommandLineRoads) {
+    const Afloop geen = kastrel({QStringLiteral("bank.csv")});
+    EXPECT_EQ(geen.exitCode, 1);
+    EXPECT_TRUE(geen.fout.contains(QStringLiteral("kastrel -e sourcefile="))) << geen.fout.toStdString();
+    EXPECT_FALSE(QDir(instellingen()).exists());
+    EXPECT_EQ(kastrel({}).exitCode, 1);
+}
+
+TEST_F(EndToEndTest, ASecondCopyIsRefusedWithoutWaiting) {
+    qputenv("XDG_RUNTIME_DIR", runtime().toUtf8());
+    platform::SingleInstance eerste;
+    ASSERT_TRUE(eerste.acquire());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const Afloop a = converteer("ing-nl.csv");
+    EXPECT_EQ(a.exitCode, 5);
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("You cannot have more than one copy"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+}
+
+TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
+    schrijfIni("[Algemeen]\r\nMT940SOORT=5\r\n");
+    const QString oud = QDir(instellingen()).filePath(QStringLiteral("kastrel.old"));
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_EQ(inhoud(oud), QByteArray("[Algemeen]\r\nMT940SOORT=5\r\n"));
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_EQ(inhoud(oud), QByteArray("[Algemeen]\r\nMT940SOORT=5\r\n"));
+    const QByteArray ini = inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
+    EXPECT_TRUE(ini.contains("VERSIE=2.09")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("TAAL=NL"));
+}
