@@ -49,6 +49,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     using namespace Conversie;
     sBatchErefcol = opdracht.erefcol;
     sBatchBankacc = opdracht.bankacc;
+    sBatchBankcur = opdracht.bankcur;
     bBatchModus = true;
 
     const QString bron = opdracht.sourcefile;

@@ -1,21 +1,377 @@
-// The PayPal and payment-provider roads of the engine. The engine calls these on the first line of
-// every import (and for every line once a PayPal export is recognised); for now they recognise
-// nothing, so such files take the road of the bank definitions.
+// The PayPal and payment-provider roads of the engine. Both recognise their file on the first line;
+// a PayPal export then takes every line down its own road, a provider report continues on the road
+// of the processing options with the provider's layout and options.
+#include "core/Conversie.h"
+#include "core/Host.h"
+#include "core/LineSplitter.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "import/Betaalproviders.h"
+#include "import/FieldLookup.h"
 #include "import/ImportEngine.h"
+#include "import/ImportState.h"
+#include "import/Tekst.h"
+#include "settings/IniFile.h"
 
 namespace Conversie::importengine {
 
-// PayPal header on the first line: would set imp.bPaypal after asking for account and currency.
-void HerkenPaypalKop(Import&) {}
+namespace {
 
-// One line of a PayPal export.
-void VerwerkPaypalRegel(Import&) {}
+// The header texts of a PayPal activity export; bAscii: searched in the header without the
+// characters of code 128 and up.
+struct PaypalKop {
+    const char16_t* tekst;
+    bool bAscii;
+};
+constexpr PaypalKop kPaypalKoppen[] = {
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bruto,", false},
+    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto,Kosten", false},
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,", false},
+    {u"DatumTijdTijdzoneNaamTypeStatusOnderwerpValutaBrutoKostenNetto", false},
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,Ontvangstbewijsomschrijving,Saldo", false},
+    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto", false},
+    {u"Date,Time,TimeZone,Name,Type,Status,", false},
+    {u"Date,Time,TimeZone,Description,Currency", true},
+    {u"Datum,Zeit,Zeitzone,Name,Art,Status,W\u00E4hrung,Brutto,Geb\u00FChr,Netto", false},
+    {u"Datum,Zeit,Zeitzone,Name,Art,Status,Whrung,Brutto,", true},
+    {u"Datum,Uhrzeit,Zeitzone,Name,Typ,Status,Whrung,Brutto,", true},
+    {u"Datum,Uhrzeit,Zeitzone,Beschreibung,Whrung", true},
+    {u"Date,Heure,Fuseauhoraire,Nom,Type,tat,Devise", true},
+    {u"Data,Godzina,Strefaczasowa,Nazwa", true},
+};
 
-// The totals of the last month of a PayPal export, written when the lines are done.
-void SluitPaypalAf(Import&) {}
+bool bIsPaypalKop(const QString& compact) {
+    const QString ascii = sAlleenASCII(compact);
+    for (const PaypalKop& kop : kPaypalKoppen)
+        if (Tekst::bBevat(kop.bAscii ? ascii : compact, kop.tekst)) return true;
+    return false;
+}
 
-// Payment-provider header on the first line: would set sGegevens, the Code, the bank name and
-// iHerkenStatus 100, then MeldHerkend, ToonOmschrijvingVenster and PasErefcolToe.
-void HerkenBetaalprovider(Import&) {}
+// Replaces the first token `van` of the layout (tokens start at even positions).
+void VervangToken(QStringView van, QStringView naar) {
+    for (qsizetype i = 0; i + 1 < sGegevens.size(); i += 2) {
+        if (QStringView(sGegevens).mid(i, 2) == van) {
+            sGegevens.replace(i, 2, naar.toString());
+            return;
+        }
+    }
+}
+
+const QString& veld(int k) {
+    static const QString leeg;
+    return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
+}
+
+QString sMaand(const QString& datum) { return QStringLiteral("20") + datum.left(4); }
+
+// An amount written for the table: no sign, two decimals, a decimal comma.
+QString sZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
+
+// The balance of a memo row: "..." in the export, which the balance reading turns into a text
+// without digits ("" or ",.."), so a memo row is told by the missing digits.
+bool bGeenSaldo(const QString& saldo) {
+    for (QChar c : saldo)
+        if (c.isDigit()) return false;
+    return true;
+}
+
+// Books the amount on the running total that the close recomputes from the rows.
+void Boek(Import& imp, const Decimaal& w) {
+    imp.dLopendTotaal += w;
+    dTotaal = imp.dLopendTotaal.dWaarde();
+}
+
+void ControleerDatum(Import& imp, int n) {
+    if (bIsDDMMdatum(sDatum[n])) return;
+    imp.bFouteRegel = true;
+    imp.sFouteRegels += QStringLiteral("Regel: ") + imp.sRegel + QStringLiteral(" [ENDROW] ");
+    imp.uitkomst = Uitkomst::Gelogd;
+}
+
+// A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
+bool bBijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
+    if (!bNieuweRij(imp)) return false;
+    const int n = iAantalTransacties;
+    sBedrag.set(n, bedrag);
+    sDatum.set(n, datum);
+    sRenteDatum.set(n, QString());
+    sTegrek.set(n, QString());
+    sDC.set(n, QString::fromUtf16(dc));
+    sNaam.set(n, QString());
+    sCode.set(n, QStringLiteral("DV"));
+    sOmschr.set(n, omschrijving);
+    sEREF.set(n, QString());
+    sKostenINFO.set(n, QString());
+    ControleerDatum(imp, n);
+    return true;
+}
+
+// The month's total rows: fees, payments received, reserve, currency conversion. bSlot: the rows
+// after the last line, whose reserve row is spelt with a capital R.
+void SchrijfTotalen(Import& imp, bool bSlot) {
+    const QString staart = QStringLiteral(" Paypal ") + sValuta + u' ' + imp.sHuidigeMaand;
+    struct Totaal {
+        bool aan;
+        Decimaal* som;
+        QString omschrijving;
+        const char16_t* positief;
+        const char16_t* negatief;
+    };
+    const Totaal totalen[] = {
+        {imp.bTotaalKosten, &imp.dTotaalKosten,
+         QStringLiteral("Totale ") + sTaal(sTaalTeksten[154], u"Kosten") + staart, u"D", u"C"},
+        {imp.bTotaalOntvangsten, &imp.dTotaalOntvangsten, QStringLiteral("Totale ontvangsten") + staart, u"C", u"C"},
+        {imp.bTotaalReservering, &imp.dTotaalReservering,
+         (bSlot ? QStringLiteral("Totale Reservering") : QStringLiteral("Totale reservering")) + staart, u"C", u"D"},
+        {imp.bTotaalValuta, &imp.dTotaalValuta, QStringLiteral("Totale valutaomwisseling") + staart, u"C", u"D"},
+    };
+    for (const Totaal& t : totalen) {
+        if (!t.aan || t.som->bNul()) continue;
+        imp.bExtraRij = true;
+        if (!bBijRij(imp, sZonderTeken(*t.som), imp.sVorigeDatum, t.som->bPositief() ? t.positief : t.negatief,
+                     t.omschrijving))
+            return;
+        *t.som = Decimaal();
+    }
+}
+
+// The fields of the booked row n that both PayPal roads share: sign, counter-account, name, code,
+// description, reference and the description clean-up.
+void VulGeboekteRij(Import& imp, int n, const QString& bruto) {
+    const Decimaal w = wBedrag(bruto);
+    sBedrag.set(n, bruto);
+    sRenteDatum.set(n, QString());
+    Boek(imp, w);
+    if (!w.bNegatief()) {
+        sDC.set(n, QStringLiteral("C"));
+        sTegrek.set(n, sGetVeld(RolTegenrekening));
+    } else {
+        sDC.set(n, QStringLiteral("D"));
+        sTegrek.set(n, sGetVeld(RolEigenRekening));
+        sBedrag.set(n, Tekst::sZonderEerste(bruto, u"-"));
+    }
+    sNaam.set(n, sGetVeld(RolNaam));
+    sCode.set(n, QStringLiteral("OV"));
+    QString oms = sGetVeld(RolOmschrijving);
+    sEREF.set(n, sGetVeld(RolEindNaarEindRef));
+    sKostenINFO.set(n, QString());
+    if (bOMSNAAMVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sNaam[n]);
+    }
+    if (bOMSIBANVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
+    }
+    if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
+    sOmschr.set(n, oms);
+}
+
+// The statement balance from the first counted row: a closing balance, or for an oldest-first file
+// the opening balance before that row.
+void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QString& kosten) {
+    if (imp.bSaldoGenomen) return;
+    imp.bSaldoGenomen = true;
+    sSaldo = saldo;
+    if (imp.bOplopend && !sSaldo.isEmpty()) {
+        sSaldo = sGetalvorm(wBedrag(saldo) - wBedrag(bruto) - wBedrag(kosten));
+        bSaldoIsBegin = true;
+    }
+}
+
+// The header line: layout, number and date format, row order.
+void PaypalKopregel(Import& imp) {
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, QString());
+    Betaalproviders::BepaalKolommenPaypal();
+    ToonOmschrijvingVenster();
+    PasErefcolToe();
+    imp.bGeenKostenKolom = !Tekst::bBevat(sGegevens, u"K1");
+
+    const QString eerste = iAantalRegels > 1 ? sRegels[1] : QString();
+    iSplitsRegel(eerste, true, QString());
+    QString bruto = veld(iPaypalBrutoKolom).trimmed();
+    bruto = Tekst::sZonder(Tekst::sZonder(bruto, u'-'), u' ');
+    if (Tekst::bBevat(bruto.right(3), u".")) {
+        VervangToken(u"B1", u"B2");
+        VervangToken(u"K1", u"K2");
+        VervangToken(u"S1", u"S2");
+    }
+    const QString datum = veld(0);
+    if (Tekst::bBevat(datum, u"/") && sPaypalTaal != u"NL")
+        VervangToken(u"D1", Tekst::bSchakelaarAan(sINIlees(QStringLiteral("PPUSADATE"), 1)) ? u"D8" : u"D3");
+    if (Tekst::bBevat(datum, u".")) VervangToken(u"D1", u"D3");
+
+    // Row order: date and time of the first data line against the last line that holds anything.
+    auto sleutel = [](const QString& regel) {
+        iSplitsRegel(regel, true, QString());
+        return sGetVeld(RolBoekdatum) + veld(1);
+    };
+    int laatste = iAantalRegels - 1;
+    while (laatste > 1 && sRegels[laatste].trimmed().isEmpty()) --laatste;
+    const QString van = sleutel(eerste);
+    const QString tot = sleutel(sRegels[laatste]);
+    imp.bOplopend = van <= tot;
+}
+
+// A line whose net amount is empty, right after a counted row: its item options describe that row.
+void ItemRegel(Import& imp) {
+    if (imp.iGeboekteRij < 1 || iPaypalOptieKolommen.count() == 0) return;
+    const QString volgende = imp.iRegel < iAantalRegels ? sRegels[imp.iRegel] : QString();
+    if (volgende.isEmpty()) return;
+    iSplitsRegel(volgende, true, QString());
+    if (iPaypalNettoKolom > iLaatsteVeld || !sVelden[iPaypalNettoKolom].isEmpty()) return;
+    QString tekst;
+    for (qsizetype k = 0; k < iPaypalOptieKolommen.count(); ++k) tekst += veld(iPaypalOptieKolommen[k]) + u' ';
+    tekst = sEnkeleSpaties(tekst);
+    if (tekst.isEmpty()) return;
+    sOmschr.set(imp.iGeboekteRij, sOmschr[imp.iGeboekteRij] + u' ' + tekst);
+}
+
+// A row of an export with a fee column.
+void TelRij(Import& imp, const QString& saldo) {
+    const QString datum = sGetVeld(RolBoekdatum);
+    const QString maand = sMaand(datum);
+    if (imp.sHuidigeMaand.isEmpty()) imp.sHuidigeMaand = maand;
+    if (imp.sHuidigeMaand != maand) {
+        SchrijfTotalen(imp, false);
+        if (imp.bGestopt) return;
+        imp.sHuidigeMaand = maand;
+    }
+    // The totals wrote rows of their own; the fields of this line are read afresh.
+    iSplitsRegel(imp.sRegel, true, QString());
+    imp.sVorigSaldo = saldo;
+    const QString bruto = sGetVeld(RolBedrag);
+    const QString kosten = sGetVeld(RolKosten);
+    NeemSaldo(imp, saldo, bruto, kosten);
+
+    const Decimaal w = wBedrag(bruto);
+    const QString klasse = sGetVeld(RolPaypalType);
+    Decimaal* som = nullptr;
+    if (imp.bTotaalOntvangsten && klasse == u"N" && !w.bNegatief())
+        som = &imp.dTotaalOntvangsten;
+    else if (imp.bTotaalReservering && klasse == u"R")
+        som = &imp.dTotaalReservering;
+    else if (imp.bTotaalValuta && klasse == u"C")
+        som = &imp.dTotaalValuta;
+
+    imp.uitkomst = Uitkomst::Transactie;
+    imp.iGeboekteRij = 0;
+    if (som) {
+        *som += w;
+        Boek(imp, w);
+        imp.sVorigeDatum = datum;
+    } else {
+        if (!bNieuweRij(imp)) return;
+        const int n = iAantalTransacties;
+        sDatum.set(n, datum);
+        VulGeboekteRij(imp, n, bruto);
+        ControleerDatum(imp, n);
+        imp.bExtraRij = false;
+        imp.sVorigeDatum = datum;
+        imp.iGeboekteRij = n;
+    }
+
+    if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
+    const Decimaal f = wBedrag(kosten);
+    if (imp.bTotaalKosten) {
+        Boek(imp, f);
+        imp.dTotaalKosten -= f;
+        return;
+    }
+    ++imp.iKostenVolgnummer;
+    const QString oms = sTaal(sTaalTeksten[154], u"Kosten") + QStringLiteral(" Paypal ") + sValuta + u' ' +
+                        QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0'));
+    if (!bBijRij(imp, Tekst::sZonderEerste(kosten, u"-"), datum, f.bNegatief() ? u"D" : u"C", oms)) return;
+    Boek(imp, f);
+    imp.bExtraRij = true;
+}
+
+// A row of an export without a fee column, in the statement currency, whose balance changed.
+void BoekZonderKosten(Import& imp, const QString& saldo);
+
+}  // namespace
+
+void HerkenPaypalKop(Import& imp) {
+    if (!bIsPaypalKop(imp.sKopregelCompact)) return;
+    if (bBatchModus) {
+        // Batch mode never opens a window: the command line gives account and currency.
+        sBankrekening = sBatchBankacc.trimmed();
+        sValuta = sBatchBankcur.trimmed().toUpper();
+        if (sBankrekening.isEmpty() || sValuta.size() != 3) {
+            const QString tekst = sTaal(sTaalTeksten[164], u"Een PayPal-export vraagt bankacc en bankcur; het inlezen is gestopt.");
+            Log(tekst);
+            host().message(tekst);
+            Stop(imp);
+            return;
+        }
+    } else {
+        QString rekening = sBankrekening;
+        QString valuta = sValuta;
+        if (host().askAccount(rekening, valuta)) {
+            rekening.remove(u'\r');
+            rekening.remove(u'\n');
+            sBankrekening = rekening.trimmed();
+            sValuta = valuta.trimmed().toUpper();
+        }
+        if (sBankrekening.isEmpty() || sValuta.isEmpty()) {
+            host().message(sTaal(sTaalTeksten[152], u"Geen eigen rekeningnummer of valuta opgegeven; het inlezen is gestopt."));
+            Stop(imp);
+            return;
+        }
+    }
+    imp.bPaypal = true;
+    imp.sHuidigeBanknaam = QStringLiteral("Paypal");
+    host().progress(QStringLiteral("Paypal CSV ") + sTaal(sTaalTeksten[153], u"bestand herkend"));
+}
+
+void VerwerkPaypalRegel(Import& imp) {
+    if (imp.iRegelNummer == 1) {
+        PaypalKopregel(imp);
+        return;
+    }
+    iSplitsRegel(imp.sRegel, true, QString());
+    const QString saldo = sGetVeld(RolSaldo);
+    const bool gewijzigd = saldo != imp.sVorigSaldo;
+    const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
+    if (valuta && gewijzigd && !bGeenSaldo(saldo) && !sGetVeld(RolStatus).isEmpty()) {
+        TelRij(imp, saldo);
+        if (!imp.bGestopt) ItemRegel(imp);
+    } else if (imp.bGeenKostenKolom && valuta && gewijzigd) {
+        BoekZonderKosten(imp, saldo);
+    }
+}
+
+namespace {
+
+void BoekZonderKosten(Import& imp, const QString& saldo) {
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+    sDatum.set(n, sGetVeld(RolBoekdatum));
+    const QString bruto = sGetVeld(RolBedrag);
+    imp.sVorigSaldo = saldo;
+    NeemSaldo(imp, saldo, bruto, sGetVeld(RolKosten));
+    VulGeboekteRij(imp, n, bruto);
+    imp.uitkomst = Uitkomst::Transactie;
+    ControleerDatum(imp, n);
+}
+
+}  // namespace
+
+void SluitPaypalAf(Import& imp) { SchrijfTotalen(imp, true); }
+
+void HerkenBetaalprovider(Import& imp) {
+    const QString tag = Betaalproviders::sHerkenBetaalprovider(imp.sKopregelCompact);
+    if (tag.isEmpty()) return;
+    Betaalproviders::BewaarVoorbeeldRegel(iAantalRegels > 1 ? sRegels[1] : QString());
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, QString());
+    const auto indeling = Betaalproviders::KiesProvider(tag);
+    if (!indeling || sGegevens.isEmpty()) return;
+    imp.sHuidigeBanknaam = indeling->sBanknaam;
+    imp.sHuidigeCode = indeling->sCode;
+    imp.iHerkenStatus = 100;
+    MeldHerkend(imp);
+    ToonOmschrijvingVenster();
+    PasErefcolToe();
+}
 
 }  // namespace Conversie::importengine

@@ -44,6 +44,14 @@ struct Import {
     bool bPaypal = false;
     bool bTotaalKosten = false, bTotaalOntvangsten = false, bTotaalReservering = false, bTotaalValuta = false;
     Decimaal dTotaalKosten, dTotaalOntvangsten, dTotaalReservering, dTotaalValuta;
+    bool bGeenKostenKolom = false;  // the layout has no fee column
+    bool bOplopend = false;         // oldest row first
+    bool bSaldoGenomen = false;     // the first counted row gave the statement balance
+    bool bExtraRij = false;         // the last row written is a fee or total row
+    int iGeboekteRij = 0;           // row of the line just counted; 0 when it went into a total
+    QString sVorigSaldo;
+    QString sHuidigeMaand;  // "20" + yymm of the rows being totalled
+    QString sVorigeDatum;
 
     // Processing options.
     int iCodePositie = 1;

@@ -18,6 +18,7 @@
 namespace Conversie {
 
 QString sBatchBankacc;
+QString sBatchBankcur;
 QString sBatchErefcol;
 QString sDialoogTekst;
 QString sDialoogWaarde;
@@ -31,6 +32,7 @@ bool bImportLoopt = false;
 
 void resetEngine() {
     sBatchBankacc.clear();
+    sBatchBankcur.clear();
     sBatchErefcol.clear();
     sDialoogTekst.clear();
     sDialoogWaarde.clear();

@@ -15,9 +15,10 @@ namespace Conversie {
 // A call made while an import is running returns at once and changes nothing.
 void LeesBankbestand(const QString& bestand, bool bManueel);
 
-// Set by batch mode: the own account and the end-to-end reference column (counted from 1) of the
-// command line; empty outside a batch run.
+// Set by batch mode: the own account, its currency and the end-to-end reference column (counted
+// from 1) of the command line; empty outside a batch run.
 extern QString sBatchBankacc;
+extern QString sBatchBankcur;
 extern QString sBatchErefcol;
 // Left by the manual import window: "layout|line count|options".
 extern QString sDialoogTekst;

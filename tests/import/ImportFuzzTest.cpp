@@ -181,7 +181,7 @@ TEST_F(ImportFuzzTest, RandomProcessingOptions) {
         "N5", "N6", "N", "Q11", "Q30", "Q07", "Q", "R", "RR", "S", "S*", "U", "V", "W", "W00", "Y", "Z", "L", "X", "?",
     };
     static const char kArgumenten[] = "0123456789 ;|Ba";
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 300; ++i) {
         QString code;
         const int delen = int(rng() % 12);
         for (int d = 0; d < delen; ++d) {
