@@ -155,14 +155,7 @@ void VulGeboekteRij(Import& imp, int n, const QString& bruto) {
     QString oms = sGetVeld(RolOmschrijving);
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sKostenINFO.set(n, QString());
-    if (bOMSNAAMVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sNaam[n]);
-    }
-    if (bOMSIBANVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
-    }
+    oms = sZonderNaamEnTegenrekening(oms, n);
     if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
     sOmschr.set(n, oms);
 }

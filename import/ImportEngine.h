@@ -127,6 +127,8 @@ void LeesOpties(Import& imp);
 bool bIsDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.
 void MaakTransactie(Import& imp);
+// The description of row n without its name and counter-account, as the clean-up switches ask.
+QString sZonderNaamEnTegenrekening(QString oms, int n);
 // End of the import and the error reports.
 void SluitAf(Import& imp);
 

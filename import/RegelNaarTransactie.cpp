@@ -120,15 +120,7 @@ void SchoonOmschrijving(int n) {
         u"BIC: DEUTDEFFXXX ",  u"BIC: ARSNNL21 ", u"BIC: BAWAATWW ",      u"BIC: AEGONL2U ", u"BIC: GENODEF1MEP ",
         u"BIC: DEUTNL2NXXX ",  u"BIC: LPLNNL2F ", u"BIC: BICKNL2A ",
     };
-    QString oms = sOmschr[n];
-    if (bOMSNAAMVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sNaam[n]);
-    }
-    if (bOMSIBANVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
-    }
+    QString oms = sZonderNaamEnTegenrekening(sOmschr[n], n);
     if (bOMSBICVERW)
         for (const char16_t* bic : bics) oms = Tekst::sZonderAlle(oms, bic);
     if (bOMSOMSVERW) oms = Tekst::sZonderAlle(oms, u"Omschrijving: ");
@@ -137,6 +129,18 @@ void SchoonOmschrijving(int n) {
 }
 
 }  // namespace
+
+QString sZonderNaamEnTegenrekening(QString oms, int n) {
+    if (bOMSNAAMVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sNaam[n]);
+    }
+    if (bOMSIBANVERW) {
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
+        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
+    }
+    return oms;
+}
 
 bool bIsDataRegel(Import& imp) {
     bool afgewezen = false;
