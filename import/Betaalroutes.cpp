@@ -298,14 +298,8 @@ void HerkenPaypalKop(Import& imp) {
             return;
         }
     } else {
-        QString rekening = sBankrekening;
-        QString valuta = sValuta;
-        if (host().askAccount(rekening, valuta)) {
-            rekening.remove(u'\r');
-            rekening.remove(u'\n');
-            sBankrekening = rekening.trimmed();
-            sValuta = valuta.trimmed().toUpper();
-        }
+        VraagRekening();
+        sValuta = sValuta.trimmed().toUpper();
         if (sBankrekening.isEmpty() || sValuta.isEmpty()) {
             host().message(sTaal(sTaalTeksten[152], u"Geen eigen rekeningnummer of valuta opgegeven; het inlezen is gestopt."));
             Stop(imp);

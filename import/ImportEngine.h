@@ -123,6 +123,8 @@ void PasErefcolToe();
 
 // The processing options, from iCodePositie on, for the current line.
 void LeesOpties(Import& imp);
+// The account window: own account and currency, kept as they were when it is closed unanswered.
+void VraagRekening();
 // The data-line selection: true when the current line is to become a row.
 bool bIsDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.

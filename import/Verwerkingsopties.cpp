@@ -6,7 +6,6 @@
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
 #include "core/ParseFunctions.h"
-#include "core/SpecialeFormaten.h"
 #include "core/StatementHeader.h"
 #include "import/FieldLookup.h"
 #include "import/ImportEngine.h"
@@ -125,14 +124,7 @@ bool bEigenRekening(Import& imp) {
         imp.bRekeningIngevoerd = false;
         return true;
     }
-    QString rekening = sBankrekening;
-    QString valuta = sValuta;
-    if (host().askAccount(rekening, valuta)) {
-        rekening.remove(u'\r');
-        rekening.remove(u'\n');
-        sBankrekening = rekening.trimmed();
-        sValuta = valuta;
-    }
+    VraagRekening();
     if (sBankrekening.isEmpty()) {
         host().message(sTaal(sTaalTeksten[152], u"Geen eigen rekeningnummer opgegeven; het inlezen is gestopt."));
         return false;
@@ -395,45 +387,22 @@ bool bOptie(Import& imp, CodeLezer& lezer) {
 
 }  // namespace
 
+void VraagRekening() {
+    QString rekening = sBankrekening;
+    QString valuta = sValuta;
+    if (!host().askAccount(rekening, valuta)) return;
+    rekening.remove(u'\r');
+    rekening.remove(u'\n');
+    sBankrekening = rekening.trimmed();
+    sValuta = valuta;
+}
+
 void LeesOpties(Import& imp) {
     CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
     while (!lezer.voorbijEinde()) {
         if (!bOptie(imp, lezer) || imp.bGestopt) return;
         Meegeven(imp);
     }
-}
-
-bool bSpeciaalFormaat(Import& imp, const QString& nummer) {
-    auto herbegin = [&imp]() {
-        imp.sRegel = sRegels[0];
-        imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
-    };
-    if (nummer == u"11") {
-        QStringList regels;
-        const int aantal = std::clamp(iAantalRegels, 0, int(sRegels.count()));
-        regels.reserve(aantal);
-        for (int i = 0; i < aantal; ++i) regels << sRegels[i];
-        const QStringList uit = SpecialeFormaten::BundelOrderAfrekening(regels);
-        sRegels.redim(uit.size() - 1);
-        for (qsizetype i = 0; i < uit.size(); ++i) sRegels.set(i, uit[i]);
-        herbegin();
-        return true;
-    }
-    if (nummer == u"30") {
-        SpecialeFormaten::VoegVervolgregelsSamen();
-        herbegin();
-        return true;
-    }
-    static const char16_t* const nogNiet[] = {u"01", u"02", u"03", u"04", u"06", u"07", u"08", u"09", u"10", u"99"};
-    for (const char16_t* n : nogNiet) {
-        if (nummer == n) {
-            Log(QStringLiteral("Speciaal formaat Q%1 wordt nog niet ondersteund; het bestand is zonder dit formaat "
-                               "ingelezen / special format Q%1 is not supported yet")
-                    .arg(nummer));
-            return true;
-        }
-    }
-    return nummer == u"05";
 }
 
 }  // namespace Conversie::importengine

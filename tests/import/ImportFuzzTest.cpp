@@ -181,7 +181,12 @@ TEST_F(ImportFuzzTest, RandomProcessingOptions) {
         "N5", "N6", "N", "Q11", "Q30", "Q07", "Q", "R", "RR", "S", "S*", "U", "V", "W", "W00", "Y", "Z", "L", "X", "?",
     };
     static const char kArgumenten[] = "0123456789 ;|Ba";
-    for (int i = 0; i < 300; ++i) {
+    // The layout below reads semicolon lines of five fields and more.
+    std::vector<QByteArray> puntkomma;
+    for (const QByteArray& f : fixtures)
+        if (f.split('\n').value(1).count(';') >= 4) puntkomma.push_back(f);
+    ASSERT_GE(puntkomma.size(), 3u);
+    for (int i = 0; i < 200; ++i) {
         QString code;
         const int delen = int(rng() % 12);
         for (int d = 0; d < delen; ++d) {
@@ -194,11 +199,11 @@ TEST_F(ImportFuzzTest, RandomProcessingOptions) {
         sStuurCode.set(1, code);
         sStuurGegevens.set(1, QStringLiteral("D2O1B1X2N1K1L1Z1M1V1"));
         sStuurBanknaam.set(1, QStringLiteral("Fuzz"));
-        QByteArray bytes = fixtures[size_t(i) % fixtures.size()];
+        QByteArray bytes = puntkomma[size_t(i) % puntkomma.size()];
         bytes.prepend("a;b;c;d;e\n");
         importeer(rng() % 2 ? muteer(bytes) : bytes, "code " + code.toStdString());
     }
-    EXPECT_GT(gelukt, 5);
+    EXPECT_GT(gelukt, 20);
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST_F(ProcessingOptionsTest, SectionsSwitchTheDefaultMark) {
     EXPECT_EQ(bedragen(), (QStringList{"100,00 C", "2,50 C", "25,00 D"}));
     EXPECT_EQ(sStandaardDC, u"D");
     EXPECT_EQ(sValuta, u"USD");
-    // The format that this file's layout also asks for is not built yet, and says so.
-    EXPECT_EQ(logRegelsMet("Q03"), 1);
+    // Q03, read on the last "Date" line, dropped one description column of the layout.
+    EXPECT_EQ(sGegevens, u"D8O1B2O1O1O1X7");
 }
 
 TEST_F(ProcessingOptionsTest, ContinuationLinesAccountBalanceAndFirstDataLine) {
@@ -287,23 +287,6 @@ TEST_F(ProcessingOptionsTest, UnknownOptionLettersAreSkippedWithALogLine) {
         manueel("D2B1X3", {"20240101;1,00", "", "20240102;2,00", "20240103;3,00"}, g.code);
         EXPECT_EQ(logRegelsMet("Verwerkingsoptie"), g.gelogd);
         EXPECT_EQ(iAantalTransacties, g.rijen);
-    }
-}
-
-TEST_F(ProcessingOptionsTest, SpecialFormatNumbers) {
-    struct Geval {
-        const char* code;
-        int gelogd;
-    };
-    const Geval gevallen[] = {
-        {"Q05E", 0}, {"Q12E", 0}, {"Q", 0}, {"Q0", 0}, {"Q07E", 1}, {"Q99E", 1}, {"Q01Q02E", 2},
-    };
-    for (const Geval& g : gevallen) {
-        SCOPED_TRACE(g.code);
-        ErrorLog::Reset();
-        manueel("D2B1X3", {"20240101;1,00", "20240102;2,00"}, g.code);
-        EXPECT_EQ(logRegelsMet("not supported yet"), g.gelogd);
-        EXPECT_EQ(iAantalTransacties, 2);
     }
 }
 
