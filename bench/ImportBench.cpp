@@ -4,7 +4,6 @@
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,11 +61,3 @@ void BM_ImportRabobank(benchmark::State& state) {
 BENCHMARK(BM_ImportRabobank)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

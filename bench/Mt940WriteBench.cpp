@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
@@ -61,11 +60,3 @@ void BM_WriteMt940DailyStatements(benchmark::State& state) {
 BENCHMARK(BM_WriteMt940DailyStatements)->Arg(5)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

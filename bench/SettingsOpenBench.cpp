@@ -1,7 +1,6 @@
 #include "core/Conversie.h"
 #include "settings/SettingsDatabase.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,11 +36,3 @@ void BM_ReadTag(benchmark::State& state) {
 BENCHMARK(BM_ReadTag)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

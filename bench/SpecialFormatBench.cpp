@@ -2,7 +2,6 @@
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,11 +55,3 @@ void BM_ImportJoiningFormat(benchmark::State& state) {
 BENCHMARK(BM_ImportJoiningFormat)->Arg(99)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
