@@ -295,4 +295,21 @@ TEST_F(PayPalImportTest, NameIsTakenOutOfTheDescription) {
     EXPECT_EQ(sOmschr[1].trimmed(), u"General Payment order 12");
 }
 
+// Empty lines at the end of an oldest-first export do not turn it into a newest-first one.
+TEST_F(PayPalImportTest, TrailingEmptyLinesKeepTheRowOrder) {
+    for (const char* staart : {"", "\n", "\n\n   \n"}) {
+        SCOPED_TRACE(std::string("tail ") + std::to_string(strlen(staart)));
+        rekening();
+        const QString pad = bestand({
+            "Date,Time,TimeZone,Name,Type,Status,Currency,Gross,Fee,Net,Balance",
+            "01/03/2024,10:00,CET,A,General Payment,Completed,EUR,10.00,0.00,10.00,110.00",
+            "02/03/2024,10:00,CET,B,General Payment,Completed,EUR,20.00,0.00,20.00,130.00" + QString::fromUtf8(staart),
+        });
+        LeesBankbestand(pad, false);
+        ASSERT_EQ(iAantalTransacties, 2);
+        EXPECT_EQ(sSaldo, u"100,00");
+        EXPECT_TRUE(bSaldoIsBegin);
+    }
+}
+
 }  // namespace
