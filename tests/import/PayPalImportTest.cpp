@@ -312,4 +312,22 @@ TEST_F(PayPalImportTest, TrailingEmptyLinesKeepTheRowOrder) {
     }
 }
 
+// A month whose every row went into a total still gets its own total rows, under its own month.
+TEST_F(PayPalImportTest, MonthOfOnlyTotalledRowsKeepsItsOwnTotal) {
+    rekening();
+    aan("TOTALIZECREDITS");
+    const QString pad = bestand({
+        "Date,Time,TimeZone,Name,Type,Status,Currency,Gross,Fee,Net,Balance",
+        "15/01/2024,10:00,CET,A,General Payment,Completed,EUR,25.00,0.00,25.00,125.00",
+        "20/01/2024,10:00,CET,B,General Payment,Completed,EUR,5.00,0.00,5.00,130.00",
+        "03/02/2024,10:00,CET,C,General Payment,Completed,EUR,10.00,0.00,10.00,140.00",
+    });
+    LeesBankbestand(pad, false);
+    EXPECT_EQ(rijen(), (QStringList{
+        "240120  30,00 C |  |  | DV | Totale ontvangsten Paypal EUR 202401 |  | ",
+        "240203  10,00 C |  |  | DV | Totale ontvangsten Paypal EUR 202402 |  | ",
+    }));
+    EXPECT_DOUBLE_EQ(dTotaal, 40.0);
+}
+
 }  // namespace
