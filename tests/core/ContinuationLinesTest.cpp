@@ -5,18 +5,7 @@
 
 using namespace Conversie;
 
-class ContinuationLinesTest : public KastrelTest {
-protected:
-    void setLines(const QStringList& in) {
-        for (int i = 0; i < in.size(); ++i) sRegels.set(i, in[i]);
-        iAantalRegels = int(in.size());
-    }
-    QStringList lines() const {
-        QStringList out;
-        for (int i = 0; i < iAantalRegels; ++i) out << sRegels[i];
-        return out;
-    }
-};
+class ContinuationLinesTest : public LineTableTest {};
 
 TEST_F(ContinuationLinesTest, JoinsContinuationLinesToTheirRecord) {
     struct Case {

@@ -161,18 +161,7 @@ TEST_F(InputReaderTest, RepairMode) {
     }
 }
 
-class BrokenLinesTest : public KastrelTest {
-protected:
-    void setLines(const QStringList& in) {
-        for (int i = 0; i < in.size(); ++i) sRegels.set(i, in[i]);
-        iAantalRegels = int(in.size());
-    }
-    QStringList lines() const {
-        QStringList out;
-        for (int i = 0; i < iAantalRegels; ++i) out << sRegels[i];
-        return out;
-    }
-};
+class BrokenLinesTest : public LineTableTest {};
 
 TEST_F(BrokenLinesTest, JoinsLinesBrokenInsideQuotes) {
     struct Case {
