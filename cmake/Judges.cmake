@@ -1,11 +1,29 @@
 # kastrel_judges(<test target>): the independent checkers of ../shared/judges for a test target.
 # The MT940 checker is an npm package, installed into the build folder (never into the shared folder).
 # Without node or npm the tests that need the checker fail; they do not skip.
-# The shared folder lies beside the clone (as in CI); KASTREL_SHARED points elsewhere.
+# The shared folder lies beside the clone or above it, else at /work/shared; KASTREL_SHARED points elsewhere.
 if(DEFINED ENV{KASTREL_SHARED})
     set(KASTREL_SHARED_DEFAULT "$ENV{KASTREL_SHARED}")
 else()
+    # The nearest shared/ with the checkers beside the clone or one of the folders above it.
     set(KASTREL_SHARED_DEFAULT "${PROJECT_SOURCE_DIR}/../shared")
+    get_filename_component(_kastrel_dir "${PROJECT_SOURCE_DIR}" DIRECTORY)
+    while(_kastrel_dir)
+        if(EXISTS "${_kastrel_dir}/shared/judges/bin/mt940-judge.js")
+            set(KASTREL_SHARED_DEFAULT "${_kastrel_dir}/shared")
+            break()
+        endif()
+        get_filename_component(_kastrel_boven "${_kastrel_dir}" DIRECTORY)
+        if(_kastrel_boven STREQUAL _kastrel_dir)
+            break()
+        endif()
+        set(_kastrel_dir "${_kastrel_boven}")
+    endwhile()
+    # A clone made elsewhere (a temporary folder) finds the workplace's shared folder.
+    if(NOT EXISTS "${KASTREL_SHARED_DEFAULT}/judges/bin/mt940-judge.js"
+       AND EXISTS "/work/shared/judges/bin/mt940-judge.js")
+        set(KASTREL_SHARED_DEFAULT "/work/shared")
+    endif()
 endif()
 set(KASTREL_SHARED "${KASTREL_SHARED_DEFAULT}" CACHE PATH "Folder holding judges/ (the independent checkers)")
 set(KASTREL_JUDGES "${KASTREL_SHARED}/judges")
