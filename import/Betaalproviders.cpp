@@ -543,42 +543,33 @@ void BepaalKolommenPaypal() {
 }
 
 std::optional<ProviderIndeling> KiesProvider(const QString& sTag) {
-    const auto saldoOptie = [](const char16_t* optie) {
-        return iProviderSaldoKolom >= 0 ? QString::fromUtf16(optie) + sTweeCijfers(iProviderSaldoKolom) : QString();
+    // Per provider: its mapper, bank name and options; the balance option gets the balance column.
+    struct Provider {
+        const char16_t* tag;
+        void (*bepaalKolommen)();
+        const char16_t* banknaam;
+        const char16_t* code;
+        const char16_t* saldoOptie;
     };
-    if (sTag == u"STRIPE") {
-        BepaalKolommenStripe();
-        QString code = QStringLiteral("R2EA5K1");
-        if (Tekst::iPositie(sGegevens, u"M1") > 1) code += u"A604Paid";
-        return ProviderIndeling{QStringLiteral("Stripe"), code};
-    }
-    if (sTag == u"ADYEN") {
-        BepaalKolommenAdyen();
-        return ProviderIndeling{QStringLiteral("ADYEN"), QStringLiteral("R2EA5")};
-    }
-    if (sTag == u"SOLDO") {
-        BepaalKolommenSoldo();
-        return ProviderIndeling{QStringLiteral("SOLDO"), QStringLiteral("R2EA5")};
-    }
-    if (sTag == u"BUCKAROO") {
-        BepaalKolommenBuckaroo();
-        return ProviderIndeling{QStringLiteral("Buckaroo"), QStringLiteral("R2EA5")};
-    }
-    if (sTag == u"SPRINQUE") {
-        BepaalKolommenSprinque();
-        return ProviderIndeling{QStringLiteral("Sprinque"), QStringLiteral("R2EA5")};
-    }
-    if (sTag == u"REVOLUT") {
-        BepaalKolommenRevolut();
-        return ProviderIndeling{QStringLiteral("Revolut"), QStringLiteral("R2EA5K3K1") + saldoOptie(u"W002F2")};
-    }
-    if (sTag == u"PLEO") {
-        BepaalKolommenPleo();
-        return ProviderIndeling{QStringLiteral("PLEO"), QStringLiteral("R2EA5") + saldoOptie(u"W002B5")};
-    }
-    if (sTag == u"WISE") {
-        BepaalKolommenWise();
-        return ProviderIndeling{QStringLiteral("TransferWise"), QStringLiteral("R2EA5") + saldoOptie(u"W002F2")};
+    static const Provider providers[] = {
+        {u"STRIPE", BepaalKolommenStripe, u"Stripe", u"R2EA5K1", nullptr},
+        {u"ADYEN", BepaalKolommenAdyen, u"ADYEN", u"R2EA5", nullptr},
+        {u"SOLDO", BepaalKolommenSoldo, u"SOLDO", u"R2EA5", nullptr},
+        {u"BUCKAROO", BepaalKolommenBuckaroo, u"Buckaroo", u"R2EA5", nullptr},
+        {u"SPRINQUE", BepaalKolommenSprinque, u"Sprinque", u"R2EA5", nullptr},
+        {u"REVOLUT", BepaalKolommenRevolut, u"Revolut", u"R2EA5K3K1", u"W002F2"},
+        {u"PLEO", BepaalKolommenPleo, u"PLEO", u"R2EA5", u"W002B5"},
+        {u"WISE", BepaalKolommenWise, u"TransferWise", u"R2EA5", u"W002F2"},
+    };
+    for (const Provider& p : providers) {
+        if (sTag != p.tag) continue;
+        p.bepaalKolommen();
+        QString code = QString::fromUtf16(p.code);
+        // Stripe keeps only its paid lines when the status column is not the first column.
+        if (sTag == u"STRIPE" && Tekst::iPositie(sGegevens, u"M1") > 1) code += u"A604Paid";
+        if (p.saldoOptie && iProviderSaldoKolom >= 0)
+            code += QString::fromUtf16(p.saldoOptie) + sTweeCijfers(iProviderSaldoKolom);
+        return ProviderIndeling{QString::fromUtf16(p.banknaam), code};
     }
     return std::nullopt;
 }
