@@ -89,25 +89,31 @@ protected:
     QTemporaryDir werk;
 };
 
+// A PayPal export and a provider report carry no own account: the command line gives it, and for
+// PayPal also the currency.
 TEST_F(EndToEndTest, RealWorldLayoutsBecomeBalancedStatements) {
     struct Geval {
         const char* bron;
+        const char* extra;
         const char* rekening;
         qint64 begin, eind;
         std::vector<qint64> bedragen;
     };
     const Geval gevallen[] = {
-        {"ing-nl.csv", "NL91ABNA0417164300", 0, 120906, {-2550, 123456}},
-        {"rabobank-nl.csv", "NL02RABO0123456789", 50000, 60000, {40000, -30000}},
-        {"ing-be.csv", "310-1234567-89", 0, 60075, {-65000, 125075}},
-        {"sparkasse-de.csv", "DE89370400440532013000", 0, 43456, {123456, -80000}},
+        {"ing-nl.csv", "", "NL91ABNA0417164300", 0, 120906, {-2550, 123456}},
+        {"rabobank-nl.csv", "", "NL02RABO0123456789", 50000, 60000, {40000, -30000}},
+        {"ing-be.csv", "", "310-1234567-89", 0, 60075, {-65000, 125075}},
+        {"sparkasse-de.csv", "", "DE89370400440532013000", 0, 43456, {123456, -80000}},
+        {"paypal-nl.csv", ",bankacc=NL91ABNA0417164300,bankcur=EUR", "NL91ABNA0417164300", 500, 24660,
+         {20000, -500, -5000, 10000, -340}},
+        {"wise.csv", ",bankacc=NL91ABNA0417164300", "NL91ABNA0417164300", 99000, 97000, {-3000, 1000}},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.bron);
         QDir(instellingen()).removeRecursively();
         QFile::remove(doel());
-        const Afloop a = converteer(g.bron);
-        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        const Afloop a = converteer(g.bron, QString::fromUtf8(g.extra));
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
         EXPECT_TRUE(a.uit.contains(QDir::toNativeSeparators(doel()))) << a.uit.toStdString();
         const Oordeel o = keurMt940Bestand(doel());
         ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
@@ -119,35 +125,8 @@ TEST_F(EndToEndTest, RealWorldLayoutsBecomeBalancedStatements) {
     }
 }
 
-// A PayPal export and a provider report carry no own account: the command line gives it, and for
-// PayPal also the currency; a PayPal export without them stops before anything is written.
-TEST_F(EndToEndTest, PayPalExportAndProviderReportTakeTheAccountFromTheCommandLine) {
-    struct Geval {
-        const char* bron;
-        const char* extra;
-        qint64 begin, eind;
-        std::vector<qint64> bedragen;
-    };
-    const Geval gevallen[] = {
-        {"paypal-nl.csv", ",bankacc=NL91ABNA0417164300,bankcur=EUR", 500, 24660, {20000, -500, -5000, 10000, -340}},
-        {"wise.csv", ",bankacc=NL91ABNA0417164300", 99000, 97000, {-3000, 1000}},
-    };
-    for (const Geval& g : gevallen) {
-        SCOPED_TRACE(g.bron);
-        QDir(instellingen()).removeRecursively();
-        QFile::remove(doel());
-        const Afloop a = converteer(g.bron, QString::fromUtf8(g.extra));
-        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
-        const Oordeel o = keurMt940Bestand(doel());
-        ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
-        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
-        EXPECT_TRUE(o.afschriften[0].rekening.startsWith(QStringLiteral("NL91ABNA0417164300")));
-        EXPECT_EQ(o.afschriften[0].begin, g.begin);
-        EXPECT_EQ(o.afschriften[0].eind, g.eind);
-        EXPECT_EQ(o.afschriften[0].bedragen, g.bedragen);
-    }
-
-    QFile::remove(doel());
+// A PayPal export without a currency on the command line stops before anything is written.
+TEST_F(EndToEndTest, PayPalExportWithoutCurrencyWritesNothing) {
     const Afloop zonder = converteer("paypal-nl.csv", QStringLiteral(",bankacc=NL91ABNA0417164300"));
     EXPECT_EQ(zonder.exitCode, 3);
     EXPECT_TRUE((zonder.uit + zonder.fout).contains(QStringLiteral("bankcur"))) << zonder.uit.toStdString();
