@@ -21,8 +21,17 @@ namespace Kastrel {
 
 namespace {
 
+// The error log, without the lines that a message has already shown.
 void ToonLog(BatchHost& uit) {
-    for (const QString& regel : ErrorLog::sLogRegels.items()) uit.line(regel);
+    for (const QString& regel : ErrorLog::sLogRegels.items())
+        if (regel.isEmpty() || !uit.shown(regel)) uit.line(regel);
+}
+
+bool bDrieLetters(const QString& t) {
+    if (t.size() != 3) return false;
+    for (QChar c : t)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+    return true;
 }
 
 }  // namespace
@@ -41,6 +50,12 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (!QFileInfo(opdracht.sourcefile).isFile()) {
         uit.line(QStringLiteral("Het bronbestand bestaat niet: %1").arg(QDir::toNativeSeparators(opdracht.sourcefile)));
         return kBronOntbreekt;
+    }
+    if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {
+        uit.line(QStringLiteral("bankcur=%1 is geen valutacode van drie letters (zoals EUR) / is no three-letter "
+                                "currency code (such as EUR).")
+                     .arg(opdracht.bankcur));
+        return kGebruik;
     }
     return kGelukt;
 }
@@ -67,6 +82,14 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
         return kImportMislukt;
     }
 
+    if (sBankrekening.trimmed().isEmpty()) {
+        ToonLog(uit);
+        uit.line(QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>. Er is geen afschrift "
+                                "geschreven. / The file names no own account; give it with bankacc=<account>.")
+                     .arg(QDir::toNativeSeparators(bron)));
+        return kImportMislukt;
+    }
+
     BankAccDetails opgeslagen;
     opgeslagen.Bankrekening = sBankrekening;
     if (!opgeslagen.GETBank()) {
@@ -77,7 +100,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     const qint64 opgeslagenSaldo = opgeslagen.bStatus ? std::llround(opgeslagen.Saldo * 100.0) : 0;
     const QString opties = opgeslagen.bStatus ? opgeslagen.Opties : QStringLiteral("N");
 
-    if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur;
+    if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur.toUpper();
 
     const qint64 totaal = iCentenUitTotaal(dTotaal);
     qint64 begin = opgeslagenSaldo;

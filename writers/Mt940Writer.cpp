@@ -544,8 +544,11 @@ class Schrijver {
         ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
                            QStringLiteral("  --->  ") + f.tekst);
         ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij_));
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(sTaalTeksten[258]);
+        // The advice about a file open elsewhere or a folder without rights fits file errors only.
+        if (f.nummer != 0) {
+            ErrorLog::AddError(QString());
+            ErrorLog::AddError(sTaalTeksten[258]);
+        }
         ErrorLog::AddError(QString());
         ErrorLog::AddError(QString(78, u'-'));
     }

@@ -321,3 +321,37 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
 }
+
+// What the import needs is checked before anything is written, and each failure names its cause once;
+// the advice about a file open elsewhere comes only with a real file-system failure.
+TEST_F(EndToEndTest, BatchMessagesNameTheirCause) {
+    const QString advies = QStringLiteral("in een ander programma geopend");
+    struct Geval {
+        const char* bron;
+        QString extra;
+        int exitCode;
+        const char* melding;  // shown exactly once
+        bool advies;
+    };
+    const Geval gevallen[] = {
+        {"wise.csv", {}, 3, "bankacc=<rekening>", false},
+        {"paypal-nl.csv", QStringLiteral(",bankcur=EUR"), 3, "Een PayPal-export vraagt", false},
+        {"ing-nl.csv", QStringLiteral(",bankcur=EURO"), 1, "bankcur=EURO is geen valutacode van drie letters", false},
+        {"ing-nl.csv", QStringLiteral(",bankcur=E1R"), 1, "bankcur=E1R is geen valutacode", false},
+        {"ing-nl.csv", QStringLiteral(",targetfile=%1").arg(werk.filePath(QStringLiteral("geen/map/a.sta"))), 4,
+         "kon niet worden geschreven", true},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.bron) + g.extra.toStdString());
+        QDir(instellingen()).removeRecursively();
+        const Afloop a = converteer(g.bron, g.extra);
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(QString::fromUtf8(g.melding)), 1) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.contains(advies), g.advies) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        // A command line that is not understood changes nothing, not even the settings.
+        if (g.exitCode == 1) {
+            EXPECT_FALSE(QDir(instellingen()).exists());
+        }
+    }
+}
