@@ -17,12 +17,27 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
 namespace Kastrel {
 
 namespace {
+
+// The program's own read-only databases: without them a BIC, a currency name or the interface texts
+// would go missing without a word. Empty when all are there and readable, else the message.
+QString sOntbrekendProgrammabestand() {
+    for (const char* naam : {"biccodes.db", "curiso.db", "Language.db"}) {
+        const QString pad = QDir(platform::resourcesFolder()).filePath(QString::fromLatin1(naam));
+        QFile f(pad);
+        if (!QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return QStringLiteral("Het programmabestand %1 ontbreekt of kan niet worden gelezen; installeer het programma "
+                                  "opnieuw. / The program file is missing or cannot be read.")
+                .arg(QDir::toNativeSeparators(pad));
+    }
+    return {};
+}
 
 // The settings folder, the settings file and the database, brought up to date. False after a
 // message when the settings cannot be used: nothing is converted on settings that might be wrong.
@@ -45,7 +60,13 @@ bool StartInstellingen(const QString& map, BatchHost& uit) {
         Conversie::sTaalCode = QStringLiteral("NL");
         Conversie::INIschrijf(QStringLiteral("TAAL"), 1, Conversie::sTaalCode, false);
     }
-    Conversie::LaadTaalTeksten(Conversie::sTaalCode);
+    if (!Conversie::LaadTaalTeksten(Conversie::sTaalCode) &&
+        QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
+            .contains(Conversie::sTaalCode)) {
+        uit.line(QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
+                     .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
+        return false;
+    }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
     return true;
 }
@@ -83,6 +104,10 @@ int Start(const QStringList& arguments) {
     Conversie::sProgrammaVersie = QStringLiteral("2.09");
     Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
     InstallCoreSettings();
+    if (const QString fout = sOntbrekendProgrammabestand(); !fout.isEmpty()) {
+        uit.line(fout);
+        return kInstellingen;
+    }
     try {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();

@@ -44,6 +44,7 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
         env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
+        if (!bronnen.isEmpty()) env.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), bronnen);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KASTREL_EXE), args);
         Afloop a;
@@ -87,6 +88,7 @@ protected:
     }
 
     QTemporaryDir werk;
+    QString bronnen;  // another resources folder than the one beside the program
 };
 
 // A PayPal export and a provider report carry no own account: the command line gives it, and for
@@ -353,5 +355,45 @@ TEST_F(EndToEndTest, BatchMessagesNameTheirCause) {
         if (g.exitCode == 1) {
             EXPECT_FALSE(QDir(instellingen()).exists());
         }
+    }
+}
+
+// The program's reference databases are part of it: a missing or unreadable one stops the start with
+// exit 6 and its name, before anything is read or written.
+TEST_F(EndToEndTest, AMissingOrUnreadableProgramDatabaseStopsTheStart) {
+    bronnen = werk.filePath(QStringLiteral("resources"));
+    struct Geval {
+        const char* bestand;
+        const char* inhoud;  // nullptr: the file is removed
+    };
+    const Geval gevallen[] = {{"biccodes.db", nullptr}, {"curiso.db", ""}, {"Language.db", "geen database"},
+                              {"Language.db", nullptr}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        QDir(bronnen).removeRecursively();
+        QDir(instellingen()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(bronnen));
+        for (const QString& f : QDir(QStringLiteral(KASTREL_BUILT_RESOURCES)).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(KASTREL_BUILT_RESOURCES)).filePath(f), QDir(bronnen).filePath(f)));
+        const QString pad = QDir(bronnen).filePath(QString::fromUtf8(g.bestand));
+
+        // With every file in place the BIC of the counter-account reaches the statement.
+        const Afloop goed = converteer("ing-nl.csv");
+        ASSERT_EQ(goed.exitCode, 0) << goed.fout.toStdString();
+        EXPECT_TRUE(inhoud(doel()).contains("/NL02RABO0123456789/RABONL2U/")) << inhoud(doel()).toStdString();
+        QFile::remove(doel());
+        QDir(instellingen()).removeRecursively();
+
+        ASSERT_TRUE(QFile::remove(pad));
+        if (g.inhoud) {
+            QFile f(pad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(g.inhoud);
+        }
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(pad))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        EXPECT_FALSE(QDir(instellingen()).exists());
     }
 }
