@@ -8,6 +8,7 @@
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
+#include "platform/Paths.h"
 #include "settings/BankAccDetails.h"
 
 #include <QDir>
@@ -49,6 +50,19 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     }
     if (!QFileInfo(opdracht.sourcefile).isFile()) {
         uit.line(QStringLiteral("Het bronbestand bestaat niet: %1").arg(QDir::toNativeSeparators(opdracht.sourcefile)));
+        return kBronOntbreekt;
+    }
+    const QFileInfo doel(opdracht.targetfile);
+    if (doel.exists() && !doel.isFile() && !doel.isDir()) {
+        uit.line(QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
+                                "geschreven. / The target is not a regular file.")
+                     .arg(QDir::toNativeSeparators(opdracht.targetfile)));
+        return kBronOntbreekt;
+    }
+    if (doel.exists() && platform::isSameFile(opdracht.sourcefile, opdracht.targetfile)) {
+        uit.line(QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven. / The target is "
+                                "the source file.")
+                     .arg(QDir::toNativeSeparators(opdracht.sourcefile)));
         return kBronOntbreekt;
     }
     if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {

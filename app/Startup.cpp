@@ -122,6 +122,12 @@ int Start(const QStringList& arguments) {
         uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
+    if (!platform::isWritableFolder(map)) {
+        uit.line(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot be "
+                                "written to.")
+                     .arg(QDir::toNativeSeparators(map)));
+        return kInstellingen;
+    }
     if (!StartInstellingen(map, uit)) return kInstellingen;
 
     const int afloop = CommandlineExecute(opdracht, uit);

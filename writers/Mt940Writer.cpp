@@ -54,7 +54,14 @@ class Uitvoer {
     explicit Uitvoer(const QString& pad) : f_(pad) { tekst_.reserve(kBuffer + 1024); }
 
     void open() {
-        if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
+        // A device or pipe would be replaced by a regular file when the temporary file is renamed.
+        const QFileInfo doel(f_.fileName());
+        if (doel.exists() && !doel.isFile() && !doel.isDir())
+            throw Fout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file")
+                           .arg(QDir::toNativeSeparators(f_.fileName())),
+                       int(QFileDevice::OpenError)};
+        // Unbuffered: the text is gathered here already, and every write then reports its own failure.
+        if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw bestandsfout();
     }
     void regel(const QString& r) {
         tekst_ += r;
@@ -75,7 +82,12 @@ class Uitvoer {
     void leeg() {
         if (tekst_.isEmpty()) return;
         const QByteArray utf8 = tekst_.toUtf8();
-        if (f_.write(utf8) != utf8.size()) throw bestandsfout();
+        // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
+        for (qint64 gedaan = 0; gedaan < utf8.size();) {
+            const qint64 n = f_.write(utf8.constData() + gedaan, utf8.size() - gedaan);
+            if (n <= 0) throw bestandsfout();
+            gedaan += n;
+        }
         tekst_.resize(0);  // keeps its capacity
     }
     Fout bestandsfout() const {

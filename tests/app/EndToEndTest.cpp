@@ -13,6 +13,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Afloop {
@@ -46,6 +53,7 @@ protected:
         env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
         if (!bronnen.isEmpty()) env.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), bronnen);
         p.setProcessEnvironment(env);
+        if (kind) p.setChildProcessModifier(kind);
         p.start(QStringLiteral(KASTREL_EXE), args);
         Afloop a;
         if (!p.waitForFinished(120000)) {
@@ -89,6 +97,7 @@ protected:
 
     QTemporaryDir werk;
     QString bronnen;  // another resources folder than the one beside the program
+    std::function<void()> kind;  // runs in the child before the program starts (limits, user)
 };
 
 // A PayPal export and a provider report carry no own account: the command line gives it, and for
@@ -396,4 +405,117 @@ TEST_F(EndToEndTest, AMissingOrUnreadableProgramDatabaseStopsTheStart) {
         EXPECT_FALSE(QFile::exists(doel()));
         EXPECT_FALSE(QDir(instellingen()).exists());
     }
+}
+
+// A target that is no regular file, or that is the source itself (by any name), is refused before
+// anything is read: nothing replaces a pipe, and the bank export is never overwritten.
+TEST_F(EndToEndTest, TargetsThatAreNoFileOrTheSourceAreRefused) {
+    const QString bron = werk.filePath(QStringLiteral("bron.csv"));
+    ASSERT_TRUE(QFile::copy(fixture("ing-nl.csv"), bron));
+    const QByteArray origineel = inhoud(bron);
+    const QString pijp = werk.filePath(QStringLiteral("pijp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pijp).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pijp, werk.filePath(QStringLiteral("naar-pijp"))));
+    ASSERT_TRUE(QFile::link(bron, werk.filePath(QStringLiteral("naar-bron.sta"))));
+    ASSERT_EQ(::link(QFile::encodeName(bron).constData(), QFile::encodeName(werk.filePath(QStringLiteral("hard.sta"))).constData()), 0);
+
+    const struct {
+        const char* doel;
+        const char* melding;
+    } gevallen[] = {{"pijp", "geen gewoon bestand"},
+                    {"naar-pijp", "geen gewoon bestand"},
+                    {"bron.csv", "is het bronbestand"},
+                    {"naar-bron.sta", "is het bronbestand"},
+                    {"hard.sta", "is het bronbestand"}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.doel);
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, werk.filePath(QString::fromUtf8(g.doel))));
+        EXPECT_EQ(a.exitCode, 2) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
+        EXPECT_EQ(inhoud(bron), origineel);
+        EXPECT_FALSE(QDir(instellingen()).exists());  // refused before anything was read or set up
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pijp).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+namespace {
+
+int modus(const QString& pad) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+}  // namespace
+
+// The program makes a missing settings folder for the user alone and keeps its files so; a folder
+// that exists keeps the rights it has.
+TEST_F(EndToEndTest, SettingsFolderAndFileModes) {
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_EQ(modus(instellingen()), 0700);
+    for (const char* naam : {"main.sqlite", "main.key", "kastrel.ini"}) {
+        EXPECT_EQ(modus(QDir(instellingen()).filePath(QString::fromUtf8(naam))), 0600) << naam;
+    }
+
+    for (const int recht : {0755, 0750}) {
+        SCOPED_TRACE(recht);
+        ASSERT_EQ(::chmod(QFile::encodeName(instellingen()).constData(), mode_t(recht)), 0);
+        ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+        EXPECT_EQ(modus(instellingen()), recht);
+    }
+}
+
+// A settings folder the program may not write into stops the start with exit 6 naming it, and it is
+// not chmodded into use. (Root may write anywhere: the run then takes an ordinary user's rights.)
+TEST_F(EndToEndTest, AnUnwritableSettingsFolderIsNamedAndLeftAsItIs) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    ASSERT_EQ(::chmod(QFile::encodeName(instellingen()).constData(), 0555), 0);
+    if (::geteuid() == 0) {
+        constexpr uid_t kNiemand = 65534;
+        ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0711), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(runtime()).constData(), kNiemand, kNiemand), 0);
+        kind = [] {
+            if (::setgid(kNiemand) != 0 || ::setuid(kNiemand) != 0) ::_exit(99);
+        };
+    }
+    const Afloop a = converteer("ing-nl.csv");
+    EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(instellingen()))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("kan niet worden geschreven"))) << a.fout.toStdString();
+    EXPECT_EQ(modus(instellingen()), 0555);
+    EXPECT_TRUE(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ::chmod(QFile::encodeName(instellingen()).constData(), 0700);
+}
+
+// A write that fails for want of room keeps the system's reason in the log, not "Unknown error".
+TEST_F(EndToEndTest, AFailedWriteKeepsTheSystemsReason) {
+    QByteArray csv = "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\",\"Bedrag (EUR)\","
+                     "\"MutatieSoort\",\"Mededelingen\"\r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += QStringLiteral("\"202401%1\",\"Jansen %2\",\"NL91ABNA0417164300\",\"NL02RABO0123456789\",\"GT\",\"Bij\","
+                              "\"1,%3\",\"Online bankieren\",\"Factuur %2 met een langere omschrijving\"\r\n")
+                   .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                   .arg(i)
+                   .arg(i % 100, 2, 10, QChar(u'0'))
+                   .toUtf8();
+    const QString bron = werk.filePath(QStringLiteral("groot.csv"));
+    {
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(csv), csv.size());
+    }
+    // Room enough for the settings, not for the statement (about 500 kB).
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    kind = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit grens{200 * 1024, 200 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &grens);
+    };
+    QFile::remove(doel());
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+    EXPECT_EQ(a.exitCode, 4) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QString::fromLocal8Bit(::strerror(EFBIG)))) << a.fout.toStdString();
+    EXPECT_FALSE(a.fout.contains(QStringLiteral("Unknown error"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
 }
