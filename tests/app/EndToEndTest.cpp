@@ -519,3 +519,15 @@ TEST_F(EndToEndTest, AFailedWriteKeepsTheSystemsReason) {
     EXPECT_FALSE(a.fout.contains(QStringLiteral("Unknown error"))) << a.fout.toStdString();
     EXPECT_FALSE(QFile::exists(doel()));
 }
+
+// A Rabobank export whose "Saldo na trn" column is empty names no balance: the opening balance is
+// 0,00 (nothing stored), not the first amount taken out of an empty field (-1,00).
+TEST_F(EndToEndTest, AnEmptyBalanceColumnGivesNoBalance) {
+    const Afloop a = converteer("rabobank-zonder-saldo.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_TRUE(a.uit.contains(QStringLiteral("beginsaldo 0,00, eindsaldo 0,50"))) << a.uit.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].begin, 0);
+    EXPECT_EQ(o.afschriften[0].eind, 50);
+}
