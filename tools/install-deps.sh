@@ -10,6 +10,8 @@ packages=(
     iso-codes
     aqbanking-tools
     time
+    fonts-dejavu-core
+    xvfb xdotool
 )
 
 missing=()
