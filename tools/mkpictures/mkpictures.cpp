@@ -152,27 +152,38 @@ QImage calendar() {
     return img;
 }
 
-// A hovering kestrel seen from below: spread wings, fanned tail, head in front.
+// A hovering kestrel seen from below: long pointed wings, a long tail with a rounded end, the
+// head in front.
 QPainterPath kestrel() {
     QPainterPath bird;
-    bird.moveTo(0, -34);                      // head
-    bird.cubicTo(9, -34, 11, -24, 9, -16);    // right shoulder
-    bird.cubicTo(40, -22, 78, -16, 104, -2);  // leading edge, right wing
-    bird.lineTo(86, 4);
-    bird.lineTo(94, 10);
-    bird.lineTo(74, 12);
-    bird.cubicTo(46, 6, 24, 6, 12, 14);  // trailing edge
-    bird.lineTo(26, 62);                 // tail, right
-    bird.cubicTo(12, 70, -12, 70, -26, 62);
-    bird.lineTo(-12, 14);
-    bird.cubicTo(-24, 6, -46, 6, -74, 12);
-    bird.lineTo(-94, 10);
-    bird.lineTo(-86, 4);
-    bird.lineTo(-104, -2);
-    bird.cubicTo(-78, -16, -40, -22, -9, -16);
-    bird.cubicTo(-11, -24, -9, -34, 0, -34);
+    bird.moveTo(0, -40);                        // crown
+    bird.cubicTo(8, -40, 11, -31, 8, -22);      // right cheek to shoulder
+    bird.cubicTo(34, -30, 80, -26, 116, 2);     // leading edge to the pointed tip
+    bird.cubicTo(96, 2, 80, 6, 66, 10);         // primaries
+    bird.cubicTo(48, 12, 26, 10, 12, 18);       // trailing edge back to the body
+    bird.lineTo(17, 64);                        // tail, right side
+    bird.cubicTo(10, 72, -10, 72, -17, 64);     // rounded end of the tail
+    bird.lineTo(-12, 18);
+    bird.cubicTo(-26, 10, -48, 12, -66, 10);
+    bird.cubicTo(-80, 6, -96, 2, -116, 2);
+    bird.cubicTo(-80, -26, -34, -30, -8, -22);
+    bird.cubicTo(-11, -31, -8, -40, 0, -40);
     bird.closeSubpath();
     return bird;
+}
+
+// The dark wing tips of the kestrel.
+QPainterPath wingTips() {
+    QPainterPath tips;
+    tips.moveTo(84, -12);
+    tips.cubicTo(98, -6, 108, -2, 116, 2);
+    tips.cubicTo(100, 2, 88, 4, 76, 8);
+    tips.closeSubpath();
+    tips.moveTo(-84, -12);
+    tips.cubicTo(-98, -6, -108, -2, -116, 2);
+    tips.cubicTo(-100, 2, -88, 4, -76, 8);
+    tips.closeSubpath();
+    return tips;
 }
 
 // The product logo: the kestrel on a warm disc, with the name below.
@@ -188,13 +199,16 @@ QImage productLogo() {
     p.setBrush(sky);
     p.drawEllipse(QRectF(40, 8, 220, 220));
     p.translate(150, 112);
+    p.scale(0.84, 0.84);
     p.setPen(QPen(QColor(0x3B, 0x2A, 0x22), 2));
     p.setBrush(QColor(0xA9, 0x4B, 0x23));
     p.drawPath(kestrel());
-    p.setBrush(QColor(0x6E, 0x7F, 0x8E));  // slate head and tail band
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(-8, -32, 16, 16));
-    p.drawRect(QRectF(-21, 54, 42, 5));
+    p.setBrush(QColor(0x3B, 0x2A, 0x22));
+    p.drawPath(wingTips());
+    p.setBrush(QColor(0x6E, 0x7F, 0x8E));  // slate head and tail band
+    p.drawEllipse(QRectF(-8, -38, 16, 16));
+    p.drawRect(QRectF(-15.5, 56, 31, 5));
     p.resetTransform();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(46);
