@@ -10,6 +10,7 @@ packages=(
     iso-codes
     aqbanking-tools
     time
+    ca-certificates
 )
 
 missing=()
