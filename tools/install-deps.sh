@@ -11,6 +11,7 @@ packages=(
     # The independent checkers of the written files (tests/judges/).
     aqbanking-tools libxml2-utils ofx python3-febelfin-coda
     time
+    ca-certificates
 )
 
 missing=()
