@@ -122,9 +122,7 @@ class Schrijver {
         dagafsluiting_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         n_ = iAantalTransacties;
-        if (n_ < 0 || n_ > sDatum.ubound())
-            throw fout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n_),
-                       QStringLiteral("number of transactions %1 does not fit the table").arg(n_));
+        controleerAantal(n_);
         SorteerTransacties();
         const QString vandaag = nu_.toString(QStringLiteral("yyMMdd"));
         eersteDatum_ = n_ > 0 ? sEersteDatum : vandaag;
@@ -134,13 +132,7 @@ class Schrijver {
 
     // Everything that decides what the files hold, checked before any file is made.
     void controleer() {
-        valuta_ = sValuta.trimmed().toUpper();
-        const bool isoValuta =
-            valuta_.size() == 3 &&
-            std::all_of(valuta_.begin(), valuta_.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-        if (!isoValuta)
-            throw fout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(sValuta),
-                       QStringLiteral("currency \"%1\" is no ISO currency code").arg(sValuta));
+        valuta_ = isoValuta(sValuta);
         if (sBankrekening.trimmed().isEmpty() || heeftBesturing(sBankrekening))
             throw fout(QStringLiteral("Geen bruikbaar eigen rekeningnummer \"%1\"").arg(sBankrekening),
                        QStringLiteral("no usable own account \"%1\"").arg(sBankrekening));
@@ -186,13 +178,8 @@ class Schrijver {
         }
     }
 
-    qint64 saldo(const QString& tekst, const QString& nl, const QString& en) const {
-        if (tekst.trimmed().isEmpty()) return 0;
-        const auto c = centen(tekst, true);
-        if (!c)
-            throw fout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
-                       QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
-        return *c;
+    static qint64 saldo(const QString& tekst, const QString& nl, const QString& en) {
+        return saldoCenten(tekst, nl, en);
     }
 
     void schrijfBestanden(const QString& basisPad) {

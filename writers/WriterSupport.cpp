@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
@@ -49,6 +50,30 @@ std::optional<qint64> centen(const QString& tekst, bool balans) {
     if (!gezien || p != t.size()) return std::nullopt;
     qint64 uit = heel * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
     return negatief ? -uit : uit;
+}
+
+QString isoValuta(const QString& valuta) {
+    const QString v = valuta.trimmed().toUpper();
+    const bool iso = v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (!iso)
+        throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
+                          QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));
+    return v;
+}
+
+qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en) {
+    if (tekst.trimmed().isEmpty()) return 0;
+    const auto c = centen(tekst, true);
+    if (!c)
+        throw schrijffout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
+                          QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
+    return *c;
+}
+
+void controleerAantal(int n) {
+    if (n < 0 || n > Conversie::sDatum.ubound())
+        throw schrijffout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n),
+                          QStringLiteral("number of transactions %1 does not fit the table").arg(n));
 }
 
 Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {

@@ -24,6 +24,14 @@ Schrijffout schrijffout(const QString& nl, const QString& en);
 // zero. No value for anything else, or for more than 12 whole digits.
 std::optional<qint64> centen(const QString& tekst, bool balans);
 
+// The currency as written: trimmed and upper-cased; throws unless that is three letters A-Z.
+QString isoValuta(const QString& valuta);
+// A balance text (decimal comma, optional "-") in cents, 0 when blank; throws for anything else.
+// `nl` and `en` name the balance in the report.
+qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
+// Throws unless n transactions fit the transaction table.
+void controleerAantal(int n);
+
 // One output file, written through a temporary file that replaces the target only when sluit()
 // succeeds; dropped unfinished, it leaves an earlier file of that name as it was.
 class Uitvoerbestand {
