@@ -328,3 +328,15 @@ TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
         EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, -2.30);
     }
 }
+
+// A data line that does not read is named with its number when the batch ends; the others are written.
+TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
+    const Afloop a = converteer("ing-verloren-regel.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regels niet ingelezen / Rows not imported"))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;")))
+        << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
+}
