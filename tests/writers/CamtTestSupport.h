@@ -230,5 +230,25 @@ class CamtTest : public KastrelTest {
         return {};
     }
 
+    // The lines from the first one that reads `van` up to and with the first later one that reads
+    // `tot` (TABs ignored).
+    static QStringList stuk(const QStringList& r, const QString& van, const QString& tot) {
+        qsizetype k = 0;
+        while (k < r.size() && r[k].trimmed() != van) ++k;
+        for (qsizetype e = k; e < r.size(); ++e)
+            if (r[e].trimmed() == tot) return r.mid(k, e - k + 1);
+        return {};
+    }
+    // The texts of every element of that name, in file order.
+    static QStringList waarden(const QStringList& r, const QString& tag) {
+        QStringList uit;
+        const QString open = u'<' + tag + u'>', sluit = QStringLiteral("</") + tag + u'>';
+        for (const QString& regel : r) {
+            const QString t = regel.trimmed();
+            if (t.startsWith(open) && t.endsWith(sluit)) uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
+        }
+        return uit;
+    }
+
     TempDir uit;
 };
