@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include "core/Conversie.h"
@@ -15,6 +16,11 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
 #include "writers/CamtWriter.h"
+
+// Readable texts in the test output.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // One row of the transaction table as a CAMT test writes it.
 struct CamtTx {
