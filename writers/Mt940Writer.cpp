@@ -3,9 +3,6 @@
 
 #include "writers/Mt940Writer.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -13,7 +10,6 @@
 #include <vector>
 
 #include "core/Conversie.h"
-#include "core/ErrorLog.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -21,6 +17,7 @@
 #include "settings/StatementNumber.h"
 #include "writers/Mt940Lines.h"
 #include "writers/Mt940Text.h"
+#include "writers/Uitvoer.h"
 
 namespace Conversie {
 
@@ -37,55 +34,6 @@ namespace {
 
 using namespace Conversie;
 using namespace Mt940;
-
-// Why the writing stopped; `nummer` is the file error's number, 0 for anything else.
-struct Fout {
-    QString tekst;
-    int nummer = 0;
-};
-
-Fout fout(const QString& nl, const QString& en) {
-    return {nl + QStringLiteral(" / ") + en};
-}
-
-// One output file, written through a temporary file that replaces the target only when complete.
-class Uitvoer {
-  public:
-    explicit Uitvoer(const QString& pad) : f_(pad) { tekst_.reserve(kBuffer + 1024); }
-
-    void open() {
-        if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
-    }
-    void regel(const QString& r) {
-        tekst_ += r;
-        tekst_ += u"\r\n";
-        if (tekst_.size() >= kBuffer) leeg();
-    }
-    // The end-of-file character of dialect 10, right after the last line end.
-    void eindteken() { tekst_ += QChar(0x1A); }
-    void sluit() {
-        leeg();
-        // A failed flush must not reach commit(), which would then put the short file in place.
-        if (!f_.flush() || !f_.commit()) throw bestandsfout();
-    }
-
-  private:
-    static constexpr qsizetype kBuffer = 1 << 15;
-
-    void leeg() {
-        if (tekst_.isEmpty()) return;
-        const QByteArray utf8 = tekst_.toUtf8();
-        if (f_.write(utf8) != utf8.size()) throw bestandsfout();
-        tekst_.resize(0);  // keeps its capacity
-    }
-    Fout bestandsfout() const {
-        return {f_.errorString() + QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')',
-                int(f_.error())};
-    }
-
-    QSaveFile f_;
-    QString tekst_;
-};
 
 // The dialects that can write a statement per booking date.
 bool dagDialect(int soort) {
@@ -245,12 +193,7 @@ class Schrijver {
     QString periodeSleutel(int i) const { return opties().CBdag ? sDatum[i] : sDatum[i].left(4); }
 
     QString splitsPad(const QString& basis, const QString& datum) const {
-        const QFileInfo fi(basis);
-        const QString map = basis.left(basis.size() - fi.fileName().size());
-        QString naam = fi.completeBaseName() + u'Y' + datum.left(2) + u'M' + datum.mid(2, 2);
-        if (opties().CBdag) naam += u'D' + datum.mid(4, 2);
-        if (!fi.suffix().isEmpty()) naam += u'.' + fi.suffix();
-        return map + naam;
+        return periodePad(basis, datum, opties().CBdag);
     }
 
     void regel(const QString& r) { uit_->regel(r); }
@@ -538,16 +481,7 @@ class Schrijver {
     }
 
     void meld(const Fout& f) const {
-        ErrorLog::bFoutGelogd = true;
-        ErrorLog::AddError(QStringLiteral("WRITE, BANKTYPE : MT940 / ") + QString::number(soort_));
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
-                           QStringLiteral("  --->  ") + f.tekst);
-        ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij_));
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(sTaalTeksten[258]);
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(QString(78, u'-'));
+        meldFout(QStringLiteral("MT940 / ") + QString::number(soort_), f, rij_);
     }
 
     const QDateTime nu_;
