@@ -14,7 +14,7 @@
 #include "core/TextHelpers.h"
 #include "settings/StatementNumber.h"
 #include "writers/Mt940Text.h"
-#include "writers/Uitvoer.h"
+#include "writers/WriterSupport.h"
 
 namespace Conversie {
 
@@ -152,10 +152,10 @@ class Schrijver {
             controleer();
             schrijfBestanden(pad);
             return true;
-        } catch (const Fout& f) {
-            meldFout(QStringLiteral("CODA / 90"), f, rij_);
+        } catch (const Schrijffout& f) {
+            meldSchrijffout(QStringLiteral("CODA / 90"), f, rij_);
         } catch (const std::exception& e) {
-            meldFout(QStringLiteral("CODA / 90"), {QString::fromUtf8(e.what())}, rij_);
+            meldSchrijffout(QStringLiteral("CODA / 90"), {QString::fromUtf8(e.what())}, rij_);
         }
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;
@@ -164,9 +164,7 @@ class Schrijver {
   private:
     void begin() {
         n_ = iAantalTransacties;
-        if (n_ < 0 || n_ > sDatum.ubound())
-            throw fout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n_),
-                       QStringLiteral("number of transactions %1 does not fit the table").arg(n_));
+        controleerAantal(n_);
         SorteerTransacties();
         vandaag_ = nu_.toString(QStringLiteral("yyMMdd"));
         splitsen_ = (opties.CBmaand || opties.CBdag) && n_ > 0;
@@ -175,17 +173,15 @@ class Schrijver {
 
     // Everything that decides what the files hold, checked before any file is made.
     void controleer() {
-        valuta_ = sValuta.trimmed().toUpper();
-        if (valuta_.size() != 3 ||
-            !std::all_of(valuta_.begin(), valuta_.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
-            throw fout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(sValuta),
-                       QStringLiteral("currency \"%1\" is no ISO currency code").arg(sValuta));
+        valuta_ = isoValuta(sValuta);
         rekening_ = Coda::alsAscii(sBankrekening);
         if (rekening_.size() > 34)
-            throw fout(QStringLiteral("Rekeningnummer \"%1\" is langer dan 34 tekens").arg(sBankrekening),
-                       QStringLiteral("account \"%1\" is longer than 34 characters").arg(sBankrekening));
+            throw schrijffout(
+                QStringLiteral("Rekeningnummer \"%1\" is langer dan 34 tekens").arg(sBankrekening),
+                QStringLiteral("account \"%1\" is longer than 34 characters").arg(sBankrekening));
         structuur_ = sBankrekening.startsWith(u"BE", Qt::CaseInsensitive) ? u'2' : u'3';
-        beginsaldo_ = saldo(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+        beginsaldo_ =
+            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
 
         bedragen_.assign(size_t(n_) + 1, 0);
         qint64 som = 0;
@@ -193,16 +189,17 @@ class Schrijver {
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
             if (!bIsDDMMdatum(sDatum[r]))
-                throw fout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                           QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
+                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
+                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
             if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw fout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                           QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
+                throw schrijffout(
+                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
+                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
             qint64 c = 0;
             if (!sBedrag[r].trimmed().isEmpty()) {
-                const auto gelezen = Mt940::centen(sBedrag[r], false);
+                const auto gelezen = centen(sBedrag[r], false);
                 if (!gelezen)
-                    throw fout(
+                    throw schrijffout(
                         QStringLiteral("Bedrag \"%1\" is geen bedrag of heeft meer dan 12 cijfers voor de "
                                        "komma")
                             .arg(sBedrag[r]),
@@ -215,31 +212,20 @@ class Schrijver {
             // Every balance and total is at most the opening balance plus all amounts.
             omvang += c;
             if (omvang > kMaxCenten)
-                throw fout(QStringLiteral("Saldo en bedragen passen niet in 12 cijfers voor de komma"),
-                           QStringLiteral("balances and amounts do not fit in 12 whole digits"));
+                throw schrijffout(QStringLiteral("Saldo en bedragen passen niet in 12 cijfers voor de komma"),
+                                  QStringLiteral("balances and amounts do not fit in 12 whole digits"));
         }
         rij_ = 0;
         if (!sSaldo.trimmed().isEmpty()) {
-            const qint64 eind = saldo(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            const qint64 eind =
+                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
             if (eind != beginsaldo_ + som)
-                throw fout(
+                throw schrijffout(
                     QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
                         .arg(Mt940::bedragTekst(eind), Mt940::bedragTekst(beginsaldo_),
                              Mt940::bedragTekst(beginsaldo_ + som)),
                     QStringLiteral("closing balance is not the opening balance plus the transactions"));
         }
-    }
-
-    qint64 saldo(const QString& tekst, const QString& nl, const QString& en) const {
-        if (tekst.trimmed().isEmpty()) return 0;
-        const auto c = Mt940::centen(tekst, true);
-        if (!c)
-            throw fout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
-                       QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
-        if ((*c < 0 ? -*c : *c) > kMaxCenten)
-            throw fout(QStringLiteral("%1 \"%2\" past niet in 12 cijfers voor de komma").arg(nl, tekst),
-                       QStringLiteral("%1 \"%2\" does not fit in 12 whole digits").arg(en, tekst));
-        return *c;
     }
 
     // Month files compare year and month, day files the whole date.
@@ -261,7 +247,8 @@ class Schrijver {
                 datum = !splitsen_ ? sLaatsteDatum : perDag_ ? sDatum[eerste] : sEindeMaand(sDatum[eerste]);
             if (splitsen_ && !perDag_ && datum > sLaatsteDatum) datum = sLaatsteDatum;
 
-            uit_ = std::make_unique<Uitvoer>(splitsen_ ? periodePad(pad, sDatum[eerste], perDag_) : pad);
+            uit_ =
+                std::make_unique<Uitvoerbestand>(splitsen_ ? splitsPad(pad, sDatum[eerste], perDag_) : pad);
             uit_->open();
             bestandsSom_ = 0;
             dTotaal = 0;
@@ -328,17 +315,19 @@ class Schrijver {
         bool ok = false;
         const QString nr = sAfschriftnummer(3, &ok);
         if (!ok)
-            throw fout(QStringLiteral("Geen afschriftnummer uit de instellingendatabase"),
-                       QStringLiteral("no statement number from the settings database"));
+            throw schrijffout(QStringLiteral("Geen afschriftnummer uit de instellingendatabase"),
+                              QStringLiteral("no statement number from the settings database"));
         return Mt940::nullenVoor(iLeidendGetal(nr) % 1000, 3);
     }
 
     void regel(const QString& r) {
         // Every field has its width: a record of another length is a fault of this writer.
         if (r.size() != kRecord)
-            throw fout(QStringLiteral("Record van %1 tekens").arg(r.size()),
-                       QStringLiteral("record of %1 characters").arg(r.size()));
-        uit_->regel(r);
+            throw schrijffout(QStringLiteral("Record van %1 tekens").arg(r.size()),
+                              QStringLiteral("record of %1 characters").arg(r.size()));
+        uit_->buffer() += r.toLatin1();  // ASCII only
+        uit_->buffer() += "\r\n";
+        uit_->vol();
     }
 
     const QDateTime nu_;
@@ -353,7 +342,7 @@ class Schrijver {
     qint64 beginsaldo_ = 0;
     std::vector<qint64> bedragen_;  // amounts of the rows in cents
     qint64 bestandsSom_ = 0;        // signed sum of the file being written
-    std::unique_ptr<Uitvoer> uit_;
+    std::unique_ptr<Uitvoerbestand> uit_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Conversie.h"
+#include "core/ErrorLog.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -17,7 +18,7 @@
 #include "settings/StatementNumber.h"
 #include "writers/Mt940Lines.h"
 #include "writers/Mt940Text.h"
-#include "writers/Uitvoer.h"
+#include "writers/WriterSupport.h"
 
 namespace Conversie {
 
@@ -34,6 +35,44 @@ namespace {
 
 using namespace Conversie;
 using namespace Mt940;
+
+using Fout = Schrijffout;
+
+Fout fout(const QString& nl, const QString& en) {
+    return schrijffout(nl, en);
+}
+
+// One output file of text lines with CR LF.
+class Uitvoer {
+  public:
+    explicit Uitvoer(const QString& pad) : f_(pad) { tekst_.reserve(kBuffer + 1024); }
+
+    void open() { f_.open(); }
+    void regel(const QString& r) {
+        tekst_ += r;
+        tekst_ += u"\r\n";
+        if (tekst_.size() >= kBuffer) leeg();
+    }
+    // The end-of-file character of dialect 10, right after the last line end.
+    void eindteken() { tekst_ += QChar(0x1A); }
+    void sluit() {
+        leeg();
+        f_.sluit();
+    }
+
+  private:
+    static constexpr qsizetype kBuffer = 1 << 15;
+
+    void leeg() {
+        if (tekst_.isEmpty()) return;
+        f_.buffer() += tekst_.toUtf8();
+        tekst_.resize(0);  // keeps its capacity
+        f_.vol();
+    }
+
+    Uitvoerbestand f_;
+    QString tekst_;
+};
 
 // The dialects that can write a statement per booking date.
 bool dagDialect(int soort) {
@@ -83,9 +122,7 @@ class Schrijver {
         dagafsluiting_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         n_ = iAantalTransacties;
-        if (n_ < 0 || n_ > sDatum.ubound())
-            throw fout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n_),
-                       QStringLiteral("number of transactions %1 does not fit the table").arg(n_));
+        controleerAantal(n_);
         SorteerTransacties();
         const QString vandaag = nu_.toString(QStringLiteral("yyMMdd"));
         eersteDatum_ = n_ > 0 ? sEersteDatum : vandaag;
@@ -95,13 +132,7 @@ class Schrijver {
 
     // Everything that decides what the files hold, checked before any file is made.
     void controleer() {
-        valuta_ = sValuta.trimmed().toUpper();
-        const bool isoValuta =
-            valuta_.size() == 3 &&
-            std::all_of(valuta_.begin(), valuta_.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-        if (!isoValuta)
-            throw fout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(sValuta),
-                       QStringLiteral("currency \"%1\" is no ISO currency code").arg(sValuta));
+        valuta_ = isoValuta(sValuta);
         if (sBankrekening.trimmed().isEmpty() || heeftBesturing(sBankrekening))
             throw fout(QStringLiteral("Geen bruikbaar eigen rekeningnummer \"%1\"").arg(sBankrekening),
                        QStringLiteral("no usable own account \"%1\"").arg(sBankrekening));
@@ -147,20 +178,15 @@ class Schrijver {
         }
     }
 
-    qint64 saldo(const QString& tekst, const QString& nl, const QString& en) const {
-        if (tekst.trimmed().isEmpty()) return 0;
-        const auto c = centen(tekst, true);
-        if (!c)
-            throw fout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
-                       QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
-        return *c;
+    static qint64 saldo(const QString& tekst, const QString& nl, const QString& en) {
+        return saldoCenten(tekst, nl, en);
     }
 
     void schrijfBestanden(const QString& basisPad) {
         begin_ = beginsaldo_;
         int eerste = 1;
         for (;;) {
-            uit_ = std::make_unique<Uitvoer>(splitsen_ ? splitsPad(basisPad, sDatum[eerste]) : basisPad);
+            uit_ = std::make_unique<Uitvoer>(splitsen_ ? splitsPad(basisPad, sDatum[eerste], opties().CBdag) : basisPad);
             uit_->open();
             opening();
             lopend_ = 0;
@@ -191,10 +217,6 @@ class Schrijver {
 
     // Month files compare year and month, day files the whole date.
     QString periodeSleutel(int i) const { return opties().CBdag ? sDatum[i] : sDatum[i].left(4); }
-
-    QString splitsPad(const QString& basis, const QString& datum) const {
-        return periodePad(basis, datum, opties().CBdag);
-    }
 
     void regel(const QString& r) { uit_->regel(r); }
 
@@ -481,7 +503,7 @@ class Schrijver {
     }
 
     void meld(const Fout& f) const {
-        meldFout(QStringLiteral("MT940 / ") + QString::number(soort_), f, rij_);
+        meldSchrijffout(QStringLiteral("MT940 / ") + QString::number(soort_), f, rij_);
     }
 
     const QDateTime nu_;

@@ -13,7 +13,7 @@
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "writers/Mt940Text.h"
-#include "writers/Uitvoer.h"
+#include "writers/WriterSupport.h"
 
 namespace Conversie {
 
@@ -30,6 +30,34 @@ QString sOFXescape(const QString& tekst) {
 }
 
 }  // namespace Conversie
+
+namespace Ofx {
+
+QByteArray alsWindows1252(const QString& tekst) {
+    // Code page 1252 at 0x80..0x9F; the five holes of that range stay 0.
+    static constexpr char16_t kBoven[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray uit;
+    uit.reserve(tekst.size());
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const char16_t u = tekst[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            uit += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kBoven[k] != 0 && kBoven[k] == u) b = char(0x80 + k);
+        uit += b;
+        // A character outside the basic plane is one "?", not two.
+        if (tekst[i].isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) ++i;
+    }
+    return uit;
+}
+
+}  // namespace Ofx
 
 namespace Exportformaten {
 
@@ -61,12 +89,12 @@ class Schrijver {
         try {
             begin();
             controleer();
-            schrijfBestand(opties.CBmaand && n_ > 0 ? periodePad(pad, sDatum[1], false) : pad);
+            schrijfBestand(opties.CBmaand && n_ > 0 ? splitsPad(pad, sDatum[1], false) : pad);
             return true;
-        } catch (const Fout& f) {
-            meldFout(QStringLiteral("OFX / 91"), f, rij_);
+        } catch (const Schrijffout& f) {
+            meldSchrijffout(QStringLiteral("OFX / 91"), f, rij_);
         } catch (const std::exception& e) {
-            meldFout(QStringLiteral("OFX / 91"), {QString::fromUtf8(e.what())}, rij_);
+            meldSchrijffout(QStringLiteral("OFX / 91"), {QString::fromUtf8(e.what())}, rij_);
         }
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;
@@ -75,23 +103,21 @@ class Schrijver {
   private:
     void begin() {
         n_ = iAantalTransacties;
-        if (n_ < 0 || n_ > sDatum.ubound())
-            throw fout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n_),
-                       QStringLiteral("number of transactions %1 does not fit the table").arg(n_));
+        controleerAantal(n_);
         if (opties.CBmaand) SorteerTransacties();
     }
 
     // Everything that decides what the file holds, checked before it is made.
     void controleer() {
         if (sBankrekening.trimmed().isEmpty())
-            throw fout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
+            throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
         if (sValuta.trimmed().isEmpty())
-            throw fout(QStringLiteral("Geen valuta"), QStringLiteral("no currency"));
+            throw schrijffout(QStringLiteral("Geen valuta"), QStringLiteral("no currency"));
         if (sSaldo.trimmed().isEmpty())
-            throw fout(QStringLiteral("Geen eindsaldo"), QStringLiteral("no closing balance"));
-        const auto eind = Mt940::centen(sSaldo, true);
+            throw schrijffout(QStringLiteral("Geen eindsaldo"), QStringLiteral("no closing balance"));
+        const auto eind = centen(sSaldo, true);
         if (!eind)
-            throw fout(
+            throw schrijffout(
                 QStringLiteral("Eindsaldo \"%1\" is geen bedrag met decimale komma").arg(sSaldo),
                 QStringLiteral("closing balance \"%1\" is no amount with a decimal comma").arg(sSaldo));
         eindsaldo_ = *eind;
@@ -102,13 +128,13 @@ class Schrijver {
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
             if (!bIsDDMMdatum(sDatum[r]))
-                throw fout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                           QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
+                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
+                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
             if (!sBedrag[r].trimmed().isEmpty()) {
-                const auto c = Mt940::centen(sBedrag[r], false);
+                const auto c = centen(sBedrag[r], false);
                 if (!c)
-                    throw fout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
-                               QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
+                    throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
+                                      QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
                 bedragen_[size_t(r)] = *c;
             }
             // The statement covers every row, whatever the order of the table.
@@ -119,12 +145,12 @@ class Schrijver {
     }
 
     void schrijfBestand(const QString& pad) {
-        uit_ = std::make_unique<Uitvoer>(pad, Codering::Windows1252);
+        uit_ = std::make_unique<Uitvoerbestand>(pad);
         uit_->open();
         for (const char* kop :
              {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE", "ENCODING:USASCII",
               "CHARSET:1252", "COMPRESSION:NONE", "OLDFILEUID:NONE", "NEWFILEUID:NONE", ""})
-            uit_->regel(QString::fromLatin1(kop));
+            regel(0, QString::fromLatin1(kop));
         const QString rekening = vrijeTekst(sBankrekening);
         regels({{0, QStringLiteral("<OFX>")},
                 {1, QStringLiteral("<SIGNONMSGSRSV1>")},
@@ -216,7 +242,11 @@ class Schrijver {
     void regels(std::initializer_list<Regel> lijst) {
         for (const Regel& r : lijst) regel(r.niveau, r.tekst);
     }
-    void regel(int niveau, const QString& tekst) { uit_->regel(sOFXinspring(niveau) + tekst); }
+    void regel(int niveau, const QString& tekst) {
+        uit_->buffer() += Ofx::alsWindows1252(sOFXinspring(niveau) + tekst);
+        uit_->buffer() += "\r\n";
+        uit_->vol();
+    }
 
     const QDateTime nu_;
     int n_ = 0;
@@ -224,7 +254,7 @@ class Schrijver {
     qint64 eindsaldo_ = 0;
     QString eerste_, laatste_;      // lowest and highest booking date
     std::vector<qint64> bedragen_;  // amounts of the rows in cents
-    std::unique_ptr<Uitvoer> uit_;
+    std::unique_ptr<Uitvoerbestand> uit_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -11,6 +12,13 @@ QString sOFXinspring(int niveau);
 QString sOFXescape(const QString& tekst);
 
 }  // namespace Conversie
+
+namespace Ofx {
+
+// A text in code page 1252; a character that the code page lacks becomes "?".
+QByteArray alsWindows1252(const QString& tekst);
+
+}  // namespace Ofx
 
 namespace Exportformaten {
 

@@ -7,7 +7,6 @@
 
 #include "tests/writers/Mt940TestSupport.h"
 #include "writers/OfxWriter.h"
-#include "writers/Uitvoer.h"
 
 using namespace Conversie;
 
@@ -134,7 +133,7 @@ TEST_F(OfxWriterTest, TextsInCodePage1252) {
                     {"\xC2\x81", "?"},
                     {"ł", "?"},
                     {"😀x", "?x"}};
-    for (const auto& g : gevallen) EXPECT_EQ(Exportformaten::alsWindows1252(u8(g.in)), g.uit) << g.in;
+    for (const auto& g : gevallen) EXPECT_EQ(Ofx::alsWindows1252(u8(g.in)), g.uit) << g.in;
 }
 
 TEST_F(OfxWriterTest, IndentAndEscape) {
