@@ -306,6 +306,7 @@ TEST_F(CodaWriterTest, MovementFields) {
     sNaam.set(1, naam);
     sTegrek.set(1, QStringLiteral("NL91ABNA0417164300"));
     sRenteDatum.set(2, QStringLiteral("240229"));
+    sTegrek.set(2, QStringLiteral("1234567890123456789012345678901234567890"));
     const QList<QByteArray> r = records(schrijf());
     ASSERT_EQ(r.size(), 16);
     const QByteArray o = omschr.toLatin1();
@@ -314,6 +315,8 @@ TEST_F(CodaWriterTest, MovementFields) {
     EXPECT_EQ(r[4].mid(82, 43), o.mid(106, 43));
     EXPECT_EQ(r[4].mid(10, 37), "NL91ABNA0417164300" + sp(19));
     EXPECT_EQ(r[4].mid(47, 35), naam.left(35).toLatin1());
+    EXPECT_EQ(r[7].mid(10, 37), "1234567890123456789012345678901234567");
+    EXPECT_EQ(r[7].mid(47, 35), sp(35));
     // Signs: D, empty and any other mark are debits; "c" is a credit.
     EXPECT_EQ(r[2][31], '1');
     EXPECT_EQ(r[5][31], '1');
