@@ -37,9 +37,13 @@ protected:
     QString runtime() const { return werk.filePath(QStringLiteral("run")); }
     QString doel(const char* naam = "afschrift.sta") const { return werk.filePath(QString::fromUtf8(naam)); }
 
-    Afloop kastrel(const QStringList& args) {
+    // Runs the program; `zonderBeeldscherm` takes every way to a display away from it.
+    Afloop kastrel(const QStringList& args, bool zonderBeeldscherm = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (zonderBeeldscherm)
+            for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(QString::fromLatin1(naam));
         env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
@@ -123,6 +127,18 @@ TEST_F(EndToEndTest, RealWorldLayoutsBecomeBalancedStatements) {
         EXPECT_EQ(o.afschriften[0].eind, g.eind);
         EXPECT_EQ(o.afschriften[0].bedragen, g.bedragen);
     }
+}
+
+// A batch run needs no display: it converts with no X, Wayland or Qt platform in its environment.
+TEST_F(EndToEndTest, ConvertsWithoutAnyDisplay) {
+    const Afloop a =
+        kastrel({QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel())},
+                true);
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+    ASSERT_EQ(o.afschriften.size(), 1u);
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-2550, 123456}));
 }
 
 // A PayPal export without a currency on the command line stops before anything is written.
@@ -303,7 +319,10 @@ TEST_F(EndToEndTest, CommandLineRoads) {
     EXPECT_EQ(geen.exitCode, 1);
     EXPECT_TRUE(geen.fout.contains(QStringLiteral("kastrel -e sourcefile="))) << geen.fout.toStdString();
     EXPECT_FALSE(QDir(instellingen()).exists());
-    EXPECT_EQ(kastrel({}).exitCode, 1);
+    // The window road without a display says so instead of aborting in the toolkit.
+    const Afloop venster = kastrel({}, true);
+    EXPECT_EQ(venster.exitCode, 1);
+    EXPECT_TRUE(venster.fout.contains(QStringLiteral("beeldscherm"))) << venster.fout.toStdString();
 }
 
 TEST_F(EndToEndTest, ASecondCopyIsRefusedWithoutWaiting) {
@@ -351,4 +370,16 @@ TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
         openInstellingen();
         EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, -2.30);
     }
+}
+
+// A data line that does not read is named with its number when the batch ends; the others are written.
+TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
+    const Afloop a = converteer("ing-verloren-regel.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regels niet ingelezen / Rows not imported"))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;")))
+        << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
 }
