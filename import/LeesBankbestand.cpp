@@ -28,6 +28,7 @@ namespace {
 
 ImportTelling laatsteTelling;
 std::function<void()> omschrijvingVenster;
+QStringList omschrijvingVoorbeeld;
 bool bImportLoopt = false;
 
 void resetEngine() {
@@ -50,6 +51,8 @@ constexpr int kMeegeefInterval = 256;
 const ImportTelling& LaatsteImportTelling() { return laatsteTelling; }
 
 void ZetOmschrijvingVenster(std::function<void()> venster) { omschrijvingVenster = std::move(venster); }
+
+const QStringList& OmschrijvingVoorbeeld() { return omschrijvingVoorbeeld; }
 
 namespace importengine {
 
@@ -122,8 +125,19 @@ int iTelScheidingen(const QString& invoer) {
     return n;
 }
 
-void ToonOmschrijvingVenster() {
-    if (opties.CBomsManagement && omschrijvingVenster) omschrijvingVenster();
+void ToonOmschrijvingVenster(const QStringList& voorbeeld) {
+    if (!opties.CBomsManagement || !omschrijvingVenster) return;
+    omschrijvingVoorbeeld = voorbeeld;
+    omschrijvingVenster();
+    omschrijvingVoorbeeld.clear();
+}
+
+ImportBezig::ImportBezig() : bVrij(!bImportLoopt) {
+    if (bVrij) bImportLoopt = true;
+}
+
+ImportBezig::~ImportBezig() {
+    if (bVrij) bImportLoopt = false;
 }
 
 namespace {
@@ -244,14 +258,6 @@ void SchrijfVoorbeeldRegels() {
     ErrorLog::AddError(QString(54, u'-'));
 }
 
-QString sBankregel(Import& imp) {
-    if (imp.sHuidigeBanknaam.isEmpty()) imp.sHuidigeBanknaam = QStringLiteral("ONBEKEND");
-    return QStringLiteral("Banknaam / name.     : ") + imp.sHuidigeBanknaam;
-}
-
-QString sKolomregel(const Import& imp) {
-    return QStringLiteral("Columncount             : ") + QString::number(imp.iKolommenEersteRegel);
-}
 
 QString sReparatieregel() {
     return opties.CBReparatie ? QStringLiteral("Reparatiemodus         :  aan / on")
@@ -259,17 +265,12 @@ QString sReparatieregel() {
 }
 
 void SchrijfFouteRegelsVerslag(Import& imp) {
-    ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(QStringLiteral("Datum niet correct / Date not correct"));
-    ErrorLog::AddError(QString());
-    ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
-    ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
-    ErrorLog::AddError(QString());
-    ErrorLog::AddError(sBankregel(imp));
-    ErrorLog::AddError(QStringLiteral("Herkencode                 : ") + sGegevens);
+    SchrijfDatumFoutKop();
+    ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
+    ErrorLog::AddError(sHerkencodeMetFouten() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Laatste regel                :  ") + imp.sLaatsteRegel);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
-    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sKolomregel(imp.iKolommenEersteRegel));
     ErrorLog::AddError(sReparatieregel());
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QStringLiteral("Regels met fouten / Rows with mistakes"));
@@ -283,10 +284,10 @@ void SchrijfHerkenningsVerslag(Import& imp) {
     ErrorLog::bFoutGelogd = true;
     ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
     ErrorLog::AddError(QString());
-    ErrorLog::AddError(sBankregel(imp));
-    ErrorLog::AddError(QStringLiteral("Herkencode                : ") + sGegevens);
+    ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
+    ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
-    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sKolomregel(imp.iKolommenEersteRegel));
     ErrorLog::AddError(sReparatieregel());
     ErrorLog::AddError(QString());
     SchrijfVoorbeeldRegels();
@@ -294,30 +295,53 @@ void SchrijfHerkenningsVerslag(Import& imp) {
 
 }  // namespace
 
-void SluitAf(Import& imp) {
-    if (imp.bPaypal) SluitPaypalAf(imp);
+QString sBankregel(QString& banknaam) {
+    if (banknaam.isEmpty()) banknaam = QStringLiteral("ONBEKEND");
+    return QStringLiteral("Banknaam / name.     : ") + banknaam;
+}
 
-    sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
+QString sHerkencodeMetFouten() { return QStringLiteral("Herkencode                 : "); }
+QString sHerkencodeZonderTransacties() { return QStringLiteral("Herkencode                : "); }
 
+QString sKolomregel(int kolommen) { return QStringLiteral("Columncount             : ") + QString::number(kolommen); }
+
+void SchrijfDatumFoutKop() {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(QStringLiteral("Datum niet correct / Date not correct"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
+    ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
+    ErrorLog::AddError(QString());
+}
+
+void BepaalDatumsEnTotaal(Import& imp) {
     sEersteDatum = sDatum[1];
     sLaatsteDatum = sDatum[iAantalTransacties];
     if (sEersteDatum > sLaatsteDatum) std::swap(sEersteDatum, sLaatsteDatum);
 
     if (iAantalTransacties == 0) {
         imp.bGeenTransacties = true;
-    } else {
-        Decimaal totaal;
-        for (int i = 1; i <= iAantalTransacties; ++i) {
-            const Decimaal bedrag = wBedrag(sBedrag[i]);
-            if (sDC[i] == u"C")
-                totaal += bedrag;
-            else
-                totaal -= bedrag;
-            Meegeven(imp);
-        }
-        dTotaal = totaal.dWaarde();
-        bImportGelukt = true;
+        return;
     }
+    Decimaal totaal;
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        const Decimaal bedrag = wBedrag(sBedrag[i]);
+        if (sDC[i] == u"C")
+            totaal += bedrag;
+        else
+            totaal -= bedrag;
+        Meegeven(imp);
+    }
+    dTotaal = totaal.dWaarde();
+    bImportGelukt = true;
+}
+
+void SluitAf(Import& imp) {
+    if (imp.bPaypal) SluitPaypalAf(imp);
+
+    sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
+
+    BepaalDatumsEnTotaal(imp);
 
     if (imp.bFouteRegel)
         SchrijfFouteRegelsVerslag(imp);
@@ -332,11 +356,8 @@ void SluitAf(Import& imp) {
 void LeesBankbestand(const QString& bestand, bool bManueel) {
     using namespace importengine;
     // The yields let the platform run; a second import started meanwhile must not touch this one.
-    if (bImportLoopt) return;
-    bImportLoopt = true;
-    struct Vrijgave {
-        ~Vrijgave() { bImportLoopt = false; }
-    } vrijgave;
+    const ImportBezig bezig;
+    if (!bezig.bVrij) return;
 
     const TegenrekeningInstellingenVast instellingen;
     Import imp;
@@ -355,5 +376,7 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
     laatsteTelling = imp.telling;
     SluitAf(imp);
 }
+
+void ZetLaatsteImportTelling(const ImportTelling& telling) { laatsteTelling = telling; }
 
 }  // namespace Conversie
