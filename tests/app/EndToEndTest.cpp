@@ -285,3 +285,38 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     EXPECT_TRUE(ini.contains("VERSIE=2.09")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
 }
+
+// One Argenta statement as the bank's workbook (.xls and .xlsx) and as its text twin: the same
+// statement file from all three, accepted by the independent checker.
+TEST_F(EndToEndTest, WorkbooksConvertLikeTheirTextForm) {
+    QByteArray tekstvorm;
+    for (const char* bron : {"argenta-be.csv", "argenta-be.xlsx", "argenta-be.xls"}) {
+        SCOPED_TRACE(bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = converteer(bron);
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_TRUE(o.afschriften[0].rekening.startsWith(u"BE68539007547034")) << o.afschriften[0].rekening.toStdString();
+        EXPECT_EQ(o.afschriften[0].begin, 0);
+        EXPECT_EQ(o.afschriften[0].eind, -123456 + 250000 - 50 - 100000000);
+        EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-123456, 250000, -50, -100000000}));
+        const QByteArray geschreven = inhoud(doel());
+        if (tekstvorm.isEmpty())
+            tekstvorm = geschreven;
+        else
+            EXPECT_EQ(geschreven, tekstvorm);
+    }
+}
+
+// A text file named .xls is reported, and nothing is written.
+TEST_F(EndToEndTest, ATextFileNamedXlsIsReported) {
+    QFile::copy(fixture("ing-nl.csv"), werk.filePath(QStringLiteral("ing.xls")));
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("ing.xls")), doel()));
+    EXPECT_EQ(a.exitCode, 3);
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestand is geen xls bestand / File is not a xls file."))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestandsnaam / file name.     : ing.xls"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+}
