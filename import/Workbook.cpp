@@ -94,8 +94,11 @@ bool Sheet::set(int row, int column, const Cell& c) {
     if (row < 0 || column < 0) return false;
     auto it = rows_.end();
     if (rows_.empty() || rows_.back().index < row) {
+        // Rows of a sheet are mostly alike: room for as many cells as the row before.
+        const std::size_t ruimte = rows_.empty() ? 0 : rows_.back().cells.size();
         rows_.push_back(Row{row, {}});
         it = rows_.end() - 1;
+        it->cells.reserve(std::max(ruimte, std::size_t(column) + 1));
     } else if (rows_.back().index == row) {
         it = rows_.end() - 1;
     } else {

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -129,9 +130,20 @@ struct Handler {
     void end_element(const orcus::sax::parser_element&) {}
     void characters(std::string_view, bool) {}
     void attribute(const orcus::sax::parser_attribute&) {}
-    // Attributes arrive before the start of their element.
-    std::vector<std::pair<std::string, std::string>> attributes;
-    void keep(const orcus::sax::parser_attribute& a) { attributes.emplace_back(std::string(a.name), std::string(a.value)); }
+    // Attributes arrive before the start of their element. Their names and most values point into
+    // the part being parsed; a value with decoded characters is copied, as liborcus reuses its buffer.
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    std::deque<std::string> copies;
+    void keep(std::string_view name, const orcus::sax::parser_attribute& a) {
+        std::string_view value = a.value;
+        if (a.transient) value = copies.emplace_back(a.value);
+        attributes.emplace_back(name, value);
+    }
+    void keep(const orcus::sax::parser_attribute& a) { keep(a.name, a); }
+    void clearAttributes() {
+        attributes.clear();
+        copies.clear();
+    }
     std::string_view attr(std::string_view name) const {
         for (const auto& [n, v] : attributes)
             if (n == name) return v;
@@ -157,7 +169,7 @@ struct RelsHandler : Handler {
             byId[std::string(attr("Id"))] = r;
             inOrder.push_back(r);
         }
-        attributes.clear();
+        clearAttributes();
     }
 
     static QString resolve(const QString& base, const QString& target) {
@@ -206,8 +218,10 @@ struct WorkbookHandler : Handler {
 
     void attribute(const orcus::sax::parser_attribute& a) {
         // The relationship id of a sheet is the "id" of the relationships namespace.
-        if (a.name == "id" && !a.ns.empty()) attributes.emplace_back("r:id", std::string(a.value));
-        else keep(a);
+        if (a.name == "id" && !a.ns.empty())
+            keep("r:id", a);
+        else
+            keep(a);
     }
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "workbookPr") from1904 = isTrue(attr("date1904"));
@@ -215,7 +229,7 @@ struct WorkbookHandler : Handler {
             seenSheet = true;
             firstSheetId = std::string(attr("r:id"));
         }
-        attributes.clear();
+        clearAttributes();
     }
 };
 
@@ -304,7 +318,7 @@ struct StylesHandler : Handler {
         if (e.name == "numFmt") customIsDate[toLong(attr("numFmtId"))] = isDateCode(attr("formatCode"));
         else if (e.name == "cellXfs") inCellXfs = true;
         else if (e.name == "xf" && inCellXfs) xfFormats.push_back(toLong(attr("numFmtId"), 0));
-        attributes.clear();
+        clearAttributes();
     }
     void end_element(const orcus::sax::parser_element& e) {
         if (e.name == "cellXfs") inCellXfs = false;
@@ -384,7 +398,7 @@ struct SheetHandler : Handler {
         } else if (n == "dimension") {
             dimension(attr("ref"));
         }
-        attributes.clear();
+        clearAttributes();
     }
 
     void end_element(const orcus::sax::parser_element& e) {
