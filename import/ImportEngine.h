@@ -33,6 +33,9 @@ struct Import {
     int iKolommenEersteRegel = 0;
     bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;
+    const char* sReden = "";  // why the line was skipped or logged (RegelAfloop)
+    int iRij = 0;             // the row the line made
+    std::vector<RegelAfloop> afloop;
     ImportTelling telling;
     int iMeegegeven = 0;
 
@@ -85,7 +88,8 @@ struct Import {
     int iKostenVolgnummer = 0;
 
     // Close.
-    bool bFouteRegel = false;
+    bool bFouteRegel = false;     // a row with a bad booking date
+    bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
     QString sFouteRegels;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
@@ -109,6 +113,9 @@ int iGetal(QStringView tekst);
 int iTelScheidingen(const QString& regel);
 // Writes one error-log line and marks the log for the error window.
 void Log(const QString& tekst);
+// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
+// (Dutch / English) is left out for a bad booking date, the list's first cause.
+void NoemFouteRegel(Import& imp, const QString& waarom = {});
 
 // Recognition by the active bank definitions, then the test for the old sixteen-field layout.
 void HerkenBankdefinitie(Import& imp);
@@ -142,9 +149,10 @@ void VraagRekening();
 bool bIsDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.
 void MaakTransactie(Import& imp);
-// Row n (already counted) from the fields of the current line: dates, amount, sign, currency,
-// name, code, description (cleaned), reference, counter-account, own account; an empty costs marker.
-void VulTransactie(Import& imp, int n);
+// Row n (already counted) from the fields of the current line, `bedrag` being its amount field
+// (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
+// counter-account, own account; an empty costs marker.
+void VulTransactie(Import& imp, int n, const QString& bedrag);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);
@@ -157,7 +165,8 @@ void SluitAf(Import& imp);
 // First and last date from rows 1 and iAantalTransacties; with rows, dTotaal and bImportGelukt.
 void BepaalDatumsEnTotaal(Import& imp);
 // The pieces of the end-of-import reports that both importers write.
-void SchrijfDatumFoutKop();               // the five lines about rows with a wrong date
+// The five lines about rows that were left out: with a wrong date, or (bOnleesbaar) unreadable.
+void SchrijfDatumFoutKop(bool bOnleesbaar = false);
 QString sBankregel(QString& banknaam);    // an empty name becomes "ONBEKEND"
 QString sHerkencodeMetFouten();           // label of the layout line after rows with mistakes
 QString sHerkencodeZonderTransacties();   // label of the layout line without transactions
@@ -184,5 +193,6 @@ bool bSpeciaalFormaat(Import& imp, const QString& nummer);
 }  // namespace Conversie::importengine
 
 namespace Conversie {
-void ZetLaatsteImportTelling(const ImportTelling& telling);
+// What LaatsteImportTelling and LaatsteRegelAfloop give after an import that is not LeesBankbestand.
+void ZetLaatsteImport(importengine::Import& imp);
 }

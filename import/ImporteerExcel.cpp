@@ -213,20 +213,26 @@ void LeesWerkmapOpties(Werkblad& w) {
 
 // --- Row filters ---
 
-// True: the row makes no transaction.
-bool bOverslaan(Werkblad& w) {
+// The reason a row makes no transaction (the option that left it out), or nullptr.
+const char* sOverslaan(Werkblad& w) {
     Import& imp = w.imp;
-    auto sla = [&] { imp.iEersteDataRegel = std::max(imp.iEersteDataRegel, w.rijIndex + 2); };
-    if (bForceerValuta && !Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) sla();
-    if (imp.bA8 && sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) sla();
+    const char* reden = nullptr;
+    auto sla = [&](const char* optie) {
+        imp.iEersteDataRegel = std::max(imp.iEersteDataRegel, w.rijIndex + 2);
+        if (!reden) reden = optie;
+    };
+    if (bForceerValuta && !Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) sla("A5");
+    if (imp.bA8 && sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) sla("A9");
     if (!w.startTekst.isEmpty()) {
         if (Tekst::bBevat(w.rijTekst, w.startTekst))
             w.startTekst.clear();
         else
-            sla();
+            sla("N2");
     }
-    if (!imp.sN3.isEmpty() && bBevatStoptekst(w.rijTekst, imp.sN3)) sla();
-    return w.rijIndex + 1 < imp.iEersteDataRegel || w.rijTekst.trimmed().isEmpty();
+    if (!imp.sN3.isEmpty() && bBevatStoptekst(w.rijTekst, imp.sN3)) sla("N3");
+    if (w.rijIndex + 1 < imp.iEersteDataRegel) return reden ? reden : "R";
+    if (w.rijTekst.trimmed().isEmpty()) return "E";
+    return nullptr;
 }
 
 // --- One row ---
@@ -242,23 +248,34 @@ bool bVerwerkRij(Werkblad& w) {
     LeesWerkmapOpties(w);
     if (imp.bGestopt) return false;
 
-    ++imp.telling.iGenomen;
-    if (bOverslaan(w)) {
-        ++imp.telling.iOvergeslagen;
+    RegelAfloop afloop;
+    afloop.iRegel = imp.iRegelNummer;
+    auto tel = [&](RegelAfloop::Soort soort, const char* reden) {
+        ++imp.telling.iGenomen;
+        ++(soort == RegelAfloop::Transactie ? imp.telling.iTransactie
+           : soort == RegelAfloop::Gelogd   ? imp.telling.iGelogd
+                                            : imp.telling.iOvergeslagen);
+        afloop.soort = soort;
+        afloop.sReden = reden;
+        imp.afloop.push_back(afloop);
+    };
+    if (const char* reden = sOverslaan(w)) {
+        tel(RegelAfloop::Overgeslagen, reden);
         return true;
     }
     if (!bNieuweRij(imp)) return false;
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
-    VulTransactie(imp, n);
+    VulTransactie(imp, n, sGetVeld(RolBedrag));
     if (!bIsDDMMdatum(sDatum[n])) {
         w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) + QStringLiteral(" , ");
         w.datumFout = true;
         --iAantalTransacties;
-        ++imp.telling.iGelogd;
+        tel(RegelAfloop::Gelogd, "datum");
         return true;
     }
-    ++imp.telling.iTransactie;
+    afloop.iRij = n;
+    tel(RegelAfloop::Transactie, "");
     // Costs only of a row that became a transaction.
     Kosten(imp);
     return !imp.bGestopt;
@@ -355,7 +372,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
         // The field list stays empty after the import; the text splitter sizes it again.
         ~Opruimen() {
             sVelden.redim(-1);
-            ZetLaatsteImportTelling(w.imp.telling);
+            ZetLaatsteImport(w.imp);
         }
     } opruimen{w};
 

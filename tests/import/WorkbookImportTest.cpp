@@ -593,3 +593,24 @@ TEST_F(WorkbookImportTest, WorkbookFromDiskByItsName) {
     EXPECT_EQ(LaatsteImportTelling().iTransactie, 1);
     EXPECT_EQ(LaatsteImportTelling().iOvergeslagen, 1);
 }
+
+// What became of every row, with the option that left a row out.
+TEST_F(WorkbookImportTest, WhatBecameOfEveryRow) {
+    definities({{kRegel, "R2EN305Saldo", kLayout, "Bank"}});
+    importeer(blad(metKop({
+        {d(2024, 1, 1), g(1), t("a"), t("x")},
+        {d(2024, 1, 2), g(2), t("b"), t("Saldo")},
+        {t("geen"), g(3), t("c"), t("x")},
+        {blanco},
+        {d(2024, 1, 5), g(5), t("e"), t("x")},
+    })));
+    QStringList gezien;
+    for (const RegelAfloop& a : LaatsteRegelAfloop())
+        gezien << QStringLiteral("%1 %2 %3 %4").arg(a.iRegel).arg(int(a.soort)).arg(QString::fromLatin1(a.sReden)).arg(a.iRij);
+    EXPECT_EQ(gezien, (QStringList{"1 1 R 0", "2 0  1", "3 1 N3 0", "4 2 datum 0", "5 1 E 0", "6 0  2"}));
+    const ImportTelling& t = LaatsteImportTelling();
+    EXPECT_EQ(t.iGenomen, 6);
+    EXPECT_EQ(t.iTransactie, 2);
+    EXPECT_EQ(t.iOvergeslagen, 3);
+    EXPECT_EQ(t.iGelogd, 1);
+}

@@ -184,17 +184,23 @@ def hostile(directory):
         parts = {name: z.read(name) for name in z.namelist()}
     sheet = "xl/worksheets/sheet1.xml"
 
-    def write(name, replacement):
+    def write(name, pieces):
         with zipfile.ZipFile(os.path.join(directory, name), "w", zipfile.ZIP_DEFLATED) as out:
             for part, data in parts.items():
-                out.writestr(part, replacement if part == sheet else data)
+                if part != sheet:
+                    out.writestr(part, data)
+                    continue
+                with out.open(part, "w", force_zip64=False) as f:
+                    for piece in pieces:
+                        f.write(piece)
 
     head, tail = parts[sheet].split(b"</sheetData>")
-    write("bom.xlsx", head + b" " * (300 << 20) + b"</sheetData>" + tail)
+    spaces = b" " * (1 << 20)
+    write("bom.xlsx", [head] + [spaces] * 300 + [b"</sheetData>" + tail])
     rows = b"".join(b'<row r="%d"><c r="A%d" t="n"><v>1</v></c><c r="XFD%d" t="n"><v>1</v></c></row>' % (i, i, i)
                     for i in range(1, 1001))
     start = head.index(b"<sheetData")
-    write("breed.xlsx", head[:start] + b"<sheetData>" + rows + b"</sheetData>" + tail)
+    write("breed.xlsx", [head[:start] + b"<sheetData>" + rows + b"</sheetData>" + tail])
 
 
 def dump_xlsx(path):
