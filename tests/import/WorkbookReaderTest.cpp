@@ -61,7 +61,8 @@ class WorkbookReaderTest : public KastrelTest {};
 // the same. FreeXL has no Boolean, error or blank kinds: it gives Booleans and errors as whole
 // numbers and blank cells as empty ones, and the comparison for .xls expects exactly that.
 TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
-    for (const char* naam : {"cellen.xlsx", "cellen.xls", "bereik-c.xlsx", "bereik-c.xls", "leeg.xlsx", "leeg.xls"}) {
+    for (const char* naam : {"cellen.xlsx", "cellen.xls", "bereik-c.xlsx", "bereik-c.xls", "leeg.xlsx", "leeg.xls",
+                             "datum-1904.xlsx"}) {
         SCOPED_TRACE(naam);
         const QString pad = fixture(naam);
         const bool xls = pad.endsWith(u".xls");
@@ -165,6 +166,14 @@ TEST_F(WorkbookReaderTest, NumberAndDateFields) {
     }
     EXPECT_EQ(numberFromDate(QDate(2024, 1, 1), 43200), 45292.5);
     EXPECT_EQ(numberFromDate(QDate(1900, 1, 1), 0), 1.0);
+}
+
+TEST_F(WorkbookReaderTest, DatesOfA1904Workbook) {
+    const LoadResult r = load(fixture("datum-1904.xlsx"), Kind::Xlsx);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.sheet.dateSystem(), DateSystem::From1904);
+    EXPECT_EQ(r.sheet.field(0, 0), u"2024-01-01");
+    EXPECT_EQ(r.sheet.cell(0, 0).number, 43830.0);
 }
 
 // A used range that begins in column C: field 0 of the .xlsx rows is column C. FreeXL always

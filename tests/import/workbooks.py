@@ -86,6 +86,19 @@ def make_range_c(path_xlsx, path_xls):
     wx.save(path_xls)
 
 
+def make_1904(path):
+    """Dates counted from 1904, as old Mac workbooks count them."""
+    import openpyxl
+    from openpyxl.utils.datetime import CALENDAR_MAC_1904
+    wb = openpyxl.Workbook()
+    wb.epoch = CALENDAR_MAC_1904
+    ws = wb.active
+    ws["A1"] = datetime.datetime(2024, 1, 1)
+    ws["A1"].number_format = "yyyy-mm-dd"
+    ws["B1"] = 12.5
+    save_xlsx(wb, path)
+
+
 def make_empty(path_xlsx, path_xls):
     import openpyxl
     import xlwt
@@ -265,6 +278,7 @@ def main(argv):
         make_cells_xls(os.path.join(imports, "cellen.xls"))
         make_range_c(os.path.join(imports, "bereik-c.xlsx"), os.path.join(imports, "bereik-c.xls"))
         make_empty(os.path.join(imports, "leeg.xlsx"), os.path.join(imports, "leeg.xls"))
+        make_1904(os.path.join(imports, "datum-1904.xlsx"))
         make_statement(app)
         return 0
     if len(argv) == 3 and argv[1] == "dump":
