@@ -174,12 +174,12 @@ struct RelsHandler : Handler {
 
     static QString resolve(const QString& base, const QString& target) {
         QStringList path = target.startsWith(u'/') ? QStringList() : base.split(u'/', Qt::SkipEmptyParts);
-        for (const QString& piece : target.split(u'/', Qt::SkipEmptyParts)) {
-            if (piece == u".") continue;
-            if (piece == u"..") {
+        for (const QString& segment : target.split(u'/', Qt::SkipEmptyParts)) {
+            if (segment == u".") continue;
+            if (segment == u"..") {
                 if (!path.isEmpty()) path.removeLast();
             } else {
-                path << piece;
+                path << segment;
             }
         }
         return path.join(u'/');

@@ -197,15 +197,15 @@ def hostile(directory):
         parts = {name: z.read(name) for name in z.namelist()}
     sheet = "xl/worksheets/sheet1.xml"
 
-    def write(name, pieces):
+    def write(name, chunks):
         with zipfile.ZipFile(os.path.join(directory, name), "w", zipfile.ZIP_DEFLATED) as out:
             for part, data in parts.items():
                 if part != sheet:
                     out.writestr(part, data)
                     continue
                 with out.open(part, "w", force_zip64=False) as f:
-                    for piece in pieces:
-                        f.write(piece)
+                    for chunk in chunks:
+                        f.write(chunk)
 
     head, tail = parts[sheet].split(b"</sheetData>")
     spaces = b" " * (1 << 20)
