@@ -4,6 +4,7 @@
 #include "app/BatchHost.h"
 #include "app/CommandLine.h"
 #include "app/OutputTypes.h"
+#include "app/Venster.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
@@ -15,6 +16,7 @@
 #include "settings/ReferenceData.h"
 #include "settings/SettingsDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +41,16 @@ QString sOntbrekendProgrammabestand() {
     return {};
 }
 
-// The settings folder, the settings file and the database, brought up to date. False after a
-// message when the settings cannot be used: nothing is converted on settings that might be wrong.
-bool StartInstellingen(const QString& map, BatchHost& uit) {
+}  // namespace
+
+bool StartInstellingen(const QString& map, const QString& klantmap) {
+    // A folder that exists keeps its rights: one this program may not write into is named, not chmodded.
+    if (!platform::isWritableFolder(map)) {
+        host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
+                                      "be written to.")
+                           .arg(QDir::toNativeSeparators(map)));
+        return false;
+    }
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
     const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
     if (!QFile::exists(oud) && QFile::exists(ini)) QFile::copy(ini, oud);
@@ -49,9 +58,10 @@ bool StartInstellingen(const QString& map, BatchHost& uit) {
     Conversie::INIladen(ini);
     if (!Conversie::ZetDatabaseSleutel(map) || !Conversie::MaakDatabase()) return false;
 
-    const Upgrade::Verslag verslag = Upgrade::UpgradeInstellingen({platform::settingsFolder(), QString()});
+    const Upgrade::Verslag verslag =
+        Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
     if (!verslag.bGelukt) {
-        uit.line(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
+        host().message(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
         return false;
     }
 
@@ -63,15 +73,38 @@ bool StartInstellingen(const QString& map, BatchHost& uit) {
     if (!Conversie::LaadTaalTeksten(Conversie::sTaalCode) &&
         QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
             .contains(Conversie::sTaalCode)) {
-        uit.line(QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
-                     .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
+        host().message(
+            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
+                .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
         return false;
     }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
     return true;
 }
 
-}  // namespace
+bool LaadReferentiegegevens() {
+    Conversie::sProgrammaVersie = QStringLiteral("2.09");
+    Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
+    InstallCoreSettings();
+    if (const QString fout = sOntbrekendProgrammabestand(); !fout.isEmpty()) {
+        host().message(fout);
+        return false;
+    }
+    try {
+        BICcodes::LaadBICcodes();
+        Valutacodes::LaadValutacodes();
+    } catch (const std::exception& e) {
+        host().message(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
+                       QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool OpentVenster(const QStringList& arguments) {
+    const Weg weg = KiesWeg(sArgumenten(arguments).trimmed());
+    return weg == Weg::Interactief || weg == Weg::Klantmap;
+}
 
 int Start(const QStringList& arguments) {
     BatchHost uit;
@@ -85,9 +118,13 @@ int Start(const QStringList& arguments) {
         return kGebruik;
     }
     if (weg != Weg::Batch) {
-        uit.line(QStringLiteral("Het programmavenster is in deze versie nog niet beschikbaar; converteer met -e."));
-        uit.line(GebruikTekst());
-        return kGebruik;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."));
+            uit.line(GebruikTekst());
+            return kGebruik;
+        }
+        setHost(nullptr);
+        return StartVenster(klantmap);
     }
 
     // A batch call that names no file to read or write changes nothing, not even the settings.
@@ -101,34 +138,14 @@ int Start(const QStringList& arguments) {
         return kAlGestart;
     }
 
-    Conversie::sProgrammaVersie = QStringLiteral("2.09");
-    Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
-    InstallCoreSettings();
-    if (const QString fout = sOntbrekendProgrammabestand(); !fout.isEmpty()) {
-        uit.line(fout);
-        return kInstellingen;
-    }
-    try {
-        BICcodes::LaadBICcodes();
-        Valutacodes::LaadValutacodes();
-    } catch (const std::exception& e) {
-        uit.line(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
-                 QString::fromUtf8(e.what()));
-        return kInstellingen;
-    }
+    if (!LaadReferentiegegevens()) return kInstellingen;
 
     const QString map = platform::settingsFolder();
     if (!platform::makePrivateFolder(map)) {
         uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
-    if (!platform::isWritableFolder(map)) {
-        uit.line(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot be "
-                                "written to.")
-                     .arg(QDir::toNativeSeparators(map)));
-        return kInstellingen;
-    }
-    if (!StartInstellingen(map, uit)) return kInstellingen;
+    if (!StartInstellingen(map, QString())) return kInstellingen;
 
     const int afloop = CommandlineExecute(opdracht, uit);
 
