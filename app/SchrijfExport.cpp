@@ -3,6 +3,7 @@
 #include "app/OutputTypes.h"
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
+#include "writers/CamtWriter.h"
 #include "writers/Mt940Writer.h"
 
 namespace Conversie {
@@ -10,6 +11,7 @@ namespace Conversie {
 bool SchrijfExport(const QString& bestand) {
     const Kastrel::Uitvoersoort soort = Kastrel::DispatchVoor(iMT940soort);
     if (soort.schrijver == Kastrel::Schrijver::MT940) return Exportformaten::SchrijfMT940(bestand);
+    if (soort.schrijver == Kastrel::Schrijver::CAMT053) return Exportformaten::SchrijfCAMT053(bestand, soort.camtVariant);
 
     const char* formaat = soort.schrijver == Kastrel::Schrijver::CAMT053 ? "CAMT.053"
                           : soort.schrijver == Kastrel::Schrijver::CODA  ? "CODA"
