@@ -8,7 +8,7 @@ bool toegestaan(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-void utf8(QByteArray& uit, char32_t c) {
+void utf8(std::string& uit, char32_t c) {
     if (c < 0x80) {
         uit += char(c);
     } else if (c < 0x800) {
@@ -53,16 +53,16 @@ QString sCAMTinspring(int n) {
 }
 
 QString sCAMTescape(const QString& s) {
-    QByteArray b;
+    std::string b;
     Camt::voegEscapedToe(b, s);
-    return QString::fromUtf8(b);
+    return QString::fromStdString(b);
 }
 
 }  // namespace Conversie
 
 namespace Camt {
 
-void voegEscapedToe(QByteArray& uit, QStringView tekst) {
+void voegEscapedToe(std::string& uit, QStringView tekst) {
     perTeken(tekst, [&uit](char32_t c, qsizetype, int) {
         switch (c) {
             case U'&': uit += "&amp;"; break;

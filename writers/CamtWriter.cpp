@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "core/Conversie.h"
 #include "core/Host.h"
@@ -37,26 +38,35 @@ constexpr qsizetype kMaxRekeningId = 34;
 constexpr int kMaxDiepte = 12;
 
 // Two decimals with a point, no sign.
-void voegBedragToe(QByteArray& b, qint64 centen) {
-    const qint64 a = centen < 0 ? -centen : centen;
-    b += QByteArray::number(a / 100);
+void voegBedragToe(std::string& b, qint64 centen) {
+    const quint64 a = quint64(centen < 0 ? -centen : centen);
+    char cijfers[24];
+    int n = 0;
+    quint64 heel = a / 100;
+    do {
+        cijfers[n++] = char('0' + heel % 10);
+        heel /= 10;
+    } while (heel > 0);
+    while (n > 0) b += cijfers[--n];
     b += '.';
     b += char('0' + a % 100 / 10);
     b += char('0' + a % 10);
 }
 
 QByteArray bedragTekst(qint64 centen) {
-    QByteArray b;
+    std::string b;
     voegBedragToe(b, centen);
-    return b;
+    return QByteArray::fromStdString(b);
 }
 
 // XML as lines: one element per line, one TAB per level in front, CR LF after every line. Tag names
-// are the writer's own literals; every text and attribute value is escaped.
+// are the writer's own literals; every text and attribute value is escaped. The lines go to the file
+// in blocks.
 class Xml {
   public:
-    explicit Xml(Uitvoerbestand& f) : f_(f), b_(f.buffer()) {
-        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toLatin1();
+    explicit Xml(Uitvoerbestand& f) : f_(f) {
+        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toStdString();
+        b_.reserve(kBlok + 4096);
     }
 
     // A line as it stands, outside every element (the declaration).
@@ -84,16 +94,16 @@ class Xml {
         b_ += "</";
         b_ += tag;
         b_ += ">\r\n";
-        f_.vol();
+        if (b_.size() >= kBlok) leeg();
     }
     void tekst(const char* tag, QStringView t) {
         start(tag);
         Camt::voegEscapedToe(b_, t);
         eind(tag);
     }
-    void ascii(const char* tag, const QByteArray& t) {
+    void ascii(const char* tag, QByteArrayView t) {
         start(tag);
-        b_ += t;
+        b_.append(t.data(), size_t(t.size()));
         eind(tag);
     }
     void bedrag(const char* tag, QStringView valuta, qint64 centen) {
@@ -106,9 +116,27 @@ class Xml {
         voegBedragToe(b_, centen);
         eind(tag);
     }
+    // A date yymmdd as 20yy-mm-dd, with `achter` after it.
+    void datum(const char* tag, QStringView yymmdd, const char* achter = "") {
+        start(tag);
+        b_ += "20";
+        for (int k = 0; k < 6; ++k) {
+            if (k == 2 || k == 4) b_ += '-';
+            b_ += char(yymmdd[k].unicode());
+        }
+        b_ += achter;
+        eind(tag);
+    }
     int diepte() const { return diepte_; }
+    // Writes what is left; the file is complete once every element is closed.
+    void leeg() {
+        f_.schrijf(QByteArrayView(b_.data(), qsizetype(b_.size())));
+        b_.clear();
+    }
 
   private:
+    static constexpr size_t kBlok = 1 << 16;
+
     void push(const char* tag) {
         if (diepte_ >= kMaxDiepte) throw std::logic_error("CAMT.053: elements nested too deep");
         stapel_[diepte_++] = tag;
@@ -127,25 +155,14 @@ class Xml {
     }
 
     Uitvoerbestand& f_;
-    QByteArray& b_;
+    std::string b_;
     const char* stapel_[kMaxDiepte] = {};
     int diepte_ = 0;
-    QByteArray inspring_[kMaxDiepte];
+    std::string inspring_[kMaxDiepte];
 };
 
 QDate kalenderDatum(const QString& yymmdd) {
     return QDate::fromString(QStringLiteral("20") + yymmdd, QStringLiteral("yyyyMMdd"));
-}
-
-// yymmdd as 20yy-mm-dd.
-QByteArray isoDatum(const QString& yymmdd) {
-    QByteArray b("20", 2);
-    b.reserve(10);
-    for (int k = 0; k < 6; ++k) {
-        if (k == 2 || k == 4) b += '-';
-        b += char(yymmdd[k].unicode());
-    }
-    return b;
 }
 
 QByteArray isoDatum(const QDate& d) {
@@ -319,6 +336,7 @@ class Schrijver {
         xml_->sluit();  // BkToCstmrStmt
         xml_->sluit();  // Document
         if (xml_->diepte() != 0) throw std::logic_error("CAMT.053: elements left open");
+        xml_->leeg();
         uit_->sluit();
         xml_.reset();
         uit_.reset();
@@ -414,7 +432,7 @@ class Schrijver {
         x.tekst("Id", Camt::eersteTekens(afschriftId(), kMaxId));
         const qint64 nr = afschrift_;
         switch (variant_) {
-            case 2: x.ascii("ElctrncSeqNb", "0000000000000" + nullen(nr, 5).toLatin1()); break;
+            case 2: x.ascii("ElctrncSeqNb", QByteArray("0000000000000" + nullen(nr, 5).toLatin1())); break;
             case 3: x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1()); break;
             case 5: x.ascii("ElctrncSeqNb", QByteArray::number(nr)); break;
             case 6: x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1()); break;
@@ -438,8 +456,8 @@ class Schrijver {
 
         if (is({1, 6, 7})) {
             x.open("FrToDt");
-            x.ascii("FrDtTm", isoDatum(start) + "T00:00:00");
-            x.ascii("ToDtTm", isoDatum(eind) + "T23:59:59");
+            x.datum("FrDtTm", start, "T00:00:00");
+            x.datum("ToDtTm", eind, "T23:59:59");
             x.sluit();
         }
 
@@ -576,10 +594,10 @@ class Schrijver {
         if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, datum);
         const QString& rente = boekdatumIsRente_ ? datum : sRenteDatum[i];
         x.open("BookgDt");
-        x.ascii("Dt", isoDatum(datum));
+        x.datum("Dt", datum);
         x.sluit();
         x.open("ValDt");
-        x.ascii("Dt", isoDatum(rente));
+        x.datum("Dt", rente);
         x.sluit();
         QString servicer;
         switch (variant_) {
