@@ -43,6 +43,13 @@ TEST_F(CamtEntryTest, EntryReferencesPerVariant) {
         EXPECT_EQ(g.variant == 6 ? s123.mid(0, 1) : s123, lijst(g.servicer123));
         if (g.variant == 6) EXPECT_EQ(s7, QStringList(2, u8(g.servicer7)));
     }
+    // From the 1000th entry of a file the Rabobank counter no longer fits in three digits: letters
+    // and digits take over, never other characters.
+    leegTabel();
+    for (int k = 0; k < 1000; ++k) voegToe({"240315", "C", "1"});
+    const QStringList r = regels(schrijf(3));
+    EXPECT_EQ(waarden(groep(r, QStringLiteral("<Ntry>"), 998), QStringLiteral("AcctSvcrRef")), QStringList{u8("240315999:CI000DI")});
+    EXPECT_EQ(waarden(groep(r, QStringLiteral("<Ntry>"), 999), QStringLiteral("AcctSvcrRef")), QStringList{u8("240315A00:CI000DI")});
 }
 
 TEST_F(CamtEntryTest, EntryHeadLines) {
