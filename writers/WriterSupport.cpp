@@ -76,20 +76,29 @@ void controleerAantal(int n) {
                           QStringLiteral("number of transactions %1 does not fit the table").arg(n));
 }
 
-Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {}
+Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {
+    buffer_.reserve(kBlok + 4096);
+}
 
 void Uitvoerbestand::open() {
     if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
 }
 
 void Uitvoerbestand::schrijf(QByteArrayView blok) {
-    if (blok.isEmpty()) return;
-    if (f_.write(blok.data(), blok.size()) != blok.size()) throw bestandsfout();
+    leeg();
+    if (!blok.isEmpty() && f_.write(blok.data(), blok.size()) != blok.size()) throw bestandsfout();
 }
 
 void Uitvoerbestand::sluit() {
+    leeg();
     // A failed flush must not reach commit(), which would then put the short file in place.
     if (!f_.flush() || !f_.commit()) throw bestandsfout();
+}
+
+void Uitvoerbestand::leeg() {
+    if (buffer_.isEmpty()) return;
+    if (f_.write(buffer_) != buffer_.size()) throw bestandsfout();
+    buffer_.resize(0);  // keeps its capacity
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {

@@ -33,21 +33,30 @@ qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
 void controleerAantal(int n);
 
 // One output file, written through a temporary file that replaces the target only when sluit()
-// succeeds; dropped unfinished, it leaves an earlier file of that name as it was. The writers
-// collect their text in blocks and hand each block over whole.
+// succeeds; dropped unfinished, it leaves an earlier file of that name as it was.
 class Uitvoerbestand {
   public:
     explicit Uitvoerbestand(const QString& pad);
 
     // The failures below throw Schrijffout.
     void open();
+    // Bytes are collected here; vol() writes them out once there are enough.
+    QByteArray& buffer() { return buffer_; }
+    void vol() {
+        if (buffer_.size() >= kBlok) leeg();
+    }
+    // A block a writer collected itself, written after what the buffer holds.
     void schrijf(QByteArrayView blok);
     void sluit();
 
   private:
+    static constexpr qsizetype kBlok = 1 << 16;
+
+    void leeg();
     Schrijffout bestandsfout() const;
 
     QSaveFile f_;
+    QByteArray buffer_;
 };
 
 // The name of a month's (or with `perDag` a day's) file next to `basis`: its name without the
