@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Conversie.h"
 #include "core/Host.h"
@@ -234,6 +235,7 @@ class Schrijver {
         if (!iban_.isEmpty()) rekening_ = iban_;
         const qint64 begin = saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
         qint64 som = 0;
+        bedragen_.assign(size_t(n_) + 1, 0);
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
             if (!bIsDDMMdatum(sDatum[r]))
@@ -246,6 +248,7 @@ class Schrijver {
             if (!c)
                 throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
                                   QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
+            bedragen_[size_t(r)] = *c;
             som += credit(r) ? *c : -*c;
         }
         rij_ = 0;
@@ -573,7 +576,7 @@ class Schrijver {
         Xml& x = *xml_;
         const QString& datum = d(i);
         const bool bij = credit(i);
-        const qint64 bedrag = *centen(sBedrag[i], false);
+        const qint64 bedrag = bedragen_[size_t(i)];
 
         x.open("Ntry");
         if (is({1, 7})) x.tekst("NtryRef", sMaakReferentie(datum, 27, boeking_));
@@ -709,6 +712,7 @@ class Schrijver {
     QString valuta_;
     QString rekening_;  // the own account as written: its IBAN when it is one
     QString iban_;      // "" when it is no IBAN
+    std::vector<qint64> bedragen_;  // amounts of the rows in cents
 
     std::unique_ptr<Uitvoerbestand> uit_;
     std::unique_ptr<Xml> xml_;
