@@ -76,6 +76,8 @@ TEST_F(CamtFrameTest, DeclarationAndRootPerVariant) {
         EXPECT_EQ(c.namespaceUri, g.variant == 6 ? u8("urn:iso:std:iso:20022:tech:xsd:camt.053.001.08")
                                                  : u8("urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"));
     }
+    // The host may let the rest of the program run after every transaction.
+    EXPECT_EQ(recorder.yields, 6);
 }
 
 TEST_F(CamtFrameTest, FilesPerMonthAndStatementsPerDay) {
