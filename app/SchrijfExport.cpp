@@ -12,10 +12,14 @@ namespace Conversie {
 bool SchrijfExport(const QString& bestand) {
     const Kastrel::Uitvoersoort soort = Kastrel::DispatchVoor(iMT940soort);
     switch (soort.schrijver) {
-        case Kastrel::Schrijver::CAMT053: return Exportformaten::SchrijfCAMT053(bestand, soort.camtVariant);
-        case Kastrel::Schrijver::CODA: return Exportformaten::SchrijfCODA(bestand);
-        case Kastrel::Schrijver::OFX: return Exportformaten::SchrijfOFX(bestand);
-        case Kastrel::Schrijver::MT940: break;
+        case Kastrel::Schrijver::CAMT053:
+            return Exportformaten::SchrijfCAMT053(bestand, soort.camtVariant);
+        case Kastrel::Schrijver::CODA:
+            return Exportformaten::SchrijfCODA(bestand);
+        case Kastrel::Schrijver::OFX:
+            return Exportformaten::SchrijfOFX(bestand);
+        case Kastrel::Schrijver::MT940:
+            break;
     }
     return Exportformaten::SchrijfMT940(bestand);
 }

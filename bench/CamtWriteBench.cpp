@@ -17,7 +17,8 @@ constexpr int kTransacties = 100000;
 void vulTabel() {
     using namespace Conversie;
     for (int i = 1; i <= kTransacties; ++i) {
-        const QString datum = QDate(2024, 1, 1).addDays(qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
+        const QString datum =
+            QDate(2024, 1, 1).addDays(qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
         sDatum.set(i, datum);
         sRenteDatum.set(i, i % 3 ? datum : QString());
         sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
@@ -54,7 +55,12 @@ void BM_WriteCamtDailyStatements(benchmark::State& state) {
     state.counters["MB"] = double(QFileInfo(pad).size()) / 1e6;
 }
 BENCHMARK(BM_WriteCamtDailyStatements)
-    ->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Arg(6)->Arg(7)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,9 +1,9 @@
 #include "writers/AfschriftOverzicht.h"
 
+#include <iterator>
+
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
-
-#include <iterator>
 
 namespace Conversie {
 
@@ -21,8 +21,8 @@ void resetOverzichten() {
 
 [[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&resetOverzichten), true);
 
-const char* const kKoppen[] = {"YEAR",    "MONTH",  "STARTDATE", "ENDDATE",  "DEBCOUNT", "CRDCOUNT",
-                               "DEBSUM",  "CRDSUM", "BALSTART",  "BALEND",   "LASTINDEX"};
+const char* const kKoppen[] = {"YEAR",   "MONTH",  "STARTDATE", "ENDDATE", "DEBCOUNT", "CRDCOUNT",
+                               "DEBSUM", "CRDSUM", "BALSTART",  "BALEND",  "LASTINDEX"};
 
 // The number the text begins with, in cents (a third decimal rounds half away from zero); its first
 // "," counts as the decimal point.
@@ -48,7 +48,8 @@ qint64 leidendeCenten(QStringView t) {
 // Two decimals with a point, "-" in front of a value below zero (sums never are).
 QString bedrag(qint64 centen) {
     const qint64 a = centen < 0 ? -centen : centen;
-    QString uit = QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
+    QString uit =
+        QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
     return centen < 0 ? u'-' + uit : uit;
 }
 
@@ -81,11 +82,12 @@ void voegRijToe(Dataset& ds, const QString& jaar, const QString& maand, const QS
 }
 
 // A month or day row whose last transaction is `laatste`.
-void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatste, qint64 begin, qint64 lopend) {
+void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatste, qint64 begin,
+                  qint64 lopend) {
     const QString datum = laatste >= 1 ? sDatum[laatste] : QString();
     const bool eerste = ds.rowcount == 0;
-    const QString start = eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString())
-                                 : ds.GetCell(ds.rowcount, kolENDDATE);
+    const QString start =
+        eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString()) : ds.GetCell(ds.rowcount, kolENDDATE);
     const QString balStart = eerste ? bedrag(begin) : ds.GetCell(ds.rowcount, kolBALEND);
     voegRijToe(ds, jaar, datum.left(4), start, datum, t, balStart, bedrag(lopend), laatste + 1);
 }

@@ -77,14 +77,29 @@ void voegEscapedToe(std::string& uit, QStringView tekst) {
     char* p = start;
     perTeken(tekst, [&p](char32_t c, qsizetype, int) {
         switch (c) {
-            case U'&': p = kopieer(p, "&amp;"); break;
-            case U'"': p = kopieer(p, "&quot;"); break;
-            case U'<': p = kopieer(p, "&lt;"); break;
-            case U'>': p = kopieer(p, "&gt;"); break;
-            case U'\'': p = kopieer(p, "&apos;"); break;
-            case U'\n': p = kopieer(p, "&#xA;"); break;
-            case U'\r': p = kopieer(p, "&#xD;"); break;
-            default: p = utf8(p, c);
+            case U'&':
+                p = kopieer(p, "&amp;");
+                break;
+            case U'"':
+                p = kopieer(p, "&quot;");
+                break;
+            case U'<':
+                p = kopieer(p, "&lt;");
+                break;
+            case U'>':
+                p = kopieer(p, "&gt;");
+                break;
+            case U'\'':
+                p = kopieer(p, "&apos;");
+                break;
+            case U'\n':
+                p = kopieer(p, "&#xA;");
+                break;
+            case U'\r':
+                p = kopieer(p, "&#xD;");
+                break;
+            default:
+                p = utf8(p, c);
         }
     });
     uit.resize(begin + size_t(p - start));

@@ -195,8 +195,8 @@ class Schrijver {
         } catch (const Schrijffout& f) {
             meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), f, rij_);
         } catch (const std::exception& e) {
-            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), {QString::fromUtf8(e.what())},
-                            rij_);
+            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_),
+                            {QString::fromUtf8(e.what())}, rij_);
         }
         xml_.reset();
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
@@ -220,8 +220,9 @@ class Schrijver {
         n_ = iAantalTransacties;
         controleerAantal(n_);
         if (n_ == 0)
-            throw schrijffout(QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
-                              QStringLiteral("there are no transactions; no CAMT.053 file was written"));
+            throw schrijffout(
+                QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
+                QStringLiteral("there are no transactions; no CAMT.053 file was written"));
         SorteerTransacties();
     }
 
@@ -233,7 +234,8 @@ class Schrijver {
             throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
         iban_ = Camt::geldigeIBAN(rekening_);
         if (!iban_.isEmpty()) rekening_ = iban_;
-        const qint64 begin = saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+        const qint64 begin =
+            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
         qint64 som = 0;
         bedragen_.assign(size_t(n_) + 1, 0);
         for (int r = 1; r <= n_; ++r) {
@@ -242,8 +244,9 @@ class Schrijver {
                 throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
                                   QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
             if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw schrijffout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                                  QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
+                throw schrijffout(
+                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
+                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
             const auto c = centen(sBedrag[r], false);
             if (!c)
                 throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
@@ -254,11 +257,13 @@ class Schrijver {
         rij_ = 0;
         // The statement of the whole table closes on the closing balance the caller gives.
         if (!sSaldo.trimmed().isEmpty()) {
-            const qint64 eind = saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            const qint64 eind =
+                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
             if (eind != begin + som)
-                throw schrijffout(QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
-                                      .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
-                                  QStringLiteral("closing balance is not the opening balance plus the transactions"));
+                throw schrijffout(
+                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
+                        .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
+                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
         }
     }
 
@@ -318,11 +323,12 @@ class Schrijver {
         else
             xml_->regel("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
         if (is({1, 2, 3}))
-            xml_->wortel("Document",
-                         "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                         "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
-                         "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\">");
+            xml_->wortel(
+                "Document",
+                "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+                "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\">");
         else if (variant_ == 6)
             xml_->wortel("Document",
                          "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\" "
@@ -435,11 +441,21 @@ class Schrijver {
         x.tekst("Id", Camt::eersteTekens(afschriftId(), kMaxId));
         const qint64 nr = afschrift_;
         switch (variant_) {
-            case 2: x.ascii("ElctrncSeqNb", QByteArray("0000000000000" + nullen(nr, 5).toLatin1())); break;
-            case 3: x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1()); break;
-            case 5: x.ascii("ElctrncSeqNb", QByteArray::number(nr)); break;
-            case 6: x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1()); break;
-            case 7: x.ascii("LglSeqNb", QByteArray::number(nr)); break;
+            case 2:
+                x.ascii("ElctrncSeqNb", QByteArray("0000000000000" + nullen(nr, 5).toLatin1()));
+                break;
+            case 3:
+                x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1());
+                break;
+            case 5:
+                x.ascii("ElctrncSeqNb", QByteArray::number(nr));
+                break;
+            case 6:
+                x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1());
+                break;
+            case 7:
+                x.ascii("LglSeqNb", QByteArray::number(nr));
+                break;
         }
         x.ascii("CreDtTm", aanmaakTijd_);
 
@@ -604,10 +620,18 @@ class Schrijver {
         x.sluit();
         QString servicer;
         switch (variant_) {
-            case 1: servicer = sMaakReferentie(datum, 32, boeking_); break;
-            case 2: servicer = sMaakReferentie(datum, 19, boeking_); break;
-            case 3: servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI"); break;
-            case 6: servicer = sMaakReferentie(datum, 16, boeking_); break;
+            case 1:
+                servicer = sMaakReferentie(datum, 32, boeking_);
+                break;
+            case 2:
+                servicer = sMaakReferentie(datum, 19, boeking_);
+                break;
+            case 3:
+                servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI");
+                break;
+            case 6:
+                servicer = sMaakReferentie(datum, 16, boeking_);
+                break;
         }
         if (!servicer.isEmpty()) x.tekst("AcctSvcrRef", servicer);
 
@@ -632,7 +656,8 @@ class Schrijver {
                     x.ascii("Cd", "Overschrijving");
                     x.ascii("Issr", "REGIOBANK");
                     break;
-                default: x.ascii("Cd", "ET");
+                default:
+                    x.ascii("Cd", "ET");
             }
             x.sluit();
         }
@@ -690,7 +715,9 @@ class Schrijver {
             x.sluit();
         }
         x.sluit();  // RltdPties
-        const QString bic = tegen.isEmpty() ? QString() : Camt::zonderVerboden(sZoekBIC(iban.isEmpty() ? tegen : iban)).trimmed();
+        const QString bic = tegen.isEmpty()
+                                ? QString()
+                                : Camt::zonderVerboden(sZoekBIC(iban.isEmpty() ? tegen : iban)).trimmed();
         if (!bic.isEmpty()) {
             x.open("RltdAgts");
             x.open(bij ? "DbtrAgt" : "CdtrAgt");
@@ -710,14 +737,14 @@ class Schrijver {
     int n_ = 0;
     int rij_ = 0;  // the row being handled, for the error log
     QString valuta_;
-    QString rekening_;  // the own account as written: its IBAN when it is one
-    QString iban_;      // "" when it is no IBAN
+    QString rekening_;              // the own account as written: its IBAN when it is one
+    QString iban_;                  // "" when it is no IBAN
     std::vector<qint64> bedragen_;  // amounts of the rows in cents
 
     std::unique_ptr<Uitvoerbestand> uit_;
     std::unique_ptr<Xml> xml_;
     QByteArray aanmaakTijd_;
-    int bestand_ = 0;    // files opened in this run
+    int bestand_ = 0;       // files opened in this run
     qint64 afschrift_ = 0;  // statements begun in this run
     qint64 boeking_ = 0;    // entries of the file being written
     qint64 maandRij_ = 1;

@@ -54,7 +54,8 @@ std::optional<qint64> centen(const QString& tekst, bool balans) {
 
 QString isoValuta(const QString& valuta) {
     const QString v = valuta.trimmed().toUpper();
-    const bool iso = v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    const bool iso =
+        v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
     if (!iso)
         throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
                           QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));

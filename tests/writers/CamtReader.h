@@ -3,13 +3,13 @@
 // Reads back what a CAMT.053 file says, with Qt's XML reader: the statements' balances, entries and
 // transactions summary.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 // A statement as read back from a written file with an XML reader; amounts in cents, signed by
 // their credit/debit indicator.
@@ -44,7 +44,8 @@ struct GelezenCamt {
 inline qint64 camtCenten(const QString& t) {
     const bool min = t.startsWith(u'-');
     const QStringList delen = t.mid(min ? 1 : 0).split(u'.');
-    const qint64 c = delen.value(0).toLongLong() * 100 + (delen.value(1) + QStringLiteral("00")).left(2).toInt();
+    const qint64 c =
+        delen.value(0).toLongLong() * 100 + (delen.value(1) + QStringLiteral("00")).left(2).toInt();
     return min ? -c : c;
 }
 

@@ -81,7 +81,9 @@ class CamtTest : public KastrelTest {
     }
 
     QString pad(const char* naam = "afschrift.xml") const { return uit.path(u8(naam)); }
-    QStringList bestanden() const { return QDir(uit.root()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList bestanden() const {
+        return QDir(uit.root()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
     static QStringList logRegels() {
         QStringList r;
         for (const QString& s : ErrorLog::sLogRegels.items()) r.append(s);
@@ -106,7 +108,8 @@ class CamtTest : public KastrelTest {
         EXPECT_TRUE(bestand.endsWith("\r\n"));
         QStringList r = QString::fromUtf8(bestand).split(QStringLiteral("\r\n"));
         if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-        for (const QString& regel : r) EXPECT_FALSE(regel.contains(u'\n') || regel.contains(u'\r')) << regel.toStdString();
+        for (const QString& regel : r)
+            EXPECT_FALSE(regel.contains(u'\n') || regel.contains(u'\r')) << regel.toStdString();
         return r;
     }
     // Lines written as the tables give them: the number of TABs in front, then the line.
@@ -148,7 +151,8 @@ class CamtTest : public KastrelTest {
         const QString open = u'<' + tag + u'>', sluit = QStringLiteral("</") + tag + u'>';
         for (const QString& regel : r) {
             const QString t = regel.trimmed();
-            if (t.startsWith(open) && t.endsWith(sluit)) uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
+            if (t.startsWith(open) && t.endsWith(sluit))
+                uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
         }
         return uit;
     }
