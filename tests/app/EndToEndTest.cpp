@@ -244,6 +244,13 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
     EXPECT_EQ(r[5].mid(31, 16), "0000000001250750");
     EXPECT_EQ(r[8].mid(41, 16), "0000000000600750");
     EXPECT_EQ(r[9].mid(16, 36), "000008000000000650000000000001250750");
+    const CodaVerdict coda = judgeCoda(cod);
+    ASSERT_TRUE(coda.ok) << coda.melding.toStdString();
+    ASSERT_EQ(coda.afschriften.size(), 1u);
+    EXPECT_EQ(coda.afschriften[0].rekening, QStringLiteral("310-1234567-89"));
+    EXPECT_EQ(coda.afschriften[0].oud, 0);
+    EXPECT_EQ(coda.afschriften[0].nieuw, 60075);
+    EXPECT_EQ(coda.afschriften[0].bewegingen, 2);
     openInstellingen();
     EXPECT_EQ(rekening(QStringLiteral("310-1234567-89")).Saldo, 600.75);
 
@@ -257,6 +264,12 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
     EXPECT_TRUE(b.contains("<TRNAMT>1234.56\r\n"));
     EXPECT_TRUE(b.contains("<BALAMT>1209.06\r\n"));
     EXPECT_TRUE(b.contains("<ACCTID>NL91ABNA0417164300\r\n"));
+    const OfxVerdict o = judgeOfx(ofx, 2);
+    ASSERT_TRUE(o.ok) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.saldo, QStringLiteral("1209.06"));
+    ASSERT_EQ(o.gelezen.size(), 2u);
+    EXPECT_EQ(o.gelezen[0].bedrag, QStringLiteral("1234.56"));
+    EXPECT_EQ(o.gelezen[1].bedrag, QStringLiteral("-25.50"));
 }
 
 TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {

@@ -107,6 +107,8 @@ const ChoiceCase kChoices[] = {
     {"MupdateUIT", "UPDATE", "false", {"MupdateAAN"}},
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.item; }
+
 }  // namespace
 
 class ChoiceTest : public MainWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -171,6 +173,8 @@ const SwitchCase kSwitches[] = {
     {"MENUtotalReserveAAN", "TOTALIZERESERVE", nullptr},
     {"MENUtotalCurExchangeAAN", "TOTALIZECUREXCHANGE", nullptr},
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.item; }
 
 }  // namespace
 
