@@ -383,3 +383,75 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
 }
+
+// One Argenta statement as the bank's workbook (.xls and .xlsx) and as its text twin: in every
+// output type the same file from all three, accepted by the independent checker of the format.
+TEST_F(EndToEndTest, WorkbooksConvertLikeTheirTextForm) {
+    const std::vector<qint64> bedragen{-123456, 250000, -50, -100000000};
+    const qint64 eind = -123456 + 250000 - 50 - 100000000;
+    const char* const bronnen[] = {"argenta-be.csv", "argenta-be.xlsx", "argenta-be.xls"};
+    struct Soort {
+        const char* ini;
+        const char* naam;
+    };
+    const Soort soorten[] = {
+        {"[Algemeen]\r\nMT940SOORT=5\r\n", "afschrift.sta"},
+        {"[Algemeen]\r\nMT940SOORT=90\r\n", "afschrift.cod"},
+        {"[Algemeen]\r\nMT940SOORT=91\r\n", "afschrift.ofx"},
+    };
+    for (const Soort& soort : soorten) {
+        QByteArray tekstvorm;
+        for (const char* bron : bronnen) {
+            SCOPED_TRACE(std::string(bron) + " -> " + soort.naam);
+            QDir(instellingen()).removeRecursively();
+            const QString uit = doel(soort.naam);
+            QFile::remove(uit);
+            schrijfIni(soort.ini);
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture(bron), uit));
+            ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+            QByteArray geschreven = inhoud(uit);
+            if (uit.endsWith(u".sta")) {
+                const Oordeel o = keurMt940Bestand(uit);
+                ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+                ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+                EXPECT_TRUE(o.afschriften[0].rekening.startsWith(u"BE68539007547034"));
+                EXPECT_EQ(o.afschriften[0].begin, 0);
+                EXPECT_EQ(o.afschriften[0].eind, eind);
+                EXPECT_EQ(o.afschriften[0].bedragen, bedragen);
+            } else if (uit.endsWith(u".cod")) {
+                const CodaVerdict v = judgeCoda(uit);
+                ASSERT_TRUE(v.ok) << v.melding.toStdString();
+                ASSERT_EQ(v.afschriften.size(), 1u);
+                EXPECT_EQ(v.afschriften[0].oud, 0);
+                EXPECT_EQ(v.afschriften[0].nieuw, eind);
+                EXPECT_EQ(v.afschriften[0].bewegingen, 4);
+                EXPECT_EQ(v.afschriften[0].credit, 250000);
+                EXPECT_EQ(v.afschriften[0].debet, 123456 + 50 + 100000000);
+            } else {
+                const OfxVerdict v = judgeOfx(uit, 4);
+                EXPECT_TRUE(v.ok) << v.uitvoer.toStdString();
+                for (const char* t : {"<TRNAMT>-1234.56\r\n", "<TRNAMT>2500.00\r\n", "<TRNAMT>-0.50\r\n",
+                                      "<TRNAMT>-1000000.00\r\n", "<ACCTID>BE68539007547034\r\n"})
+                    EXPECT_TRUE(geschreven.contains(t)) << t;
+                // The server time is the time of writing.
+                QList<QByteArray> regels = geschreven.split('\n');
+                regels.removeIf([](const QByteArray& r) { return r.trimmed().startsWith("<DTSERVER>"); });
+                geschreven = regels.join('\n');
+            }
+            if (tekstvorm.isEmpty())
+                tekstvorm = geschreven;
+            else
+                EXPECT_EQ(geschreven, tekstvorm);
+        }
+    }
+}
+
+// A text file named .xls is reported, and nothing is written.
+TEST_F(EndToEndTest, ATextFileNamedXlsIsReported) {
+    QFile::copy(fixture("ing-nl.csv"), werk.filePath(QStringLiteral("ing.xls")));
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("ing.xls")), doel()));
+    EXPECT_EQ(a.exitCode, 3);
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestand is geen xls bestand / File is not a xls file."))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestandsnaam / file name.     : ing.xls"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+}
