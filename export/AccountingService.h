@@ -49,9 +49,9 @@ public:
     // The bank accounts of an administration: id to shown text; whatever could be read.
     virtual TextMap bankAccounts(const QString& administration) = 0;
 
-    // Posts the lines as one bank statement to the account.
+    // Posts the lines as one bank statement in `currency` (ISO code) to the account.
     virtual SendResult sendStatement(const QString& administration, const QString& account,
-                                     const QList<BankStatementLine>& lines) = 0;
+                                     const QList<BankStatementLine>& lines, const QString& currency) = 0;
 
     const ApiCredentials& credentials() const { return credentials_; }
     // Called whenever the service renewed its credentials, so that they are stored at once.
