@@ -306,16 +306,17 @@ void SluitAf(Import& imp) {
     if (iAantalTransacties == 0) {
         imp.bGeenTransacties = true;
     } else {
-        Decimaal totaal;
+        // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
+        // writers add the same cents, so their balances agree with the total.
+        qint64 totaal = 0;
         for (int i = 1; i <= iAantalTransacties; ++i) {
             const Decimaal bedrag = wBedrag(sBedrag[i]);
-            if (sDC[i] == u"C")
-                totaal += bedrag;
-            else
-                totaal -= bedrag;
+            if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));
+            const qint64 centen = bedrag.iCenten();
+            totaal += sDC[i] == u"C" ? centen : -centen;
             Meegeven(imp);
         }
-        dTotaal = totaal.dWaarde();
+        dTotaal = double(totaal) / 100.0;
         bImportGelukt = true;
     }
 

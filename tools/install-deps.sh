@@ -8,8 +8,10 @@ packages=(
     libsqlcipher-dev sqlcipher sqlite3
     googletest libgtest-dev libbenchmark-dev
     iso-codes
-    aqbanking-tools
+    # The independent checkers of the written files (tests/judges/).
+    aqbanking-tools libxml2-utils ofx python3-febelfin-coda
     time
+    ca-certificates
 )
 
 missing=()

@@ -285,3 +285,27 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     EXPECT_TRUE(ini.contains("VERSIE=2.09")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
 }
+
+// Amounts with three and four decimals are rounded to cents once, half away from zero, when they
+// enter the table: the closing balance is the opening balance plus those cents, in every dialect.
+TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
+    const std::vector<qint64> bedragen{101, 101, 101, -200, 1, -334};
+    for (int soort = 1; soort <= 17; ++soort) {
+        SCOPED_TRACE("dialect " + std::to_string(soort));
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(soort).toUtf8());
+        const Afloop a = converteer("ing-subcent.csv");
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        EXPECT_TRUE(a.uit.contains(QStringLiteral("beginsaldo 0,00, eindsaldo -2,30"))) << a.uit.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].begin, 0);
+        EXPECT_EQ(o.afschriften[0].eind, -230);
+        EXPECT_EQ(o.afschriften[0].bedragen, bedragen);
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, -2.30);
+    }
+}

@@ -299,3 +299,12 @@ TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
 }
 
 }  // namespace
+
+// Each amount is rounded to cents once, half away from zero, and the total adds those cents.
+TEST_F(LineToTransactionTest, AmountsAreRoundedToCentsAndTheTotalAddsTheCents) {
+    manueel("D2B1X3", {"20240101;1,005", "20240101;1,005", "20240101;1,005", "20240102;-2,0049", "20240102;-0,005",
+                       "20240103;7,5", "20240103;0,0049"},
+            "");
+    EXPECT_EQ(bedragen(), (QStringList{"1,01 C", "1,01 C", "1,01 C", "2,00 D", "0,01 D", "7,5 C", "0,00 C"}));
+    EXPECT_EQ(dTotaal, 8.52);
+}

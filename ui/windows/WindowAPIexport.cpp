@@ -315,7 +315,7 @@ bool WindowAPIexport::VerzendenTransactiesViaAPI() {
     }
     if (!bRegels) {
         host().message(sTaalTeksten[332] + u' ' +
-                       QString(sTaalTeksten[472]).replace(QStringLiteral("[NR]"), QString::number(iFoutRij)));
+                       QString(sTaalTeksten[492]).replace(QStringLiteral("[NR]"), QString::number(iFoutRij)));
         return true;
     }
     const QString sType = verbonden->apiType();
@@ -323,7 +323,7 @@ bool WindowAPIexport::VerzendenTransactiesViaAPI() {
     const QString sLaatste = iAantalTransacties > 0 ? sDatum[iAantalTransacties] : QString();
     QString sTot;
     if (bAlVerzonden(sType, sAdminID, sRekID, sEerste, &sTot)) {
-        const QString vraag = QString(sTaalTeksten[471])
+        const QString vraag = QString(sTaalTeksten[491])
                                   .replace(QStringLiteral("[TOT]"), sLeesbareDatum(sTot))
                                   .replace(QStringLiteral("[VAN]"), sLeesbareDatum(sEerste));
         if (host().message(vraag, {sTaalTeksten[310], sTaalTeksten[103]}) != 0) return false;
@@ -337,7 +337,7 @@ bool WindowAPIexport::VerzendenTransactiesViaAPI() {
         break;
     }
     case SendResult::Rejected: host().message(sTaalTeksten[332] + u' ' + r.reason); break;
-    case SendResult::Unknown: host().message(sTaalTeksten[470] + u' ' + r.reason); break;
+    case SendResult::Unknown: host().message(sTaalTeksten[490] + u' ' + r.reason); break;
     }
     return true;
 }
