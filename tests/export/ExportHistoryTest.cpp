@@ -28,7 +28,9 @@ TEST_F(ExportHistoryTest, ASecondStatementOfAnEarlierOrEqualPeriodIsNoticedPerAc
         EXPECT_EQ(bAlVerzonden(mb, QString::fromLatin1(c.admin), QString::fromLatin1(c.account),
                                QString::fromLatin1(c.first), &until),
                   c.seen);
-        if (c.seen) EXPECT_EQ(until, QStringLiteral("240131"));
+        if (c.seen) {
+            EXPECT_EQ(until, QStringLiteral("240131"));
+        }
     }
     EXPECT_FALSE(bAlVerzonden(QStringLiteral("Exact Online"), QStringLiteral("1"), QStringLiteral("10"),
                               QStringLiteral("240101")));
