@@ -189,8 +189,8 @@ bool WindowAPIexport::HaalVerbindingsGegevensOp() {
     return true;
 }
 
-void WindowAPIexport::UpdateVerbindingsGegevens() {
-    const ApiDbUitkomst u = BewaarApiVerbinding({iRowID, sConnectionName, sAPItype, sToken, sRefresh, sExpire});
+void WindowAPIexport::UpdateVerbindingsGegevens(const ApiVerbinding& v) {
+    const ApiDbUitkomst u = BewaarApiVerbinding(v);
     if (!u.ok()) host().message(u.melding(QStringLiteral("Fout bij updaten van verbindingsgegevens: ")));
 }
 
@@ -220,8 +220,7 @@ void WindowAPIexport::ConnectAPI() {
             sRefresh = c.sRefresh;
             sExpire = c.sExpire;
         }
-        const ApiDbUitkomst u = BewaarApiVerbinding({rij, naam, type, c.sToken, c.sRefresh, c.sExpire});
-        if (!u.ok()) host().message(u.melding(QStringLiteral("Fout bij updaten van verbindingsgegevens: ")));
+        UpdateVerbindingsGegevens({rij, naam, type, c.sToken, c.sRefresh, c.sExpire});
     });
     TextMap lijst;
     QString reden;

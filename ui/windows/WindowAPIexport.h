@@ -2,6 +2,7 @@
 
 #include "export/AccountingService.h"
 #include "export/TextMap.h"
+#include "settings/ApiConnections.h"
 
 #include <QDialog>
 #include <QRect>
@@ -80,7 +81,8 @@ public:
     void VulLBverbindingen();
     bool BetaNaarFinal();
     bool HaalVerbindingsGegevensOp();
-    void UpdateVerbindingsGegevens();
+    // Writes a connection's renewed credentials back into its row.
+    void UpdateVerbindingsGegevens(const Conversie::ApiVerbinding& v);
 
 protected:
     void showEvent(QShowEvent* event) override;

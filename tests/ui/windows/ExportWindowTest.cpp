@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,4 +312,21 @@ TEST_F(ConnectedExportWindowTest, Screenshot) {
     w->LBverbindingen()->selectRow(0);
     w->PBverbinden()->click();
     saveScreenshot(*w, QStringLiteral("WindowAPIexport-DE"));
+}
+
+TEST_F(ExportWindowTest, ReturnAndEscapePressNothingAndCloseNothing) {
+    store(QStringLiteral("Bank"));
+    WindowAPIexport* w = open();
+    w->LBverbindingen()->selectRow(0);
+    WindowMakeAPIconnections* nw = WindowMakeAPIconnections::ImplicitInstance();
+    nw->show();
+    for (QWidget* window : std::initializer_list<QWidget*>{w, nw}) {
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+            EXPECT_TRUE(window->isVisible()) << key;
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
