@@ -6,30 +6,45 @@
 #include <QJsonParseError>
 #include <QVariant>
 
-QByteArray sJsonTekst(const QString& tekst) {
+namespace {
+
+// Appends a JSON string literal, quotes included.
+void VoegJsonTekstToe(QByteArray& uit, const QString& tekst) {
     const QByteArray utf8 = tekst.toUtf8();
-    QByteArray uit;
-    uit.reserve(utf8.size() + 2);
     uit += '"';
-    for (const char c : utf8) {
+    qsizetype vanaf = 0;  // start of the bytes not yet copied
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const char* vervanging = nullptr;
+        char hexvorm[7] = "\\u00";
         switch (c) {
-        case '"': uit += "\\\""; break;
-        case '\\': uit += "\\\\"; break;
-        case '\n': uit += "\\n"; break;
-        case '\r': uit += "\\r"; break;
-        case '\t': uit += "\\t"; break;
+        case '"': vervanging = "\\\""; break;
+        case '\\': vervanging = "\\\\"; break;
+        case '\n': vervanging = "\\n"; break;
+        case '\r': vervanging = "\\r"; break;
+        case '\t': vervanging = "\\t"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 static const char hex[] = "0123456789abcdef";
-                uit += "\\u00";
-                uit += hex[(c >> 4) & 0xf];
-                uit += hex[c & 0xf];
-            } else {
-                uit += c;
+                hexvorm[4] = hex[(c >> 4) & 0xf];
+                hexvorm[5] = hex[c & 0xf];
+                vervanging = hexvorm;
             }
         }
+        if (!vervanging) continue;
+        uit.append(utf8.constData() + vanaf, i - vanaf);
+        uit += vervanging;
+        vanaf = i + 1;
     }
+    uit.append(utf8.constData() + vanaf, utf8.size() - vanaf);
     uit += '"';
+}
+
+}  // namespace
+
+QByteArray sJsonTekst(const QString& tekst) {
+    QByteArray uit;
+    VoegJsonTekstToe(uit, tekst);
     return uit;
 }
 
@@ -39,9 +54,11 @@ QByteArray sFinancialStatementJson(const QString& sReferentie, const QString& sR
         uit += '"';
         uit += naam;
         uit += "\":";
-        uit += sJsonTekst(waarde);
+        VoegJsonTekstToe(uit, waarde);
     };
-    QByteArray uit = "{\"financial_statement\":{";
+    QByteArray uit;
+    uit.reserve(128 + regels.size() * 192);
+    uit += "{\"financial_statement\":{";
     lid(uit, "reference", sReferentie);
     uit += ',';
     lid(uit, "financial_account_id", sRekeningID);
@@ -49,7 +66,9 @@ QByteArray sFinancialStatementJson(const QString& sReferentie, const QString& sR
     for (qsizetype k = 0; k < regels.size(); ++k) {
         const BankStatementLine& r = regels[k];
         if (k > 0) uit += ',';
-        uit += '"' + QByteArray::number(k + 1) + "\":{";
+        uit += '"';
+        uit += QByteArray::number(k + 1);
+        uit += "\":{";
         lid(uit, "date", r.sDatum);
         uit += ',';
         lid(uit, "amount", sBedragTekst(r.dBedrag));
