@@ -54,6 +54,10 @@ void WindowAPIexport::Open(const QRect& hoofdscherm) {
 WindowAPIexport::WindowAPIexport() : ui(std::make_unique<Ui::WindowAPIexport>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A closed window is on its way out: the next opening makes a new one.
+    connect(this, &QDialog::finished, this, [this] {
+        if (instance == this) instance = nullptr;
+    });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
 

@@ -28,6 +28,10 @@ QString WindowGetCodeExact::VraagCode() {
 WindowGetCodeExact::WindowGetCodeExact() : ui(std::make_unique<Ui::WindowGetCodeExact>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A closed window is on its way out: the next opening makes a new one.
+    connect(this, &QDialog::finished, this, [this] {
+        if (instance == this) instance = nullptr;
+    });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     ui->TAcode->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: black; }"));

@@ -24,6 +24,10 @@ WindowMakeAPIconnections* WindowMakeAPIconnections::ImplicitInstance() {
 WindowMakeAPIconnections::WindowMakeAPIconnections() : ui(std::make_unique<Ui::WindowMakeAPIconnections>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A closed window is on its way out: the next opening makes a new one.
+    connect(this, &QDialog::finished, this, [this] {
+        if (instance == this) instance = nullptr;
+    });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     // Connected after the designed choice is set, so creating the window runs no handler.

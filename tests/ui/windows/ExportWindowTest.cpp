@@ -330,3 +330,17 @@ TEST_F(ExportWindowTest, ReturnAndEscapePressNothingAndCloseNothing) {
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
 }
+
+TEST_F(ConnectedExportWindowTest, TheNextOpeningStartsEmpty) {
+    QPointer<WindowAPIexport> first = w;
+    w->PBannuleren()->click();
+    EXPECT_FALSE(first->isVisible());
+    WindowAPIexport* again = open();
+    EXPECT_NE(again, first.data());
+    EXPECT_EQ(again->LBadministratie()->model()->rowCount(), 0);
+    EXPECT_EQ(again->LBbankacc()->model()->rowCount(), 0);
+    EXPECT_TRUE(again->sRekID.isEmpty());
+    EXPECT_FALSE(again->verbonden);
+    EXPECT_EQ(again->LBgekozen()->text(), sTaalTeksten[317]);
+    EXPECT_EQ(posts(), 0);
+}
