@@ -4,7 +4,7 @@
 
 // IBAN arithmetic on four texts: a Dutch IBAN from a bank code and an account number, the check of the
 // check digits, the first valid IBAN inside a free text, and the IBAN in groups of four.
-// It touches no program state; a caller makes an object for one piece of work.
+// It touches no program state; a caller makes an object for one job and drops it afterwards.
 class IBANclass {
 public:
     QString sCountryISO;  // input of calcIBAN; bIBANvalid sets it to the first two characters of sIBAN

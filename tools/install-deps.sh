@@ -12,6 +12,9 @@ packages=(
     aqbanking-tools libxml2-utils ofx python3-febelfin-coda
     time
     ca-certificates
+    # Fonts of the windows and pictures; the virtual display and its driver for the window tests.
+    fonts-dejavu-core
+    xvfb xdotool
 )
 
 missing=()

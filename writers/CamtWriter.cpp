@@ -214,6 +214,7 @@ class Schrijver {
         if (rekening_.isEmpty())
             throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
         iban_ = Camt::geldigeIBAN(rekening_);
+        if (!iban_.isEmpty()) rekening_ = iban_;
         const qint64 begin = saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
         qint64 som = 0;
         for (int r = 1; r <= n_; ++r) {
@@ -688,8 +689,8 @@ class Schrijver {
     int n_ = 0;
     int rij_ = 0;  // the row being handled, for the error log
     QString valuta_;
-    QString rekening_;  // the own account as written
-    QString iban_;      // ... and as an IBAN, "" when it is none
+    QString rekening_;  // the own account as written: its IBAN when it is one
+    QString iban_;      // "" when it is no IBAN
 
     std::unique_ptr<Uitvoerbestand> uit_;
     std::unique_ptr<Xml> xml_;

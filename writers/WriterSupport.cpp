@@ -97,8 +97,12 @@ void Uitvoerbestand::leeg() {
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {
-    return {f_.errorString() + QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')',
-            int(f_.error())};
+    const QString waar = QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')';
+    // A short write (a full disk, a size limit) can leave the device without an error of its own.
+    if (f_.error() == QFileDevice::NoError)
+        return {QStringLiteral("Niet alles kon worden geschreven / not everything could be written") + waar,
+                int(QFileDevice::WriteError)};
+    return {f_.errorString() + waar, int(f_.error())};
 }
 
 QString splitsPad(const QString& basis, const QString& datum, bool perDag) {

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include "core/Conversie.h"
@@ -15,6 +16,11 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
 #include "writers/CamtWriter.h"
+
+// Readable texts in the test output.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // One row of the transaction table as a CAMT test writes it.
 struct CamtTx {
@@ -228,6 +234,26 @@ class CamtTest : public KastrelTest {
                 if (r[e] == sluit) return r.mid(k, e - k + 1);
         }
         return {};
+    }
+
+    // The lines from the first one that reads `van` up to and with the first later one that reads
+    // `tot` (TABs ignored).
+    static QStringList stuk(const QStringList& r, const QString& van, const QString& tot) {
+        qsizetype k = 0;
+        while (k < r.size() && r[k].trimmed() != van) ++k;
+        for (qsizetype e = k; e < r.size(); ++e)
+            if (r[e].trimmed() == tot) return r.mid(k, e - k + 1);
+        return {};
+    }
+    // The texts of every element of that name, in file order.
+    static QStringList waarden(const QStringList& r, const QString& tag) {
+        QStringList uit;
+        const QString open = u'<' + tag + u'>', sluit = QStringLiteral("</") + tag + u'>';
+        for (const QString& regel : r) {
+            const QString t = regel.trimmed();
+            if (t.startsWith(open) && t.endsWith(sluit)) uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
+        }
+        return uit;
     }
 
     TempDir uit;
