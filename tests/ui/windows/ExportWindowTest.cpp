@@ -344,3 +344,32 @@ TEST_F(ConnectedExportWindowTest, TheNextOpeningStartsEmpty) {
     EXPECT_EQ(again->LBgekozen()->text(), sTaalTeksten[317]);
     EXPECT_EQ(posts(), 0);
 }
+
+TEST_F(ExportWindowTest, AConnectionThatCannotBeLoadedOrServedIsNotConnected) {
+    const qint64 gone = store(QStringLiteral("Weg"));
+    store(QStringLiteral("Vreemd"), QStringLiteral("Onbekend"));
+    WindowAPIexport* w = open();
+    exec("DELETE FROM APIconnecties WHERE ConnectionName = 'Weg'");
+    struct Case {
+        int row;
+        QStringList messages;
+        QString type;
+    };
+    const Case cases[] = {
+        {1, {sTaalTeksten[330]}, QString()},   // "Weg", deleted since the listing
+        {0, {}, QStringLiteral("Onbekend")},  // a type the program does not serve
+    };
+    ASSERT_EQ(column(w->LBverbindingen()), (QStringList{"Vreemd", "Weg"}));
+    EXPECT_EQ(tag(w->LBverbindingen(), 1).toLongLong(), gone);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        recorder.messages.clear();
+        w->LBverbindingen()->selectRow(c.row);
+        w->PBverbinden()->click();
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(w->sAPItype, c.type);
+        EXPECT_FALSE(w->verbonden);
+        EXPECT_EQ(w->LBadministratie()->model()->rowCount(), 0);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
