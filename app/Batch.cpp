@@ -7,6 +7,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
+#include "import/ImporteerExcel.h"
 #include "import/LeesBankbestand.h"
 #include "settings/BankAccDetails.h"
 
@@ -53,13 +54,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     bBatchModus = true;
 
     const QString bron = opdracht.sourcefile;
-    const QString laag = bron.toLower();
-    if (laag.endsWith(QStringLiteral(".xls")) || laag.endsWith(QStringLiteral(".xlsx"))) {
-        uit.line(QStringLiteral("Excel-werkmappen kunnen in deze versie nog niet worden ingelezen: %1")
-                     .arg(QDir::toNativeSeparators(bron)));
-        return kImportMislukt;
-    }
-    LeesBankbestand(bron, false);
+    ImporteerBestand(bron);
     if (!bImportGelukt) {
         ToonLog(uit);
         uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven.")

@@ -244,6 +244,13 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
     EXPECT_EQ(r[5].mid(31, 16), "0000000001250750");
     EXPECT_EQ(r[8].mid(41, 16), "0000000000600750");
     EXPECT_EQ(r[9].mid(16, 36), "000008000000000650000000000001250750");
+    const CodaVerdict coda = judgeCoda(cod);
+    ASSERT_TRUE(coda.ok) << coda.melding.toStdString();
+    ASSERT_EQ(coda.afschriften.size(), 1u);
+    EXPECT_EQ(coda.afschriften[0].rekening, QStringLiteral("310-1234567-89"));
+    EXPECT_EQ(coda.afschriften[0].oud, 0);
+    EXPECT_EQ(coda.afschriften[0].nieuw, 60075);
+    EXPECT_EQ(coda.afschriften[0].bewegingen, 2);
     openInstellingen();
     EXPECT_EQ(rekening(QStringLiteral("310-1234567-89")).Saldo, 600.75);
 
@@ -257,6 +264,12 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
     EXPECT_TRUE(b.contains("<TRNAMT>1234.56\r\n"));
     EXPECT_TRUE(b.contains("<BALAMT>1209.06\r\n"));
     EXPECT_TRUE(b.contains("<ACCTID>NL91ABNA0417164300\r\n"));
+    const OfxVerdict o = judgeOfx(ofx, 2);
+    ASSERT_TRUE(o.ok) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.saldo, QStringLiteral("1209.06"));
+    ASSERT_EQ(o.gelezen.size(), 2u);
+    EXPECT_EQ(o.gelezen[0].bedrag, QStringLiteral("1234.56"));
+    EXPECT_EQ(o.gelezen[1].bedrag, QStringLiteral("-25.50"));
 }
 
 TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {
@@ -369,4 +382,76 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     const Oordeel o = keurMt940Bestand(doel());
     ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
+}
+
+// One Argenta statement as the bank's workbook (.xls and .xlsx) and as its text twin: in every
+// output type the same file from all three, accepted by the independent checker of the format.
+TEST_F(EndToEndTest, WorkbooksConvertLikeTheirTextForm) {
+    const std::vector<qint64> bedragen{-123456, 250000, -50, -100000000};
+    const qint64 eind = -123456 + 250000 - 50 - 100000000;
+    const char* const bronnen[] = {"argenta-be.csv", "argenta-be.xlsx", "argenta-be.xls"};
+    struct Soort {
+        const char* ini;
+        const char* naam;
+    };
+    const Soort soorten[] = {
+        {"[Algemeen]\r\nMT940SOORT=5\r\n", "afschrift.sta"},
+        {"[Algemeen]\r\nMT940SOORT=90\r\n", "afschrift.cod"},
+        {"[Algemeen]\r\nMT940SOORT=91\r\n", "afschrift.ofx"},
+    };
+    for (const Soort& soort : soorten) {
+        QByteArray tekstvorm;
+        for (const char* bron : bronnen) {
+            SCOPED_TRACE(std::string(bron) + " -> " + soort.naam);
+            QDir(instellingen()).removeRecursively();
+            const QString uit = doel(soort.naam);
+            QFile::remove(uit);
+            schrijfIni(soort.ini);
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture(bron), uit));
+            ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+            QByteArray geschreven = inhoud(uit);
+            if (uit.endsWith(u".sta")) {
+                const Oordeel o = keurMt940Bestand(uit);
+                ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+                ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+                EXPECT_TRUE(o.afschriften[0].rekening.startsWith(u"BE68539007547034"));
+                EXPECT_EQ(o.afschriften[0].begin, 0);
+                EXPECT_EQ(o.afschriften[0].eind, eind);
+                EXPECT_EQ(o.afschriften[0].bedragen, bedragen);
+            } else if (uit.endsWith(u".cod")) {
+                const CodaVerdict v = judgeCoda(uit);
+                ASSERT_TRUE(v.ok) << v.melding.toStdString();
+                ASSERT_EQ(v.afschriften.size(), 1u);
+                EXPECT_EQ(v.afschriften[0].oud, 0);
+                EXPECT_EQ(v.afschriften[0].nieuw, eind);
+                EXPECT_EQ(v.afschriften[0].bewegingen, 4);
+                EXPECT_EQ(v.afschriften[0].credit, 250000);
+                EXPECT_EQ(v.afschriften[0].debet, 123456 + 50 + 100000000);
+            } else {
+                const OfxVerdict v = judgeOfx(uit, 4);
+                EXPECT_TRUE(v.ok) << v.uitvoer.toStdString();
+                for (const char* t : {"<TRNAMT>-1234.56\r\n", "<TRNAMT>2500.00\r\n", "<TRNAMT>-0.50\r\n",
+                                      "<TRNAMT>-1000000.00\r\n", "<ACCTID>BE68539007547034\r\n"})
+                    EXPECT_TRUE(geschreven.contains(t)) << t;
+                // The server time is the time of writing.
+                QList<QByteArray> regels = geschreven.split('\n');
+                regels.removeIf([](const QByteArray& r) { return r.trimmed().startsWith("<DTSERVER>"); });
+                geschreven = regels.join('\n');
+            }
+            if (tekstvorm.isEmpty())
+                tekstvorm = geschreven;
+            else
+                EXPECT_EQ(geschreven, tekstvorm);
+        }
+    }
+}
+
+// A text file named .xls is reported, and nothing is written.
+TEST_F(EndToEndTest, ATextFileNamedXlsIsReported) {
+    QFile::copy(fixture("ing-nl.csv"), werk.filePath(QStringLiteral("ing.xls")));
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("ing.xls")), doel()));
+    EXPECT_EQ(a.exitCode, 3);
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestand is geen xls bestand / File is not a xls file."))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestandsnaam / file name.     : ing.xls"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
 }

@@ -108,6 +108,8 @@ const ChoiceCase kChoices[] = {
     {"MupdateUIT", "UPDATE", "false", {"MupdateAAN"}},
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.item; }
+
 }  // namespace
 
 class ChoiceTest : public MainWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -172,6 +174,8 @@ const SwitchCase kSwitches[] = {
     {"MENUtotalReserveAAN", "TOTALIZERESERVE", nullptr},
     {"MENUtotalCurExchangeAAN", "TOTALIZECUREXCHANGE", nullptr},
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.item; }
 
 }  // namespace
 
