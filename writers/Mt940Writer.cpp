@@ -65,9 +65,8 @@ class Uitvoer {
 
     void leeg() {
         if (tekst_.isEmpty()) return;
-        f_.buffer() += tekst_.toUtf8();
+        f_.schrijf(tekst_.toUtf8());
         tekst_.resize(0);  // keeps its capacity
-        f_.vol();
     }
 
     Uitvoerbestand f_;

@@ -54,7 +54,8 @@ std::optional<qint64> centen(const QString& tekst, bool balans) {
 
 QString isoValuta(const QString& valuta) {
     const QString v = valuta.trimmed().toUpper();
-    const bool iso = v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    const bool iso =
+        v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
     if (!iso)
         throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
                           QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));
@@ -89,6 +90,11 @@ void Uitvoerbestand::open() {
                           int(QFileDevice::OpenError)};
     // Unbuffered: the bytes are gathered here already, and every write then reports its own failure.
     if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw bestandsfout();
+}
+
+void Uitvoerbestand::schrijf(QByteArrayView blok) {
+    leeg();
+    if (!blok.isEmpty() && f_.write(blok.data(), blok.size()) != blok.size()) throw bestandsfout();
 }
 
 void Uitvoerbestand::sluit() {

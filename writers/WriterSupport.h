@@ -45,6 +45,8 @@ class Uitvoerbestand {
     void vol() {
         if (buffer_.size() >= kBlok) leeg();
     }
+    // A block a writer collected itself, written after what the buffer holds.
+    void schrijf(QByteArrayView blok);
     void sluit();
 
   private:

@@ -6,6 +6,7 @@
 #include "settings/SettingsDatabase.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/Mt940Judge.h"
+#include "tests/writers/CamtReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -217,7 +218,6 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
         {"[Algemeen]\r\nMT940SOORT=99\r\n", 0, "-}"},          // the accounting export writes MT940 here
         {"[Algemeen]\r\nMT940SOORT=2\r\n", 0, ":20:940S"},
         {"[Algemeen]\r\nMT940SOORT=abc\r\n", 0, ":86:/SUM/"},   // 5
-        {"[Algemeen]\r\nMT940SOORT=52\r\n", 4, nullptr},        // CAMT.053: not in this version
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.ini);
@@ -235,6 +235,47 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
             Conversie::ResetState();
             openInstellingen();
             EXPECT_FALSE(rekening(QStringLiteral("NL91ABNA0417164300")).bStatus);
+        }
+    }
+}
+
+// Output types 50 to 55 write the bank's CAMT.053 variant, with a statement per booking date when
+// the settings ask for it.
+TEST_F(EndToEndTest, CamtOutputTypesWriteXml) {
+    const struct {
+        int soort;
+        const char* schema;
+    } gevallen[] = {{50, "camt.053.001.02"}, {51, "camt.053.001.02"}, {52, "camt.053.001.02"},
+                    {53, "camt.053.001.08"}, {54, "camt.053.001.02"}, {55, "camt.053.001.02"}};
+    const QString xml = doel("afschrift.xml");
+    for (const auto& g : gevallen) {
+        for (const bool perDag : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << g.soort << (perDag ? " per day" : ""));
+            QDir(instellingen()).removeRecursively();
+            QFile::remove(xml);
+            schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\nDAGAFSL=%2\r\n")
+                           .arg(g.soort)
+                           .arg(perDag ? QStringLiteral("true") : QStringLiteral("false"))
+                           .toUtf8());
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), xml));
+            ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+            const CamtVerdict v = judgeCamt(xml);
+            EXPECT_TRUE(v.ok()) << v.uitvoer.toStdString();
+            EXPECT_EQ(v.schema, QString::fromUtf8(g.schema));
+            const QByteArray bestand = inhoud(xml);
+            EXPECT_TRUE(bestand.contains("<IBAN>NL91ABNA0417164300</IBAN>"));
+            const GelezenCamt c = leesCamt(bestand);
+            EXPECT_EQ(c.fout, QString());
+            ASSERT_EQ(c.afschriften.size(), perDag ? 2u : 1u);
+            std::vector<qint64> bedragen;
+            for (const GelezenCamtAfschrift& s : c.afschriften) bedragen.insert(bedragen.end(), s.boekingen.begin(), s.boekingen.end());
+            EXPECT_EQ(bedragen, (std::vector<qint64>{-2550, 123456}));
+            EXPECT_EQ(c.afschriften.front().balansen.at(0).bedrag, 0);  // the opening balance
+            EXPECT_EQ(c.afschriften.back().balans("CLBD"), 120906);
+            // The account is stored with the statement's closing balance.
+            Conversie::ResetState();
+            openInstellingen();
+            EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, 1209.06);
         }
     }
 }
