@@ -424,8 +424,24 @@ TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
     }
 }
 
-// The same rows through batch into the CODA and OFX writers.
-TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInCodaAndOfx) {
+// The same rows through batch into the CAMT.053, CODA and OFX writers.
+TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInCamtCodaAndOfx) {
+    for (int soort = 50; soort <= 55; ++soort) {
+        SCOPED_TRACE("output type " + std::to_string(soort));
+        QDir(instellingen()).removeRecursively();
+        schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(soort).toUtf8());
+        const QString xml = doel("afschrift.xml");
+        QFile::remove(xml);
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-subcent.csv"), xml));
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        const CamtVerdict v = judgeCamt(xml);
+        EXPECT_TRUE(v.ok()) << v.uitvoer.toStdString();
+        const GelezenCamt camt = leesCamt(inhoud(xml));
+        ASSERT_EQ(camt.afschriften.size(), 1u) << camt.fout.toStdString();
+        EXPECT_EQ(camt.afschriften[0].boekingen, (std::vector<qint64>{101, 101, 101, -200, 1, -334}));
+        EXPECT_EQ(camt.afschriften[0].balans("CLBD"), -230);
+    }
+
     QDir(instellingen()).removeRecursively();
     schrijfIni("[Algemeen]\r\nMT940SOORT=90\r\n");
     const QString cod = doel("afschrift.cod");
