@@ -4,6 +4,7 @@
 #include "app/BatchHost.h"
 #include "app/CommandLine.h"
 #include "app/OutputTypes.h"
+#include "app/Venster.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
@@ -15,6 +16,7 @@
 #include "settings/ReferenceData.h"
 #include "settings/SettingsDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -22,11 +24,7 @@
 
 namespace Kastrel {
 
-namespace {
-
-// The settings folder, the settings file and the database, brought up to date. False after a
-// message when the settings cannot be used: nothing is converted on settings that might be wrong.
-bool StartInstellingen(const QString& map, BatchHost& uit) {
+bool StartInstellingen(const QString& map, const QString& klantmap) {
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
     const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
     if (!QFile::exists(oud) && QFile::exists(ini)) QFile::copy(ini, oud);
@@ -34,9 +32,10 @@ bool StartInstellingen(const QString& map, BatchHost& uit) {
     Conversie::INIladen(ini);
     if (!Conversie::ZetDatabaseSleutel(map) || !Conversie::MaakDatabase()) return false;
 
-    const Upgrade::Verslag verslag = Upgrade::UpgradeInstellingen({platform::settingsFolder(), QString()});
+    const Upgrade::Verslag verslag =
+        Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
     if (!verslag.bGelukt) {
-        uit.line(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
+        host().message(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
         return false;
     }
 
@@ -50,7 +49,25 @@ bool StartInstellingen(const QString& map, BatchHost& uit) {
     return true;
 }
 
-}  // namespace
+bool LaadReferentiegegevens() {
+    Conversie::sProgrammaVersie = QStringLiteral("2.09");
+    Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
+    InstallCoreSettings();
+    try {
+        BICcodes::LaadBICcodes();
+        Valutacodes::LaadValutacodes();
+    } catch (const std::exception& e) {
+        host().message(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
+                       QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool OpentVenster(const QStringList& arguments) {
+    const Weg weg = KiesWeg(sArgumenten(arguments).trimmed());
+    return weg == Weg::Interactief || weg == Weg::Klantmap;
+}
 
 int Start(const QStringList& arguments) {
     BatchHost uit;
@@ -64,9 +81,13 @@ int Start(const QStringList& arguments) {
         return kGebruik;
     }
     if (weg != Weg::Batch) {
-        uit.line(QStringLiteral("Het programmavenster is in deze versie nog niet beschikbaar; converteer met -e."));
-        uit.line(GebruikTekst());
-        return kGebruik;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."));
+            uit.line(GebruikTekst());
+            return kGebruik;
+        }
+        setHost(nullptr);
+        return StartVenster(klantmap);
     }
 
     // A batch call that names no file to read or write changes nothing, not even the settings.
@@ -80,24 +101,14 @@ int Start(const QStringList& arguments) {
         return kAlGestart;
     }
 
-    Conversie::sProgrammaVersie = QStringLiteral("2.09");
-    Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
-    InstallCoreSettings();
-    try {
-        BICcodes::LaadBICcodes();
-        Valutacodes::LaadValutacodes();
-    } catch (const std::exception& e) {
-        uit.line(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
-                 QString::fromUtf8(e.what()));
-        return kInstellingen;
-    }
+    if (!LaadReferentiegegevens()) return kInstellingen;
 
     const QString map = platform::settingsFolder();
     if (!platform::makePrivateFolder(map)) {
         uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
-    if (!StartInstellingen(map, uit)) return kInstellingen;
+    if (!StartInstellingen(map, QString())) return kInstellingen;
 
     const int afloop = CommandlineExecute(opdracht, uit);
 

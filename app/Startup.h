@@ -15,8 +15,21 @@ enum Afloop {
     kInstellingen = 6,      // the settings or the program's data cannot be used
 };
 
-// The program from its command line (without anything of the GUI): the single-instance guard, the
-// start-up, and the batch conversion. Returns the exit code.
+// The program from its command line: the batch conversion without anything of the GUI, or (when the
+// application object is a QApplication) the main window. Returns the exit code.
 int Start(const QStringList& arguments);
+
+// Whether a command line takes the window road (nothing, or "-I <folder>"): the program then needs
+// a QApplication; every other road runs on a QCoreApplication without a display.
+bool OpentVenster(const QStringList& arguments);
+
+// Program name and version, the core's settings source, and the BIC and currency tables. False
+// after a message when the tables are damaged.
+bool LaadReferentiegegevens();
+
+// The settings of a settings folder (for a client folder `klantmap` is that folder): the one-time
+// backup, the settings file, the database key and tables, the upgrade, the language code and the
+// output type. False after a message when the settings cannot be used.
+bool StartInstellingen(const QString& map, const QString& klantmap);
 
 }  // namespace Kastrel

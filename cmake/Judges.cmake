@@ -1,39 +1,44 @@
-# kastrel_judges(<test target>): the independent checkers of ../shared/judges for a test target.
-# The MT940 checker is an npm package, installed into the build folder (never into the shared folder).
-# Without node or npm the tests that need the checker fail; they do not skip.
-# The shared folder lies beside the clone or above it, else at /work/shared; KASTREL_SHARED points elsewhere.
-if(DEFINED ENV{KASTREL_SHARED})
-    set(KASTREL_SHARED_DEFAULT "$ENV{KASTREL_SHARED}")
-else()
-    # The nearest shared/ with the checkers beside the clone or one of the folders above it.
-    set(KASTREL_SHARED_DEFAULT "${PROJECT_SOURCE_DIR}/../shared")
-    get_filename_component(_kastrel_dir "${PROJECT_SOURCE_DIR}" DIRECTORY)
-    while(_kastrel_dir)
-        if(EXISTS "${_kastrel_dir}/shared/judges/bin/mt940-judge.js")
-            set(KASTREL_SHARED_DEFAULT "${_kastrel_dir}/shared")
-            break()
-        endif()
-        get_filename_component(_kastrel_boven "${_kastrel_dir}" DIRECTORY)
-        if(_kastrel_boven STREQUAL _kastrel_dir)
-            break()
-        endif()
-        set(_kastrel_dir "${_kastrel_boven}")
-    endwhile()
-    # A clone made elsewhere (a temporary folder) finds the workplace's shared folder.
-    if(NOT EXISTS "${KASTREL_SHARED_DEFAULT}/judges/bin/mt940-judge.js"
-       AND EXISTS "/work/shared/judges/bin/mt940-judge.js")
-        set(KASTREL_SHARED_DEFAULT "/work/shared")
-    endif()
-endif()
-set(KASTREL_SHARED "${KASTREL_SHARED_DEFAULT}" CACHE PATH "Folder holding judges/ (the independent checkers)")
-set(KASTREL_JUDGES "${KASTREL_SHARED}/judges")
-if(NOT EXISTS "${KASTREL_JUDGES}/bin/mt940-judge.js")
-    message(WARNING "No checkers at ${KASTREL_JUDGES}: the writer tests will fail (set KASTREL_SHARED)")
-endif()
+# kastrel_judges(<test target>): the independent checkers of the written files for a test target.
+# The wrappers and the schema files are in tests/judges/; tools/install-deps.sh installs the checkers
+# (aqbanking-tools, libxml2-utils, ofx, python3-febelfin-coda, node and npm). The MT940 checker is an
+# npm package, installed pinned into the build folder. A missing checker makes its tests fail; they
+# never skip.
+set(KASTREL_JUDGES_DIR "${PROJECT_SOURCE_DIR}/tests/judges")
 set(KASTREL_JUDGE_NPM "${PROJECT_BINARY_DIR}/judge-npm")
 set(KASTREL_SWIFT_PARSER "@centrapay/swift-parser@1.0.1")
+
 find_program(KASTREL_NODE node)
 find_program(KASTREL_NPM npm)
+foreach(_kastrel_tool aqbanking-cli xmllint ofxdump)
+    find_program(_kastrel_found_${_kastrel_tool} ${_kastrel_tool})
+    if(NOT _kastrel_found_${_kastrel_tool})
+        message(WARNING "${_kastrel_tool} not found: its checker tests will fail (run tools/install-deps.sh)")
+    endif()
+endforeach()
+
+# The CODA reader is a Debian package for Debian's own python3; a python3 earlier on the PATH (a
+# version manager's) usually lacks it, so the first python3 that can import it is taken.
+if(NOT KASTREL_CODA_PYTHON)
+    find_program(_kastrel_path_python python3)
+    set(KASTREL_CODA_PYTHON "KASTREL_CODA_PYTHON-NOTFOUND")
+    foreach(_kastrel_python /usr/bin/python3 ${_kastrel_path_python})
+        if(EXISTS "${_kastrel_python}")
+            execute_process(COMMAND "${_kastrel_python}" -c "import coda"
+                RESULT_VARIABLE _kastrel_rc OUTPUT_QUIET ERROR_QUIET)
+            if(_kastrel_rc EQUAL 0)
+                set(KASTREL_CODA_PYTHON "${_kastrel_python}")
+                break()
+            endif()
+        endif()
+    endforeach()
+    if(NOT KASTREL_CODA_PYTHON)
+        message(WARNING "No python3 with the febelfin CODA reader: the CODA checker tests will fail "
+                        "(run tools/install-deps.sh)")
+    else()
+        set(KASTREL_CODA_PYTHON "${KASTREL_CODA_PYTHON}" CACHE FILEPATH "python3 that runs the CODA checker")
+    endif()
+endif()
+
 if(KASTREL_NPM)
     set(KASTREL_JUDGE_STAMP "${KASTREL_JUDGE_NPM}/installed-swift-parser-1.0.1")
     add_custom_command(OUTPUT "${KASTREL_JUDGE_STAMP}"
@@ -53,8 +58,10 @@ function(kastrel_judges target)
         add_dependencies(${target} kastrel_mt940_judge)
     endif()
     target_compile_definitions(${target} PRIVATE
+        KASTREL_JUDGES_DIR="${KASTREL_JUDGES_DIR}"
+        KASTREL_JUDGE_FIXTURES="${KASTREL_JUDGES_DIR}/fixtures"
+        KASTREL_MT940_JUDGE_FIXTURES="${KASTREL_JUDGES_DIR}/fixtures/mt940"
         KASTREL_NODE="${KASTREL_NODE}"
-        KASTREL_MT940_JUDGE="${KASTREL_JUDGES}/bin/mt940-judge.js"
-        KASTREL_MT940_JUDGE_FIXTURES="${KASTREL_JUDGES}/fixtures/mt940"
-        KASTREL_JUDGE_NODE_PATH="${KASTREL_JUDGE_NPM}/node_modules")
+        KASTREL_JUDGE_NODE_PATH="${KASTREL_JUDGE_NPM}/node_modules"
+        KASTREL_CODA_PYTHON="${KASTREL_CODA_PYTHON}")
 endfunction()

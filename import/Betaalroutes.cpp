@@ -84,8 +84,9 @@ void Boek(Import& imp, const Decimaal& w) {
 void ControleerDatum(Import& imp, int n) {
     if (bIsDDMMdatum(sDatum[n])) return;
     imp.bFouteRegel = true;
-    imp.sFouteRegels += QStringLiteral("Regel: ") + imp.sRegel + QStringLiteral(" [ENDROW] ");
+    NoemFouteRegel(imp);
     imp.uitkomst = Uitkomst::Gelogd;
+    imp.sReden = "datum";
 }
 
 // A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
@@ -262,6 +263,7 @@ void TelRij(Import& imp, const QString& saldo) {
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
+        imp.iRij = n;
     }
 
     if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
@@ -339,6 +341,7 @@ void BoekZonderKosten(Import& imp, const QString& saldo) {
     NeemSaldo(imp, saldo, bruto, sGetVeld(RolKosten));
     VulGeboekteRij(imp, n, bruto);
     imp.uitkomst = Uitkomst::Transactie;
+    imp.iRij = n;
     ControleerDatum(imp, n);
 }
 

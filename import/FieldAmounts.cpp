@@ -30,7 +30,8 @@ QString sHaakjesNegatief(const QString& t) {
     return t;
 }
 
-QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(t); }
+// The normaliser keeps digits and marks only; a negative amount in parentheses keeps its sign.
+QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(sHaakjesNegatief(t.trimmed())); }
 
 // Numeric value of a text with a decimal comma (its first "," read as the point).
 Decimaal wKommaWaarde(const QString& t) { return wWaarde(sVervangEerste(t, u",", u".")); }
@@ -138,9 +139,9 @@ QString sBedrag() {
             continue;
         default: break;  // an unknown variant gives nothing and ends the scan
         }
-        return resultaat;
+        return sHaakjesNegatief(resultaat);
     }
-    return resultaat;
+    return sHaakjesNegatief(resultaat);
 }
 
 QString sDebetCredit() {

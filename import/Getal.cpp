@@ -1,5 +1,7 @@
 #include "import/Getal.h"
 
+#include <limits>
+
 namespace Conversie {
 
 namespace {
@@ -84,6 +86,17 @@ QString Decimaal::sGeheel(int cijfers) const {
     if (s.size() < cijfers) s.prepend(QString(cijfers - s.size(), u'0'));
     if (negatief) s.prepend(u'-');
     return s;
+}
+
+qint64 Decimaal::iCenten() const {
+    constexpr __int128 perCent = kSchaal / 100;
+    const bool negatief = eenheden_ < 0;
+    const __int128 abs = negatief ? -eenheden_ : eenheden_;
+    __int128 centen = abs / perCent;
+    if (abs % perCent >= perCent / 2) ++centen;
+    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+    if (centen > kMax) centen = kMax;
+    return qint64(negatief ? -centen : centen);
 }
 
 QString Decimaal::sBedrag(QChar scheiding) const {

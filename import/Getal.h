@@ -37,6 +37,10 @@ public:
     // Rounded to cents, halfway away from zero; at least one digit before the separator, exactly two
     // after it, "-" in front of a negative result (never of zero), no thousands separator.
     QString sBedrag(QChar scheiding) const;
+    // Rounded to whole cents, halfway away from zero (kept inside the range of qint64).
+    qint64 iCenten() const;
+    // True when the value has nothing below the cent.
+    bool bHeleCenten() const { return eenheden_ % (kSchaal / 100) == 0; }
 
 private:
     using Eenheden = __int128;

@@ -220,6 +220,8 @@ void VerwerkOudeIndeling(Import& imp) {
     sKostenINFO.set(n, QString());
     // A row with a bad date stays; the report of the close names the problem.
     imp.uitkomst = datumGoed ? Uitkomst::Transactie : Uitkomst::Gelogd;
+    imp.iRij = n;
+    if (!datumGoed) imp.sReden = "datum";
 }
 
 }  // namespace Conversie::importengine

@@ -32,6 +32,9 @@ struct Import {
     int iKolommenEersteRegel = 0;
     bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;
+    const char* sReden = "";  // why the line was skipped or logged (RegelAfloop)
+    int iRij = 0;             // the row the line made
+    std::vector<RegelAfloop> afloop;
     ImportTelling telling;
     int iMeegegeven = 0;
 
@@ -84,7 +87,8 @@ struct Import {
     int iKostenVolgnummer = 0;
 
     // Close.
-    bool bFouteRegel = false;
+    bool bFouteRegel = false;     // a row with a bad booking date
+    bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
     QString sFouteRegels;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
@@ -108,6 +112,9 @@ int iGetal(QStringView tekst);
 int iTelScheidingen(const QString& regel);
 // Writes one error-log line and marks the log for the error window.
 void Log(const QString& tekst);
+// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
+// (Dutch / English) is left out for a bad booking date, the list's first cause.
+void NoemFouteRegel(Import& imp, const QString& waarom = {});
 
 // Recognition by the active bank definitions, then the test for the old sixteen-field layout.
 void HerkenBankdefinitie(Import& imp);

@@ -27,6 +27,7 @@ bool bForceerValuta = false;
 namespace {
 
 ImportTelling laatsteTelling;
+std::vector<RegelAfloop> laatsteAfloop;
 std::function<void()> omschrijvingVenster;
 bool bImportLoopt = false;
 
@@ -38,6 +39,7 @@ void resetEngine() {
     sDialoogWaarde.clear();
     bForceerValuta = false;
     laatsteTelling = {};
+    laatsteAfloop.clear();
 }
 
 [[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&resetEngine), true);
@@ -48,6 +50,7 @@ constexpr int kMeegeefInterval = 256;
 }  // namespace
 
 const ImportTelling& LaatsteImportTelling() { return laatsteTelling; }
+const std::vector<RegelAfloop>& LaatsteRegelAfloop() { return laatsteAfloop; }
 
 void ZetOmschrijvingVenster(std::function<void()> venster) { omschrijvingVenster = std::move(venster); }
 
@@ -95,6 +98,12 @@ int iGetal(QStringView tekst) {
 void Log(const QString& tekst) {
     ErrorLog::bFoutGelogd = true;
     ErrorLog::AddError(tekst);
+}
+
+void NoemFouteRegel(Import& imp, const QString& waarom) {
+    imp.sFouteRegels += QStringLiteral("Regel ") + QString::number(imp.iRegelNummer) +
+                        (waarom.isEmpty() ? QString() : u' ' + waarom) + QStringLiteral(": ") + imp.sRegel +
+                        QStringLiteral(" [ENDROW] ");
 }
 
 int iTelScheidingen(const QString& invoer) {
@@ -179,8 +188,13 @@ void VerwerkRegel(Import& imp) {
     ++imp.iRegel;
     ++imp.iRegelNummer;
     imp.uitkomst = Uitkomst::Overgeslagen;
+    imp.sReden = "";
+    imp.iRij = 0;
 
-    if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) return;
+    if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) {
+        imp.sReden = "een teken";
+        return;
+    }
 
     if (imp.iRegelNummer == 1) {
         imp.sKopregelCompact = Tekst::sZonder(Tekst::sZonder(imp.sRegel, u'"'), u' ');
@@ -219,17 +233,32 @@ void VerwerkRegel(Import& imp) {
     default:
         // Nothing recognised: the recognition report names the file.
         imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "niet herkend";
         break;
     }
 }
 
 void Tel(Import& imp) {
     ++imp.telling.iGenomen;
+    RegelAfloop a;
+    a.iRegel = imp.iRegelNummer;
+    a.sReden = imp.sReden;
     switch (imp.uitkomst) {
-    case Uitkomst::Transactie: ++imp.telling.iTransactie; break;
-    case Uitkomst::Gelogd: ++imp.telling.iGelogd; break;
-    case Uitkomst::Overgeslagen: ++imp.telling.iOvergeslagen; break;
+    case Uitkomst::Transactie:
+        ++imp.telling.iTransactie;
+        a.soort = RegelAfloop::Transactie;
+        a.iRij = imp.iRij;
+        break;
+    case Uitkomst::Gelogd:
+        ++imp.telling.iGelogd;
+        a.soort = RegelAfloop::Gelogd;
+        break;
+    case Uitkomst::Overgeslagen:
+        ++imp.telling.iOvergeslagen;
+        a.soort = RegelAfloop::Overgeslagen;
+        break;
     }
+    imp.afloop.push_back(a);
 }
 
 QString sBase64(const QString& tekst) { return QString::fromLatin1(tekst.toUtf8().toBase64()); }
@@ -260,7 +289,8 @@ QString sReparatieregel() {
 
 void SchrijfFouteRegelsVerslag(Import& imp) {
     ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(QStringLiteral("Datum niet correct / Date not correct"));
+    ErrorLog::AddError(imp.bOnleesbareRegel ? QStringLiteral("Regels niet ingelezen / Rows not imported")
+                                            : QStringLiteral("Datum niet correct / Date not correct"));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
     ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
@@ -306,20 +336,21 @@ void SluitAf(Import& imp) {
     if (iAantalTransacties == 0) {
         imp.bGeenTransacties = true;
     } else {
-        Decimaal totaal;
+        // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
+        // writers add the same cents, so their balances agree with the total.
+        qint64 totaal = 0;
         for (int i = 1; i <= iAantalTransacties; ++i) {
             const Decimaal bedrag = wBedrag(sBedrag[i]);
-            if (sDC[i] == u"C")
-                totaal += bedrag;
-            else
-                totaal -= bedrag;
+            if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));
+            const qint64 centen = bedrag.iCenten();
+            totaal += sDC[i] == u"C" ? centen : -centen;
             Meegeven(imp);
         }
-        dTotaal = totaal.dWaarde();
+        dTotaal = double(totaal) / 100.0;
         bImportGelukt = true;
     }
 
-    if (imp.bFouteRegel)
+    if (imp.bFouteRegel || imp.bOnleesbareRegel)
         SchrijfFouteRegelsVerslag(imp);
     else if (imp.bGeenTransacties)
         SchrijfHerkenningsVerslag(imp);
@@ -341,18 +372,21 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
     const TegenrekeningInstellingenVast instellingen;
     Import imp;
     laatsteTelling = {};
+    laatsteAfloop.clear();
     if (!bBegin(imp, bestand, bManueel)) return;
 
     while (imp.iRegel < iAantalRegels) {
         VerwerkRegel(imp);
         if (imp.bGestopt) {
             laatsteTelling = imp.telling;
+            laatsteAfloop = std::move(imp.afloop);
             return;
         }
         Tel(imp);
         Meegeven(imp);
     }
     laatsteTelling = imp.telling;
+    laatsteAfloop = std::move(imp.afloop);
     SluitAf(imp);
 }
 

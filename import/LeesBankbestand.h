@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The import engine for text bank files.
 namespace Conversie {
@@ -38,6 +39,17 @@ struct ImportTelling {
     int iGelogd = 0;
 };
 const ImportTelling& LaatsteImportTelling();
+
+// The same per line, in the order taken: the line number (from 1), which count it raised, why
+// (the rule that skipped it, or what the log names) and the first table row it made.
+struct RegelAfloop {
+    enum Soort { Transactie, Overgeslagen, Gelogd };
+    int iRegel = 0;
+    Soort soort = Overgeslagen;
+    const char* sReden = "";  // "" for a row
+    int iRij = 0;             // 0 when it made no row
+};
+const std::vector<RegelAfloop>& LaatsteRegelAfloop();
 
 // The window in which the user picks the description columns (shown after a recognition when
 // opties.CBomsManagement is ticked); it edits sGegevens. Without one nothing is shown.

@@ -26,6 +26,16 @@ void Kopieer(int naar, int van) {
     sRenteDatum.set(naar, sRenteDatum[van]);
 }
 
+// Whether an amount text starts with a number (after blanks and a sign), so that reading it as 0
+// means it is 0.
+bool bLeestAlsGetal(const QString& t) {
+    qsizetype i = 0;
+    while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    if (i < t.size() && (t[i] == u',' || t[i] == u'.')) ++i;
+    return i < t.size() && t[i] >= u'0' && t[i] <= u'9';
+}
+
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
 QString sBedragZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
 
@@ -144,60 +154,68 @@ QString sZonderNaamEnTegenrekening(QString oms, int n) {
 
 bool bIsDataRegel(Import& imp) {
     bool afgewezen = false;
-    auto wijsAf = [&](bool vlag) {
+    const char* reden = nullptr;  // the first option that left the line out
+    auto wijsAf = [&](bool vlag, const char* optie) {
         imp.iEersteDataRegel = imp.iRegelNummer + 1;
         if (vlag) afgewezen = true;
+        if (!reden) reden = optie;
     };
 
     if (!imp.sTypeDebet.isEmpty()) {
         Splits(imp);
         const QString type = sGetVeld(RolStatus);
-        if (!Tekst::bGelijk(type, imp.sTypeDebet) && !Tekst::bGelijk(type, imp.sTypeCredit)) wijsAf(false);
+        if (!Tekst::bGelijk(type, imp.sTypeDebet) && !Tekst::bGelijk(type, imp.sTypeCredit)) wijsAf(false, "Q01");
     }
     if (!imp.sA6.isEmpty()) {
         Splits(imp);
-        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAf(true);
+        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAf(true, "A6");
     }
     if (!imp.sA7.isEmpty() && !afgewezen) {
         Splits(imp);
-        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAf(true);
+        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAf(true, "A7");
     }
     if (imp.bAM && !afgewezen) {
         Splits(imp);
         const QString waarde = veld(imp.iAMVeld);
         const bool herhaald = imp.sAMWaarde.isEmpty() ? Tekst::bGelijk(waarde, u"0") : Tekst::bGelijk(waarde, imp.sAMWaarde);
         imp.sAMWaarde = waarde;
-        if (herhaald) wijsAf(true);
+        if (herhaald) wijsAf(true, "AM");
     }
     if (!imp.sN3.isEmpty() && !afgewezen) {
         const QStringList woorden = imp.sN3.split(u'|');
         for (const QString& woord : woorden) {
             if (Tekst::bBevat(imp.sRegel, woord)) {
-                wijsAf(true);
+                wijsAf(true, "N3");
                 break;
             }
         }
     }
     if (bForceerValuta) {
         Splits(imp);
-        if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAf(true);
+        if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAf(true, "A5");
     }
     if (imp.bA8 && !afgewezen) {
         Splits(imp);
-        if (sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) wijsAf(true);
+        if (sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) wijsAf(true, "A8");
     }
     if (!imp.sN1.isEmpty() && !afgewezen) {
-        if (Tekst::bBegintMet(imp.sRegel, imp.sN1)) wijsAf(true);
+        if (Tekst::bBegintMet(imp.sRegel, imp.sN1)) wijsAf(true, "N1");
     }
     if (!imp.sI.isEmpty() && !afgewezen) {
         const int f = iGetal(imp.sI.left(2));
         const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
         iSplitsRegel(imp.sRegel, true, QString());
-        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true);
+        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true, "I");
     }
 
-    if (imp.iRegelNummer < imp.iEersteDataRegel) return false;
-    if (imp.sRegel.isEmpty() && imp.bE) return false;
+    if (imp.iRegelNummer < imp.iEersteDataRegel) {
+        imp.sReden = reden ? reden : "R";
+        return false;
+    }
+    if (imp.sRegel.isEmpty() && imp.bE) {
+        imp.sReden = "E";
+        return false;
+    }
     return true;
 }
 
@@ -210,15 +228,27 @@ void MaakTransactie(Import& imp) {
         v = vt.bVoor ? vt.sTekst + v : v + vt.sTekst;
     }
 
-    // A line without an amount is no transaction.
-    if (wBedrag(sGetVeld(RolBedrag)).bNul()) return;
+    // A line whose amount reads as zero is no transaction. One whose amount does not read at all
+    // while its booking date does is a transaction that got lost (a stray quote, a line break
+    // inside a field): it is named in the report.
+    const QString bedrag = sGetVeld(RolBedrag);
+    if (wBedrag(bedrag).bNul()) {
+        if (!bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))) {
+            imp.bOnleesbareRegel = true;
+            NoemFouteRegel(imp, QStringLiteral("bedrag niet leesbaar / amount not readable"));
+            imp.uitkomst = Uitkomst::Gelogd;
+            imp.sReden = "bedrag";
+        } else {
+            imp.sReden = "nul";
+        }
+        return;
+    }
     if (!bNieuweRij(imp)) return;
     const int n = iAantalTransacties;
 
     sKostenINFO.set(n, QString());
     sDatum.set(n, sGetVeld(RolBoekdatum));
     sRenteDatum.set(n, sGetVeld(RolValutadatum));
-    const QString bedrag = sGetVeld(RolBedrag);
     sBedrag.set(n, Tekst::sZonderEerste(bedrag, u"-"));
     sDC.set(n, sGetVeld(RolDebetCredit));
 
@@ -251,21 +281,23 @@ void MaakTransactie(Import& imp) {
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
         --iAantalTransacties;
-        Log(QStringLiteral("Regel %1 zonder boekdatum is niet ingelezen / row without a booking date not imported: %2")
-                .arg(imp.iRegelNummer)
-                .arg(imp.sRegel));
+        imp.bOnleesbareRegel = true;
+        NoemFouteRegel(imp, QStringLiteral("zonder boekdatum / without a booking date"));
         imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "geen datum";
         return;
     }
     if (!bIsDDMMdatum(sDatum[n])) {
         imp.bFouteRegel = true;
-        imp.sFouteRegels += QStringLiteral("Regel: ") + imp.sRegel + QStringLiteral(" [ENDROW] ");
+        NoemFouteRegel(imp);
         --iAantalTransacties;
         imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "datum";
         return;
     }
 
     imp.uitkomst = Uitkomst::Transactie;
+    imp.iRij = n;
     Belastingen(imp);
     if (imp.bGestopt) return;
     Kosten(imp);

@@ -8,8 +8,13 @@ packages=(
     libsqlcipher-dev sqlcipher sqlite3
     googletest libgtest-dev libbenchmark-dev
     iso-codes
-    aqbanking-tools
+    # The independent checkers of the written files (tests/judges/).
+    aqbanking-tools libxml2-utils ofx python3-febelfin-coda
     time
+    ca-certificates
+    # Fonts of the windows and pictures; the virtual display and its driver for the window tests.
+    fonts-dejavu-core
+    xvfb xdotool
 )
 
 missing=()

@@ -12,12 +12,6 @@ namespace Mt940 {
 namespace {
 
 constexpr int kRegelBreedte = 65;
-constexpr int kMaxHeleCijfers = 12;
-
-bool cijfer(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Where a cut after n units may fall: one earlier when it would split a surrogate pair.
 qsizetype snijpunt(const QString& tekst, qsizetype n) {
     if (n <= 0) return 0;
@@ -26,35 +20,6 @@ qsizetype snijpunt(const QString& tekst, qsizetype n) {
 }
 
 }  // namespace
-
-std::optional<qint64> centen(const QString& tekst, bool balans) {
-    const QString t = tekst.trimmed();
-    qsizetype p = 0;
-    bool negatief = false;
-    if (balans && p < t.size() && t[p] == u'-') {
-        negatief = true;
-        ++p;
-    }
-    qint64 heel = 0;
-    int heleCijfers = 0;
-    bool gezien = false;
-    for (; p < t.size() && cijfer(t[p]); ++p) {
-        gezien = true;
-        heel = heel * 10 + (t[p].unicode() - u'0');
-        if (heel > 0 && ++heleCijfers > kMaxHeleCijfers) return std::nullopt;
-    }
-    int decimalen[3] = {0, 0, 0};
-    if (p < t.size() && (t[p] == u',' || (!balans && t[p] == u'.'))) {
-        ++p;
-        for (int d = 0; p < t.size() && cijfer(t[p]); ++p, ++d) {
-            gezien = true;
-            if (d < 3) decimalen[d] = t[p].unicode() - u'0';
-        }
-    }
-    if (!gezien || p != t.size()) return std::nullopt;
-    qint64 uit = heel * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
-    return negatief ? -uit : uit;
-}
 
 QString bedragTekst(qint64 centen) {
     const qint64 a = centen < 0 ? -centen : centen;

@@ -2,19 +2,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // Amounts, cleaning and line cutting of the MT940 writer.
 namespace Mt940 {
 
 // Width of the amount field of balance lines and statement lines.
 inline constexpr int kBedragBreedte = 15;
-
-// An amount text in cents: digits with at most one decimal separator, nothing else but blanks
-// around it. `balans` texts may begin with "-" and take only the comma as separator; table amounts
-// are unsigned and may also have a point (the OFX writer leaves those). Decimals past the second
-// are rounded, half away from zero. No value for anything else, or for more than 12 whole digits.
-std::optional<qint64> centen(const QString& tekst, bool balans);
 
 // Cents as "-0.00" with a decimal comma: "1234,50", "-12,30", "0,00".
 QString bedragTekst(qint64 centen);

@@ -3,9 +3,6 @@
 
 #include "writers/Mt940Writer.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -21,6 +18,7 @@
 #include "settings/StatementNumber.h"
 #include "writers/Mt940Lines.h"
 #include "writers/Mt940Text.h"
+#include "writers/WriterSupport.h"
 
 namespace Conversie {
 
@@ -38,24 +36,18 @@ namespace {
 using namespace Conversie;
 using namespace Mt940;
 
-// Why the writing stopped; `nummer` is the file error's number, 0 for anything else.
-struct Fout {
-    QString tekst;
-    int nummer = 0;
-};
+using Fout = Schrijffout;
 
 Fout fout(const QString& nl, const QString& en) {
-    return {nl + QStringLiteral(" / ") + en};
+    return schrijffout(nl, en);
 }
 
-// One output file, written through a temporary file that replaces the target only when complete.
+// One output file of text lines with CR LF.
 class Uitvoer {
   public:
     explicit Uitvoer(const QString& pad) : f_(pad) { tekst_.reserve(kBuffer + 1024); }
 
-    void open() {
-        if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
-    }
+    void open() { f_.open(); }
     void regel(const QString& r) {
         tekst_ += r;
         tekst_ += u"\r\n";
@@ -65,8 +57,7 @@ class Uitvoer {
     void eindteken() { tekst_ += QChar(0x1A); }
     void sluit() {
         leeg();
-        // A failed flush must not reach commit(), which would then put the short file in place.
-        if (!f_.flush() || !f_.commit()) throw bestandsfout();
+        f_.sluit();
     }
 
   private:
@@ -74,16 +65,12 @@ class Uitvoer {
 
     void leeg() {
         if (tekst_.isEmpty()) return;
-        const QByteArray utf8 = tekst_.toUtf8();
-        if (f_.write(utf8) != utf8.size()) throw bestandsfout();
+        f_.buffer() += tekst_.toUtf8();
         tekst_.resize(0);  // keeps its capacity
-    }
-    Fout bestandsfout() const {
-        return {f_.errorString() + QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')',
-                int(f_.error())};
+        f_.vol();
     }
 
-    QSaveFile f_;
+    Uitvoerbestand f_;
     QString tekst_;
 };
 
@@ -135,9 +122,7 @@ class Schrijver {
         dagafsluiting_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         n_ = iAantalTransacties;
-        if (n_ < 0 || n_ > sDatum.ubound())
-            throw fout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n_),
-                       QStringLiteral("number of transactions %1 does not fit the table").arg(n_));
+        controleerAantal(n_);
         SorteerTransacties();
         const QString vandaag = nu_.toString(QStringLiteral("yyMMdd"));
         eersteDatum_ = n_ > 0 ? sEersteDatum : vandaag;
@@ -147,13 +132,7 @@ class Schrijver {
 
     // Everything that decides what the files hold, checked before any file is made.
     void controleer() {
-        valuta_ = sValuta.trimmed().toUpper();
-        const bool isoValuta =
-            valuta_.size() == 3 &&
-            std::all_of(valuta_.begin(), valuta_.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-        if (!isoValuta)
-            throw fout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(sValuta),
-                       QStringLiteral("currency \"%1\" is no ISO currency code").arg(sValuta));
+        valuta_ = isoValuta(sValuta);
         if (sBankrekening.trimmed().isEmpty() || heeftBesturing(sBankrekening))
             throw fout(QStringLiteral("Geen bruikbaar eigen rekeningnummer \"%1\"").arg(sBankrekening),
                        QStringLiteral("no usable own account \"%1\"").arg(sBankrekening));
@@ -199,20 +178,15 @@ class Schrijver {
         }
     }
 
-    qint64 saldo(const QString& tekst, const QString& nl, const QString& en) const {
-        if (tekst.trimmed().isEmpty()) return 0;
-        const auto c = centen(tekst, true);
-        if (!c)
-            throw fout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
-                       QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
-        return *c;
+    static qint64 saldo(const QString& tekst, const QString& nl, const QString& en) {
+        return saldoCenten(tekst, nl, en);
     }
 
     void schrijfBestanden(const QString& basisPad) {
         begin_ = beginsaldo_;
         int eerste = 1;
         for (;;) {
-            uit_ = std::make_unique<Uitvoer>(splitsen_ ? splitsPad(basisPad, sDatum[eerste]) : basisPad);
+            uit_ = std::make_unique<Uitvoer>(splitsen_ ? splitsPad(basisPad, sDatum[eerste], opties().CBdag) : basisPad);
             uit_->open();
             opening();
             lopend_ = 0;
@@ -243,15 +217,6 @@ class Schrijver {
 
     // Month files compare year and month, day files the whole date.
     QString periodeSleutel(int i) const { return opties().CBdag ? sDatum[i] : sDatum[i].left(4); }
-
-    QString splitsPad(const QString& basis, const QString& datum) const {
-        const QFileInfo fi(basis);
-        const QString map = basis.left(basis.size() - fi.fileName().size());
-        QString naam = fi.completeBaseName() + u'Y' + datum.left(2) + u'M' + datum.mid(2, 2);
-        if (opties().CBdag) naam += u'D' + datum.mid(4, 2);
-        if (!fi.suffix().isEmpty()) naam += u'.' + fi.suffix();
-        return map + naam;
-    }
 
     void regel(const QString& r) { uit_->regel(r); }
 
@@ -538,16 +503,7 @@ class Schrijver {
     }
 
     void meld(const Fout& f) const {
-        ErrorLog::bFoutGelogd = true;
-        ErrorLog::AddError(QStringLiteral("WRITE, BANKTYPE : MT940 / ") + QString::number(soort_));
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
-                           QStringLiteral("  --->  ") + f.tekst);
-        ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij_));
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(sTaalTeksten[258]);
-        ErrorLog::AddError(QString());
-        ErrorLog::AddError(QString(78, u'-'));
+        meldSchrijffout(QStringLiteral("MT940 / ") + QString::number(soort_), f, rij_);
     }
 
     const QDateTime nu_;

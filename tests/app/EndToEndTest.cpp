@@ -37,9 +37,13 @@ protected:
     QString runtime() const { return werk.filePath(QStringLiteral("run")); }
     QString doel(const char* naam = "afschrift.sta") const { return werk.filePath(QString::fromUtf8(naam)); }
 
-    Afloop kastrel(const QStringList& args) {
+    // Runs the program; `zonderBeeldscherm` takes every way to a display away from it.
+    Afloop kastrel(const QStringList& args, bool zonderBeeldscherm = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (zonderBeeldscherm)
+            for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(QString::fromLatin1(naam));
         env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
@@ -125,6 +129,18 @@ TEST_F(EndToEndTest, RealWorldLayoutsBecomeBalancedStatements) {
     }
 }
 
+// A batch run needs no display: it converts with no X, Wayland or Qt platform in its environment.
+TEST_F(EndToEndTest, ConvertsWithoutAnyDisplay) {
+    const Afloop a =
+        kastrel({QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel())},
+                true);
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+    ASSERT_EQ(o.afschriften.size(), 1u);
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-2550, 123456}));
+}
+
 // A PayPal export without a currency on the command line stops before anything is written.
 TEST_F(EndToEndTest, PayPalExportWithoutCurrencyWritesNothing) {
     const Afloop zonder = converteer("paypal-nl.csv", QStringLiteral(",bankacc=NL91ABNA0417164300"));
@@ -190,7 +206,6 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
         {"[Algemeen]\r\nMT940SOORT=99\r\n", 0, "-}"},          // the accounting export writes MT940 here
         {"[Algemeen]\r\nMT940SOORT=2\r\n", 0, ":20:940S"},
         {"[Algemeen]\r\nMT940SOORT=abc\r\n", 0, ":86:/SUM/"},   // 5
-        {"[Algemeen]\r\nMT940SOORT=90\r\n", 4, nullptr},        // CODA: not in this version
         {"[Algemeen]\r\nMT940SOORT=52\r\n", 4, nullptr},        // CAMT.053: not in this version
     };
     for (const Geval& g : gevallen) {
@@ -211,6 +226,37 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
             EXPECT_FALSE(rekening(QStringLiteral("NL91ABNA0417164300")).bStatus);
         }
     }
+}
+
+// Output types 90 and 91: a Belgian export as a CODA file and a Dutch one as an OFX file.
+TEST_F(EndToEndTest, CodaAndOfxFiles) {
+    schrijfIni("[Algemeen]\r\nMT940SOORT=90\r\n");
+    const QString cod = doel("afschrift.cod");
+    Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-be.csv"), cod));
+    ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+    QList<QByteArray> r = inhoud(cod).split('\n');
+    ASSERT_EQ(r.size(), 11);
+    EXPECT_TRUE(r.takeLast().isEmpty());
+    for (const QByteArray& rec : r) EXPECT_EQ(rec.size(), 129) << rec.toStdString();  // with its CR
+    EXPECT_EQ(r[1].mid(5, 38), "310-1234567-89                    EUR1");
+    EXPECT_EQ(r[1].mid(43, 15), "000000000000000");
+    EXPECT_EQ(r[2].mid(31, 16), "1000000000650000");
+    EXPECT_EQ(r[5].mid(31, 16), "0000000001250750");
+    EXPECT_EQ(r[8].mid(41, 16), "0000000000600750");
+    EXPECT_EQ(r[9].mid(16, 36), "000008000000000650000000000001250750");
+    openInstellingen();
+    EXPECT_EQ(rekening(QStringLiteral("310-1234567-89")).Saldo, 600.75);
+
+    schrijfIni("[Algemeen]\r\nMT940SOORT=91\r\n");
+    const QString ofx = doel("afschrift.ofx");
+    a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), ofx));
+    ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+    const QByteArray b = inhoud(ofx);
+    EXPECT_TRUE(b.startsWith("OFXHEADER:100\r\n")) << b.toStdString();
+    EXPECT_TRUE(b.contains("<TRNAMT>-25.50\r\n"));
+    EXPECT_TRUE(b.contains("<TRNAMT>1234.56\r\n"));
+    EXPECT_TRUE(b.contains("<BALAMT>1209.06\r\n"));
+    EXPECT_TRUE(b.contains("<ACCTID>NL91ABNA0417164300\r\n"));
 }
 
 TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {
@@ -260,7 +306,10 @@ TEST_F(EndToEndTest, CommandLineRoads) {
     EXPECT_EQ(geen.exitCode, 1);
     EXPECT_TRUE(geen.fout.contains(QStringLiteral("kastrel -e sourcefile="))) << geen.fout.toStdString();
     EXPECT_FALSE(QDir(instellingen()).exists());
-    EXPECT_EQ(kastrel({}).exitCode, 1);
+    // The window road without a display says so instead of aborting in the toolkit.
+    const Afloop venster = kastrel({}, true);
+    EXPECT_EQ(venster.exitCode, 1);
+    EXPECT_TRUE(venster.fout.contains(QStringLiteral("beeldscherm"))) << venster.fout.toStdString();
 }
 
 TEST_F(EndToEndTest, ASecondCopyIsRefusedWithoutWaiting) {
@@ -284,4 +333,40 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     const QByteArray ini = inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
     EXPECT_TRUE(ini.contains("VERSIE=2.09")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
+}
+
+// Amounts with three and four decimals are rounded to cents once, half away from zero, when they
+// enter the table: the closing balance is the opening balance plus those cents, in every dialect.
+TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
+    const std::vector<qint64> bedragen{101, 101, 101, -200, 1, -334};
+    for (int soort = 1; soort <= 17; ++soort) {
+        SCOPED_TRACE("dialect " + std::to_string(soort));
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(soort).toUtf8());
+        const Afloop a = converteer("ing-subcent.csv");
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        EXPECT_TRUE(a.uit.contains(QStringLiteral("beginsaldo 0,00, eindsaldo -2,30"))) << a.uit.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].begin, 0);
+        EXPECT_EQ(o.afschriften[0].eind, -230);
+        EXPECT_EQ(o.afschriften[0].bedragen, bedragen);
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, -2.30);
+    }
+}
+
+// A data line that does not read is named with its number when the batch ends; the others are written.
+TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
+    const Afloop a = converteer("ing-verloren-regel.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regels niet ingelezen / Rows not imported"))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;")))
+        << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
 }

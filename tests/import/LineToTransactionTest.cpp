@@ -1,3 +1,4 @@
+#include "bankdefs/Upgrade.h"
 #include "tests/import/EngineTestSupport.h"
 
 using namespace Conversie;
@@ -125,7 +126,7 @@ TEST_F(LineToTransactionTest, RowsWithABadDateAreWithdrawnAndReported) {
         QStringLiteral("Reparatiemodus         :  uit / off"),
         QString(),
         QStringLiteral("Regels met fouten / Rows with mistakes"),
-        QStringLiteral("Regel: 20241305;maand;2,00 [ENDROW] Regel: 20240230;dag;3,00 [ENDROW] "),
+        QStringLiteral("Regel 2: 20241305;maand;2,00 [ENDROW] Regel 3: 20240230;dag;3,00 [ENDROW] "),
         QString(),
         QString(),
         QStringLiteral("Eerste drie regels / first three rows:"),
@@ -158,7 +159,8 @@ TEST_F(LineToTransactionTest, ARowWithoutADateIsNamedInTheLog) {
     manueel("D2O1B1X3", {";zonder datum;5,00", "20240101;goed;1,00"}, "");
     EXPECT_EQ(bedragen(), QStringList{"1,00 C"});
     EXPECT_EQ(logRegelsMet("zonder boekdatum"), 1);
-    EXPECT_EQ(logRegelsMet(";zonder datum;5,00"), 1);
+    EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
+    EXPECT_EQ(log().value(13), u"Regel 1 zonder boekdatum / without a booking date: ;zonder datum;5,00 [ENDROW] ");
     EXPECT_EQ(logRegelsMet("Datum niet correct"), 0);
 }
 
@@ -278,18 +280,49 @@ TEST_F(LineToTransactionTest, AForcedCurrencyKeepsOnlyItsLines) {
     EXPECT_EQ(iAantalTransacties, 2);
 }
 
-// Every line of a file with good and bad lines ends as a row, a deliberate skip or a log line.
+// Every line of a file with good and bad lines ends as a row, a deliberate skip or a named line:
+// the outcome of each was worked out by hand from the file and the definition.
 TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
     definities({{"{4}{0}{0}I{5}Datum", "R2EN106Totaal", "D2O1B1X2N1", "Bank"}});
     lees("regels-gemengd.csv");
 
+    using S = RegelAfloop;
+    const struct {
+        S::Soort soort;
+        const char* reden;
+        const char* bedrag;
+    } verwacht[] = {
+        {S::Overgeslagen, "R", nullptr},  // heading
+        {S::Transactie, "", "750,00 D"},
+        {S::Transactie, "", "2500,00 C"},
+        {S::Gelogd, "datum", nullptr},  // month 13
+        {S::Overgeslagen, "nul", nullptr},
+        {S::Overgeslagen, "E", nullptr},  // empty line
+        {S::Overgeslagen, "een teken", nullptr},
+        {S::Gelogd, "geen datum", nullptr},
+        {S::Transactie, "", "42,10 D"},
+        {S::Gelogd, "datum", nullptr},  // 31 February
+        {S::Overgeslagen, "N1", nullptr},  // the total line
+    };
+    const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+    ASSERT_EQ(afloop.size(), std::size(verwacht));
+    EXPECT_EQ(iAantalRegels, 11);
+    for (size_t k = 0; k < afloop.size(); ++k) {
+        SCOPED_TRACE("line " + std::to_string(k + 1));
+        EXPECT_EQ(afloop[k].iRegel, int(k + 1));
+        EXPECT_EQ(afloop[k].soort, verwacht[k].soort);
+        EXPECT_STREQ(afloop[k].sReden, verwacht[k].reden);
+        if (verwacht[k].bedrag) {
+            ASSERT_GT(afloop[k].iRij, 0);
+            EXPECT_EQ(sBedrag[afloop[k].iRij] + u' ' + sDC[afloop[k].iRij], u8(verwacht[k].bedrag));
+        }
+    }
     const ImportTelling& t = LaatsteImportTelling();
-    EXPECT_EQ(t.iGenomen, iAantalRegels);
-    EXPECT_EQ(t.iGenomen, 11);
-    EXPECT_EQ(t.iTransactie + t.iOvergeslagen + t.iGelogd, t.iGenomen);
     EXPECT_EQ(t.iTransactie, 3);
     EXPECT_EQ(t.iGelogd, 3);
-    EXPECT_EQ(t.iOvergeslagen, 5);  // header, zero amount, empty line, one-character line, total line
+    EXPECT_EQ(t.iOvergeslagen, 5);
+    EXPECT_EQ(iAantalTransacties, 3);
+    EXPECT_EQ(dTotaal, -750.00 + 2500.00 - 42.10);
 
     EXPECT_EQ(bedragen(), (QStringList{"750,00 D", "2500,00 C", "42,10 D"}));
     for (const char* regel : {"20241306;Foute maand;10,00;Af;Iemand", ";Zonder datum;5,00;Af;Onbekend",
@@ -299,3 +332,69 @@ TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
 }
 
 }  // namespace
+
+// Each amount is rounded to cents once, half away from zero, and the total adds those cents.
+TEST_F(LineToTransactionTest, AmountsAreRoundedToCentsAndTheTotalAddsTheCents) {
+    manueel("D2B1X3", {"20240101;1,005", "20240101;1,005", "20240101;1,005", "20240102;-2,0049", "20240102;-0,005",
+                       "20240103;7,5", "20240103;0,0049"},
+            "");
+    EXPECT_EQ(bedragen(), (QStringList{"1,01 C", "1,01 C", "1,01 C", "2,00 D", "0,01 D", "7,5 C", "0,00 C"}));
+    EXPECT_EQ(dTotaal, 8.52);
+}
+
+// A built-in layout (ING, semicolons) with lines that used to vanish without a word. The outcome of
+// every line was worked out by hand: a row with its amount, skipped by which rule, or named in the
+// report of rows with mistakes.
+TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
+    ASSERT_TRUE(VulStandaardStuurcodes());
+    Upgrade::VoegStandaardToe();
+    lees("ing-verloren-regels.csv");
+
+    using S = RegelAfloop;
+    const struct {
+        int regel;
+        S::Soort soort;
+        const char* reden;
+        const char* bedrag;  // the row's amount and mark
+    } verwacht[] = {
+        {1, S::Overgeslagen, "R", nullptr},           // heading: the layout's first data line is 2
+        {2, S::Transactie, "", "12,50 D"},
+        {3, S::Gelogd, "bedrag", nullptr},            // stray quote: the rest of the line is one field
+        {4, S::Gelogd, "bedrag", nullptr},            // a quoted field broken over two lines ...
+        {5, S::Overgeslagen, "nul", nullptr},         // ... whose second half has no date and no amount
+        {6, S::Transactie, "", "10,00 D"},            // "(10,00)" is -10,00
+        {7, S::Overgeslagen, "nul", nullptr},         // an amount of 0,00
+        {8, S::Overgeslagen, "nul", nullptr},         // empty line
+        {9, S::Overgeslagen, "een teken", nullptr},
+        {10, S::Gelogd, "datum", nullptr},
+        {11, S::Gelogd, "geen datum", nullptr},
+        {12, S::Transactie, "", "100,00 C"},
+    };
+    const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+    ASSERT_EQ(afloop.size(), std::size(verwacht));
+    for (size_t k = 0; k < afloop.size(); ++k) {
+        SCOPED_TRACE("line " + std::to_string(verwacht[k].regel));
+        EXPECT_EQ(afloop[k].iRegel, verwacht[k].regel);
+        EXPECT_EQ(afloop[k].soort, verwacht[k].soort);
+        EXPECT_STREQ(afloop[k].sReden, verwacht[k].reden);
+        if (verwacht[k].bedrag) {
+            ASSERT_GT(afloop[k].iRij, 0);
+            EXPECT_EQ(sBedrag[afloop[k].iRij] + u' ' + sDC[afloop[k].iRij], u8(verwacht[k].bedrag));
+        } else {
+            EXPECT_EQ(afloop[k].iRij, 0);
+        }
+    }
+    EXPECT_EQ(iAantalTransacties, 3);
+    EXPECT_EQ(dTotaal, -12.50 - 10.00 + 100.00);
+
+    EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
+    EXPECT_EQ(log().value(13),
+              u8("Regel 3 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;NL91ABNA0417164300;"
+                 "NL02RABO0123456789;GT;Af;750,00;Online bankieren;huur [ENDROW] "
+                 "Regel 4 bedrag niet leesbaar / amount not readable: 20240106;\"Verhuur [ENDROW] "
+                 "Regel 10: 20241307;Klant;NL91ABNA0417164300;NL02RABO0123456789;GT;Af;3,00;Online bankieren;"
+                 "maand 13 [ENDROW] "
+                 "Regel 11 zonder boekdatum / without a booking date: ;Klant;NL91ABNA0417164300;"
+                 "NL02RABO0123456789;GT;Af;4,00;Online bankieren;geen datum [ENDROW] "));
+    EXPECT_TRUE(bImportGelukt);
+}

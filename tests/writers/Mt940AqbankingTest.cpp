@@ -1,59 +1,14 @@
 // Every dialect read back by a second, independent MT940 reader (aqbanking's SWIFT importer), which
 // checks the dates that the first checker lets through.
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include "tests/writers/Mt940TestSupport.h"
 
 using namespace Conversie;
 
-namespace {
-
-struct Ingelezen {
-    int exitCode = -1;
-    QStringList transacties;  // one line per transaction: date, amount, ...
-    QString uitvoer;
-};
-
-Ingelezen leesMetAqbanking(const QString& bestand) {
-    QTemporaryDir werk;
-    Ingelezen uit;
-    const QString ctx = werk.filePath(QStringLiteral("afschrift.ctx"));
-    QProcess import;
-    import.setStandardInputFile(QProcess::nullDevice());
-    import.start(QStringLiteral("aqbanking-cli"),
-                 {QStringLiteral("-D"), werk.filePath(QStringLiteral("cfg")), QStringLiteral("import"),
-                  QStringLiteral("--importer=swift"), QStringLiteral("--profile=SWIFT-MT940"), QStringLiteral("-f"),
-                  bestand, QStringLiteral("-c"), ctx});
-    if (!import.waitForFinished(20000)) {
-        import.kill();
-        import.waitForFinished();
-        uit.uitvoer = QStringLiteral("aqbanking-cli did not finish");
-        return uit;
-    }
-    uit.exitCode = import.exitStatus() == QProcess::NormalExit ? import.exitCode() : -1;
-    uit.uitvoer = QString::fromUtf8(import.readAllStandardError() + import.readAllStandardOutput());
-    if (uit.exitCode != 0) return uit;
-    QProcess lijst;
-    lijst.start(QStringLiteral("aqbanking-cli"), {QStringLiteral("-D"), werk.filePath(QStringLiteral("cfg")),
-                                                  QStringLiteral("listtrans"), QStringLiteral("-c"), ctx});
-    if (!lijst.waitForFinished(20000)) {
-        lijst.kill();
-        lijst.waitForFinished();
-        return uit;
-    }
-    for (const QString& regel : QString::fromUtf8(lijst.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        uit.transacties << regel;
-    return uit;
-}
-
-}  // namespace
-
 class Mt940AqbankingTest : public Mt940Test {};
 
 TEST_F(Mt940AqbankingTest, ReaderStillRejectsAnImpossibleDate) {
-    EXPECT_EQ(leesMetAqbanking(QStringLiteral(KASTREL_MT940_JUDGE_FIXTURES "/good.sta")).exitCode, 0);
-    EXPECT_NE(leesMetAqbanking(QStringLiteral(KASTREL_MT940_JUDGE_FIXTURES "/bad-date61.sta")).exitCode, 0);
+    EXPECT_EQ(judgeAqbanking(QStringLiteral(KASTREL_MT940_JUDGE_FIXTURES "/good.sta")).exitCode, 0);
+    EXPECT_NE(judgeAqbanking(QStringLiteral(KASTREL_MT940_JUDGE_FIXTURES "/bad-date61.sta")).exitCode, 0);
 }
 
 TEST_F(Mt940AqbankingTest, EveryDialectHasValidDatesAndItsTransactions) {
@@ -74,8 +29,8 @@ TEST_F(Mt940AqbankingTest, EveryDialectHasValidDatesAndItsTransactions) {
         QStringList r = QString::fromUtf8(bestand).split(QStringLiteral("\r\n"));
         while (!r.isEmpty() && !r.first().startsWith(u":20:")) r.removeFirst();
         r.removeIf([](const QString& regel) { return regel.startsWith(u'-') || regel.startsWith(u'{'); });
-        const Ingelezen gelezen =
-            leesMetAqbanking(dir.write(QStringLiteral("aqbanking.sta"), r.join(QStringLiteral("\r\n")).toUtf8()));
+        const AqbankingRead gelezen =
+            judgeAqbanking(dir.write(QStringLiteral("aqbanking.sta"), r.join(QStringLiteral("\r\n")).toUtf8()));
         if (gelezen.uitvoer.contains(QStringLiteral("Missing customer reference"))) {
             // This reader demands a reference in every ":61:"; these dialects write none, as the banks do.
             EXPECT_TRUE(soort == 11 || soort == 12 || soort == 13 || soort == 14 || soort == 16 || soort == 17)

@@ -1,0 +1,64 @@
+#include "app/Venster.h"
+
+#include "app/Startup.h"
+#include "core/Host.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "settings/SettingsFolder.h"
+#include "ui/main/GuiHost.h"
+#include "ui/main/Hoofdscherm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace Kastrel {
+
+int StartVenster(const QString& klantmap) {
+    WidgetDialogs dialogs;
+    GuiHost gui(dialogs);
+    setHost(&gui);
+    struct HostTerug {
+        ~HostTerug() { setHost(nullptr); }
+    } terug;
+
+    platform::SingleInstance guard;
+    if (!guard.acquire()) {
+        host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot have "
+                                      "more than one copy of this app running!"));
+        return kAlGestart;
+    }
+    if (!LaadReferentiegegevens()) return kInstellingen;
+
+    // The settings folder: the client folder (never made here), or the per-user folder.
+    QString map;
+    if (!klantmap.isEmpty()) {
+        map = QDir::cleanPath(QDir::fromNativeSeparators(klantmap));
+        if (!QFileInfo(map).isDir()) {
+            host().message(QStringLiteral("De klantmap %1 bestaat niet / The client folder %1 does not exist.")
+                               .arg(QDir::toNativeSeparators(map)));
+            return kInstellingen;
+        }
+        Conversie::sKlantmap = QDir::toNativeSeparators(map + u'/');
+    } else {
+        map = platform::settingsFolder();
+        if (!platform::makePrivateFolder(map)) {
+            host().message(
+                QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
+            return kInstellingen;
+        }
+    }
+    Conversie::fInstellingenMap = map;
+    if (!StartInstellingen(map, Conversie::sKlantmap)) return kInstellingen;
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    Hoofdscherm* venster = Hoofdscherm::ImplicitInstance();
+    QObject::connect(venster, &Hoofdscherm::gesloten, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    venster->show();
+    int afloop = QApplication::exec();
+    if (afloop == kGelukt && !venster->instellingenBewaard()) afloop = kInstellingen;
+    delete venster;
+    return afloop;
+}
+
+}  // namespace Kastrel

@@ -1,0 +1,216 @@
+#include "platform/HttpClient.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Errors that Qt reports for an HTTP answer that did come in whole (a 4xx or 5xx status; Qt maps 400 to
+// "invalid operation"): the answer counts.
+bool isStatusError(QNetworkReply::NetworkError e) {
+    const int code = int(e);
+    return code == 0 || (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError ||
+           (code >= 401 && code <= 499);
+}
+
+QString refusedReason(const QUrl& url, bool redirect) {
+    const QString target = url.scheme().isEmpty() ? url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                                  : url.scheme() + QLatin1String("://") + url.host();
+    return (redirect ? QStringLiteral("redirect to %1 refused: only https, or http to this computer")
+                     : QStringLiteral("address %1 refused: only https, or http to this computer"))
+        .arg(target);
+}
+
+HttpResponse failure(HttpError error, const QString& reason, const QUrl& url) {
+    HttpResponse r;
+    r.error = error;
+    r.reason = reason;
+    r.finalUrl = url;
+    return r;
+}
+
+// One exchange without following redirects.
+struct Hop {
+    HttpError error = HttpError::None;
+    QString reason;
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url, const HttpHeaders& headers,
+             const QByteArray& body, const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply> reply(method == "GET" ? manager.get(request)
+                                                         : manager.sendCustomRequest(request, method, body));
+    Hop hop;
+    bool timedOut = false;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+
+    QNetworkReply* r = reply.get();
+    auto drain = [&] {
+        if (tooLarge || timedOut) return;
+        if (hop.body.size() + r->bytesAvailable() > maxBody) {
+            tooLarge = true;
+            r->abort();
+            return;
+        }
+        hop.body += r->readAll();
+    };
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool known = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > maxBody && !tooLarge) {
+            tooLarge = true;
+            r->abort();
+        }
+    });
+    QObject::connect(r, &QIODevice::readyRead, &loop, drain);
+    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        r->abort();
+    });
+    timer.start(int(deadline.remainingTime()));
+    if (!r->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+    QObject::disconnect(r, nullptr, &loop, nullptr);
+
+    if (timedOut) {
+        hop.error = HttpError::TimeOut;
+        hop.reason = QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
+        return hop;
+    }
+    if (!tooLarge) drain();
+    if (tooLarge) {
+        hop.error = HttpError::TooLarge;
+        hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
+        return hop;
+    }
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || !isStatusError(r->error())) {
+        hop.error = HttpError::Network;
+        hop.reason = r->errorString();
+        hop.body.clear();
+        return hop;
+    }
+    hop.status = status.toInt();
+    hop.headers = r->rawHeaderPairs();
+    return hop;
+}
+
+}  // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
+bool httpSchemeAllowed(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+QString httpErrorName(HttpError error) {
+    switch (error) {
+    case HttpError::None: return QStringLiteral("none");
+    case HttpError::Network: return QStringLiteral("network");
+    case HttpError::TimeOut: return QStringLiteral("time-out");
+    case HttpError::TooLarge: return QStringLiteral("too large");
+    case HttpError::RefusedScheme: return QStringLiteral("refused scheme");
+    }
+    return {};
+}
+
+HttpResponse httpRequest(const HttpRequest& in) {
+    QByteArray method = in.method.toUpper();
+    QUrl url = in.url;
+    if (method != "GET" && method != "POST" && method != "PUT")
+        return failure(HttpError::Network, QStringLiteral("request method %1 not supported")
+                                               .arg(QString::fromLatin1(in.method)), url);
+    if (!httpSchemeAllowed(url)) return failure(HttpError::RefusedScheme, refusedReason(url, false), url);
+
+    const QDeadlineTimer deadline(in.deadlineMs);
+    QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    HttpHeaders headers = in.headers;
+    QByteArray body = in.body;
+
+    for (int redirects = 0;; ++redirects) {
+        if (deadline.hasExpired())
+            return failure(HttpError::TimeOut, QStringLiteral("no complete answer within %1 ms").arg(in.deadlineMs),
+                           url);
+        Hop hop = exchange(manager, method, url, headers, body, deadline, in.maxBodyBytes, in.deadlineMs);
+        const QByteArray location = [&] {
+            for (const auto& [key, value] : hop.headers)
+                if (key.compare("Location", Qt::CaseInsensitive) == 0) return value;
+            return QByteArray();
+        }();
+        if (hop.error == HttpError::None && isRedirect(hop.status) && !location.isEmpty()) {
+            if (redirects >= in.maxRedirects)
+                return failure(HttpError::Network, QStringLiteral("more than %1 redirects").arg(in.maxRedirects),
+                               url);
+            const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
+            if (!httpSchemeAllowed(next)) return failure(HttpError::RefusedScheme, refusedReason(next, true), url);
+            // 303, and 301/302 after a POST, continue as GET without the body (what every client does).
+            if (hop.status == 303 || (method == "POST" && (hop.status == 301 || hop.status == 302))) {
+                method = "GET";
+                body.clear();
+                headers.removeIf([](const auto& h) {
+                    return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0 ||
+                           h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+                });
+            }
+            // Credentials stay with the server they were meant for.
+            if (!sameOrigin(url, next))
+                headers.removeIf([](const auto& h) {
+                    return h.first.compare("Authorization", Qt::CaseInsensitive) == 0;
+                });
+            url = next;
+            continue;
+        }
+        HttpResponse out;
+        out.error = hop.error;
+        out.reason = hop.reason;
+        out.status = hop.status;
+        out.headers = std::move(hop.headers);
+        out.body = std::move(hop.body);
+        out.finalUrl = url;
+        return out;
+    }
+}
+
+}  // namespace platform

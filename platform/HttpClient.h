@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// The one way the program talks to a remote service: a synchronous request with a total deadline, a cap on
+// the answer's size and redirects followed by hand. TLS certificates are always checked; plain http is
+// accepted only for a loopback host (tests, local proxies).
+namespace platform {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    QByteArray method = "GET";  // GET, POST or PUT
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    int deadlineMs = 30000;            // for the whole exchange, redirects included
+    qint64 maxBodyBytes = 16 << 20;    // larger answers are cut off
+    int maxRedirects = 5;
+};
+
+enum class HttpError {
+    None,           // an HTTP answer came in (any status)
+    Network,        // no answer: connection, TLS, protocol, too many redirects
+    TimeOut,        // the deadline passed
+    TooLarge,       // the answer's body is larger than the cap
+    RefusedScheme,  // not https, and not http to a loopback host
+};
+
+struct HttpResponse {
+    HttpError error = HttpError::None;
+    QString reason;  // short, for a message or the log; empty when error is None
+    int status = 0;  // HTTP status; 0 without an answer
+    HttpHeaders headers;
+    QByteArray body;
+    QUrl finalUrl;  // the address that gave the answer, after redirects
+
+    bool ok() const { return error == HttpError::None; }
+    // The first header of that name (case-insensitive), or empty.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// Runs the request in a local event loop that leaves user input alone and returns when it is done.
+// Needs a QCoreApplication.
+HttpResponse httpRequest(const HttpRequest& request);
+
+// True when a request to this address may be made: https, or http to a loopback host.
+bool httpSchemeAllowed(const QUrl& url);
+
+// A short English name of the error kind ("none", "network", "time-out", "too large", "refused scheme").
+QString httpErrorName(HttpError error);
+
+}  // namespace platform

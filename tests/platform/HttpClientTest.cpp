@@ -1,0 +1,331 @@
+#include "platform/HttpClient.h"
+#include "tests/support/FakeHttpServer.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using platform::HttpError;
+using platform::HttpRequest;
+using platform::httpRequest;
+using Answer = FakeHttpServer::Answer;
+
+namespace {
+
+HttpRequest get(const QUrl& url) {
+    HttpRequest r;
+    r.url = url;
+    r.deadlineMs = 5000;
+    return r;
+}
+
+std::string show(const platform::HttpResponse& r) {
+    return (platform::httpErrorName(r.error) + QStringLiteral(" / ") + r.reason).toStdString();
+}
+
+}  // namespace
+
+TEST(HttpClientTest, ReadsStatusHeadersAndBodyAndSendsPathQueryAndHeaders) {
+    FakeHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.setScript({Answer{201, {{"Content-Type", "text/xml"}, {"X-Extra", "één"}}, "<a>1</a>"}});
+
+    HttpRequest request = get(QUrl::fromEncoded(
+        QByteArray("http://127.0.0.1:") + QByteArray::number(server.port()) + "/data/EXR/D.USD?startPeriod=2024-01-01&a=%2F"));
+    request.headers = {{"Accept", "application/xml"}, {"X-Client", "kastrel"}};
+    const auto r = httpRequest(request);
+
+    ASSERT_TRUE(r.ok()) << show(r);
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body, QByteArray("<a>1</a>"));
+    EXPECT_EQ(r.header("content-type"), QByteArray("text/xml"));
+    EXPECT_EQ(r.header("X-EXTRA"), QByteArray("één"));
+    EXPECT_TRUE(r.reason.isEmpty());
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto& seen = server.requests()[0];
+    EXPECT_EQ(seen.method, QByteArray("GET"));
+    EXPECT_EQ(seen.path, QByteArray("/data/EXR/D.USD?startPeriod=2024-01-01&a=%2F"));
+    EXPECT_EQ(seen.header("accept"), QByteArray("application/xml"));
+    EXPECT_EQ(seen.header("x-client"), QByteArray("kastrel"));
+}
+
+TEST(HttpClientTest, SendsMethodAndBodyOfEachKind) {
+    struct Case {
+        QByteArray method;
+        QByteArray body;
+    };
+    const Case cases[] = {{"GET", ""}, {"POST", "{\"a\":1}"}, {"PUT", "name=x&y=%C3%A9"}, {"post", "lower"}};
+    for (const auto& c : cases) {
+        FakeHttpServer server;
+        server.answer("fine");
+        HttpRequest request = get(server.url("/x"));
+        request.method = c.method;
+        request.body = c.body;
+        request.headers = {{"Content-Type", "application/json"}};
+        const auto r = httpRequest(request);
+        ASSERT_TRUE(r.ok()) << c.method.constData() << ": " << show(r);
+        EXPECT_EQ(r.body, QByteArray("fine"));
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests()[0].method, c.method.toUpper());
+        EXPECT_EQ(server.requests()[0].body, c.body);
+    }
+}
+
+TEST(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody) {
+    for (int status : {400, 401, 403, 404, 405, 409, 410, 422, 429, 500, 502, 503}) {
+        FakeHttpServer server;
+        server.setScript({Answer{status, {{"Content-Type", "application/xml"}}, "<error>nope</error>"}});
+        const auto r = httpRequest(get(server.url("/missing")));
+        EXPECT_EQ(r.error, HttpError::None) << status << ": " << show(r);
+        EXPECT_EQ(r.status, status);
+        EXPECT_EQ(r.body, QByteArray("<error>nope</error>"));
+    }
+}
+
+TEST(HttpClientTest, AnAnswerCutOffBeforeItsLengthIsANetworkError) {
+    FakeHttpServer server;
+    server.setScript({Answer{200, {{"Content-Length", "100"}}, QByteArray(50, 'x'), 0, false}});
+    const auto r = httpRequest(get(server.url()));
+    EXPECT_EQ(r.error, HttpError::Network) << show(r);
+    EXPECT_TRUE(r.body.isEmpty());
+}
+
+TEST(HttpClientTest, TheDeadlineCoversTheWholeExchange) {
+    FakeHttpServer server;
+    server.setScript({Answer{200, {}, "late", 3000}});
+    HttpRequest request = get(server.url());
+    request.deadlineMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    const auto r = httpRequest(request);
+    EXPECT_EQ(r.error, HttpError::TimeOut) << show(r);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_FALSE(r.reason.isEmpty());
+}
+
+TEST(HttpClientTest, TheDeadlineSpansRedirects) {
+    // Each hop alone is within the deadline; together they are not.
+    FakeHttpServer server;
+    server.setScript({Answer{302, {{"Location", "/b"}}, "", 250}, Answer{302, {{"Location", "/c"}}, "", 250},
+                      Answer{200, {}, "done", 250}});
+    HttpRequest request = get(server.url("/a"));
+    request.deadlineMs = 600;
+    const auto r = httpRequest(request);
+    EXPECT_EQ(r.error, HttpError::TimeOut) << show(r);
+}
+
+TEST(HttpClientTest, TheBodyCapCutsOffLargerAnswers) {
+    struct Case {
+        int size;
+        bool sendLength;
+        HttpError expected;
+    };
+    const Case cases[] = {
+        {1000, true, HttpError::None},        {1000, false, HttpError::None},
+        {1001, true, HttpError::TooLarge},    {1001, false, HttpError::TooLarge},
+        {200000, false, HttpError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server;
+        server.setScript({Answer{200, {}, QByteArray(c.size, 'x'), 0, c.sendLength}});
+        HttpRequest request = get(server.url());
+        request.maxBodyBytes = 1000;
+        const auto r = httpRequest(request);
+        EXPECT_EQ(r.error, c.expected) << c.size << " length " << c.sendLength << ": " << show(r);
+        if (c.expected == HttpError::None)
+            EXPECT_EQ(r.body.size(), c.size);
+        else
+            EXPECT_TRUE(r.body.isEmpty());
+    }
+}
+
+TEST(HttpClientTest, FollowsRedirectsOnThisComputerAndKeepsOrDropsTheBody) {
+    struct Case {
+        int status;
+        QByteArray method;
+        QByteArray methodAfter;
+        bool bodyKept;
+    };
+    const Case cases[] = {
+        {301, "GET", "GET", false},  {302, "POST", "GET", false}, {303, "PUT", "GET", false},
+        {307, "POST", "POST", true}, {308, "PUT", "PUT", true},   {301, "PUT", "PUT", true},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server;
+        server.setScript({Answer{c.status, {{"Location", "/next?q=1"}}, "moved"}, Answer{200, {}, "arrived"}});
+        HttpRequest request = get(server.url("/first"));
+        request.method = c.method;
+        request.body = c.method == "GET" ? QByteArray() : QByteArray("payload");
+        const auto r = httpRequest(request);
+        ASSERT_TRUE(r.ok()) << c.status << ": " << show(r);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, QByteArray("arrived"));
+        EXPECT_EQ(r.finalUrl, server.url("/next?q=1"));
+        ASSERT_EQ(server.requests().size(), 2) << c.status;
+        EXPECT_EQ(server.requests()[1].path, QByteArray("/next?q=1"));
+        EXPECT_EQ(server.requests()[1].method, c.methodAfter) << c.status;
+        EXPECT_EQ(server.requests()[1].body, c.bodyKept ? QByteArray("payload") : QByteArray()) << c.status;
+    }
+}
+
+TEST(HttpClientTest, StopsAfterTheRedirectCap) {
+    FakeHttpServer server;
+    server.setScript({Answer{302, {{"Location", "/again"}}, ""}});
+    HttpRequest request = get(server.url());
+    request.maxRedirects = 3;
+    const auto r = httpRequest(request);
+    EXPECT_EQ(r.error, HttpError::Network) << show(r);
+    EXPECT_TRUE(r.reason.contains(QLatin1String("redirects"))) << show(r);
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+TEST(HttpClientTest, RefusesRedirectsAwayFromHttpsOrThisComputer) {
+    const QByteArray targets[] = {"http://example.com/x", "ftp://127.0.0.1/x", "file:///etc/passwd",
+                                  "http://10.0.0.1/x", "data:text/plain,hi"};
+    for (const auto& target : targets) {
+        FakeHttpServer server;
+        server.setScript({Answer{301, {{"Location", target}}, ""}});
+        const auto r = httpRequest(get(server.url()));
+        EXPECT_EQ(r.error, HttpError::RefusedScheme) << target.constData() << ": " << show(r);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+}
+
+TEST(HttpClientTest, CredentialsDoNotFollowARedirectToAnotherServer) {
+    FakeHttpServer other;
+    other.answer("other");
+    FakeHttpServer server;
+    server.setScript({Answer{302, {{"Location", "/same"}}, ""},
+                      Answer{302, {{"Location", other.url("/elsewhere").toEncoded()}}, ""}});
+    HttpRequest request = get(server.url());
+    request.headers = {{"Authorization", "Bearer secret"}, {"X-Keep", "1"}};
+    const auto r = httpRequest(request);
+    ASSERT_TRUE(r.ok()) << show(r);
+    EXPECT_EQ(r.body, QByteArray("other"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].header("Authorization"), QByteArray("Bearer secret"));
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
+    EXPECT_EQ(other.requests()[0].header("X-Keep"), QByteArray("1"));
+}
+
+TEST(HttpClientTest, PlainHttpOnlyToThisComputer) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://data-api.ecb.europa.eu/service", true},
+        {"HTTPS://example.com/", true},
+        {"http://127.0.0.1:8080/", true},
+        {"http://127.9.9.9/", true},
+        {"http://[::1]:99/", true},
+        {"http://localhost/", true},
+        {"http://example.com/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://192.168.1.10/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///tmp/x", false},
+        {"https:///nohost", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::httpSchemeAllowed(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+
+    const auto r = httpRequest(get(QUrl(QStringLiteral("http://example.com/"))));
+    EXPECT_EQ(r.error, HttpError::RefusedScheme);
+    EXPECT_TRUE(r.reason.contains(QLatin1String("http://example.com"))) << show(r);
+}
+
+TEST(HttpClientTest, OtherMethodsAreRefusedBeforeAnyRequest) {
+    FakeHttpServer server;
+    server.answer("x");
+    HttpRequest request = get(server.url());
+    request.method = "DELETE";
+    const auto r = httpRequest(request);
+    EXPECT_EQ(r.error, HttpError::Network);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST(HttpClientTest, NoServerIsANetworkError) {
+    QUrl closed;
+    {
+        FakeHttpServer gone;
+        closed = gone.url("/x");
+    }
+    const auto r = httpRequest(get(closed));
+    EXPECT_EQ(r.error, HttpError::Network) << show(r);
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_EQ(r.status, 0);
+}
+
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
+namespace {
+
+// A TLS server on 127.0.0.1 with a self-signed certificate, answering every request with "secure".
+// The fixture pair was made once with: openssl req -x509 -newkey rsa:2048 -nodes -days 36500
+//   -subj "/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1" -keyout selfsigned-key.pem -out selfsigned-cert.pem
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate());
+        QFile keyFile(QStringLiteral(KASTREL_FIXTURES "/selfsigned-key.pem"));
+        if (!keyFile.open(QIODevice::ReadOnly)) return;
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server_.setSslConfiguration(config);
+        QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                    s->readAll();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure");
+                    s->disconnectFromHost();
+                });
+            }
+        });
+        listening_ = server_.listen(QHostAddress::LocalHost, 0);
+    }
+    static QSslCertificate certificate() {
+        QFile f(QStringLiteral(KASTREL_FIXTURES "/selfsigned-cert.pem"));
+        return f.open(QIODevice::ReadOnly) ? QSslCertificate(f.readAll()) : QSslCertificate();
+    }
+    bool listening() const { return listening_; }
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server_.serverPort())); }
+
+private:
+    bool listening_ = false;
+    QSslServer server_;
+};
+
+}  // namespace
+
+TEST(HttpClientTest, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    SelfSignedServer server;
+    ASSERT_TRUE(server.listening());
+    ASSERT_FALSE(SelfSignedServer::certificate().isNull());
+
+    const auto refused = httpRequest(get(server.url()));
+    EXPECT_EQ(refused.error, HttpError::Network) << show(refused);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_TRUE(refused.body.isEmpty());
+
+    // The same server once its certificate is trusted: the check itself, not the connection, refused it.
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(SelfSignedServer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto accepted = httpRequest(get(server.url()));
+    QSslConfiguration::setDefaultConfiguration(before);
+    ASSERT_TRUE(accepted.ok()) << show(accepted);
+    EXPECT_EQ(accepted.body, QByteArray("secure"));
+}

@@ -1,0 +1,77 @@
+#include "ui/main/ZetTaal.h"
+
+#include "core/Conversie.h"
+#include "core/StatementHeader.h"
+#include "settings/Language.h"
+#include "ui/main/Hoofdscherm.h"
+#include "ui/main/MenuTable.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+enum class Wat { Tekst, Tooltip };
+
+// The control texts that follow the language; the save button's caption follows the output type.
+const struct {
+    const char* control;
+    Wat wat;
+    int nummer;
+} kControlTeksten[] = {
+    {"Bimpselectbestand", Wat::Tekst, 200},   {"Label3", Wat::Tekst, 202},
+    {"Label4", Wat::Tekst, 203},              {"CBmaand", Wat::Tekst, 204},
+    {"CBdag", Wat::Tekst, 311},               {"CBReparatie", Wat::Tekst, 205},
+    {"CBnietIBAN", Wat::Tekst, 207},          {"CBtegenboeken", Wat::Tekst, 183},
+    {"CBconverteervaluta", Wat::Tekst, 210},  {"CBmanueel", Wat::Tekst, 215},
+    {"CBomsManagement", Wat::Tekst, 216},     {"butToonTrans", Wat::Tekst, 230},
+    {"CBfiltOMSCH", Wat::Tekst, 208},         {"PBfilteraanpassen", Wat::Tekst, 209},
+    {"LBstap01", Wat::Tekst, 60},             {"LBstap02", Wat::Tekst, 61},
+    {"LBstap03", Wat::Tekst, 62},             {"TBbeginsaldo", Wat::Tooltip, 135},
+    {"TBeindsaldo", Wat::Tooltip, 136},       {"CBReparatie", Wat::Tooltip, 137},
+    {"BBtaal", Wat::Tooltip, 138},            {"CBmaand", Wat::Tooltip, 139},
+    {"CBnietIBAN", Wat::Tooltip, 140},        {"CBtegenboeken", Wat::Tooltip, 141},
+    {"CBconverteervaluta", Wat::Tooltip, 142}, {"CBmanueel", Wat::Tooltip, 143},
+    {"CBomsManagement", Wat::Tooltip, 144},   {"CBfiltOMSCH", Wat::Tooltip, 145},
+};
+
+void zetTekst(QWidget* w, const QString& tekst) {
+    if (auto* knop = qobject_cast<QAbstractButton*>(w))
+        knop->setText(tekst);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(tekst);
+}
+
+}  // namespace
+
+void ZetTaalOp(Hoofdscherm& venster) {
+    using namespace Conversie;
+    if (!LaadTaalTeksten(sTaalCode)) return;
+
+    venster.setUpdatesEnabled(false);
+    for (const MenuTabel::Rij& rij : MenuTabel::kRijen) {
+        if (rij.tekstnummer < 0) continue;
+        if (QAction* item = venster.menuItem(QString::fromLatin1(rij.naam)))
+            item->setText(sTaalTeksten[rij.tekstnummer]);
+    }
+
+    for (const auto& t : kControlTeksten) {
+        QWidget* w = venster.findChild<QWidget*>(QString::fromLatin1(t.control));
+        if (!w) continue;
+        if (t.wat == Wat::Tooltip)
+            w->setToolTip(sTaalTeksten[t.nummer]);
+        else
+            zetTekst(w, sTaalTeksten[t.nummer]);
+    }
+    venster.Label1()->setText(sTaalTeksten[1] + u':');
+    venster.ButOpslaanAls()->setText(sTaalTeksten[iMT940soort == 99 ? 310 : 201]);
+    venster.setUpdatesEnabled(true);
+}
+
+namespace Conversie {
+
+void ZetTaal() { ZetTaalOp(*Hoofdscherm::ImplicitInstance()); }
+
+}  // namespace Conversie

@@ -1,0 +1,15 @@
+#pragma once
+
+class Hoofdscherm;
+
+namespace Conversie {
+
+// Applies the interface language sTaalCode: loads its texts into sTaalTeksten and puts them on the
+// main window's menus and controls. With an unknown code or without the language database nothing
+// changes (the window keeps the texts it has).
+void ZetTaal();
+
+}  // namespace Conversie
+
+// The same on a given window.
+void ZetTaalOp(Hoofdscherm& venster);

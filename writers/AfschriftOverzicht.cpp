@@ -1,0 +1,145 @@
+#include "writers/AfschriftOverzicht.h"
+
+#include "core/Conversie.h"
+#include "core/StatementHeader.h"
+
+#include <iterator>
+
+namespace Conversie {
+
+Dataset dsTotaalOverzicht;
+Dataset dsMaandOverzicht;
+Dataset dsDagOverzicht;
+
+namespace {
+
+void resetOverzichten() {
+    dsTotaalOverzicht.clear();
+    dsMaandOverzicht.clear();
+    dsDagOverzicht.clear();
+}
+
+[[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&resetOverzichten), true);
+
+const char* const kKoppen[] = {"YEAR",    "MONTH",  "STARTDATE", "ENDDATE",  "DEBCOUNT", "CRDCOUNT",
+                               "DEBSUM",  "CRDSUM", "BALSTART",  "BALEND",   "LASTINDEX"};
+
+// The number the text begins with, in cents (a third decimal rounds half away from zero).
+qint64 leidendeCenten(const QString& tekst) {
+    QString t = tekst;
+    const qsizetype komma = t.indexOf(u',');
+    if (komma >= 0) t[komma] = u'.';
+    qsizetype p = 0;
+    while (p < t.size() && t[p].isSpace()) ++p;
+    bool negatief = false;
+    if (p < t.size() && (t[p] == u'-' || t[p] == u'+')) negatief = t[p++] == u'-';
+    const auto cijfer = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    qint64 heel = 0;
+    for (; cijfer(p); ++p)
+        if (heel < qint64(1) << 50) heel = heel * 10 + (t[p].unicode() - u'0');
+    int dec[3] = {0, 0, 0};
+    if (p < t.size() && t[p] == u'.')
+        for (int d = 0; cijfer(++p); ++d)
+            if (d < 3) dec[d] = t[p].unicode() - u'0';
+    const qint64 c = heel * 100 + dec[0] * 10 + dec[1] + (dec[2] >= 5 ? 1 : 0);
+    return negatief ? -c : c;
+}
+
+// Two decimals with a point, "-" in front of a value below zero (sums never are).
+QString bedrag(qint64 centen) {
+    const qint64 a = centen < 0 ? -centen : centen;
+    QString uit = QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
+    return centen < 0 ? u'-' + uit : uit;
+}
+
+struct Tellers {
+    qint64 debet = 0, credit = 0;
+    qint64 debetSom = 0, creditSom = 0;
+};
+
+void nieuweTabel(Dataset& ds) {
+    ds = Dataset();
+    for (const char* kop : kKoppen) ds.AddHead(QString::fromLatin1(kop), 1);
+}
+
+void voegRijToe(Dataset& ds, const QString& jaar, const QString& maand, const QString& start,
+                const QString& eind, const Tellers& t, const QString& balStart, const QString& balEind,
+                int volgende) {
+    const qint64 r = ds.rowcount + 1;
+    const QString cellen[] = {jaar,
+                              maand,
+                              start,
+                              eind,
+                              QString::number(t.debet),
+                              QString::number(t.credit),
+                              bedrag(t.debetSom),
+                              bedrag(t.creditSom),
+                              balStart,
+                              balEind,
+                              QString::number(volgende)};
+    for (qint64 k = 0; k < qint64(std::size(cellen)); ++k) ds.AddCell(cellen[k], r, k + 1);
+}
+
+// A month or day row whose last transaction is `laatste`.
+void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatste, qint64 begin, qint64 lopend) {
+    const QString datum = laatste >= 1 ? sDatum[laatste] : QString();
+    const bool eerste = ds.rowcount == 0;
+    const QString start = eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString())
+                                 : ds.GetCell(ds.rowcount, kolENDDATE);
+    const QString balStart = eerste ? bedrag(begin) : ds.GetCell(ds.rowcount, kolBALEND);
+    voegRijToe(ds, jaar, datum.left(4), start, datum, t, balStart, bedrag(lopend), laatste + 1);
+}
+
+}  // namespace
+
+void MaakAfschriftOverzicht() {
+    const qint64 begin = leidendeCenten(sBeginsaldo);
+    qint64 lopend = begin;
+    nieuweTabel(dsMaandOverzicht);
+    nieuweTabel(dsDagOverzicht);
+    nieuweTabel(dsTotaalOverzicht);
+
+    const int n = iAantalTransacties;
+    QString jaar, maand, dag;
+    Tellers perMaand, perDag, geheel;
+    for (int i = 1; i <= n; ++i) {
+        const QString& d = sDatum[i];
+        if (jaar.isEmpty()) {
+            jaar = d.left(2);
+            maand = d.left(4);
+            dag = d;
+        }
+        if (d.left(4) != maand) {
+            sluitPeriode(dsMaandOverzicht, jaar, perMaand, i - 1, begin, lopend);
+            maand = d.left(4);
+            perMaand = {};
+        }
+        if (d != dag) {
+            sluitPeriode(dsDagOverzicht, jaar, perDag, i - 1, begin, lopend);
+            dag = d;
+            perDag = {};
+        }
+        const qint64 c = leidendeCenten(sBedrag[i]);
+        if (sDC[i].compare(u"C", Qt::CaseInsensitive) == 0) {
+            for (Tellers* t : {&perMaand, &perDag, &geheel}) {
+                ++t->credit;
+                t->creditSom += c;
+            }
+            lopend += c;
+        } else {
+            for (Tellers* t : {&perMaand, &perDag, &geheel}) {
+                ++t->debet;
+                t->debetSom += c;
+            }
+            lopend -= c;
+        }
+    }
+    sluitPeriode(dsMaandOverzicht, jaar, perMaand, n, begin, lopend);
+    sluitPeriode(dsDagOverzicht, jaar, perDag, n, begin, lopend);
+
+    const QString laatste = n >= 1 ? sDatum[n] : QString();
+    voegRijToe(dsTotaalOverzicht, jaar, laatste.left(4), n >= 1 ? sDatum[1] : QString(), laatste, geheel,
+               bedrag(begin), bedrag(leidendeCenten(sSaldo)), n + 1);
+}
+
+}  // namespace Conversie

@@ -1,0 +1,131 @@
+#include "writers/CamtText.h"
+
+namespace {
+
+// Whether XML 1.0 allows the code point (surrogates are judged as pairs by the callers).
+bool toegestaan(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+void utf8(QByteArray& uit, char32_t c) {
+    if (c < 0x80) {
+        uit += char(c);
+    } else if (c < 0x800) {
+        uit += char(0xC0 | (c >> 6));
+        uit += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        uit += char(0xE0 | (c >> 12));
+        uit += char(0x80 | ((c >> 6) & 0x3F));
+        uit += char(0x80 | (c & 0x3F));
+    } else {
+        uit += char(0xF0 | (c >> 18));
+        uit += char(0x80 | ((c >> 12) & 0x3F));
+        uit += char(0x80 | ((c >> 6) & 0x3F));
+        uit += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Calls f for every code point XML allows, in order; unpaired surrogates are skipped.
+template <class F>
+void perTeken(QStringView tekst, F&& f) {
+    const qsizetype n = tekst.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = tekst[i].unicode();
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(tekst[i + 1].unicode())) {
+                f(QChar::surrogateToUcs4(u, tekst[i + 1].unicode()), i, 2);
+                ++i;
+            }
+            continue;
+        }
+        if (QChar::isLowSurrogate(u) || !toegestaan(u)) continue;
+        f(char32_t(u), i, 1);
+    }
+}
+
+}  // namespace
+
+namespace Conversie {
+
+QString sCAMTinspring(int n) {
+    return n > 0 ? QString(n, u'\t') : QString();
+}
+
+QString sCAMTescape(const QString& s) {
+    QByteArray b;
+    Camt::voegEscapedToe(b, s);
+    return QString::fromUtf8(b);
+}
+
+}  // namespace Conversie
+
+namespace Camt {
+
+void voegEscapedToe(QByteArray& uit, QStringView tekst) {
+    perTeken(tekst, [&uit](char32_t c, qsizetype, int) {
+        switch (c) {
+            case U'&': uit += "&amp;"; break;
+            case U'"': uit += "&quot;"; break;
+            case U'<': uit += "&lt;"; break;
+            case U'>': uit += "&gt;"; break;
+            case U'\'': uit += "&apos;"; break;
+            case U'\n': uit += "&#xA;"; break;
+            case U'\r': uit += "&#xD;"; break;
+            default: utf8(uit, c);
+        }
+    });
+}
+
+QString zonderVerboden(const QString& tekst) {
+    bool schoon = true;
+    qsizetype tot = 0;
+    perTeken(tekst, [&](char32_t, qsizetype i, int breedte) {
+        if (i != tot) schoon = false;
+        tot = i + breedte;
+    });
+    if (schoon && tot == tekst.size()) return tekst;
+    QString uit;
+    uit.reserve(tekst.size());
+    perTeken(tekst, [&](char32_t, qsizetype i, int breedte) { uit.append(tekst.constData() + i, breedte); });
+    return uit;
+}
+
+QString eersteTekens(const QString& tekst, qsizetype n) {
+    qsizetype p = 0;
+    for (qsizetype teken = 0; p < tekst.size() && teken < n; ++teken)
+        p += tekst[p].isHighSurrogate() && p + 1 < tekst.size() ? 2 : 1;
+    return tekst.left(p);
+}
+
+QString laatsteTekens(const QString& tekst, qsizetype n) {
+    qsizetype p = tekst.size();
+    for (qsizetype teken = 0; p > 0 && teken < n; ++teken)
+        p -= tekst[p - 1].isLowSurrogate() && p > 1 ? 2 : 1;
+    return tekst.mid(p);
+}
+
+QString geldigeIBAN(const QString& rekening) {
+    QString iban;
+    iban.reserve(rekening.size());
+    for (QChar c : rekening)
+        if (c != u' ') iban += c.toUpper();
+    if (iban.size() < 5 || iban.size() > 34) return {};
+    const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const auto cijfer = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!letter(iban[0]) || !letter(iban[1]) || !cijfer(iban[2]) || !cijfer(iban[3])) return {};
+    // ISO 7064 MOD 97-10 over the rest, then the country code and the check digits; letters count 10..35.
+    int rest = 0;
+    for (qsizetype k = 0; k < iban.size(); ++k) {
+        const QChar c = iban[(k + 4) % iban.size()];
+        if (cijfer(c))
+            rest = (rest * 10 + (c.unicode() - u'0')) % 97;
+        else if (letter(c))
+            rest = (rest * 100 + (c.unicode() - u'A' + 10)) % 97;
+        else
+            return {};
+    }
+    return rest == 1 ? iban : QString();
+}
+
+}  // namespace Camt

@@ -1,0 +1,715 @@
+// Concatenations build their text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
+#include "writers/CamtWriter.h"
+
+#include <QDate>
+#include <QTime>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+
+#include "core/Conversie.h"
+#include "core/Host.h"
+#include "core/LineSplitter.h"
+#include "core/SortTransactions.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "settings/IniFile.h"
+#include "writers/AfschriftOverzicht.h"
+#include "writers/CamtText.h"
+#include "writers/WriterSupport.h"
+
+namespace Exportformaten {
+
+namespace {
+
+using namespace Conversie;
+
+// Lengths the schema allows.
+constexpr qsizetype kMaxId = 35;
+constexpr qsizetype kMaxNaam = 140;
+constexpr qsizetype kMaxUstrd = 140;
+constexpr qsizetype kMaxInfo = 500;
+constexpr qsizetype kMaxRekeningId = 34;
+
+constexpr int kMaxDiepte = 12;
+
+// Two decimals with a point, no sign.
+void voegBedragToe(QByteArray& b, qint64 centen) {
+    const qint64 a = centen < 0 ? -centen : centen;
+    b += QByteArray::number(a / 100);
+    b += '.';
+    b += char('0' + a % 100 / 10);
+    b += char('0' + a % 10);
+}
+
+QByteArray bedragTekst(qint64 centen) {
+    QByteArray b;
+    voegBedragToe(b, centen);
+    return b;
+}
+
+// XML as lines: one element per line, one TAB per level in front, CR LF after every line. Tag names
+// are the writer's own literals; every text and attribute value is escaped.
+class Xml {
+  public:
+    explicit Xml(Uitvoerbestand& f) : f_(f), b_(f.buffer()) {
+        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toLatin1();
+    }
+
+    // A line as it stands, outside every element (the declaration).
+    void regel(const char* r) {
+        b_ += r;
+        b_ += "\r\n";
+    }
+    // The root element's start line, with its fixed attributes.
+    void wortel(const char* tag, const char* startregel) {
+        regel(startregel);
+        push(tag);
+    }
+    void open(const char* tag) {
+        inspring();
+        b_ += '<';
+        b_ += tag;
+        b_ += ">\r\n";
+        push(tag);
+    }
+    // Closes the innermost open element.
+    void sluit() {
+        if (diepte_ == 0) throw std::logic_error("CAMT.053: no element left to close");
+        const char* tag = stapel_[--diepte_];
+        inspring();
+        b_ += "</";
+        b_ += tag;
+        b_ += ">\r\n";
+        f_.vol();
+    }
+    void tekst(const char* tag, QStringView t) {
+        start(tag);
+        Camt::voegEscapedToe(b_, t);
+        eind(tag);
+    }
+    void ascii(const char* tag, const QByteArray& t) {
+        start(tag);
+        b_ += t;
+        eind(tag);
+    }
+    void bedrag(const char* tag, QStringView valuta, qint64 centen) {
+        inspring();
+        b_ += '<';
+        b_ += tag;
+        b_ += " Ccy=\"";
+        Camt::voegEscapedToe(b_, valuta);
+        b_ += "\">";
+        voegBedragToe(b_, centen);
+        eind(tag);
+    }
+    int diepte() const { return diepte_; }
+
+  private:
+    void push(const char* tag) {
+        if (diepte_ >= kMaxDiepte) throw std::logic_error("CAMT.053: elements nested too deep");
+        stapel_[diepte_++] = tag;
+    }
+    void inspring() { b_ += inspring_[diepte_]; }
+    void start(const char* tag) {
+        inspring();
+        b_ += '<';
+        b_ += tag;
+        b_ += '>';
+    }
+    void eind(const char* tag) {
+        b_ += "</";
+        b_ += tag;
+        b_ += ">\r\n";
+    }
+
+    Uitvoerbestand& f_;
+    QByteArray& b_;
+    const char* stapel_[kMaxDiepte] = {};
+    int diepte_ = 0;
+    QByteArray inspring_[kMaxDiepte];
+};
+
+QDate kalenderDatum(const QString& yymmdd) {
+    return QDate::fromString(QStringLiteral("20") + yymmdd, QStringLiteral("yyyyMMdd"));
+}
+
+// yymmdd as 20yy-mm-dd.
+QByteArray isoDatum(const QString& yymmdd) {
+    QByteArray b("20", 2);
+    b.reserve(10);
+    for (int k = 0; k < 6; ++k) {
+        if (k == 2 || k == 4) b += '-';
+        b += char(yymmdd[k].unicode());
+    }
+    return b;
+}
+
+QByteArray isoDatum(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+}
+
+QString nullen(qint64 getal, int breedte) {
+    return QStringLiteral("%1").arg(getal, breedte, 10, QLatin1Char('0'));
+}
+
+// A cell of a summary row (two decimals with a point, maybe "-") in cents.
+qint64 celCenten(const QString& cel) {
+    const auto c = centen(QString(cel).replace(u'.', u','), true);
+    if (!c) throw std::logic_error("CAMT.053: summary cell is no amount");
+    return *c;
+}
+
+class Schrijver {
+  public:
+    Schrijver(int variant, const QDateTime& nu) : variant_(variant), nu_(nu) {}
+
+    bool schrijf(const QString& pad) {
+        try {
+            begin();
+            controleer();
+            MaakAfschriftOverzicht();
+            schrijfBestanden(pad);
+            return true;
+        } catch (const Schrijffout& f) {
+            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), f, rij_);
+        } catch (const std::exception& e) {
+            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), {QString::fromUtf8(e.what())},
+                            rij_);
+        }
+        xml_.reset();
+        uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
+        return false;
+    }
+
+  private:
+    bool is(std::initializer_list<int> varianten) const {
+        for (int v : varianten)
+            if (v == variant_) return true;
+        return false;
+    }
+
+    void begin() {
+        if (!is({1, 2, 3, 5, 6, 7}))
+            throw schrijffout(QStringLiteral("Onbekende CAMT.053-variant %1").arg(variant_),
+                              QStringLiteral("unknown CAMT.053 variant %1").arg(variant_));
+        boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
+        perDag_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
+        perMaand_ = Conversie::opties.CBmaand;
+        n_ = iAantalTransacties;
+        controleerAantal(n_);
+        if (n_ == 0)
+            throw schrijffout(QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
+                              QStringLiteral("there are no transactions; no CAMT.053 file was written"));
+        SorteerTransacties();
+    }
+
+    // Everything that decides what the files hold, checked before any file is made.
+    void controleer() {
+        valuta_ = isoValuta(sValuta);
+        rekening_ = Camt::zonderVerboden(sBankrekening).trimmed();
+        if (rekening_.isEmpty())
+            throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
+        iban_ = Camt::geldigeIBAN(rekening_);
+        if (!iban_.isEmpty()) rekening_ = iban_;
+        const qint64 begin = saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+        qint64 som = 0;
+        for (int r = 1; r <= n_; ++r) {
+            rij_ = r;
+            if (!bIsDDMMdatum(sDatum[r]))
+                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
+                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
+            if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
+                throw schrijffout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
+                                  QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
+            const auto c = centen(sBedrag[r], false);
+            if (!c)
+                throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
+                                  QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
+            som += credit(r) ? *c : -*c;
+        }
+        rij_ = 0;
+        // The statement of the whole table closes on the closing balance the caller gives.
+        if (!sSaldo.trimmed().isEmpty()) {
+            const qint64 eind = saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            if (eind != begin + som)
+                throw schrijffout(QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
+                                      .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
+                                  QStringLiteral("closing balance is not the opening balance plus the transactions"));
+        }
+    }
+
+    static bool credit(int i) { return sDC[i].compare(u"C", Qt::CaseInsensitive) == 0; }
+    const QString& d(int i) const { return sDatum[i]; }
+
+    void schrijfBestanden(const QString& basis) {
+        bool bestandDue = true;
+        bool afschriftDue = false;
+        QString maand = d(1).left(4);
+        QString dag = d(1);
+        for (int i = 1; i <= n_; ++i) {
+            rij_ = i;
+            if (bestandDue) {
+                openBestand(perMaand_ ? splitsPad(basis, d(i), false) : basis);
+                bestandDue = false;
+                afschriftDue = true;
+            }
+            if (afschriftDue) {
+                afschriftKop(i);
+                afschriftDue = false;
+            }
+            ++boeking_;
+            boeking(i);
+
+            bool dagEinde = false;
+            if (perDag_ && i < n_ && d(i + 1) != dag) {
+                xml_->sluit();  // Stmt
+                afschriftDue = true;
+                dag = d(i + 1);
+                ++dagRij_;
+                dagEinde = true;
+            }
+            if (i == n_) xml_->sluit();  // Stmt
+            if (perMaand_ && i < n_ && d(i + 1).left(4) != maand) {
+                if (!dagEinde) xml_->sluit();  // Stmt
+                sluitBestand();
+                bestandDue = true;
+                ++maandRij_;
+                maand = d(i + 1).left(4);
+            }
+            if (i == n_) sluitBestand();
+            host().yieldPoint();
+        }
+    }
+
+    void openBestand(const QString& pad) {
+        uit_ = std::make_unique<Uitvoerbestand>(pad);
+        uit_->open();
+        xml_ = std::make_unique<Xml>(*uit_);
+        ++bestand_;
+        boeking_ = 0;
+        if (variant_ == 1)
+            xml_->regel("<?xml version='1.0' encoding='UTF-8'?>");
+        else if (is({2, 3, 6}))
+            xml_->regel("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        else
+            xml_->regel("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+        if (is({1, 2, 3}))
+            xml_->wortel("Document",
+                         "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                         "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+                         "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\">");
+        else if (variant_ == 6)
+            xml_->wortel("Document",
+                         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\" "
+                         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                         "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08 "
+                         "file:///C:/Users/Velmorin/Downloads/camt.053.001.08.xsd\">");
+        else
+            xml_->wortel("Document", "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">");
+        xml_->open("BkToCstmrStmt");
+        groepskop();
+    }
+
+    void sluitBestand() {
+        xml_->sluit();  // BkToCstmrStmt
+        xml_->sluit();  // Document
+        if (xml_->diepte() != 0) throw std::logic_error("CAMT.053: elements left open");
+        uit_->sluit();
+        xml_.reset();
+        uit_.reset();
+    }
+
+    // Fields of the creation time stamp.
+    QString stempel(const char* vorm) const { return nu_.toString(QLatin1String(vorm)); }
+
+    QByteArray aanmaakTijd() const {
+        const int offset = nu_.offsetFromUtc();
+        const int minuten = (offset < 0 ? -offset : offset) / 60;
+        return (stempel("yyyy-MM-ddTHH:mm:ss") + QStringLiteral(".000") + (offset < 0 ? u'-' : u'+') +
+                nullen(minuten / 60, 2) + u':' + nullen(minuten % 60, 2))
+            .toLatin1();
+    }
+
+    // The message identification: the bank's form, unique for every file of every run to the millisecond.
+    QString berichtId() const {
+        const QString uniek = stempel("HHmmsszzz") + nullen(bestand_, 3);
+        switch (variant_) {
+            case 1:
+                return stempel("yyyyMMdd") + nullen(bestand_ - 1, 7) + u'_' + stempel("yyyyMMddHHmmsszzz");
+            case 2:
+                return Camt::laatsteTekens(rekening_, 10) + u'.' + stempel("yyyy-MM-dd") + u'.' + uniek;
+            case 3:
+                return QStringLiteral("CAMT053PRO") + stempel("yyyyMMdd") + uniek;
+            case 5: {
+                const QString rest = u'-' + stempel("yyyy-MM-dd") + u'-' + uniek;
+                return Camt::laatsteTekens(rekening_, kMaxId - rest.size()) + rest;
+            }
+            case 6:
+                return stempel("yyyyMMddHHmmsszzz") + nullen(bestand_ - 1, 6);
+            default:
+                return QStringLiteral("TRIODOS/NL/") + stempel("yyyyMMddHHmm") + stempel("sszzz") +
+                       nullen(bestand_, 3);
+        }
+    }
+
+    void groepskop() {
+        Xml& x = *xml_;
+        x.open("GrpHdr");
+        x.tekst("MsgId", Camt::eersteTekens(berichtId(), kMaxId));
+        aanmaakTijd_ = aanmaakTijd();
+        x.ascii("CreDtTm", aanmaakTijd_);
+        if (is({2, 6})) {
+            x.open("MsgPgntn");
+            x.ascii("PgNb", "1");
+            x.ascii("LastPgInd", "true");
+            x.sluit();
+        }
+        if (variant_ == 6) x.ascii("AddtlInf", "SPS/2.0/PROD");
+        x.sluit();
+    }
+
+    QString afschriftId() const {
+        const qint64 nr = afschrift_;
+        switch (variant_) {
+            case 1:
+                return stempel("yyyyMMddHHmmss") + QStringLiteral("013000") + nullen(nr, 4);
+            case 2:
+                return Camt::laatsteTekens(rekening_, 10) + u'.' + stempel("yyyy-MM-dd");
+            case 3:
+                return QStringLiteral("CAMT0530000000000000") + nullen(nr, 4);
+            case 5: {
+                const QString rest = u'-' + stempel("yyyy-MM-dd");
+                return Camt::laatsteTekens(rekening_, kMaxId - rest.size()) + rest;
+            }
+            case 6:
+                return stempel("yyyyMMddHHmmss") + QStringLiteral("00000") + nullen(nr, 4);
+            default:
+                return stempel("yyyyMMddHHmm") + QStringLiteral("0/") + QString::number(nr);
+        }
+    }
+
+    // An account: its IBAN when it is one, otherwise the text as another identification.
+    void rekeningId(const QString& iban, const QString& tekst) {
+        Xml& x = *xml_;
+        x.open("Id");
+        if (!iban.isEmpty()) {
+            x.tekst("IBAN", iban);
+        } else {
+            x.open("Othr");
+            x.tekst("Id", Camt::eersteTekens(tekst, kMaxRekeningId));
+            x.sluit();
+        }
+        x.sluit();
+    }
+
+    void afschriftKop(int i) {
+        Xml& x = *xml_;
+        x.open("Stmt");
+        ++afschrift_;
+        x.tekst("Id", Camt::eersteTekens(afschriftId(), kMaxId));
+        const qint64 nr = afschrift_;
+        switch (variant_) {
+            case 2: x.ascii("ElctrncSeqNb", "0000000000000" + nullen(nr, 5).toLatin1()); break;
+            case 3: x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1()); break;
+            case 5: x.ascii("ElctrncSeqNb", QByteArray::number(nr)); break;
+            case 6: x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1()); break;
+            case 7: x.ascii("LglSeqNb", QByteArray::number(nr)); break;
+        }
+        x.ascii("CreDtTm", aanmaakTijd_);
+
+        // The statement's period and figures come from its summary row; it starts on its own first
+        // booking date.
+        const Dataset& ds = perDag_ ? dsDagOverzicht : perMaand_ ? dsMaandOverzicht : dsTotaalOverzicht;
+        const qint64 r = perDag_ ? dagRij_ : perMaand_ ? maandRij_ : 1;
+        const QString start = d(i);
+        const QString eind = ds.GetCell(r, kolENDDATE);
+        if (!bIsDDMMdatum(eind)) throw std::logic_error("CAMT.053: summary row without its end date");
+        const qint64 debet = ds.GetCell(r, kolDEBCOUNT).toLongLong();
+        const qint64 credit = ds.GetCell(r, kolCRDCOUNT).toLongLong();
+        const qint64 debetSom = celCenten(ds.GetCell(r, kolDEBSUM));
+        const qint64 creditSom = celCenten(ds.GetCell(r, kolCRDSUM));
+        const qint64 openen = celCenten(ds.GetCell(r, kolBALSTART));
+        const qint64 sluiten = openen + creditSom - debetSom;
+
+        if (is({1, 6, 7})) {
+            x.open("FrToDt");
+            x.ascii("FrDtTm", isoDatum(start) + "T00:00:00");
+            x.ascii("ToDtTm", isoDatum(eind) + "T23:59:59");
+            x.sluit();
+        }
+
+        x.open("Acct");
+        rekeningId(iban_, rekening_);
+        if (variant_ == 1) {
+            x.open("Tp");
+            x.ascii("Cd", "CACC");
+            x.sluit();
+        }
+        x.tekst("Ccy", valuta_);
+        if (is({3, 7})) x.ascii("Nm", "company name");
+        if (variant_ == 6) {
+            x.open("Ownr");
+            x.ascii("Nm", "company name");
+            x.sluit();
+        }
+        QString bic;
+        if (variant_ == 1) bic = QStringLiteral("INGBNL2A");
+        if (variant_ == 2) bic = QStringLiteral("ABNANL2A");
+        if (is({5, 7})) bic = Camt::zonderVerboden(sZoekBIC(iban_.isEmpty() ? rekening_ : iban_)).trimmed();
+        if (!bic.isEmpty()) {
+            x.open("Svcr");
+            x.open("FinInstnId");
+            x.tekst("BIC", bic);
+            x.sluit();
+            x.sluit();
+        }
+        x.sluit();  // Acct
+
+        balansen(openen, kalenderDatum(start).addDays(-1), sluiten, kalenderDatum(eind));
+        samenvatting(debet, credit, debetSom, creditSom);
+    }
+
+    void balans(const char* code, qint64 centen, const QByteArray& datum) {
+        Xml& x = *xml_;
+        x.open("Bal");
+        x.open("Tp");
+        x.open("CdOrPrtry");
+        x.ascii("Cd", code);
+        x.sluit();
+        x.sluit();
+        x.bedrag("Amt", valuta_, centen);
+        x.ascii("CdtDbtInd", centen >= 0 ? "CRDT" : "DBIT");
+        x.open("Dt");
+        x.ascii("Dt", datum);
+        x.sluit();
+        x.sluit();
+    }
+
+    void balansen(qint64 openen, const QDate& openDatum, qint64 sluiten, const QDate& sluitDatum) {
+        const QByteArray od = isoDatum(openDatum);
+        const QByteArray sd = isoDatum(sluitDatum);
+        if (is({1, 2, 3, 7})) balans("PRCD", openen, od);
+        if (is({1, 3, 5, 6, 7})) balans("OPBD", openen, od);
+        balans("CLBD", sluiten, sd);
+        if (is({1, 3, 6})) {
+            balans("CLAV", sluiten, sd);
+            balans("FWAV", sluiten, sd);
+            if (variant_ == 1) balans("FWAV", sluiten, sd);
+        }
+    }
+
+    void aantalEnSom(const char* groep, qint64 aantal, qint64 som) {
+        Xml& x = *xml_;
+        x.open(groep);
+        x.ascii("NbOfNtries", QByteArray::number(aantal));
+        x.ascii("Sum", bedragTekst(som));
+        x.sluit();
+    }
+
+    void familie(Xml& x, bool credit, const char* subfamilie) {
+        x.open("Domn");
+        x.ascii("Cd", "PMNT");
+        x.open("Fmly");
+        x.ascii("Cd", credit ? "RCDT" : "ICDT");
+        x.ascii("SubFmlyCd", subfamilie);
+        x.sluit();
+        x.sluit();
+    }
+
+    void codeTotaal(bool credit, qint64 aantal, qint64 som) {
+        Xml& x = *xml_;
+        x.open("TtlNtriesPerBkTxCd");
+        x.ascii("NbOfNtries", QByteArray::number(aantal));
+        x.ascii("Sum", bedragTekst(som));
+        x.ascii("TtlNetNtryAmt", bedragTekst(som));
+        x.ascii("CdtDbtInd", credit ? "CRDT" : "DBIT");
+        x.open("BkTxCd");
+        familie(x, credit, "ESCT");
+        x.open("Prtry");
+        x.ascii("Cd", "501");
+        x.ascii("Issr", "RABOBANK");
+        x.sluit();
+        x.sluit();
+        x.sluit();
+    }
+
+    void samenvatting(qint64 debet, qint64 credit, qint64 debetSom, qint64 creditSom) {
+        if (!is({1, 3})) return;
+        xml_->open("TxsSummry");
+        aantalEnSom("TtlNtries", debet + credit, debetSom + creditSom);
+        aantalEnSom("TtlCdtNtries", credit, creditSom);
+        aantalEnSom("TtlDbtNtries", debet, debetSom);
+        if (variant_ == 3) {
+            if (debet > 0) codeTotaal(false, debet, debetSom);
+            if (credit > 0) codeTotaal(true, credit, creditSom);
+        }
+        xml_->sluit();
+    }
+
+    void boeking(int i) {
+        Xml& x = *xml_;
+        const QString& datum = d(i);
+        const bool bij = credit(i);
+        const qint64 bedrag = *centen(sBedrag[i], false);
+
+        x.open("Ntry");
+        if (is({1, 7})) x.tekst("NtryRef", sMaakReferentie(datum, 27, boeking_));
+        if (variant_ == 6) x.tekst("NtryRef", sMaakReferentie(datum, 17, boeking_));
+        if (variant_ == 5) x.tekst("NtryRef", sMaakReferentie(datum, 19, boeking_));
+        x.bedrag("Amt", valuta_, bedrag);
+        x.ascii("CdtDbtInd", bij ? "CRDT" : "DBIT");
+        if (variant_ == 6) x.ascii("RvslInd", "false");
+        if (variant_ == 6) {
+            x.open("Sts");
+            x.ascii("Cd", "BOOK");
+            x.sluit();
+        } else {
+            x.ascii("Sts", "BOOK");
+        }
+        // An empty value date is the booking date, also in the table; the booking date as value date
+        // (setting BOOKISEFFDATE) is written, not stored, so a later save still has the real value dates.
+        if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, datum);
+        const QString& rente = boekdatumIsRente_ ? datum : sRenteDatum[i];
+        x.open("BookgDt");
+        x.ascii("Dt", isoDatum(datum));
+        x.sluit();
+        x.open("ValDt");
+        x.ascii("Dt", isoDatum(rente));
+        x.sluit();
+        QString servicer;
+        switch (variant_) {
+            case 1: servicer = sMaakReferentie(datum, 32, boeking_); break;
+            case 2: servicer = sMaakReferentie(datum, 19, boeking_); break;
+            case 3: servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI"); break;
+            case 6: servicer = sMaakReferentie(datum, 16, boeking_); break;
+        }
+        if (!servicer.isEmpty()) x.tekst("AcctSvcrRef", servicer);
+
+        x.open("BkTxCd");
+        if (is({1, 2, 3, 6})) familie(x, bij, variant_ == 6 ? "AUTT" : "ESCT");
+        if (variant_ != 6) {
+            x.open("Prtry");
+            switch (variant_) {
+                case 1:
+                    x.ascii("Cd", "00100");
+                    x.ascii("Issr", "ING Group");
+                    break;
+                case 2:
+                    x.ascii("Cd", "N654");
+                    x.ascii("Issr", "ABNAMRO");
+                    break;
+                case 3:
+                    x.ascii("Cd", "501");
+                    x.ascii("Issr", "RABOBANK");
+                    break;
+                case 5:
+                    x.ascii("Cd", "Overschrijving");
+                    x.ascii("Issr", "REGIOBANK");
+                    break;
+                default: x.ascii("Cd", "ET");
+            }
+            x.sluit();
+        }
+        x.sluit();  // BkTxCd
+
+        const QString eref = Camt::eersteTekens(Camt::zonderVerboden(sEREF[i]), kMaxId);
+        const QString naam = Camt::eersteTekens(Camt::zonderVerboden(sNaam[i]), kMaxNaam);
+        const QString omschrijving = sEnkeleSpaties(Camt::zonderVerboden(sOmschr[i])).trimmed();
+
+        x.open("NtryDtls");
+        x.open("TxDtls");
+        if (variant_ == 6 || !eref.isEmpty()) {
+            x.open("Refs");
+            if (variant_ == 6) x.tekst("AcctSvcrRef", servicer);
+            if (!eref.isEmpty()) x.tekst("EndToEndId", eref);
+            x.sluit();
+        }
+        if (!naam.isEmpty() && variant_ != 6) partijen(i, bij, naam);
+        if (is({1, 2, 3, 5})) {
+            const QString ustrd = Camt::eersteTekens(omschrijving, kMaxUstrd);
+            if (!ustrd.isEmpty()) {
+                x.open("RmtInf");
+                x.tekst("Ustrd", ustrd);
+                x.sluit();
+            }
+        } else if (variant_ == 6) {
+            x.bedrag("Amt", valuta_, bedrag);
+            x.ascii("CdtDbtInd", bij ? "CRDT" : "DBIT");
+        } else if (!omschrijving.isEmpty()) {
+            x.tekst("AddtlTxInf", Camt::eersteTekens(omschrijving, kMaxInfo));
+        }
+        x.sluit();  // TxDtls
+        x.sluit();  // NtryDtls
+        if (variant_ != 7 && !omschrijving.isEmpty())
+            x.tekst("AddtlNtryInf", Camt::eersteTekens(omschrijving, kMaxInfo));
+        x.sluit();  // Ntry
+    }
+
+    // The other party, debtor of a credit and creditor of a debit, with its account and bank.
+    void partijen(int i, bool bij, const QString& naam) {
+        Xml& x = *xml_;
+        const QString tegen = Camt::zonderVerboden(sTegrek[i]).trimmed();
+        const QString iban = Camt::geldigeIBAN(tegen);
+        x.open("RltdPties");
+        x.open(bij ? "Dbtr" : "Cdtr");
+        x.tekst("Nm", naam);
+        x.sluit();
+        if (!tegen.isEmpty()) {
+            x.open(bij ? "DbtrAcct" : "CdtrAcct");
+            rekeningId(iban, tegen);
+            x.open("Tp");
+            x.ascii("Prtry", "General");
+            x.sluit();
+            x.tekst("Ccy", valuta_);
+            x.sluit();
+        }
+        x.sluit();  // RltdPties
+        const QString bic = tegen.isEmpty() ? QString() : Camt::zonderVerboden(sZoekBIC(iban.isEmpty() ? tegen : iban)).trimmed();
+        if (!bic.isEmpty()) {
+            x.open("RltdAgts");
+            x.open(bij ? "DbtrAgt" : "CdtrAgt");
+            x.open("FinInstnId");
+            x.tekst("BIC", bic);
+            x.sluit();
+            x.sluit();
+            x.sluit();
+        }
+    }
+
+    const int variant_;
+    const QDateTime nu_;
+    bool boekdatumIsRente_ = false;
+    bool perDag_ = false;
+    bool perMaand_ = false;
+    int n_ = 0;
+    int rij_ = 0;  // the row being handled, for the error log
+    QString valuta_;
+    QString rekening_;  // the own account as written: its IBAN when it is one
+    QString iban_;      // "" when it is no IBAN
+
+    std::unique_ptr<Uitvoerbestand> uit_;
+    std::unique_ptr<Xml> xml_;
+    QByteArray aanmaakTijd_;
+    int bestand_ = 0;    // files opened in this run
+    qint64 afschrift_ = 0;  // statements begun in this run
+    qint64 boeking_ = 0;    // entries of the file being written
+    qint64 maandRij_ = 1;
+    qint64 dagRij_ = 1;
+};
+
+}  // namespace
+
+bool SchrijfCAMT053(const QString& sPad, int iVariant) {
+    return SchrijfCAMT053(sPad, iVariant, QDateTime::currentDateTime());
+}
+
+bool SchrijfCAMT053(const QString& sPad, int iVariant, const QDateTime& dtNu) {
+    return Schrijver(iVariant, dtNu).schrijf(sPad);
+}
+
+}  // namespace Exportformaten

@@ -1,0 +1,358 @@
+// Concatenations build their text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
+#include "writers/CodaWriter.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "core/Conversie.h"
+#include "core/SortTransactions.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "settings/StatementNumber.h"
+#include "writers/Mt940Text.h"
+#include "writers/WriterSupport.h"
+
+namespace Conversie {
+
+QString sEindeMaand(const QString& datum) {
+    if (datum.size() != 6) return QString();
+    const int jaar = 2000 + datum.left(2).toInt();
+    const int maand = datum.mid(2, 2).toInt();
+    if (maand < 1 || maand > 12) return QString();
+    static constexpr int kDagen[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int dagen = kDagen[maand - 1];
+    if (maand == 2 && jaar % 4 == 0 && (jaar % 100 != 0 || jaar % 400 == 0)) dagen = 29;
+    return datum.left(2) + QString::number(maand).rightJustified(2, u'0') + QString::number(dagen);
+}
+
+}  // namespace Conversie
+
+namespace Coda {
+
+namespace {
+
+// Letters that decomposition leaves alone, and signs with a usual ASCII spelling.
+struct Spelling {
+    char32_t teken;
+    const char* ascii;
+};
+constexpr Spelling kSpellingen[] = {
+    {U'ß', "ss"}, {U'ẞ', "SS"}, {U'æ', "ae"}, {U'Æ', "AE"}, {U'œ', "oe"}, {U'Œ', "OE"},  {U'ø', "o"},
+    {U'Ø', "O"},  {U'đ', "d"},  {U'Đ', "D"},  {U'ð', "d"},  {U'Ð', "D"},  {U'þ', "th"},  {U'Þ', "TH"},
+    {U'ł', "l"},  {U'Ł', "L"},  {U'ı', "i"},  {U'ħ', "h"},  {U'Ħ', "H"},  {U'€', "EUR"}, {U'‘', "'"},
+    {U'’', "'"},  {U'‚', "'"},  {U'“', "\""}, {U'”', "\""}, {U'„', "\""}, {U'«', "\""},  {U'»', "\""},
+    {U'–', "-"},  {U'—', "-"},  {U'‐', "-"},  {U'‑', "-"},  {U'−', "-"},  {U'•', "*"},   {U'×', "x"},
+};
+
+void voegToe(QString& uit, char32_t c) {
+    if (c < 32 || c == 127 || (c >= 0x80 && c < 0xA0)) {
+        uit += u' ';
+        return;
+    }
+    if (c < 128) {
+        uit += QChar(char16_t(c));
+        return;
+    }
+    for (const Spelling& s : kSpellingen)
+        if (s.teken == c) {
+            uit += QLatin1StringView(s.ascii);
+            return;
+        }
+    // "é" falls apart into "e" and an accent, "ﬁ" into "fi", a non-breaking space into a blank.
+    const QString delen = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    QString ascii;
+    bool rest = false;
+    for (QChar d : delen) {
+        if (d.unicode() >= 32 && d.unicode() < 127)
+            ascii += d;
+        else if (d.category() != QChar::Mark_NonSpacing && d.category() != QChar::Mark_SpacingCombining &&
+                 d.category() != QChar::Mark_Enclosing)
+            rest = true;
+    }
+    uit += ascii.isEmpty() || rest ? QStringLiteral("?") : ascii;
+}
+
+}  // namespace
+
+QString alsAscii(const QString& tekst) {
+    const bool alAscii = std::all_of(tekst.begin(), tekst.end(),
+                                     [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
+    if (alAscii) return tekst;
+    QString uit;
+    uit.reserve(tekst.size());
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        char32_t c = tekst[i].unicode();
+        if (tekst[i].isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(tekst[i], tekst[i + 1]);
+            ++i;
+        } else if (tekst[i].isSurrogate())
+            c = U'?';
+        voegToe(uit, c);
+    }
+    return uit;
+}
+
+}  // namespace Coda
+
+namespace Exportformaten {
+
+namespace {
+
+using namespace Conversie;
+
+constexpr int kRecord = 128;
+constexpr int kMaxBewegingen = 9999;           // the sequence number has four digits
+constexpr qint64 kMaxCenten = 99999999999999;  // 12 whole digits and 2 decimals
+
+QString blanco(int n) {
+    return sHerhaal(QStringLiteral(" "), n);
+}
+
+// Left-aligned in `breedte`, cut there.
+QString tekstVeld(const QString& ascii, int breedte) {
+    const QString t = ascii.left(breedte);
+    return t + blanco(breedte - int(t.size()));
+}
+
+// Characters `van` (from 1) to van + breedte - 1, filled with blanks.
+QString stuk(const QString& ascii, int van, int breedte) {
+    return tekstVeld(ascii.mid(van - 1, breedte), breedte);
+}
+
+// yymmdd as ddmmyy.
+QString datumVeld(const QString& jjmmdd) {
+    return jjmmdd.mid(4, 2) + jjmmdd.mid(2, 2) + jjmmdd.left(2);
+}
+
+// Fifteen digits: the amount in thousandths, without sign.
+QString bedragVeld(qint64 centen) {
+    return Mt940::nullenVoor((centen < 0 ? -centen : centen) * 10, 15);
+}
+
+// "0" for a balance above zero, "1" otherwise.
+QChar saldoTeken(qint64 centen) {
+    return centen > 0 ? u'0' : u'1';
+}
+
+bool isCredit(const QString& dc) {
+    return dc.compare(u"C", Qt::CaseInsensitive) == 0;
+}
+
+class Schrijver {
+  public:
+    explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
+
+    bool schrijf(const QString& pad) {
+        try {
+            begin();
+            controleer();
+            schrijfBestanden(pad);
+            return true;
+        } catch (const Schrijffout& f) {
+            meldSchrijffout(QStringLiteral("CODA / 90"), f, rij_);
+        } catch (const std::exception& e) {
+            meldSchrijffout(QStringLiteral("CODA / 90"), {QString::fromUtf8(e.what())}, rij_);
+        }
+        uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
+        return false;
+    }
+
+  private:
+    void begin() {
+        n_ = iAantalTransacties;
+        controleerAantal(n_);
+        SorteerTransacties();
+        vandaag_ = nu_.toString(QStringLiteral("yyMMdd"));
+        splitsen_ = (opties.CBmaand || opties.CBdag) && n_ > 0;
+        perDag_ = opties.CBdag;
+    }
+
+    // Everything that decides what the files hold, checked before any file is made.
+    void controleer() {
+        valuta_ = isoValuta(sValuta);
+        rekening_ = Coda::alsAscii(sBankrekening);
+        if (rekening_.size() > 34)
+            throw schrijffout(
+                QStringLiteral("Rekeningnummer \"%1\" is langer dan 34 tekens").arg(sBankrekening),
+                QStringLiteral("account \"%1\" is longer than 34 characters").arg(sBankrekening));
+        structuur_ = sBankrekening.startsWith(u"BE", Qt::CaseInsensitive) ? u'2' : u'3';
+        beginsaldo_ =
+            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+
+        bedragen_.assign(size_t(n_) + 1, 0);
+        qint64 som = 0;
+        qint64 omvang = beginsaldo_ < 0 ? -beginsaldo_ : beginsaldo_;
+        for (int r = 1; r <= n_; ++r) {
+            rij_ = r;
+            if (!bIsDDMMdatum(sDatum[r]))
+                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
+                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
+            if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
+                throw schrijffout(
+                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
+                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
+            qint64 c = 0;
+            if (!sBedrag[r].trimmed().isEmpty()) {
+                const auto gelezen = centen(sBedrag[r], false);
+                if (!gelezen)
+                    throw schrijffout(
+                        QStringLiteral("Bedrag \"%1\" is geen bedrag of heeft meer dan 12 cijfers voor de "
+                                       "komma")
+                            .arg(sBedrag[r]),
+                        QStringLiteral("amount \"%1\" is no amount or has more than 12 whole digits")
+                            .arg(sBedrag[r]));
+                c = *gelezen;
+            }
+            bedragen_[size_t(r)] = c;
+            som += isCredit(sDC[r]) ? c : -c;
+            // Every balance and total is at most the opening balance plus all amounts.
+            omvang += c;
+            if (omvang > kMaxCenten)
+                throw schrijffout(QStringLiteral("Saldo en bedragen passen niet in 12 cijfers voor de komma"),
+                                  QStringLiteral("balances and amounts do not fit in 12 whole digits"));
+        }
+        rij_ = 0;
+        if (!sSaldo.trimmed().isEmpty()) {
+            const qint64 eind =
+                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            if (eind != beginsaldo_ + som)
+                throw schrijffout(
+                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
+                        .arg(Mt940::bedragTekst(eind), Mt940::bedragTekst(beginsaldo_),
+                             Mt940::bedragTekst(beginsaldo_ + som)),
+                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
+        }
+    }
+
+    // Month files compare year and month, day files the whole date.
+    QString periode(int i) const { return perDag_ ? sDatum[i] : sDatum[i].left(4); }
+
+    void schrijfBestanden(const QString& pad) {
+        qint64 stand = beginsaldo_;
+        QString standDatum = n_ > 0 ? sEersteDatum : vandaag_;
+        int eerste = 1;
+        do {
+            int laatste = n_;
+            if (splitsen_) {
+                laatste = eerste;
+                while (laatste < n_ && periode(laatste + 1) == periode(eerste)) ++laatste;
+            }
+            // The last month of the table ends at its last booking date, every earlier one at its end.
+            QString datum = vandaag_;
+            if (n_ > 0)
+                datum = !splitsen_ ? sLaatsteDatum : perDag_ ? sDatum[eerste] : sEindeMaand(sDatum[eerste]);
+            if (splitsen_ && !perDag_ && datum > sLaatsteDatum) datum = sLaatsteDatum;
+
+            uit_ =
+                std::make_unique<Uitvoerbestand>(splitsen_ ? splitsPad(pad, sDatum[eerste], perDag_) : pad);
+            uit_->open();
+            bestandsSom_ = 0;
+            dTotaal = 0;
+            // A statement holds at most 9999 movements; the next one goes on in the same file.
+            int van = eerste;
+            do {
+                const int tot = std::min(laatste, van + kMaxBewegingen - 1);
+                const QString afschriftDatum = tot >= laatste ? datum : sDatum[tot];
+                stand = afschrift(van, tot, stand, standDatum, afschriftDatum);
+                standDatum = afschriftDatum;
+                van = tot + 1;
+            } while (van <= laatste);
+            rij_ = 0;
+            uit_->sluit();
+            uit_.reset();
+            eerste = laatste + 1;
+        } while (eerste <= n_);
+    }
+
+    // One statement of rows van..tot; gives its closing balance.
+    qint64 afschrift(int van, int tot, qint64 opening, const QString& openingDatum, const QString& datum) {
+        // Positions 12-14, the bank's number, are numeric: zeros for none.
+        regel(QStringLiteral("00000") + datumVeld(datum) + QStringLiteral("000") + QStringLiteral("05") +
+              blanco(18) + QStringLiteral("KASTRL") + blanco(20) + blanco(11) +
+              QStringLiteral("00000000000") + blanco(45) + u'2');
+        const QString nr = nummer();
+        const QString rekening = tekstVeld(rekening_, 34);
+        regel(u'1' + structuur_ + nr + rekening + valuta_ + saldoTeken(opening) + bedragVeld(opening) +
+              datumVeld(openingDatum) + blanco(26) + blanco(35) + QStringLiteral("000"));
+
+        qint64 debet = 0, credit = 0;
+        for (int i = van; i <= tot; ++i) {
+            rij_ = i;
+            const bool bij = isCredit(sDC[i]);
+            const qint64 c = bedragen_[size_t(i)];
+            (bij ? credit : debet) += c;
+            bestandsSom_ += bij ? c : -c;
+            dTotaal = double(bestandsSom_) / 100.0;
+            sBedrag.set(i, Mt940::bedragTekst(c));
+            if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
+
+            const QString volgnummer = Mt940::nullenVoor(i - van + 1, 4) + QStringLiteral("0000");
+            const QString omschr = Coda::alsAscii(sOmschr[i]);
+            regel(QStringLiteral("21") + volgnummer + blanco(21) + (bij ? u'0' : u'1') + bedragVeld(c) +
+                  datumVeld(sRenteDatum[i]) + QStringLiteral("00101000") + u'0' + stuk(omschr, 1, 53) +
+                  datumVeld(sDatum[i]) + QStringLiteral("000") + QStringLiteral("01") + QStringLiteral(" 0"));
+            regel(QStringLiteral("22") + volgnummer + stuk(omschr, 54, 53) + blanco(62) +
+                  QStringLiteral("1 0"));
+            regel(QStringLiteral("23") + volgnummer + tekstVeld(Coda::alsAscii(sTegrek[i]), 37) +
+                  tekstVeld(Coda::alsAscii(sNaam[i]), 35) + stuk(omschr, 107, 43) + QStringLiteral("0 0"));
+        }
+        const qint64 slot = opening + credit - debet;
+        regel(u'8' + nr + rekening + valuta_ + saldoTeken(slot) + bedragVeld(slot) + datumVeld(datum) +
+              blanco(64) + u'0');
+        // Records 1, 21, 22, 23 and 8.
+        const int aantal = 3 * (tot - van + 1) + 2;
+        regel(u'9' + blanco(15) + Mt940::nullenVoor(aantal, 6) + bedragVeld(debet) + bedragVeld(credit) +
+              blanco(75) + u'2');
+        return slot;
+    }
+
+    // The statement number of the settings, in three digits.
+    QString nummer() const {
+        bool ok = false;
+        const QString nr = sAfschriftnummer(3, &ok);
+        if (!ok)
+            throw schrijffout(QStringLiteral("Geen afschriftnummer uit de instellingendatabase"),
+                              QStringLiteral("no statement number from the settings database"));
+        return Mt940::nullenVoor(iLeidendGetal(nr) % 1000, 3);
+    }
+
+    void regel(const QString& r) {
+        // Every field has its width: a record of another length is a fault of this writer.
+        if (r.size() != kRecord)
+            throw schrijffout(QStringLiteral("Record van %1 tekens").arg(r.size()),
+                              QStringLiteral("record of %1 characters").arg(r.size()));
+        uit_->buffer() += r.toLatin1();  // ASCII only
+        uit_->buffer() += "\r\n";
+        uit_->vol();
+    }
+
+    const QDateTime nu_;
+    int n_ = 0;
+    int rij_ = 0;  // the row being handled, for the error log
+    bool splitsen_ = false;
+    bool perDag_ = false;
+    QString vandaag_;
+    QString valuta_;
+    QString rekening_;  // ASCII, at most 34 characters
+    QChar structuur_;
+    qint64 beginsaldo_ = 0;
+    std::vector<qint64> bedragen_;  // amounts of the rows in cents
+    qint64 bestandsSom_ = 0;        // signed sum of the file being written
+    std::unique_ptr<Uitvoerbestand> uit_;
+};
+
+}  // namespace
+
+bool SchrijfCODA(const QString& sPad) {
+    return SchrijfCODA(sPad, QDateTime::currentDateTime());
+}
+
+bool SchrijfCODA(const QString& sPad, const QDateTime& dtNu) {
+    return Schrijver(dtNu).schrijf(sPad);
+}
+
+}  // namespace Exportformaten

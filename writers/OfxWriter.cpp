@@ -1,0 +1,270 @@
+// Concatenations build their text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
+#include "writers/OfxWriter.h"
+
+#include <QCryptographicHash>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "core/Conversie.h"
+#include "core/SortTransactions.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "writers/Mt940Text.h"
+#include "writers/WriterSupport.h"
+
+namespace Conversie {
+
+QString sOFXinspring(int niveau) {
+    return sHerhaal(QStringLiteral(" "), 2 * qint64(niveau));
+}
+
+QString sOFXescape(const QString& tekst) {
+    QString uit = tekst;
+    uit.replace(u'&', QStringLiteral("&amp;"));
+    uit.replace(u'<', QStringLiteral("&lt;"));
+    uit.replace(u'>', QStringLiteral("&gt;"));
+    return uit;
+}
+
+}  // namespace Conversie
+
+namespace Ofx {
+
+QByteArray alsWindows1252(const QString& tekst) {
+    // Code page 1252 at 0x80..0x9F; the five holes of that range stay 0.
+    static constexpr char16_t kBoven[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray uit;
+    uit.reserve(tekst.size());
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const char16_t u = tekst[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            uit += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kBoven[k] != 0 && kBoven[k] == u) b = char(0x80 + k);
+        uit += b;
+        // A character outside the basic plane is one "?", not two.
+        if (tekst[i].isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) ++i;
+    }
+    return uit;
+}
+
+}  // namespace Ofx
+
+namespace Exportformaten {
+
+namespace {
+
+using namespace Conversie;
+
+// Cents as "-0.00" with a decimal point.
+QString puntBedrag(qint64 centen) {
+    QString t = Mt940::bedragTekst(centen);
+    t.replace(u',', u'.');
+    return t;
+}
+
+// A free text between tags: on one line, its special characters escaped.
+QString vrijeTekst(const QString& tekst) {
+    return sOFXescape(Mt940::zonderBesturing(tekst));
+}
+
+QString datumTijd(const QString& jjmmdd) {
+    return QStringLiteral("20") + jjmmdd + QStringLiteral("120000");
+}
+
+class Schrijver {
+  public:
+    explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
+
+    bool schrijf(const QString& pad) {
+        try {
+            begin();
+            controleer();
+            schrijfBestand(opties.CBmaand && n_ > 0 ? splitsPad(pad, sDatum[1], false) : pad);
+            return true;
+        } catch (const Schrijffout& f) {
+            meldSchrijffout(QStringLiteral("OFX / 91"), f, rij_);
+        } catch (const std::exception& e) {
+            meldSchrijffout(QStringLiteral("OFX / 91"), {QString::fromUtf8(e.what())}, rij_);
+        }
+        uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
+        return false;
+    }
+
+  private:
+    void begin() {
+        n_ = iAantalTransacties;
+        controleerAantal(n_);
+        if (opties.CBmaand) SorteerTransacties();
+    }
+
+    // Everything that decides what the file holds, checked before it is made.
+    void controleer() {
+        if (sBankrekening.trimmed().isEmpty())
+            throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
+        if (sValuta.trimmed().isEmpty())
+            throw schrijffout(QStringLiteral("Geen valuta"), QStringLiteral("no currency"));
+        if (sSaldo.trimmed().isEmpty())
+            throw schrijffout(QStringLiteral("Geen eindsaldo"), QStringLiteral("no closing balance"));
+        const auto eind = centen(sSaldo, true);
+        if (!eind)
+            throw schrijffout(
+                QStringLiteral("Eindsaldo \"%1\" is geen bedrag met decimale komma").arg(sSaldo),
+                QStringLiteral("closing balance \"%1\" is no amount with a decimal comma").arg(sSaldo));
+        eindsaldo_ = *eind;
+
+        bedragen_.assign(size_t(n_) + 1, 0);
+        const QString vandaag = nu_.toString(QStringLiteral("yyMMdd"));
+        eerste_ = laatste_ = n_ > 0 ? sDatum[1] : vandaag;
+        for (int r = 1; r <= n_; ++r) {
+            rij_ = r;
+            if (!bIsDDMMdatum(sDatum[r]))
+                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
+                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
+            if (!sBedrag[r].trimmed().isEmpty()) {
+                const auto c = centen(sBedrag[r], false);
+                if (!c)
+                    throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
+                                      QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
+                bedragen_[size_t(r)] = *c;
+            }
+            // The statement covers every row, whatever the order of the table.
+            eerste_ = std::min(eerste_, sDatum[r]);
+            laatste_ = std::max(laatste_, sDatum[r]);
+        }
+        rij_ = 0;
+    }
+
+    void schrijfBestand(const QString& pad) {
+        uit_ = std::make_unique<Uitvoerbestand>(pad);
+        uit_->open();
+        for (const char* kop :
+             {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE", "ENCODING:USASCII",
+              "CHARSET:1252", "COMPRESSION:NONE", "OLDFILEUID:NONE", "NEWFILEUID:NONE", ""})
+            regel(0, QString::fromLatin1(kop));
+        const QString rekening = vrijeTekst(sBankrekening);
+        regels({{0, QStringLiteral("<OFX>")},
+                {1, QStringLiteral("<SIGNONMSGSRSV1>")},
+                {2, QStringLiteral("<SONRS>")},
+                {3, QStringLiteral("<STATUS>")},
+                {4, QStringLiteral("<CODE>0")},
+                {4, QStringLiteral("<SEVERITY>INFO")},
+                {3, QStringLiteral("</STATUS>")},
+                {3, QStringLiteral("<DTSERVER>") + nu_.toString(QStringLiteral("yyyyMMddHHmmss"))},
+                {3, QStringLiteral("<LANGUAGE>ENG")},
+                {2, QStringLiteral("</SONRS>")},
+                {1, QStringLiteral("</SIGNONMSGSRSV1>")},
+                {1, QStringLiteral("<BANKMSGSRSV1>")},
+                {2, QStringLiteral("<STMTTRNRS>")},
+                {3, QStringLiteral("<TRNUID>1")},
+                {3, QStringLiteral("<STATUS>")},
+                {4, QStringLiteral("<CODE>0")},
+                {4, QStringLiteral("<SEVERITY>INFO")},
+                {3, QStringLiteral("</STATUS>")},
+                {3, QStringLiteral("<STMTRS>")},
+                {4, QStringLiteral("<CURDEF>") + vrijeTekst(sValuta)},
+                {4, QStringLiteral("<BANKACCTFROM>")},
+                {5, QStringLiteral("<BANKID>BANK")},
+                {5, QStringLiteral("<ACCTID>") + rekening},
+                {5, QStringLiteral("<ACCTTYPE>CHECKING")},
+                {4, QStringLiteral("</BANKACCTFROM>")},
+                {4, QStringLiteral("<BANKTRANLIST>")},
+                {5, QStringLiteral("<DTSTART>") + datumTijd(eerste_)},
+                {5, QStringLiteral("<DTEND>") + datumTijd(laatste_)}});
+
+        const QString fitidRekening = alleenLetterEnCijfer(sBankrekening);
+        QString vorigeDatum;
+        int volgnummer = 0;
+        for (int i = 1; i <= n_; ++i) {
+            rij_ = i;
+            const bool debet = sDC[i].compare(u"D", Qt::CaseInsensitive) == 0;
+            const QString bedrag = puntBedrag(bedragen_[size_t(i)]);
+            sBedrag.set(i, bedrag);
+            const QString trnamt = (debet ? QStringLiteral("-") : QString()) + bedrag;
+            // Unique per account and the same when the same file is converted again: booking date,
+            // place among the rows of that date, and a short hash of what the row says.
+            if (sDatum[i] != vorigeDatum) {
+                vorigeDatum = sDatum[i];
+                volgnummer = 0;
+            }
+            ++volgnummer;
+            const QByteArray inhoud = (trnamt + QChar(0x1F) + sNaam[i] + QChar(0x1F) + sOmschr[i]).toUtf8();
+            const QString hash = QString::fromLatin1(
+                QCryptographicHash::hash(inhoud, QCryptographicHash::Sha1).toHex().left(8));
+            const QString fitid =
+                fitidRekening + u'-' + sDatum[i] + u'-' + Mt940::nullenVoor(volgnummer, 3) + u'-' + hash;
+
+            regel(5, QStringLiteral("<STMTTRN>"));
+            regel(6, debet ? QStringLiteral("<TRNTYPE>DEBIT") : QStringLiteral("<TRNTYPE>CREDIT"));
+            regel(6, QStringLiteral("<DTPOSTED>") + datumTijd(sDatum[i]));
+            regel(6, QStringLiteral("<DTAVAIL>") + datumTijd(sDatum[i]));
+            regel(6, QStringLiteral("<TRNAMT>") + trnamt);
+            regel(6, QStringLiteral("<FITID>") + fitid);
+            if (!sNaam[i].isEmpty()) regel(6, QStringLiteral("<NAME>") + vrijeTekst(sNaam[i]));
+            if (!sOmschr[i].isEmpty()) regel(6, QStringLiteral("<MEMO>") + vrijeTekst(sOmschr[i]));
+            regel(5, QStringLiteral("</STMTTRN>"));
+        }
+        rij_ = 0;
+
+        regels({{4, QStringLiteral("</BANKTRANLIST>")},
+                {4, QStringLiteral("<LEDGERBAL>")},
+                {5, QStringLiteral("<BALAMT>") + puntBedrag(eindsaldo_)},
+                {5, QStringLiteral("<DTASOF>") + datumTijd(laatste_)},
+                {4, QStringLiteral("</LEDGERBAL>")},
+                {3, QStringLiteral("</STMTRS>")},
+                {2, QStringLiteral("</STMTTRNRS>")},
+                {1, QStringLiteral("</BANKMSGSRSV1>")},
+                {0, QStringLiteral("</OFX>")}});
+        uit_->sluit();
+        uit_.reset();
+    }
+
+    static QString alleenLetterEnCijfer(const QString& tekst) {
+        QString uit;
+        for (QChar c : tekst)
+            if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) uit += c;
+        return uit;
+    }
+
+    struct Regel {
+        int niveau;
+        QString tekst;
+    };
+    void regels(std::initializer_list<Regel> lijst) {
+        for (const Regel& r : lijst) regel(r.niveau, r.tekst);
+    }
+    void regel(int niveau, const QString& tekst) {
+        uit_->buffer() += Ofx::alsWindows1252(sOFXinspring(niveau) + tekst);
+        uit_->buffer() += "\r\n";
+        uit_->vol();
+    }
+
+    const QDateTime nu_;
+    int n_ = 0;
+    int rij_ = 0;  // the row being handled, for the error log
+    qint64 eindsaldo_ = 0;
+    QString eerste_, laatste_;      // lowest and highest booking date
+    std::vector<qint64> bedragen_;  // amounts of the rows in cents
+    std::unique_ptr<Uitvoerbestand> uit_;
+};
+
+}  // namespace
+
+bool SchrijfOFX(const QString& sPad) {
+    return SchrijfOFX(sPad, QDateTime::currentDateTime());
+}
+
+bool SchrijfOFX(const QString& sPad, const QDateTime& dtNu) {
+    return Schrijver(dtNu).schrijf(sPad);
+}
+
+}  // namespace Exportformaten

@@ -1,0 +1,130 @@
+#include "writers/WriterSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+
+namespace Exportformaten {
+
+namespace {
+
+constexpr int kMaxHeleCijfers = 12;
+
+bool cijfer(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+}  // namespace
+
+Schrijffout schrijffout(const QString& nl, const QString& en) {
+    return {nl + QStringLiteral(" / ") + en};
+}
+
+std::optional<qint64> centen(const QString& tekst, bool balans) {
+    const QString t = tekst.trimmed();
+    qsizetype p = 0;
+    bool negatief = false;
+    if (balans && p < t.size() && t[p] == u'-') {
+        negatief = true;
+        ++p;
+    }
+    qint64 heel = 0;
+    int heleCijfers = 0;
+    bool gezien = false;
+    for (; p < t.size() && cijfer(t[p]); ++p) {
+        gezien = true;
+        heel = heel * 10 + (t[p].unicode() - u'0');
+        if (heel > 0 && ++heleCijfers > kMaxHeleCijfers) return std::nullopt;
+    }
+    int decimalen[3] = {0, 0, 0};
+    if (p < t.size() && (t[p] == u',' || (!balans && t[p] == u'.'))) {
+        ++p;
+        for (int d = 0; p < t.size() && cijfer(t[p]); ++p, ++d) {
+            gezien = true;
+            if (d < 3) decimalen[d] = t[p].unicode() - u'0';
+        }
+    }
+    if (!gezien || p != t.size()) return std::nullopt;
+    qint64 uit = heel * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
+    return negatief ? -uit : uit;
+}
+
+QString isoValuta(const QString& valuta) {
+    const QString v = valuta.trimmed().toUpper();
+    const bool iso = v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (!iso)
+        throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
+                          QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));
+    return v;
+}
+
+qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en) {
+    if (tekst.trimmed().isEmpty()) return 0;
+    const auto c = centen(tekst, true);
+    if (!c)
+        throw schrijffout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
+                          QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
+    return *c;
+}
+
+void controleerAantal(int n) {
+    if (n < 0 || n > Conversie::sDatum.ubound())
+        throw schrijffout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n),
+                          QStringLiteral("number of transactions %1 does not fit the table").arg(n));
+}
+
+Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {
+    buffer_.reserve(kBlok + 4096);
+}
+
+void Uitvoerbestand::open() {
+    if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
+}
+
+void Uitvoerbestand::sluit() {
+    leeg();
+    // A failed flush must not reach commit(), which would then put the short file in place.
+    if (!f_.flush() || !f_.commit()) throw bestandsfout();
+}
+
+void Uitvoerbestand::leeg() {
+    if (buffer_.isEmpty()) return;
+    if (f_.write(buffer_) != buffer_.size()) throw bestandsfout();
+    buffer_.resize(0);  // keeps its capacity
+}
+
+Schrijffout Uitvoerbestand::bestandsfout() const {
+    const QString waar = QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')';
+    // A short write (a full disk, a size limit) can leave the device without an error of its own.
+    if (f_.error() == QFileDevice::NoError)
+        return {QStringLiteral("Niet alles kon worden geschreven / not everything could be written") + waar,
+                int(QFileDevice::WriteError)};
+    return {f_.errorString() + waar, int(f_.error())};
+}
+
+QString splitsPad(const QString& basis, const QString& datum, bool perDag) {
+    const QFileInfo fi(basis);
+    const QString map = basis.left(basis.size() - fi.fileName().size());
+    QString naam = fi.completeBaseName() + u'Y' + datum.left(2) + u'M' + datum.mid(2, 2);
+    if (perDag) naam += u'D' + datum.mid(4, 2);
+    if (!fi.suffix().isEmpty()) naam += u'.' + fi.suffix();
+    return map + naam;
+}
+
+void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(QStringLiteral("WRITE, BANKTYPE : ") + kop);
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
+                       QStringLiteral("  --->  ") + f.tekst);
+    ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(Conversie::sTaalTeksten[258]);
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QString(78, u'-'));
+}
+
+}  // namespace Exportformaten

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <optional>
+
+// What the statement writers share: amounts in cents, the output file, split file names and the
+// report of a write that failed.
+namespace Exportformaten {
+
+// Why a writer stopped; `nummer` is the file error's number, 0 for anything else.
+struct Schrijffout {
+    QString tekst;
+    int nummer = 0;
+};
+
+// A reason in Dutch and English, as the error log carries it.
+Schrijffout schrijffout(const QString& nl, const QString& en);
+
+// An amount text in cents: digits with at most one decimal separator, nothing else but blanks
+// around it. `balans` texts may begin with "-" and take only the comma as separator; table amounts
+// are unsigned and may also have a point. Decimals past the second are rounded, half away from
+// zero. No value for anything else, or for more than 12 whole digits.
+std::optional<qint64> centen(const QString& tekst, bool balans);
+
+// The currency as written: trimmed and upper-cased; throws unless that is three letters A-Z.
+QString isoValuta(const QString& valuta);
+// A balance text (decimal comma, optional "-") in cents, 0 when blank; throws for anything else.
+// `nl` and `en` name the balance in the report.
+qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
+// Throws unless n transactions fit the transaction table.
+void controleerAantal(int n);
+
+// One output file, written through a temporary file that replaces the target only when sluit()
+// succeeds; dropped unfinished, it leaves an earlier file of that name as it was.
+class Uitvoerbestand {
+  public:
+    explicit Uitvoerbestand(const QString& pad);
+
+    // The failures below throw Schrijffout.
+    void open();
+    // Bytes are collected here; vol() writes them out once there are enough.
+    QByteArray& buffer() { return buffer_; }
+    void vol() {
+        if (buffer_.size() >= kBlok) leeg();
+    }
+    void sluit();
+
+  private:
+    static constexpr qsizetype kBlok = 1 << 16;
+
+    void leeg();
+    Schrijffout bestandsfout() const;
+
+    QSaveFile f_;
+    QByteArray buffer_;
+};
+
+// The name of a month's (or with `perDag` a day's) file next to `basis`: its name without the
+// suffix, then "Y" yy "M" mm ["D" dd] from the date yymmdd, then the suffix again.
+QString splitsPad(const QString& basis, const QString& datum, bool perDag);
+
+// The eight lines of a failed write in the error log, with `kop` naming the format and its type
+// ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none.
+void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij);
+
+}  // namespace Exportformaten
