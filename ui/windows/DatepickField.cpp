@@ -7,12 +7,22 @@
 #include "ui/windows/WindowDatepick.h"
 
 #include <QDate>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+
 const QString kVorm = QStringLiteral("yyyy-MM-dd");
+
+// The calendar picture at the size of its file.
+QImage calendarPicture() {
+    const QIcon icoon = Pictures::date1();
+    const QList<QSize> maten = icoon.availableSizes();
+    return maten.isEmpty() ? QImage() : icoon.pixmap(maten.first()).toImage();
 }
+
+}  // namespace
 
 DatepickField::DatepickField(QWidget* parent)
     : QWidget(parent), eersteJaar_(DatepickData::kEersteJaar), laatsteJaar_(DatepickData::kLaatsteJaar) {}
@@ -33,7 +43,7 @@ void DatepickField::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawRect(0, 0, width() - 1, height() - 1);
 
-    const QImage bron = Pictures::date1();
+    const QImage bron = calendarPicture();
     const DateFieldLayout plan = dateFieldLayout(size(), bron.size());
     if (!plan.icon.isEmpty()) {
         const QImage icoon = Conversie::SchaalAfbeelding(bron, plan.icon.width(), plan.icon.height());

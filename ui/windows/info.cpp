@@ -32,8 +32,8 @@ info::info() : ui(std::make_unique<Ui::info>()) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     setAutoFillBackground(true);
-    ui->Canvas1->setPicture(Pictures::kastrel300());
-    ui->Canvas2->setPicture(Pictures::Brevont());
+    ui->Canvas1->setPicture(Pictures::kastrel300().toImage());
+    ui->Canvas2->setPicture(Pictures::Brevont().toImage());
     ui->Label2->setMouseTracking(true);
     ui->Label2->installEventFilter(this);
     connect(ui->OKknop, &QPushButton::clicked, this, &info::OKknop_Action);
