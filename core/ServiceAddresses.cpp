@@ -2,7 +2,6 @@
 
 #include "core/CoreSettings.h"
 
-#include <QStringList>
 
 namespace Adressen {
 
@@ -34,22 +33,5 @@ QUrl downloadPagina() {
 }
 
 QUrl homePagina() { return QUrl(instelling("HOMEPAGE", "https://www.brevont.nl"), QUrl::StrictMode); }
-
-bool isVeiligAdres(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https") return true;
-    if (scheme != u"http") return false;
-    const QString host = url.host();
-    if (host == u"localhost" || host == u"::1") return true;
-    const QStringList delen = host.split(u'.');
-    if (delen.size() != 4 || delen[0] != u"127") return false;
-    for (const QString& d : delen) {
-        bool ok = false;
-        const int n = d.toInt(&ok);
-        if (!ok || n < 0 || n > 255) return false;
-    }
-    return true;
-}
 
 }  // namespace Adressen

@@ -17,7 +17,4 @@ QUrl downloadPagina();
 // HOMEPAGE: the maker's home page ("https://www.brevont.nl").
 QUrl homePagina();
 
-// True for https, and for plain http to this machine only (the loopback address a test serves on).
-bool isVeiligAdres(const QUrl& url);
-
 }  // namespace Adressen
