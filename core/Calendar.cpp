@@ -28,8 +28,10 @@ QPoint kopPositie(int k, int w) { return QPoint(k * w - 20, 15); }
 
 int dagOpPositie(double x, double y, int w, int startDag, int dagen) {
     if (w < 1) return 0;
-    const int kolom = int((x + 20) / w);
-    const int rij = int((y + 15) / kRijHoogte - 1);
+    const double k = (x + 20) / w, r = (y + 15) / kRijHoogte - 1;
+    if (!(k >= 0 && k < 8 && r >= 0 && r < 8)) return 0;  // far outside the block (also NaN)
+    const int kolom = int(k);
+    const int rij = int(r);
     if (kolom < 1 || kolom > 7 || rij < 1) return 0;
     const int dag = (rij - 1) * 7 + kolom - startDag;
     return dag >= 1 && dag <= dagen ? dag : 0;

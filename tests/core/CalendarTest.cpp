@@ -71,6 +71,8 @@ TEST(CalendarTest, DayAtReleasePoint) {
         {85, 110, 0, 30, 0, "after the last day of April"},
         {15, 125, 5, 31, 31, "day 31 of a month from a Saturday, alone on the sixth row"},
         {50, 125, 5, 31, 0, "after it on the sixth row"},
+        {1e300, 30, 0, 30, 0, "a point far off"},
+        {30, -1e300, 0, 30, 0, "a point far above"},
         {15, 145, 5, 31, 0, "below the sixth row"},
     };
     for (const ReleaseCase& c : cases)
