@@ -218,7 +218,7 @@ QStringList MigreerRekeningen() {
     return nietOvergezet;
 }
 
-int VoegStandaardToe(int* geenRuimte) {
+int VoegStandaardToe(int* geenRuimte, const QSet<QString>& verwijderd) {
     int n = std::max(iAantalStuurcodes, 0);
     const int ruimte = int(std::min<qsizetype>(kMaxBankdefinities, sStuurHerkenning.ubound()));
     QSet<QString> aanwezig;
@@ -228,7 +228,7 @@ int VoegStandaardToe(int* geenRuimte) {
     int teVeel = 0;
     for (qsizetype i = 1; i <= sStandaardHerkenning.ubound(); ++i) {
         const QString& herkenning = sStandaardHerkenning[i];
-        if (herkenning.isEmpty() || aanwezig.contains(herkenning)) continue;
+        if (herkenning.isEmpty() || aanwezig.contains(herkenning) || verwijderd.contains(herkenning)) continue;
         if (n >= ruimte) {
             ++teVeel;
             aanwezig.insert(herkenning);  // counts a rule once, like an append would
@@ -305,7 +305,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
             verslag.stappen << versie;
         }
 
-        verslag.iToegevoegd = VoegStandaardToe(&verslag.iGeenRuimte);
+        verslag.iToegevoegd = VoegStandaardToe(&verslag.iGeenRuimte, LeesVerwijderdeHerkenningen());
         // BewaarCodes reports its own database errors.
         const bool bOpgeslagen = BewaarCodes();
         const QString tekst = melding(verslag);

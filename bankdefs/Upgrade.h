@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,9 +50,9 @@ void VoegValutaToe();
 // The settings lines are not changed.
 QStringList MigreerRekeningen();
 
-// Appends, in built-in row order, every built-in row whose rule no active row carries. Rows that do
-// not fit in the active table are left out; geenRuimte gets the number of their distinct rules. Returns the
-// rows appended.
-int VoegStandaardToe(int* geenRuimte = nullptr);
+// Appends, in built-in row order, every built-in row whose rule no active row carries and that is not
+// among the rules the user deleted (`verwijderd`). Rows that do not fit in the active table are left
+// out; geenRuimte gets the number of their distinct rules. Returns the rows appended.
+int VoegStandaardToe(int* geenRuimte = nullptr, const QSet<QString>& verwijderd = {});
 
 }  // namespace Upgrade

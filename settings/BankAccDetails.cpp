@@ -87,3 +87,31 @@ bool BankAccDetails::DELBank() {
         return false;
     }
 }
+
+bool LeesRekeningOverzicht(RekeningOverzicht& uit) {
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        RekeningOverzicht gelezen;
+        SqlStatement q = db.prepare(
+            "SELECT Bankrekening, Saldo, Opties, Begindatum, Einddatum, Valuta FROM Bankrekening "
+            "WHERE rowid IN (SELECT MIN(rowid) FROM Bankrekening GROUP BY Bankrekening) ORDER BY rowid");
+        while (q.next()) {
+            BankAccDetails r;
+            r.Bankrekening = q.text(0);
+            r.Saldo = q.real(1);
+            r.Opties = q.text(2);
+            r.Begindatum = q.text(3);
+            r.Einddatum = q.text(4);
+            r.Valuta = q.text(5);
+            r.bStatus = true;
+            gelezen.rekeningen.push_back(std::move(r));
+        }
+        SqlStatement v = db.prepare("SELECT Valuta FROM Bankrekening GROUP BY Valuta ORDER BY MIN(rowid)");
+        while (v.next()) gelezen.valutas << v.text(0);
+        uit = std::move(gelezen);
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}

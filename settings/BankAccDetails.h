@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // One stored own bank account (table Bankrekening).
 class BankAccDetails {
 public:
@@ -27,3 +29,13 @@ public:
     virtual bool GETlists();
     virtual bool DELBank();
 };
+
+// Every stored account once, in the order in which it was first stored, each with the values of its
+// first row (as GETBank reads them), and the stored currencies as GETlists gives them.
+struct RekeningOverzicht {
+    std::vector<BankAccDetails> rekeningen;
+    QStringList valutas;
+};
+// Reads the overview on one connection; false, with `uit` unchanged, when the database could not
+// be used.
+bool LeesRekeningOverzicht(RekeningOverzicht& uit);

@@ -13,6 +13,22 @@ bool bCodesOnvolledig = false;
 
 void resetCodes() { bCodesOnvolledig = false; }
 
+// One row of Algemeen: the Base64 forms of the rules, joined by "|" (which Base64 never holds).
+const char* const kVerwijderdTag = "VERWIJDERDEHERKENNINGEN";
+
+QSet<QString> verwijderdeIn(SqlDb& db) {
+    QSet<QString> regels;
+    SqlStatement q = db.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
+    q.bind(1, QString::fromLatin1(kVerwijderdTag));
+    while (q.next()) {
+        for (const QString& deel : q.text(0).split(u'|', Qt::SkipEmptyParts)) {
+            const auto tekst = QByteArray::fromBase64Encoding(deel.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (tekst) regels.insert(QString::fromUtf8(*tekst));
+        }
+    }
+    return regels;
+}
+
 }  // namespace
 
 QString CodeerTekst(const QString& tekst) {
@@ -33,6 +49,40 @@ bool DecodeerTekst(const QString& opgeslagen, QString& tekst) {
     if (!result) return false;
     tekst = QString::fromUtf8(*result);
     return true;
+}
+
+bool BewaarVerwijderdeHerkenning(const QString& sHerkenning) {
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        SqlTransaction transactie(db);
+        QSet<QString> regels = verwijderdeIn(db);
+        if (regels.contains(sHerkenning)) return true;
+        regels.insert(sHerkenning);
+        QStringList delen;
+        for (const QString& regel : regels) delen << QString::fromLatin1(regel.toUtf8().toBase64());
+        delen.sort();
+        const QString tag = QString::fromLatin1(kVerwijderdTag);
+        db.prepare("DELETE FROM Algemeen WHERE Tag = ?").bind(1, tag).run();
+        db.prepare("INSERT INTO Algemeen (Tag, Info) VALUES (?, ?)").bind(1, tag).bind(2, delen.join(u'|')).run();
+        transactie.commit();
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+QSet<QString> LeesVerwijderdeHerkenningen(bool* ok) {
+    if (ok) *ok = false;
+    SqlDb db = OpenDatabase();
+    if (!db) return {};
+    try {
+        QSet<QString> regels = verwijderdeIn(db);
+        if (ok) *ok = true;
+        return regels;
+    } catch (const SqlError&) {
+        return {};
+    }
 }
 
 bool LeesCodes() {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kSleutelBytes = 32;
 
+qint64 iVerbindingen = 0;
+
 struct Tabel {
     const char* naam;
     const char* aanmaak;
@@ -110,8 +112,12 @@ SqlDb OpenDatabase(QString* fout) {
         if (fout) *fout = QStringLiteral("geen instellingendatabase");
         return SqlDb();
     }
-    return SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite, fout);
+    SqlDb db = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite, fout);
+    if (db) ++iVerbindingen;
+    return db;
 }
+
+qint64 iDatabaseVerbindingen() { return iVerbindingen; }
 
 bool MaakDatabase() {
     if (sDatabaseSleutel.isEmpty()) return false;

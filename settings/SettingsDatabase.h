@@ -21,6 +21,8 @@ bool MaakDatabase();
 
 // Opens the settings database for reading and writing; an unopened SqlDb when that fails.
 SqlDb OpenDatabase(QString* fout = nullptr);
+// How many connections OpenDatabase has made since the program started.
+qint64 iDatabaseVerbindingen();
 
 // The Info of a tag in table Algemeen, "" when absent or stored twice. `ok` is false when the
 // database could not be read.

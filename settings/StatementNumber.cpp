@@ -2,6 +2,7 @@
 
 #include "core/Host.h"
 #include "core/TextHelpers.h"
+#include "settings/AccountTransformation.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsDatabase.h"
 
@@ -54,8 +55,7 @@ QString sAfschriftnummer(int iCijfers, bool* ok) {
 }
 
 QString sTransformeerIBAN(const QString& sRekening) {
-    if (sINIlees(QStringLiteral("TRANSFORM"), 1).compare(QStringLiteral("true"), Qt::CaseInsensitive) != 0)
-        return sRekening;
+    if (!bTransformatieAan()) return sRekening;
     SqlDb db = OpenDatabase();
     if (!db) return sRekening;
     try {

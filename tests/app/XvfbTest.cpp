@@ -185,3 +185,21 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("main.sqlite"))));
     }
 }
+
+// A client folder that does not exist is not made: the program says so and ends.
+TEST_F(XvfbTest, AMissingClientFolderIsReportedAndNotMade) {
+    const QString client = work.path(QStringLiteral("K404"));
+    QProcess kastrel;
+    kastrel.setProcessEnvironment(env);
+    kastrel.start(QStringLiteral(KASTREL_EXE), {QStringLiteral("-I"), client});
+    const QString box = findWindow(QStringLiteral("Kastrel"));
+    ASSERT_FALSE(box.isEmpty()) << "no message";
+    QThread::msleep(500);
+    grab(QStringLiteral("Xvfb_klantmap_ontbreekt"));
+    ASSERT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}).exitCode, 0);
+    ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Return")}).exitCode, 0);
+    ASSERT_TRUE(kastrel.waitForFinished(20000));
+    EXPECT_EQ(kastrel.exitCode(), 6);
+    EXPECT_FALSE(QFileInfo::exists(client));
+    EXPECT_FALSE(QFileInfo::exists(QDir(settings()).filePath(QStringLiteral("kastrel.ini"))));
+}

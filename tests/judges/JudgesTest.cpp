@@ -101,6 +101,19 @@ TEST(JudgesTest, OfxNeedsNoErrorsAndTheExpectedTransactions) {
     }
 }
 
+TEST(JudgesTest, OfxReaderGivesWhatItRead) {
+    const OfxVerdict v = judgeOfx(fixture("ofx/good.ofx"), 2);
+    ASSERT_TRUE(v.ok) << v.uitvoer.toStdString();
+    EXPECT_EQ(v.saldo, QStringLiteral("1074.50"));
+    ASSERT_EQ(v.gelezen.size(), 2u);
+    EXPECT_EQ(v.gelezen[0].bedrag, QStringLiteral("-25.50"));
+    EXPECT_EQ(v.gelezen[0].fitid, QStringLiteral("20240102-1"));
+    EXPECT_EQ(v.gelezen[0].naam, QStringLiteral("Garage"));
+    EXPECT_EQ(v.gelezen[0].memo, QStringLiteral("Huur garage januari"));
+    EXPECT_EQ(v.gelezen[1].bedrag, QStringLiteral("100.00"));
+    EXPECT_EQ(v.gelezen[1].naam, QStringLiteral("Jansen"));
+}
+
 TEST(JudgesTest, CodaReaderChecksBalancesTotalsAndRecordCount) {
     const CodaVerdict goed = judgeCoda(fixture("coda/good.cod"));
     ASSERT_TRUE(goed.ok) << goed.melding.toStdString();

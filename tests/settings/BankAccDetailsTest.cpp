@@ -109,3 +109,49 @@ TEST_F(BankAccDetailsTest, AFailedInsertKeepsTheStoredBalance) {
     ASSERT_TRUE(b.GETBank());
     EXPECT_EQ(b.Saldo, 10.0);
 }
+
+TEST_F(BankAccDetailsTest, OverviewGivesEveryAccountItsOwnFirstRowOnOneConnection) {
+    // Rows as an older version could leave them: an account stored twice, a currency left empty.
+    exec("INSERT INTO Bankrekening (Bankrekening, Saldo, Opties, Begindatum, Einddatum, Valuta) VALUES "
+         "('NL02', -12.345, 'A', '240101', '240131', 'USD'), ('NL01', 0, '', '230101', '231231', ''), "
+         "('NL02', 99, 'B', '250101', '250131', 'GBP'), ('BE68', 1e6, 'C', '', '', 'EUR')");
+    const qint64 voor = Conversie::iDatabaseVerbindingen();
+    RekeningOverzicht overzicht;
+    ASSERT_TRUE(LeesRekeningOverzicht(overzicht));
+    EXPECT_EQ(Conversie::iDatabaseVerbindingen() - voor, 1);
+
+    struct Rij {
+        const char* rekening;
+        double saldo;
+        const char* valuta;
+        const char* begin;
+        const char* eind;
+    };
+    const Rij verwacht[] = {{"NL02", -12.345, "USD", "240101", "240131"},
+                            {"NL01", 0, "", "230101", "231231"},
+                            {"BE68", 1e6, "EUR", "", ""}};
+    ASSERT_EQ(overzicht.rekeningen.size(), std::size(verwacht));
+    for (size_t i = 0; i < std::size(verwacht); ++i) {
+        const BankAccDetails& r = overzicht.rekeningen[i];
+        SCOPED_TRACE(verwacht[i].rekening);
+        EXPECT_EQ(r.Bankrekening, QString::fromLatin1(verwacht[i].rekening));
+        EXPECT_EQ(r.Saldo, verwacht[i].saldo);
+        EXPECT_EQ(r.Valuta, QString::fromLatin1(verwacht[i].valuta));
+        EXPECT_EQ(r.Begindatum, QString::fromLatin1(verwacht[i].begin));
+        EXPECT_EQ(r.Einddatum, QString::fromLatin1(verwacht[i].eind));
+        // The same values as the lookup of that one account.
+        BankAccDetails los;
+        los.Bankrekening = r.Bankrekening;
+        ASSERT_TRUE(los.GETBank());
+        EXPECT_EQ(los.Saldo, r.Saldo);
+        EXPECT_EQ(los.Opties, r.Opties);
+    }
+    BankAccDetails lijsten;
+    ASSERT_TRUE(lijsten.GETlists());
+    EXPECT_EQ(overzicht.valutas, lijsten.LijstValutas);
+    EXPECT_EQ(overzicht.valutas, QStringList({"USD", "", "GBP", "EUR"}));
+
+    loseKey();
+    EXPECT_FALSE(LeesRekeningOverzicht(overzicht));
+    EXPECT_EQ(overzicht.rekeningen.size(), 3u);
+}

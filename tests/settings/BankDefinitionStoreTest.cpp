@@ -146,3 +146,20 @@ TEST_F(BankDefinitionStoreTest, UnopenableDatabaseChangesNothing) {
     sDatabaseSleutel = key;
     EXPECT_EQ(count("SELECT count(*) FROM Codes"), 1);
 }
+
+TEST_F(BankDefinitionStoreTest, DeletedRulesAreKeptOnceEachWhateverTheyHold) {
+    const QString regels[] = {QStringLiteral("5 0 0 \"C\" | een"), QStringLiteral("é€\t\""), QString(200, u'x')};
+    for (const QString& r : regels) ASSERT_TRUE(BewaarVerwijderdeHerkenning(r));
+    ASSERT_TRUE(BewaarVerwijderdeHerkenning(regels[0]));
+    bool ok = false;
+    EXPECT_EQ(LeesVerwijderdeHerkenningen(&ok), QSet<QString>(std::begin(regels), std::end(regels)));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(count("SELECT count(*) FROM Algemeen"), 1);
+    // The bank definitions themselves are not touched.
+    EXPECT_EQ(count("SELECT count(*) FROM Codes"), 0);
+
+    loseKey();
+    EXPECT_FALSE(BewaarVerwijderdeHerkenning(QStringLiteral("nog een")));
+    EXPECT_TRUE(LeesVerwijderdeHerkenningen(&ok).isEmpty());
+    EXPECT_FALSE(ok);
+}

@@ -165,13 +165,20 @@ inline CamtVerdict judgeCamt(const QString& bestand) {
     return v;
 }
 
-// ---- OFX: libofx's ofxdump (DTD and dates; not amounts or balances) ----
+// ---- OFX: libofx's ofxdump (DTD and dates; not amounts or balances, which it only reports) ----
+
+// A transaction as ofxdump read it.
+struct OfxGelezen {
+    QString bedrag, fitid, naam, memo;
+};
 
 struct OfxVerdict {
     bool ok = false;  // ofxdump exit 0, no "LibOFX ERROR", and the expected number of transactions
     int exitCode = -1;
     int transacties = -1;
     int fouten = -1;  // "LibOFX ERROR" lines
+    QString saldo;    // the ledger balance as ofxdump read it
+    std::vector<OfxGelezen> gelezen;
     QString uitvoer;
 };
 
@@ -191,6 +198,21 @@ inline OfxVerdict judgeOfx(const QString& bestand, int expectedTransactions) {
     v.exitCode = m.captured(1).toInt();
     v.transacties = m.captured(2).toInt();
     v.fouten = m.captured(3).toInt();
+    for (const QString& regel : r.stdOut.split(u'\n')) {
+        const auto waarde = [&](const char* sleutel) { return regel.mid(qsizetype(qstrlen(sleutel))); };
+        if (regel == u"tx")
+            v.gelezen.emplace_back();
+        else if (regel.startsWith(u"balance="))
+            v.saldo = waarde("balance=");
+        else if (!v.gelezen.empty() && regel.startsWith(u"amount="))
+            v.gelezen.back().bedrag = waarde("amount=");
+        else if (!v.gelezen.empty() && regel.startsWith(u"fitid="))
+            v.gelezen.back().fitid = waarde("fitid=");
+        else if (!v.gelezen.empty() && regel.startsWith(u"name="))
+            v.gelezen.back().naam = waarde("name=");
+        else if (!v.gelezen.empty() && regel.startsWith(u"memo="))
+            v.gelezen.back().memo = waarde("memo=");
+    }
     v.ok = r.exitCode == 0;
     return v;
 }

@@ -41,12 +41,72 @@ class CodaWriterTest : public Mt940Test {
         return QDir(uit.root()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
-    // Writes the table; the write must succeed. Gives the bytes of `naam`.
+    // Writes the table; the write must succeed. Gives the bytes of `naam`, which the independent
+    // reader has read.
     QByteArray schrijf(const char* naam = "afschrift.cod") {
         EXPECT_TRUE(Exportformaten::SchrijfCODA(pad(), kNu)) << log().toStdString();
         EXPECT_FALSE(ErrorLog::bFoutGelogd);
+        for (const QString& b : bestanden()) gekeurd(uit.path(b));
         return lees(pad(naam));
     }
+
+    // A balance of record 1 (sign at index 42) or record 8 (at 41) in cents.
+    static qint64 saldo(const QByteArray& rec, int p) {
+        const qint64 c = rec.mid(p + 1, 15).toLongLong() / 10;
+        return rec[p] == '0' ? c : -c;
+    }
+
+    // The records of a file, also read by the independent CODA reader, statement by statement (it
+    // reads one statement per file): it must accept each, and find the balances, trailer totals,
+    // record count and movements the records carry. The reader takes the sign of the opening balance
+    // from its first digit, so a debit opening balance, or one of 100 000 000 000 or more, is left
+    // to the checks of the tests.
+    QList<QByteArray> gekeurd(const QString& bestand) {
+        const QList<QByteArray> r = records(lees(bestand));
+        QList<QList<QByteArray>> afschriften;
+        for (const QByteArray& rec : r) {
+            if (rec.startsWith('0') || afschriften.isEmpty()) afschriften.append(QList<QByteArray>());
+            afschriften.last().append(rec);
+        }
+        for (const QList<QByteArray>& a : afschriften) {
+            if (a.size() < 4) {
+                ADD_FAILURE() << "statement of " << a.size() << " records";
+                continue;
+            }
+            if ((a[1][42] != '0' && saldo(a[1], 42) != 0) || a[1][43] != '0') continue;
+            QByteArray tekst;
+            qint64 debet = 0, credit = 0;
+            int bewegingen = 0;
+            for (const QByteArray& rec : a) {
+                tekst += rec + "\r\n";
+                if (!rec.startsWith("21")) continue;
+                ++bewegingen;
+                (rec[31] == '0' ? credit : debet) += rec.mid(32, 15).toLongLong() / 10;
+            }
+            const CodaVerdict v =
+                judgeCoda(dir.write(QStringLiteral("keur-%1.cod").arg(++keuringen_), tekst));
+            EXPECT_TRUE(v.ok) << v.melding.toStdString() << "\n" << tekst.toStdString();
+            if (v.afschriften.size() != 1) {
+                ADD_FAILURE() << v.melding.toStdString();
+                continue;
+            }
+            const CodaStatement& g = v.afschriften[0];
+            EXPECT_EQ(g.valuta, QString::fromLatin1(a[1].mid(39, 3)));
+            EXPECT_EQ(g.oud, saldo(a[1], 42));
+            EXPECT_EQ(g.nieuw, saldo(a[a.size() - 2], 41));
+            EXPECT_EQ(g.nieuw, g.oud + credit - debet);
+            EXPECT_EQ(g.credit, credit);
+            EXPECT_EQ(g.debet, debet);
+            EXPECT_EQ(g.bewegingen, bewegingen);
+            EXPECT_EQ(g.records, a.size() - 2);
+        }
+        return r;
+    }
+
+  private:
+    int keuringen_ = 0;
+
+  protected:
     // The records of a file: every one 128 ASCII characters, every one ended by CR LF.
     static QList<QByteArray> records(const QByteArray& bestand) {
         EXPECT_TRUE(bestand.endsWith("\r\n"));
@@ -108,7 +168,7 @@ TEST_F(CodaWriterTest, PerMonthFilesChainTheirBalances) {
               QStringList({QStringLiteral("afschriftY24M01.cod"), QStringLiteral("afschriftY24M03.cod")}));
     EXPECT_EQ(opgeslagenNummer(), QStringLiteral("9"));
 
-    const QList<QByteArray> jan = records(lees(pad("afschriftY24M01.cod")));
+    const QList<QByteArray> jan = gekeurd(pad("afschriftY24M01.cod"));
     ASSERT_EQ(jan.size(), 10);
     EXPECT_EQ(jan[0].mid(5, 6), "310124");
     EXPECT_EQ(jan[1].mid(2, 3), "007");
@@ -119,7 +179,7 @@ TEST_F(CodaWriterTest, PerMonthFilesChainTheirBalances) {
     EXPECT_EQ(jan[8].mid(41, 22), "0000000000056000310124");
     EXPECT_EQ(jan[9].mid(16, 36), "000008000000000004000000000000010000");
 
-    const QList<QByteArray> mrt = records(lees(pad("afschriftY24M03.cod")));
+    const QList<QByteArray> mrt = gekeurd(pad("afschriftY24M03.cod"));
     ASSERT_EQ(mrt.size(), 7);
     EXPECT_EQ(mrt[0].mid(5, 6), "100324");  // the last booking date, before the month's end
     EXPECT_EQ(mrt[1].mid(2, 3), "008");
@@ -190,7 +250,7 @@ TEST_F(CodaWriterTest, SplitPeriodsAndNames) {
         namen.sort();
         EXPECT_EQ(namen, g.namen);
         for (qsizetype k = 0; k < g.namen.size() && k < namen.size(); ++k) {
-            const QList<QByteArray> r = records(lees(uit.path(g.namen[k])));
+            const QList<QByteArray> r = gekeurd(uit.path(g.namen[k]));
             ASSERT_GE(r.size(), 4);
             EXPECT_EQ(r[0].mid(5, 6), g.datums[k].toLatin1());
             EXPECT_EQ(r[r.size() - 2].mid(57, 6), g.datums[k].toLatin1());
@@ -246,6 +306,7 @@ TEST_F(CodaWriterTest, MovementFields) {
     sNaam.set(1, naam);
     sTegrek.set(1, QStringLiteral("NL91ABNA0417164300"));
     sRenteDatum.set(2, QStringLiteral("240229"));
+    sTegrek.set(2, QStringLiteral("1234567890123456789012345678901234567890"));
     const QList<QByteArray> r = records(schrijf());
     ASSERT_EQ(r.size(), 16);
     const QByteArray o = omschr.toLatin1();
@@ -254,6 +315,8 @@ TEST_F(CodaWriterTest, MovementFields) {
     EXPECT_EQ(r[4].mid(82, 43), o.mid(106, 43));
     EXPECT_EQ(r[4].mid(10, 37), "NL91ABNA0417164300" + sp(19));
     EXPECT_EQ(r[4].mid(47, 35), naam.left(35).toLatin1());
+    EXPECT_EQ(r[7].mid(10, 37), "1234567890123456789012345678901234567");
+    EXPECT_EQ(r[7].mid(47, 35), sp(35));
     // Signs: D, empty and any other mark are debits; "c" is a credit.
     EXPECT_EQ(r[2][31], '1');
     EXPECT_EQ(r[5][31], '1');
@@ -361,7 +424,7 @@ TEST_F(CodaWriterTest, EveryRecordIs128CharactersWhateverTheTexts) {
         QStringList gesorteerd = namen;
         gesorteerd.sort();
         for (const QString& naam : gesorteerd) {
-            const QList<QByteArray> r = records(lees(uit.path(naam)));
+            const QList<QByteArray> r = gekeurd(uit.path(naam));
             ASSERT_GE(r.size(), 7);
             EXPECT_EQ(r.first().left(1), "0");
             EXPECT_EQ(r.last().left(1), "9");
@@ -374,10 +437,6 @@ TEST_F(CodaWriterTest, EveryRecordIs128CharactersWhateverTheTexts) {
                 }
             EXPECT_EQ(r.last().mid(22, 15).toLongLong() / 10, debet);
             EXPECT_EQ(r.last().mid(37, 15).toLongLong() / 10, credit);
-            const auto saldo = [](const QByteArray& rec, int p) {
-                const qint64 c = rec.mid(p + 1, 15).toLongLong() / 10;
-                return rec[p] == '0' ? c : -c;
-            };
             EXPECT_EQ(saldo(r[1], 42), stand);
             stand += credit - debet;
             EXPECT_EQ(saldo(r[r.size() - 2], 41), stand);
@@ -504,7 +563,7 @@ TEST_F(CodaWriterTest, FailedWriteLeavesTheEarlierFileAndIsReported) {
     EXPECT_TRUE(l[2].contains(QStringLiteral("afschriftY24M02.cod"))) << l[2].toStdString();
     EXPECT_EQ(l[5], QStringLiteral("Controleer de map en de rechten."));
     // January was written in full and replaced the earlier file; March was never begun.
-    const QList<QByteArray> jan = records(lees(pad("afschriftY24M01.cod")));
+    const QList<QByteArray> jan = gekeurd(pad("afschriftY24M01.cod"));
     EXPECT_EQ(jan.size(), 7);
     EXPECT_FALSE(QFile::exists(pad("afschriftY24M03.cod")));
 

@@ -23,12 +23,17 @@ class OfxWriterTest : public Mt940Test {
     QString pad(const char* naam = "afschrift.ofx") const { return uit.path(u8(naam)); }
     QStringList bestanden() const { return QDir(uit.root()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
-    // Writes the table to `naam`; the write must succeed. Gives the file's bytes.
+    // Writes the table to `naam`; the write must succeed. Gives the bytes of the file written (`gelezen`
+    // when its name is another), which libofx has read without error, with every transaction.
     QByteArray schrijf(const char* naam = "afschrift.ofx", const char* gelezen = nullptr) {
         EXPECT_TRUE(Exportformaten::SchrijfOFX(pad(naam), kNu)) << log().toStdString();
         EXPECT_FALSE(ErrorLog::bFoutGelogd);
-        return lees(pad(gelezen ? gelezen : naam));
+        const QString bestand = pad(gelezen ? gelezen : naam);
+        oordeel = judgeOfx(bestand, iAantalTransacties);
+        EXPECT_TRUE(oordeel.ok) << oordeel.uitvoer.toStdString();
+        return lees(bestand);
     }
+    OfxVerdict oordeel;  // of the last file written
     // The lines of a file in code page 1252, every one ended by CR LF.
     static QStringList ofxRegels(const QByteArray& bestand) {
         EXPECT_TRUE(bestand.endsWith("\r\n"));
@@ -116,6 +121,12 @@ TEST_F(OfxWriterTest, TwoRowStatementLineForLine) {
     EXPECT_EQ(ofxRegels(schrijf()), verwacht);
     EXPECT_EQ(sBedrag[1], QStringLiteral("1234.50"));
     EXPECT_EQ(sBedrag[2], QStringLiteral("10.00"));
+    ASSERT_EQ(oordeel.gelezen.size(), 2u);
+    EXPECT_EQ(oordeel.gelezen[0].bedrag, QStringLiteral("-1234.50"));
+    EXPECT_EQ(oordeel.gelezen[0].naam, QStringLiteral("Jansen & Zn"));
+    EXPECT_EQ(oordeel.gelezen[1].bedrag, QStringLiteral("10.00"));
+    EXPECT_EQ(oordeel.gelezen[1].naam, QString());
+    EXPECT_EQ(oordeel.saldo, QStringLiteral("-150.25"));
 }
 
 TEST_F(OfxWriterTest, TextsInCodePage1252) {
@@ -123,6 +134,10 @@ TEST_F(OfxWriterTest, TextsInCodePage1252) {
     const QByteArray b = schrijf();
     EXPECT_TRUE(b.contains("<NAME>Caf\xE9 M\xFCller\r\n")) << b.toStdString();
     EXPECT_TRUE(b.contains("<MEMO>\x8Cuvre \x96 5 \x80 \x93ok\x94 ?? ?\r\n")) << b.toStdString();
+    // An independent reader gets the texts back.
+    ASSERT_EQ(oordeel.gelezen.size(), 1u);
+    EXPECT_EQ(oordeel.gelezen[0].naam, u8("Café Müller"));
+    EXPECT_EQ(oordeel.gelezen[0].memo, u8("Œuvre – 5 € “ok” ?? ?"));
 
     const struct {
         const char* in;
@@ -205,7 +220,7 @@ TEST_F(OfxWriterTest, PeriodOfTheStatement) {
 
     // A name without extension.
     EXPECT_TRUE(Exportformaten::SchrijfOFX(uit.path(QStringLiteral("export")), kNu));
-    EXPECT_TRUE(QFile::exists(uit.path(QStringLiteral("exportY24M03"))));
+    EXPECT_TRUE(judgeOfx(uit.path(QStringLiteral("exportY24M03")), 3).ok);
 }
 
 TEST_F(OfxWriterTest, ClosingBalance) {
@@ -239,7 +254,11 @@ TEST_F(OfxWriterTest, EmptyTable) {
 TEST_F(OfxWriterTest, TransactionIdentifiers) {
     const auto ids = [this](std::initializer_list<Tx> rijen) {
         tabel(rijen);
-        return metTag(ofxRegels(schrijf()), "<FITID>");
+        const QStringList geschreven = metTag(ofxRegels(schrijf()), "<FITID>");
+        QStringList gelezen;
+        for (const OfxGelezen& t : oordeel.gelezen) gelezen.append(t.fitid);
+        EXPECT_EQ(gelezen, geschreven);
+        return geschreven;
     };
     const QStringList eerste = ids({{"240301", "C", "1", "A"},
                                     {"240301", "C", "1", "A"},

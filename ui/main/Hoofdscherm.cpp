@@ -3,6 +3,7 @@
 #include "ui_Hoofdscherm.h"
 
 #include "core/Conversie.h"
+#include "core/Host.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 #include "platform/Paths.h"
@@ -16,8 +17,7 @@
 #include "ui/windows/Pictures.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/ZetTaal.h"
-
-#include "core/Host.h"
+#include "ui/windows/WindowSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,7 +33,11 @@
 QPointer<Hoofdscherm> Hoofdscherm::instance_;
 
 Hoofdscherm::Hoofdscherm(QWidget* parent) : QMainWindow(parent), ui(new Ui::Hoofdscherm) {
-    if (!instance_) instance_ = this;
+    if (!instance_) {
+        instance_ = this;
+        // The other windows place themselves over this one.
+        windows::setMainWindow(this);
+    }
     CreateControls();
     Layout();
     AddMenuHandlers();
@@ -131,23 +135,23 @@ void Hoofdscherm::AddMenuHandlers() {
         {"InfoToolStripMenuItem", &Hoofdscherm::InfoToolStripMenuItem_Action},
     };
 
+    // The command of an item: its own, or the command of its family; none for titles, submenu
+    // heads and separators.
+    auto commandVoor = [&](const MenuTabel::Rij& rij) -> std::function<void()> {
+        const QString naam = QString::fromLatin1(rij.naam);
+        for (const auto& e : eigen)
+            if (std::strcmp(e.item, rij.naam) == 0) return [this, c = e.command] { (this->*c)(); };
+        if (rij.uitvoersoort != 0) return [this, soort = rij.uitvoersoort] { KiesUitvoersoort(soort); };
+        if (Menuopties::ZoekKeuze(naam)) return [this, naam] { KiesOptie(naam); };
+        if (Menuopties::ZoekSchakelaar(naam)) return [this, naam] { SchakelOptie(naam); };
+        if (naam == u"MfiltBij" || naam == u"MfiltAf") return [this, naam] { KiesFilter(naam); };
+        if (rij.soort == Soort::Numbered) return [this] { MIbeheercodes_Action(0); };
+        return {};
+    };
+
     for (const MenuTabel::Rij& rij : MenuTabel::kRijen) {
         const QString naam = QString::fromLatin1(rij.naam);
-        std::function<void()> command;
-        for (const auto& e : eigen)
-            if (std::strcmp(e.item, rij.naam) == 0) command = [this, c = e.command] { (this->*c)(); };
-        if (command) {
-        } else if (rij.uitvoersoort != 0) {
-            command = [this, soort = rij.uitvoersoort] { KiesUitvoersoort(soort); };
-        } else if (Menuopties::ZoekKeuze(naam)) {
-            command = [this, naam] { KiesOptie(naam); };
-        } else if (Menuopties::ZoekSchakelaar(naam)) {
-            command = [this, naam] { SchakelOptie(naam); };
-        } else if (naam == u"MfiltBij" || naam == u"MfiltAf") {
-            command = [this, naam] { KiesFilter(naam); };
-        } else if (rij.soort == Soort::Numbered) {
-            command = [this] { MIbeheercodes_Action(0); };
-        }
+        const std::function<void()> command = commandVoor(rij);
         if (!command) continue;
         QAction* item = menuItem(naam);
         // Qt flips a checkable item before `triggered`; the commands decide the checkmark

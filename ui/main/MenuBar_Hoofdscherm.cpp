@@ -9,23 +9,6 @@
 
 QPointer<MenuBar_Hoofdscherm> MenuBar_Hoofdscherm::instance_;
 
-namespace MenuTabel {
-
-const Rij* Zoek(const char* naam) {
-    for (const Rij& rij : kRijen)
-        if (std::strcmp(rij.naam, naam) == 0) return &rij;
-    return nullptr;
-}
-
-const Rij* ZoekUitvoersoort(int soort) {
-    if (soort == 0) return nullptr;
-    for (const Rij& rij : kRijen)
-        if (rij.uitvoersoort == soort) return &rij;
-    return nullptr;
-}
-
-}  // namespace MenuTabel
-
 MenuBar_Hoofdscherm::MenuBar_Hoofdscherm(QWidget* parent) : QMenuBar(parent) {
     setObjectName(QStringLiteral("MenuBar_Hoofdscherm"));
     setNativeMenuBar(false);

@@ -7,13 +7,17 @@
 #include "platform/Paths.h"
 #include "settings/SettingsFolder.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/windows/fBanknrInvoer.h"
 #include "ui/windows/Helpinfo.h"
+#include "ui/windows/info.h"
 #include "ui/windows/ShowInfotextWindow.h"
 #include "ui/windows/Updatebeschikbaar.h"
+#include "ui/windows/WindowAccNoTranformatie.h"
+#include "ui/windows/WindowBankrekeningenTonen.h"
+#include "ui/windows/WindowCodesTonen.h"
 #include "ui/windows/WindowEdit.h"
 #include "ui/windows/WindowMessage.h"
 #include "ui/windows/WindowSupport.h"
-#include "ui/windows/info.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,9 +62,9 @@ void openAndImport(Hoofdscherm&) { notAvailable(QStringLiteral("Selecteer bestan
 void saveStatement(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
 void pressSaveButton(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
 void openAccountingExport(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAPIexport")); }
-void openAccountsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowBankrekeningenTonen")); }
-void openBankDefinitionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowCodesTonen")); }
-void openAccountTransformationWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAccNoTranformatie")); }
+void openAccountsWindow(Hoofdscherm&) { WindowBankrekeningenTonen::ImplicitInstance()->exec(); }
+void openBankDefinitionsWindow(Hoofdscherm&) { WindowCodesTonen::ImplicitInstance()->exec(); }
+void openAccountTransformationWindow(Hoofdscherm&) { WindowAccNoTranformatie::ImplicitInstance()->exec(); }
 void openStatementNumberWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowsAfschriftnrINST")); }
 void openFilterWordsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowWordsFilter")); }
 void openTransactionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowSHOWtransactions")); }
@@ -111,7 +115,6 @@ void checkVersionNow(Hoofdscherm& venster) {
     if (!Conversie::bVersieActueel(&notities)) openNewVersionWindow(venster, notities);
 }
 bool checkVersion(QString* releaseNotes) { return Conversie::bVersieActueel(releaseNotes); }
-bool askOwnAccount(QWidget*, QString&, QString&) {
-    notAvailable(QStringLiteral("Bankrekening"));
-    return false;
+bool askOwnAccount(QWidget*, QString& account, QString& currency) {
+    return fBanknrInvoer::VraagRekening(account, currency);
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QMenu>
 #include <QStringList>
@@ -29,6 +30,8 @@ class MainWindowTest : public KastrelTest {
 protected:
     void SetUp() override {
         KastrelTest::SetUp();
+        // Closing a test's window must not end the event loops of later tests.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
         qputenv("KASTREL_SETTINGS_DIR", dir.root().toUtf8());
         Conversie::sProgrammaVersie = QStringLiteral("2.09");

@@ -113,6 +113,8 @@ const ChoiceCase kChoices[] = {
     {"MupdateUIT", "UPDATE", "false", {"MupdateAAN"}},
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.item; }
+
 }  // namespace
 
 class ChoiceTest : public MainWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -178,6 +180,8 @@ const SwitchCase kSwitches[] = {
     {"MENUtotalReserveAAN", "TOTALIZERESERVE", nullptr},
     {"MENUtotalCurExchangeAAN", "TOTALIZECUREXCHANGE", nullptr},
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.item; }
 
 }  // namespace
 
@@ -299,9 +303,6 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         {[&] { w.SelecteerBestandToolStripMenuItem()->trigger(); }, "Selecteer bestand"},
         {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
         {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
-        {[&] { w.MIbeheerRekeningen()->trigger(); }, "WindowBankrekeningenTonen"},
-        {[&] { w.MIbeheercodes(0)->trigger(); }, "WindowCodesTonen"},
-        {[&] { w.MItransformatiesIBAN()->trigger(); }, "WindowAccNoTranformatie"},
         {[&] { w.MIbeheerAPI()->trigger(); }, "WindowAPIexport"},
         {[&] { w.MIafschriftNRinstel()->trigger(); }, "WindowsAfschriftnrINST"},
         {[&] { w.PBfilteraanpassen()->click(); }, "WindowWordsFilter"},

@@ -63,6 +63,8 @@ const StartCase kStartCases[] = {
      {"MBnBankrekeningnr", "MIextxt"}, false},
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 }  // namespace
 
 class StartCaseTest : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {};
