@@ -148,6 +148,19 @@ TEST_F(ManualImportWindowTest, OpensOverTheMainWindowWithItsTextsAndTheFileInThe
     w->close();
 }
 
+TEST_F(ManualImportWindowTest, ItsTextsFitInEveryLanguage) {
+    for (const char* language : {"NL", "EN", "DE", "FR"}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        WindowMANUALimport* w = open(kVijfRegels);
+        EXPECT_EQ(w->windowTitle(), sTaalTeksten[276]);
+        EXPECT_EQ(w->LBuitleg()->text(), sTaalTeksten[274] + u':');
+        expectTextsFit(w);
+        w->close();
+        settle();
+    }
+}
+
 TEST_F(ManualImportWindowTest, ARightPressOnDataColumnThreeGivesTheRoleMenuAndTheAmountRoleWritesBX) {
     WindowMANUALimport* w = open(kVijfRegels);
     w->show();
