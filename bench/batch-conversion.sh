@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times a whole batch conversion (start-up included) of generated ING exports of 10000 and 100000
-# lines to MT940 with the real program, and reports the peak memory. Run after a build in build/.
+# lines, and of Argenta workbooks (.xlsx) of as many rows, to MT940 with the real program, and
+# reports the peak memory. Run after a build in build/; the workbooks need Debian's python3-openpyxl.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/app/kastrel
@@ -22,4 +23,14 @@ for n in 10000 100000; do
     KASTREL_SETTINGS_DIR="$work/instellingen-$n" XDG_RUNTIME_DIR="$work" \
         /usr/bin/time -f "$n lines: %e s, peak %M KB" "$exe" \
         -e "sourcefile=$csv,targetfile=$work/ing-$n.sta" > /dev/null
+done
+
+# The same for a generated Argenta workbook export (.xlsx) of 10000 and 100000 rows.
+for n in 10000 100000; do
+    xlsx="$work/argenta-$n.xlsx"
+    /usr/bin/python3 tests/import/workbooks.py bench "$xlsx" "$n"
+    rm -rf "$work/instellingen-x$n"
+    KASTREL_SETTINGS_DIR="$work/instellingen-x$n" XDG_RUNTIME_DIR="$work" \
+        /usr/bin/time -f "$n workbook rows: %e s, peak %M KB" "$exe" \
+        -e "sourcefile=$xlsx,targetfile=$work/argenta-$n.sta" > /dev/null
 done

@@ -7,10 +7,13 @@
 #include "core/TextHelpers.h"
 #include "import/ImportEngine.h"
 #include "import/ImportState.h"
+#include "import/RegelLezer.h"
 #include "import/Tekst.h"
 #include "settings/IniFile.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace Conversie::importengine {
 
@@ -22,35 +25,6 @@ const QString& veldVan(int k) {
     return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
 }
 
-// Reads a rule from position 1 on. A small number is one character: its code minus 31.
-class RegelLezer {
-public:
-    explicit RegelLezer(const QString& regel) : regel_(regel) {}
-
-    qsizetype positie() const { return pos_; }
-    void zet(qsizetype p) { pos_ = p; }
-    bool voorbijEinde() const { return pos_ > regel_.size(); }
-    QChar teken() const { return Tekst::cTeken(regel_, pos_); }
-    int getal() { return getalOp(pos_++); }
-    int getalOp(qsizetype p) const {
-        const QChar c = Tekst::cTeken(regel_, p);
-        return c.isNull() ? 0 : int(c.unicode()) - 31;
-    }
-    // A length character, then that many characters (what is left of the rule when it ends sooner).
-    // The position moves by the declared length.
-    QString tekst(int* lengte = nullptr) {
-        const int k = std::max(getal(), 0);
-        if (lengte) *lengte = k;
-        const QString t = Tekst::sDeel(regel_, pos_, k);
-        pos_ += k;
-        return t;
-    }
-
-private:
-    const QString& regel_;
-    qsizetype pos_ = 1;
-};
-
 bool bDatumpatroon(const QString& veld, int patroon) {
     static const QRegularExpression p1(QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"));
     static const QRegularExpression p2(QStringLiteral("[0-9]?[0-9]-[0-9]?[0-9]-[0-9][0-9][0-9][0-9]"));
@@ -61,16 +35,6 @@ bool bDatumpatroon(const QString& veld, int patroon) {
     case 3: return p3.match(veld).hasMatch();
     default: return false;  // no rule uses another pattern
     }
-}
-
-// B: the field begins with the text, the first "/" of the text standing for any one character.
-bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengte) {
-    const QString t = sAlleenASCII(opgeslagen);
-    if (veld.size() < t.size()) return false;
-    QString f = veld.left(lengte);
-    const qsizetype joker = t.indexOf(u'/');
-    if (joker >= 0 && joker < f.size()) f[joker] = u'/';
-    return sAlleenASCII(f) == t;
 }
 
 bool bRegelBevat(const QString& t) {
@@ -148,6 +112,16 @@ bool bVoldoet(Import& imp, const QString& herkenning) {
 
 }  // namespace
 
+// B: the field begins with the text, the first "/" of the text standing for any one character.
+bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengte) {
+    const QString t = sAlleenASCII(opgeslagen);
+    if (veld.size() < t.size()) return false;
+    QString f = veld.left(lengte);
+    const qsizetype joker = t.indexOf(u'/');
+    if (joker >= 0 && joker < f.size()) f[joker] = u'/';
+    return sAlleenASCII(f) == t;
+}
+
 bool bRegelVoldoet(const QString& herkenning, int iKolommenEersteRegel) {
     Import imp;
     imp.iKolommenEersteRegel = iKolommenEersteRegel;
@@ -174,9 +148,12 @@ void HerkenBankdefinitie(Import& imp) {
 
 void PasErefcolToe() {
     if (sBatchErefcol.isEmpty()) return;
+    // A number with a fraction counts by its whole part.
     const QString waarde = sBatchErefcol.trimmed();
     bool getal = false;
-    const int n = waarde.toInt(&getal);
+    const double w = waarde.toDouble(&getal);
+    getal = getal && std::isfinite(w) && std::abs(w) < 1e6;
+    const int n = getal ? int(w) : 0;
     const int kolommen = int((sGegevens.size() + 1) / 2);
     if (!getal || n < 1 || n > kolommen) {
         Log(QStringLiteral("erefcol %1 is geen kolom van de indeling (1 tot %2) en wordt genegeerd / "

@@ -4,6 +4,7 @@
 #include "import/LeesBankbestand.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -123,23 +124,62 @@ void TestOudeIndeling(Import& imp);
 void VerwerkOudeIndeling(Import& imp);
 // The steps after a recognition: progress label and empty table; the description window.
 void MeldHerkend(Import& imp);
-void ToonOmschrijvingVenster();
+// The description window, when the user asked for it; `voorbeeld` holds the fields of the first row
+// of a workbook (a text import leaves it empty: the window splits the first line itself).
+void ToonOmschrijvingVenster(const QStringList& voorbeeld = {});
+// B of a recognition rule: the field begins with the text, the first "/" of the text standing for
+// any one character; characters outside ASCII are left out on both sides, after the field is cut
+// to the stored length.
+bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengte);
 // Batch mode: gives the column sBatchErefcol the end-to-end reference token. A value that is no
 // column of the layout is ignored with an error-log line.
 void PasErefcolToe();
 
 // The processing options, from iCodePositie on, for the current line.
 void LeesOpties(Import& imp);
+// A5: the own account: the batch value, or the account window (with a message and false when it
+// gives none).
+bool bEigenRekening(Import& imp);
+// A balance found after the line's own transaction, with that amount taken out of it (role 4
+// without its sign, added for a debit and subtracted for a credit), in number form.
+QString sZonderEigenBedrag(const Decimaal& saldo);
 // The account window: own account and currency, kept as they were when it is closed unanswered.
 void VraagRekening();
 // The data-line selection: true when the current line is to become a row.
 bool bIsDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.
 void MaakTransactie(Import& imp);
+// Row n (already counted) from the fields of the current line, `bedrag` being its amount field
+// (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
+// counter-account, own account; an empty costs marker.
+void VulTransactie(Import& imp, int n, const QString& bedrag);
+// The costs of the current line as a row of their own after row iAantalTransacties, or in its
+// place when its amount is zero.
+void Kosten(Import& imp);
+// Whether the text contains one of the "|"-separated stop texts.
+bool bBevatStoptekst(const QString& regel, const QString& stopteksten);
 // The description of row n without its name and counter-account, as the clean-up switches ask.
 QString sZonderNaamEnTegenrekening(QString oms, int n);
 // End of the import and the error reports.
 void SluitAf(Import& imp);
+// First and last date from rows 1 and iAantalTransacties; with rows, dTotaal and bImportGelukt.
+void BepaalDatumsEnTotaal(Import& imp);
+// The pieces of the end-of-import reports that both importers write.
+// The five lines about rows that were left out: with a wrong date, or (bOnleesbaar) unreadable.
+void SchrijfDatumFoutKop(bool bOnleesbaar = false);
+QString sBankregel(QString& banknaam);    // an empty name becomes "ONBEKEND"
+QString sHerkencodeMetFouten();           // label of the layout line after rows with mistakes
+QString sHerkencodeZonderTransacties();   // label of the layout line without transactions
+QString sKolomregel(int kolommen);
+
+// One import at a time: bVrij is false while another import runs.
+struct ImportBezig {
+    ImportBezig();
+    ~ImportBezig();
+    ImportBezig(const ImportBezig&) = delete;
+    ImportBezig& operator=(const ImportBezig&) = delete;
+    const bool bVrij;
+};
 
 // Plug-in places of the PayPal and payment-provider roads, run on the first line and for every
 // line of a PayPal export. Until those roads exist they recognise nothing.
@@ -151,3 +191,8 @@ void HerkenBetaalprovider(Import& imp);
 bool bSpeciaalFormaat(Import& imp, const QString& nummer);
 
 }  // namespace Conversie::importengine
+
+namespace Conversie {
+// What LaatsteImportTelling and LaatsteRegelAfloop give after an import that is not LeesBankbestand.
+void ZetLaatsteImport(importengine::Import& imp);
+}

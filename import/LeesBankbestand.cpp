@@ -29,6 +29,7 @@ namespace {
 ImportTelling laatsteTelling;
 std::vector<RegelAfloop> laatsteAfloop;
 std::function<void()> omschrijvingVenster;
+QStringList omschrijvingVoorbeeld;
 bool bImportLoopt = false;
 
 void resetEngine() {
@@ -53,6 +54,8 @@ const ImportTelling& LaatsteImportTelling() { return laatsteTelling; }
 const std::vector<RegelAfloop>& LaatsteRegelAfloop() { return laatsteAfloop; }
 
 void ZetOmschrijvingVenster(std::function<void()> venster) { omschrijvingVenster = std::move(venster); }
+
+const QStringList& OmschrijvingVoorbeeld() { return omschrijvingVoorbeeld; }
 
 namespace importengine {
 
@@ -131,8 +134,19 @@ int iTelScheidingen(const QString& invoer) {
     return n;
 }
 
-void ToonOmschrijvingVenster() {
-    if (opties.CBomsManagement && omschrijvingVenster) omschrijvingVenster();
+void ToonOmschrijvingVenster(const QStringList& voorbeeld) {
+    if (!opties.CBomsManagement || !omschrijvingVenster) return;
+    omschrijvingVoorbeeld = voorbeeld;
+    omschrijvingVenster();
+    omschrijvingVoorbeeld.clear();
+}
+
+ImportBezig::ImportBezig() : bVrij(!bImportLoopt) {
+    if (bVrij) bImportLoopt = true;
+}
+
+ImportBezig::~ImportBezig() {
+    if (bVrij) bImportLoopt = false;
 }
 
 namespace {
@@ -273,14 +287,6 @@ void SchrijfVoorbeeldRegels() {
     ErrorLog::AddError(QString(54, u'-'));
 }
 
-QString sBankregel(Import& imp) {
-    if (imp.sHuidigeBanknaam.isEmpty()) imp.sHuidigeBanknaam = QStringLiteral("ONBEKEND");
-    return QStringLiteral("Banknaam / name.     : ") + imp.sHuidigeBanknaam;
-}
-
-QString sKolomregel(const Import& imp) {
-    return QStringLiteral("Columncount             : ") + QString::number(imp.iKolommenEersteRegel);
-}
 
 QString sReparatieregel() {
     return opties.CBReparatie ? QStringLiteral("Reparatiemodus         :  aan / on")
@@ -288,18 +294,12 @@ QString sReparatieregel() {
 }
 
 void SchrijfFouteRegelsVerslag(Import& imp) {
-    ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(imp.bOnleesbareRegel ? QStringLiteral("Regels niet ingelezen / Rows not imported")
-                                            : QStringLiteral("Datum niet correct / Date not correct"));
-    ErrorLog::AddError(QString());
-    ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
-    ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
-    ErrorLog::AddError(QString());
-    ErrorLog::AddError(sBankregel(imp));
-    ErrorLog::AddError(QStringLiteral("Herkencode                 : ") + sGegevens);
+    SchrijfDatumFoutKop(imp.bOnleesbareRegel);
+    ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
+    ErrorLog::AddError(sHerkencodeMetFouten() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Laatste regel                :  ") + imp.sLaatsteRegel);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
-    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sKolomregel(imp.iKolommenEersteRegel));
     ErrorLog::AddError(sReparatieregel());
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QStringLiteral("Regels met fouten / Rows with mistakes"));
@@ -313,10 +313,10 @@ void SchrijfHerkenningsVerslag(Import& imp) {
     ErrorLog::bFoutGelogd = true;
     ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
     ErrorLog::AddError(QString());
-    ErrorLog::AddError(sBankregel(imp));
-    ErrorLog::AddError(QStringLiteral("Herkencode                : ") + sGegevens);
+    ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
+    ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  CSV"));
-    ErrorLog::AddError(sKolomregel(imp));
+    ErrorLog::AddError(sKolomregel(imp.iKolommenEersteRegel));
     ErrorLog::AddError(sReparatieregel());
     ErrorLog::AddError(QString());
     SchrijfVoorbeeldRegels();
@@ -324,31 +324,55 @@ void SchrijfHerkenningsVerslag(Import& imp) {
 
 }  // namespace
 
-void SluitAf(Import& imp) {
-    if (imp.bPaypal) SluitPaypalAf(imp);
+QString sBankregel(QString& banknaam) {
+    if (banknaam.isEmpty()) banknaam = QStringLiteral("ONBEKEND");
+    return QStringLiteral("Banknaam / name.     : ") + banknaam;
+}
 
-    sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
+QString sHerkencodeMetFouten() { return QStringLiteral("Herkencode                 : "); }
+QString sHerkencodeZonderTransacties() { return QStringLiteral("Herkencode                : "); }
 
+QString sKolomregel(int kolommen) { return QStringLiteral("Columncount             : ") + QString::number(kolommen); }
+
+void SchrijfDatumFoutKop(bool bOnleesbaar) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(bOnleesbaar ? QStringLiteral("Regels niet ingelezen / Rows not imported")
+                                   : QStringLiteral("Datum niet correct / Date not correct"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Foute regels zijn weggehaald. Dus mogelijk"));
+    ErrorLog::AddError(QStringLiteral("is export nog mogelijk. Check wel extra goed!"));
+    ErrorLog::AddError(QString());
+}
+
+void BepaalDatumsEnTotaal(Import& imp) {
     sEersteDatum = sDatum[1];
     sLaatsteDatum = sDatum[iAantalTransacties];
     if (sEersteDatum > sLaatsteDatum) std::swap(sEersteDatum, sLaatsteDatum);
 
     if (iAantalTransacties == 0) {
         imp.bGeenTransacties = true;
-    } else {
-        // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
-        // writers add the same cents, so their balances agree with the total.
-        qint64 totaal = 0;
-        for (int i = 1; i <= iAantalTransacties; ++i) {
-            const Decimaal bedrag = wBedrag(sBedrag[i]);
-            if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));
-            const qint64 centen = bedrag.iCenten();
-            totaal += sDC[i] == u"C" ? centen : -centen;
-            Meegeven(imp);
-        }
-        dTotaal = double(totaal) / 100.0;
-        bImportGelukt = true;
+        return;
     }
+    // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
+    // writers add the same cents, so their balances agree with the total.
+    qint64 totaal = 0;
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        const Decimaal bedrag = wBedrag(sBedrag[i]);
+        if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));
+        const qint64 centen = bedrag.iCenten();
+        totaal += sDC[i] == u"C" ? centen : -centen;
+        Meegeven(imp);
+    }
+    dTotaal = double(totaal) / 100.0;
+    bImportGelukt = true;
+}
+
+void SluitAf(Import& imp) {
+    if (imp.bPaypal) SluitPaypalAf(imp);
+
+    sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
+
+    BepaalDatumsEnTotaal(imp);
 
     if (imp.bFouteRegel || imp.bOnleesbareRegel)
         SchrijfFouteRegelsVerslag(imp);
@@ -363,11 +387,8 @@ void SluitAf(Import& imp) {
 void LeesBankbestand(const QString& bestand, bool bManueel) {
     using namespace importengine;
     // The yields let the platform run; a second import started meanwhile must not touch this one.
-    if (bImportLoopt) return;
-    bImportLoopt = true;
-    struct Vrijgave {
-        ~Vrijgave() { bImportLoopt = false; }
-    } vrijgave;
+    const ImportBezig bezig;
+    if (!bezig.bVrij) return;
 
     const TegenrekeningInstellingenVast instellingen;
     Import imp;
@@ -388,6 +409,11 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
     laatsteTelling = imp.telling;
     laatsteAfloop = std::move(imp.afloop);
     SluitAf(imp);
+}
+
+void ZetLaatsteImport(importengine::Import& imp) {
+    laatsteTelling = imp.telling;
+    laatsteAfloop = std::move(imp.afloop);
 }
 
 }  // namespace Conversie

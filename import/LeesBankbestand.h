@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -54,5 +55,8 @@ const std::vector<RegelAfloop>& LaatsteRegelAfloop();
 // The window in which the user picks the description columns (shown after a recognition when
 // opties.CBomsManagement is ticked); it edits sGegevens. Without one nothing is shown.
 void ZetOmschrijvingVenster(std::function<void()> venster);
+// While the window is shown: the fields of the workbook row it shows beside the columns; empty for a
+// text import, whose window shows the first line of sRegels.
+const QStringList& OmschrijvingVoorbeeld();
 
 }  // namespace Conversie

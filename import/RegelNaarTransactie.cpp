@@ -71,6 +71,22 @@ void Belastingen(Import& imp) {
     }
 }
 
+void SchoonOmschrijving(int n) {
+    static const char16_t* const bics[] = {
+        u"BIC: INGBNL2A ",     u"BIC: NNBANL2G ", u"BIC: RABONL2U ",      u"BIC: KNABNL2H ", u"BIC: ABNANL2A ",
+        u"BIC: DEUTDEFFXXX ",  u"BIC: ARSNNL21 ", u"BIC: BAWAATWW ",      u"BIC: AEGONL2U ", u"BIC: GENODEF1MEP ",
+        u"BIC: DEUTNL2NXXX ",  u"BIC: LPLNNL2F ", u"BIC: BICKNL2A ",
+    };
+    QString oms = sZonderNaamEnTegenrekening(sOmschr[n], n);
+    if (bOMSBICVERW)
+        for (const char16_t* bic : bics) oms = Tekst::sZonderAlle(oms, bic);
+    if (bOMSOMSVERW) oms = Tekst::sZonderAlle(oms, u"Omschrijving: ");
+    if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
+    sOmschr.set(n, oms);
+}
+
+}  // namespace
+
 void Kosten(Import& imp) {
     const QString kosten = sGetVeld(RolKosten);
     if (kosten == u"0,00") return;
@@ -124,22 +140,6 @@ void Kosten(Import& imp) {
     }
 }
 
-void SchoonOmschrijving(int n) {
-    static const char16_t* const bics[] = {
-        u"BIC: INGBNL2A ",     u"BIC: NNBANL2G ", u"BIC: RABONL2U ",      u"BIC: KNABNL2H ", u"BIC: ABNANL2A ",
-        u"BIC: DEUTDEFFXXX ",  u"BIC: ARSNNL21 ", u"BIC: BAWAATWW ",      u"BIC: AEGONL2U ", u"BIC: GENODEF1MEP ",
-        u"BIC: DEUTNL2NXXX ",  u"BIC: LPLNNL2F ", u"BIC: BICKNL2A ",
-    };
-    QString oms = sZonderNaamEnTegenrekening(sOmschr[n], n);
-    if (bOMSBICVERW)
-        for (const char16_t* bic : bics) oms = Tekst::sZonderAlle(oms, bic);
-    if (bOMSOMSVERW) oms = Tekst::sZonderAlle(oms, u"Omschrijving: ");
-    if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
-    sOmschr.set(n, oms);
-}
-
-}  // namespace
-
 QString sZonderNaamEnTegenrekening(QString oms, int n) {
     if (bOMSNAAMVERW) {
         oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
@@ -150,6 +150,13 @@ QString sZonderNaamEnTegenrekening(QString oms, int n) {
         oms = Tekst::sZonderAlle(oms, sTegrek[n]);
     }
     return oms;
+}
+
+bool bBevatStoptekst(const QString& regel, const QString& stopteksten) {
+    const QStringList woorden = stopteksten.split(u'|');
+    for (const QString& woord : woorden)
+        if (Tekst::bBevat(regel, woord)) return true;
+    return false;
 }
 
 bool bIsDataRegel(Import& imp) {
@@ -181,15 +188,7 @@ bool bIsDataRegel(Import& imp) {
         imp.sAMWaarde = waarde;
         if (herhaald) wijsAf(true, "AM");
     }
-    if (!imp.sN3.isEmpty() && !afgewezen) {
-        const QStringList woorden = imp.sN3.split(u'|');
-        for (const QString& woord : woorden) {
-            if (Tekst::bBevat(imp.sRegel, woord)) {
-                wijsAf(true, "N3");
-                break;
-            }
-        }
-    }
+    if (!imp.sN3.isEmpty() && !afgewezen && bBevatStoptekst(imp.sRegel, imp.sN3)) wijsAf(true, "N3");
     if (bForceerValuta) {
         Splits(imp);
         if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAf(true, "A5");
@@ -219,33 +218,7 @@ bool bIsDataRegel(Import& imp) {
     return true;
 }
 
-void MaakTransactie(Import& imp) {
-    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
-    if (imp.bAS) VerschuifVelden01(imp.sASType);
-    for (const VeldTekst& vt : imp.veldTeksten) {
-        if (vt.iVeld < 0 || vt.iVeld > kMaxVelden) continue;
-        QString& v = sVelden.at(vt.iVeld);
-        v = vt.bVoor ? vt.sTekst + v : v + vt.sTekst;
-    }
-
-    // A line whose amount reads as zero is no transaction. One whose amount does not read at all
-    // while its booking date does is a transaction that got lost (a stray quote, a line break
-    // inside a field): it is named in the report.
-    const QString bedrag = sGetVeld(RolBedrag);
-    if (wBedrag(bedrag).bNul()) {
-        if (!bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))) {
-            imp.bOnleesbareRegel = true;
-            NoemFouteRegel(imp, QStringLiteral("bedrag niet leesbaar / amount not readable"));
-            imp.uitkomst = Uitkomst::Gelogd;
-            imp.sReden = "bedrag";
-        } else {
-            imp.sReden = "nul";
-        }
-        return;
-    }
-    if (!bNieuweRij(imp)) return;
-    const int n = iAantalTransacties;
-
+void VulTransactie(Import& imp, int n, const QString& bedrag) {
     sKostenINFO.set(n, QString());
     sDatum.set(n, sGetVeld(RolBoekdatum));
     sRenteDatum.set(n, sGetVeld(RolValutadatum));
@@ -277,6 +250,36 @@ void MaakTransactie(Import& imp) {
     if (sBankrekening.isEmpty()) sBankrekening = sGetVeld(RolEigenRekening);
 
     SchoonOmschrijving(n);
+}
+
+void MaakTransactie(Import& imp) {
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    if (imp.bAS) VerschuifVelden01(imp.sASType);
+    for (const VeldTekst& vt : imp.veldTeksten) {
+        if (vt.iVeld < 0 || vt.iVeld > kMaxVelden) continue;
+        QString& v = sVelden.at(vt.iVeld);
+        v = vt.bVoor ? vt.sTekst + v : v + vt.sTekst;
+    }
+
+    // A line whose amount reads as zero is no transaction. One whose amount does not read at all
+    // while its booking date does is a transaction that got lost (a stray quote, a line break
+    // inside a field): it is named in the report.
+    const QString bedrag = sGetVeld(RolBedrag);
+    if (wBedrag(bedrag).bNul()) {
+        if (!bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))) {
+            imp.bOnleesbareRegel = true;
+            NoemFouteRegel(imp, QStringLiteral("bedrag niet leesbaar / amount not readable"));
+            imp.uitkomst = Uitkomst::Gelogd;
+            imp.sReden = "bedrag";
+        } else {
+            imp.sReden = "nul";
+        }
+        return;
+    }
+    if (!bNieuweRij(imp)) return;
+    const int n = iAantalTransacties;
+
+    VulTransactie(imp, n, bedrag);
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.

@@ -9,37 +9,15 @@
 #include "core/StatementHeader.h"
 #include "import/FieldLookup.h"
 #include "import/ImportEngine.h"
+#include "import/CodeLezer.h"
 #include "import/ImportState.h"
 #include "import/Tekst.h"
+
+#include <algorithm>
 
 namespace Conversie::importengine {
 
 namespace {
-
-class CodeLezer {
-public:
-    CodeLezer(const QString& code, int& pos) : code_(code), pos_(pos) {}
-
-    bool voorbijEinde() const { return pos_ > code_.size(); }
-    QChar teken(int verder = 0) const { return Tekst::cTeken(code_, pos_ + verder); }
-    void stap(int n) { pos_ += n; }
-    int positie() const { return pos_; }
-    void zet(int p) { pos_ = p; }
-
-    // n characters (fewer at the end of the Code); the position moves by n.
-    QString tekens(int n) {
-        const QString t = Tekst::sDeel(code_, pos_, n);
-        pos_ += n;
-        return t;
-    }
-    int cijfers(int n) { return iGetal(tekens(n)); }
-    // Two digits giving a length, then exactly that many characters.
-    QString tekst() { return tekens(std::max(cijfers(2), 0)); }
-
-private:
-    const QString& code_;
-    int& pos_;
-};
 
 // Splits the current line as the options read it: the splitter chooses the separator.
 const QString& veldVanRegel(const Import& imp, int k) {
@@ -50,6 +28,8 @@ const QString& veldVanRegel(const Import& imp, int k) {
 
 QString sZonderBlanks(const QString& t) { return Tekst::sZonder(t, u' '); }
 
+}  // namespace
+
 // The running-balance step: the line's own amount taken out of the balance in the field.
 QString sZonderEigenBedrag(const Decimaal& saldo) {
     const QString bedrag = Tekst::sVervangAlle(Tekst::sZonderEerste(sGetVeld(RolBedrag), u"-"), u',', u'.');
@@ -58,8 +38,17 @@ QString sZonderEigenBedrag(const Decimaal& saldo) {
     return sGetalvorm(uitkomst);
 }
 
+namespace {
+
+// A balance field without a digit holds no balance: it is not 0, from which the line's own amount
+// would be taken out.
+bool bHeeftCijfer(const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void Beginsaldo(const Import& imp, int variant, int veld) {
     QString f = veldVanRegel(imp, veld);
+    const bool leeg = !bHeeftCijfer(f);
     bool gezet = true;
     switch (variant) {
     case 1:
@@ -79,7 +68,7 @@ void Beginsaldo(const Import& imp, int variant, int veld) {
         break;
     default: gezet = false; break;  // no such variant: the balance is left as it was
     }
-    if (gezet) sSaldo = f;
+    if (gezet) sSaldo = leeg ? QString() : f;
     bSaldoIsBegin = true;
 }
 
@@ -94,6 +83,7 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
         return;
     }
     QString f = veldVanRegel(imp, veld);
+    const bool leeg = !bHeeftCijfer(f);
     bool gezet = true;
     switch (variant) {
     case 1: f = Tekst::sZonder(f, u' '); break;
@@ -113,9 +103,11 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
     case 6: f = sGetalvorm(-wWaarde(f)); break;
     default: gezet = false; break;
     }
-    if (gezet) sSaldo = f;
+    if (gezet) sSaldo = leeg ? QString() : f;
     bSaldoIsBegin = false;
 }
+
+}  // namespace
 
 // A5: the own account is required. False when the import must stop.
 bool bEigenRekening(Import& imp) {
@@ -132,6 +124,8 @@ bool bEigenRekening(Import& imp) {
     imp.bRekeningIngevoerd = true;
     return true;
 }
+
+namespace {
 
 // The first line (counted from 1) of the file that contains the text, searching indexes 0 to
 // iAantalRegels; -1 when none does.

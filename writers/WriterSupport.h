@@ -45,6 +45,8 @@ class Uitvoerbestand {
     void vol() {
         if (buffer_.size() >= kBlok) leeg();
     }
+    // A block a writer collected itself, written after what the buffer holds.
+    void schrijf(QByteArrayView blok);
     void sluit();
 
   private:
@@ -61,7 +63,8 @@ class Uitvoerbestand {
 // suffix, then "Y" yy "M" mm ["D" dd] from the date yymmdd, then the suffix again.
 QString splitsPad(const QString& basis, const QString& datum, bool perDag);
 
-// The eight lines of a failed write in the error log, with `kop` naming the format and its type
+// The lines of a failed write in the error log (eight for a file error, which adds the advice about
+// the file and its folder; six for anything else), with `kop` naming the format and its type
 // ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none.
 void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij);
 

@@ -235,6 +235,7 @@ TEST_F(RecognitionTest, ErefcolReplacesTheTokenOfItsColumn) {
         {"3", "D1N1B1X3", "D1N1H1X3", false},
         {"1", "D1N1B1X3", "H1N1B1X3", false},
         {"4", "D1N1B1X3", "D1N1B1H1", false},
+        {"2.7", "D1N1B1X3", "D1H1B1X3", false},  // the whole part counts
         {"", "D1N1B1X3", "D1N1B1X3", false},
         {"0", "D1N1B1X3", "D1N1B1X3", true},
         {"5", "D1N1B1X3", "D1N1B1X3", true},

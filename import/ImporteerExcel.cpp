@@ -1,0 +1,454 @@
+// The workbook import: loading, recognition on the first row, the processing options it knows, the
+// row filters, rows to transactions and costs, the end-of-import report and the closing of the
+// statement header. The row fill, the costs, the own account and the report lines are the text
+// import's own (ImportEngine.h).
+#include "import/ImporteerExcel.h"
+
+#include "core/Conversie.h"
+#include "core/ErrorLog.h"
+#include "core/Host.h"
+#include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
+#include "import/CodeLezer.h"
+#include "import/FieldLookup.h"
+#include "import/ImportEngine.h"
+#include "import/ImportState.h"
+#include "import/LeesBankbestand.h"
+#include "import/RegelLezer.h"
+#include "import/Tekst.h"
+#include "settings/IniFile.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace Conversie {
+
+QString sExcelBanknaam;
+
+namespace {
+
+[[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset([] { sExcelBanknaam.clear(); }), true);
+
+using namespace importengine;
+
+// One workbook import.
+struct Werkblad {
+    Import imp;
+    const workbook::Sheet* sheet = nullptr;  // none after a failed load
+    int rijIndex = 0;
+    int rijTeller = -1;
+    int laatsteKolom = 0;  // column index of the last cell read
+    QStringList velden;
+    QString rijTekst;
+    QString kladTekst;  // the balance text while a B or F option builds it
+    QString startTekst;
+    bool datumFout = false;
+    QString wegRegels;
+};
+
+// The fields of the current row become the fields the field lookup reads.
+void ZetVelden(const Werkblad& w) {
+    sVelden.redim(w.velden.size() - 1);
+    for (qsizetype k = 0; k < w.velden.size(); ++k) sVelden.set(k, w.velden[k]);
+    iLaatsteVeld = int(w.velden.size() - 1);
+}
+
+// --- Recognition ---
+
+// Whether the rule holds for the sheet and carries the workbook mark E.
+bool bRegelHoudt(const Werkblad& w, const QString& regel) {
+    if (regel.isEmpty()) return false;
+    RegelLezer lezer(regel);
+    if (lezer.getal() != w.laatsteKolom) return false;
+    bool houdt = true;
+    bool werkmapRegel = false;
+    do {
+        const int kolom = lezer.getal();
+        const int rij = lezer.getal();
+        if (lezer.voorbijEinde()) return false;  // cut short before its letter
+        const QChar letter = lezer.teken();
+        lezer.zet(lezer.positie() + 1);
+        const QString cel = w.sheet->cellText(rij, kolom);
+        switch (letter.unicode()) {
+        case u'L': houdt = cel.size() == lezer.getal(); break;
+        case u'O': {
+            const QString t1 = lezer.tekst();
+            const QString t2 = lezer.tekst();
+            houdt = Tekst::bGelijk(cel, t1) || Tekst::bGelijk(cel, t2);
+            break;
+        }
+        case u'I': houdt = Tekst::bGelijk(cel, lezer.tekst()); break;
+        case u'C': houdt = Tekst::bBevat(cel, lezer.tekst()); break;
+        case u'B': {
+            int lengte = 0;
+            const QString t = lezer.tekst(&lengte);
+            houdt = bBegintMetPatroon(cel, t, lengte);
+            break;
+        }
+        case u'E': werkmapRegel = true; break;
+        // K compares its number with a count that the workbook import never sets.
+        case u'K': houdt = lezer.getal() == 0; break;
+        default: break;  // any other letter is stepped over alone
+        }
+        // A condition whose arguments run past the end of the rule holds nothing.
+        if (lezer.positie() > regel.size() + 1) houdt = false;
+    } while (houdt && lezer.positie() < regel.size());
+    return houdt && werkmapRegel;
+}
+
+void NeemDefinitie(Werkblad& w, int rij) {
+    sGegevens = sStuurGegevens[rij];
+    sExcelBanknaam = sStuurBanknaam[rij];
+    w.imp.sHuidigeBanknaam = sExcelBanknaam;
+    w.imp.sHuidigeCode = sStuurCode[rij];
+    MeldHerkend(w.imp);
+    if (sINIlees(QStringLiteral("BANKINGEVEN"), 1) == u"true" && !Tekst::bBevat(w.imp.sHuidigeCode, u"A5"))
+        w.imp.sHuidigeCode.prepend(QStringLiteral("A5"));
+    ToonOmschrijvingVenster(w.velden);
+    PasErefcolToe();
+}
+
+void Herken(Werkblad& w) {
+    const int aantal = std::min<int>(iAantalStuurcodes, int(kMaxBankdefinities));
+    for (int rij = 1; rij <= aantal; ++rij) {
+        if (bRegelHoudt(w, sStuurHerkenning[rij])) {
+            NeemDefinitie(w, rij);
+            return;
+        }
+        Meegeven(w.imp);
+    }
+}
+
+// --- Processing options ---
+
+void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
+    const bool bekend = begin ? (variant == 1 || variant == 4 || variant == 5) : variant == 1;
+    if (bekend) {
+        const workbook::Cell& c = w.sheet->cell(w.rijIndex, kolom);
+        if (c.type != workbook::CellType::Number) {
+            // No balance rather than a wrong one.
+            Log(QStringLiteral("Saldo in kolom %1 van regel %2 is geen getal en is niet overgenomen / "
+                               "the balance cell holds no number")
+                    .arg(kolom)
+                    .arg(w.rijIndex + 1));
+            return;
+        }
+        const double x = variant == 5 ? -c.number : c.number;
+        w.kladTekst = workbook::numberField(x);
+        if (variant != 1) w.kladTekst = sZonderEigenBedrag(wBedrag(w.kladTekst));
+    }
+    sSaldo = w.kladTekst;
+    bSaldoIsBegin = begin;
+}
+
+// The options from the option position on, for the current row. The position stays where a W
+// waits for a later row.
+void LeesWerkmapOpties(Werkblad& w) {
+    Import& imp = w.imp;
+    CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
+    while (!lezer.voorbijEinde()) {
+        const int begin = lezer.positie();
+        switch (lezer.teken().unicode()) {
+        case u'A':
+            if (lezer.teken(1) == u'5') {
+                lezer.stap(2);
+                if (!bEigenRekening(imp)) {
+                    Stop(imp);
+                    return;
+                }
+            } else if (lezer.teken(1) == u'9') {
+                lezer.stap(2);
+                imp.bA8 = true;
+                imp.iA9Rol = lezer.cijfers(2);
+            } else {
+                lezer.stap(1);
+            }
+            break;
+        case u'B':
+        case u'F': {
+            const bool openingssaldo = lezer.teken() == u'B';
+            lezer.stap(1);
+            const int variant = lezer.cijfers(1);
+            const int kolom = lezer.cijfers(2);
+            Saldo(w, openingssaldo, variant, kolom);
+            break;
+        }
+        case u'N':
+            if (lezer.teken(1) == u'2') {
+                lezer.stap(2);
+                w.startTekst = lezer.tekst();
+            } else if (lezer.teken(1) == u'3') {
+                lezer.stap(2);
+                imp.sN3 = lezer.tekst();
+            } else if (lezer.teken(1) == u'5') {
+                lezer.stap(2);
+                imp.iEersteDataRegel += lezer.cijfers(2);
+            } else {
+                lezer.stap(1);
+            }
+            break;
+        case u'R':
+            if (lezer.teken(1) == u'R') {
+                lezer.stap(2);
+                imp.iEersteDataRegel = lezer.cijfers(2);
+            } else {
+                lezer.stap(1);
+                imp.iEersteDataRegel = lezer.cijfers(1);
+            }
+            break;
+        case u'W':
+            lezer.stap(1);
+            if (lezer.cijfers(3) != w.rijIndex + 1) {
+                lezer.zet(begin);
+                return;
+            }
+            break;
+        default:
+            lezer.stap(1);  // E and the letters of the text import only
+            break;
+        }
+        Meegeven(imp);
+    }
+}
+
+// --- Row filters ---
+
+// The reason a row makes no transaction (the option that left it out), or nullptr.
+const char* sOverslaan(Werkblad& w) {
+    Import& imp = w.imp;
+    const char* reden = nullptr;
+    auto sla = [&](const char* optie) {
+        imp.iEersteDataRegel = std::max(imp.iEersteDataRegel, w.rijIndex + 2);
+        if (!reden) reden = optie;
+    };
+    if (bForceerValuta && !Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) sla("A5");
+    if (imp.bA8 && sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) sla("A9");
+    if (!w.startTekst.isEmpty()) {
+        if (Tekst::bBevat(w.rijTekst, w.startTekst))
+            w.startTekst.clear();
+        else
+            sla("N2");
+    }
+    if (!imp.sN3.isEmpty() && bBevatStoptekst(w.rijTekst, imp.sN3)) sla("N3");
+    if (w.rijIndex + 1 < imp.iEersteDataRegel) return reden ? reden : "R";
+    if (w.rijTekst.trimmed().isEmpty()) return "E";
+    return nullptr;
+}
+
+// --- One row ---
+
+// False when the import stops.
+bool bVerwerkRij(Werkblad& w) {
+    Import& imp = w.imp;
+    ZetVelden(w);
+    w.rijTekst = w.velden.join(u' ');
+    imp.sRegel = w.rijTekst;
+    imp.iRegelNummer = w.rijIndex + 1;
+
+    LeesWerkmapOpties(w);
+    if (imp.bGestopt) return false;
+
+    RegelAfloop afloop;
+    afloop.iRegel = imp.iRegelNummer;
+    auto tel = [&](RegelAfloop::Soort soort, const char* reden) {
+        ++imp.telling.iGenomen;
+        ++(soort == RegelAfloop::Transactie ? imp.telling.iTransactie
+           : soort == RegelAfloop::Gelogd   ? imp.telling.iGelogd
+                                            : imp.telling.iOvergeslagen);
+        afloop.soort = soort;
+        afloop.sReden = reden;
+        imp.afloop.push_back(afloop);
+    };
+    if (const char* reden = sOverslaan(w)) {
+        tel(RegelAfloop::Overgeslagen, reden);
+        return true;
+    }
+    if (!bNieuweRij(imp)) return false;
+    const int n = iAantalTransacties;
+    iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
+    VulTransactie(imp, n, sGetVeld(RolBedrag));
+    if (!bIsDDMMdatum(sDatum[n])) {
+        w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) + QStringLiteral(" , ");
+        w.datumFout = true;
+        --iAantalTransacties;
+        tel(RegelAfloop::Gelogd, "datum");
+        return true;
+    }
+    afloop.iRij = n;
+    tel(RegelAfloop::Transactie, "");
+    // Costs only of a row that became a transaction.
+    Kosten(imp);
+    return !imp.bGestopt;
+}
+
+// --- Report and closing ---
+
+void SchrijfVoorbeeldRijen(const Werkblad& w) {
+    ErrorLog::AddError(QStringLiteral("Eerste vier regels / first four rows:"));
+    QStringList base64;
+    if (w.sheet) {
+        const workbook::Sheet& s = *w.sheet;
+        const int eerste = s.firstRow();
+        const int grens = std::min(eerste + 3, s.lastRow());
+        for (int rij = eerste; rij <= grens; ++rij) {
+            QString regel;
+            for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
+                regel += u'|';
+                regel += s.field(rij, kolom);
+            }
+            ErrorLog::AddError(regel + QStringLiteral("[ENDROW]"));
+            base64 << QString::fromLatin1(regel.toUtf8().toBase64());
+        }
+    }
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Regels als BASE64:"));
+    for (const QString& b : base64) ErrorLog::AddError(b + u'|');
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QString(54, u'-'));
+}
+
+void SchrijfGeenTransactiesVerslag(const Werkblad& w) {
+    ErrorLog::bFoutGelogd = true;
+    ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(sBankregel(sExcelBanknaam));
+    ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);
+    ErrorLog::AddError(QStringLiteral("Soort                             :  EXCEL"));
+    ErrorLog::AddError(sKolomregel(w.laatsteKolom));
+    ErrorLog::AddError(QString());
+    SchrijfVoorbeeldRijen(w);
+}
+
+void SchrijfFouteRijenVerslag(const Werkblad& w) {
+    SchrijfDatumFoutKop();
+    ErrorLog::AddError(sBankregel(sExcelBanknaam));
+    ErrorLog::AddError(sHerkencodeMetFouten() + sGegevens);
+    ErrorLog::AddError(QStringLiteral("Soort / type                 :  EXCEL"));
+    ErrorLog::AddError(sKolomregel(w.laatsteKolom));
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QStringLiteral("Regels met fouten / Rows with mistakes"));
+    ErrorLog::AddError(w.wegRegels);
+    ErrorLog::AddError(QString());
+    ErrorLog::AddError(QString());
+    SchrijfVoorbeeldRijen(w);
+}
+
+// The currency code out of the own account, as a word of its own at the start or the end.
+QString sZonderValuta(const QString& rekening, const QString& valuta) {
+    const QString r = rekening.trimmed();
+    if (valuta.isEmpty()) return r;
+    if (Tekst::bGelijk(r, valuta)) return QString();
+    if (Tekst::bBegintMet(r, valuta) && r.size() > valuta.size() && r[valuta.size()].isSpace())
+        return r.mid(valuta.size()).trimmed();
+    if (r.endsWith(valuta) && r.size() > valuta.size() && r[r.size() - valuta.size() - 1].isSpace())
+        return r.left(r.size() - valuta.size()).trimmed();
+    return r;
+}
+
+void SluitKopAf() {
+    if (sValuta.isEmpty()) sValuta = QStringLiteral("EUR");
+    sBankrekening = sZonderValuta(sBankrekening, sValuta);
+}
+
+void Begin() {
+    iAantalTransacties = 0;
+    bImportGelukt = false;
+    sDialoogWaarde.clear();
+    sExcelBanknaam.clear();
+    sGegevens.clear();
+    sSaldo.clear();
+    sBankrekening.clear();
+    sValuta.clear();
+    sStandaardDC.clear();
+    bForceerValuta = false;
+}
+
+void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
+    const TegenrekeningInstellingenVast instellingen;
+    Werkblad w;
+    w.imp.bBrutering = false;  // the costs of a workbook row never change its amount
+    struct Opruimen {
+        Werkblad& w;
+        // The field list stays empty after the import; the text splitter sizes it again.
+        ~Opruimen() {
+            sVelden.redim(-1);
+            ZetLaatsteImport(w.imp);
+        }
+    } opruimen{w};
+
+    if (!werkmap.ok) {
+        if (werkmap.error.contains(QStringLiteral("It is not a xls file."))) {
+            ErrorLog::bFoutGelogd = true;
+            ErrorLog::AddError(QStringLiteral("Bestand is geen xls bestand / File is not a xls file."));
+            ErrorLog::AddError(QString());
+            ErrorLog::AddError(QStringLiteral("Probeer bestand op te slaan via Excel als .xlsx bestand. /"));
+            ErrorLog::AddError(QStringLiteral("Try to save file using Excel as .xlsx file."));
+            ErrorLog::AddError(QString());
+            ErrorLog::AddError(QStringLiteral("Bestandsnaam / file name.     : ") + QFileInfo(bestand).fileName());
+            ErrorLog::AddError(QString());
+            ErrorLog::AddError(werkmap.error);
+            return;
+        }
+        Log(QStringLiteral("Werkmap %1 kan niet worden gelezen / workbook cannot be read: %2")
+                .arg(QFileInfo(bestand).fileName(), werkmap.error));
+    } else {
+        const workbook::Sheet& s = werkmap.sheet;
+        w.sheet = &s;
+        for (int rij = s.firstRow(); rij <= s.lastRow(); ++rij) {
+            w.rijIndex = rij;
+            ++w.rijTeller;
+            w.velden.clear();
+            for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
+                w.velden << s.field(rij, kolom);
+                w.laatsteKolom = kolom;
+            }
+            iLaatsteVeld = int(w.velden.size() - 1);
+            w.kladTekst.clear();
+            if (w.rijTeller == 0) Herken(w);
+            if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
+            if (!bVerwerkRij(w)) return;  // stopped: the message was given
+            Meegeven(w.imp);
+        }
+    }
+
+    BepaalDatumsEnTotaal(w.imp);
+    if (iAantalTransacties == 0)
+        SchrijfGeenTransactiesVerslag(w);
+    else if (w.datumFout)
+        SchrijfFouteRijenVerslag(w);
+    SluitKopAf();
+}
+
+}  // namespace
+
+void ImporteerExcel(const QString& bestand) {
+    const ImportBezig bezig;
+    if (!bezig.bVrij) return;
+    Begin();
+    const QString laag = bestand.toLower();
+    if (laag.endsWith(QStringLiteral(".xls")))
+        Verwerk(workbook::loadXls(bestand), bestand);
+    else if (laag.endsWith(QStringLiteral(".xlsx")))
+        Verwerk(workbook::loadXlsx(bestand), bestand);
+}
+
+void ImporteerWerkmap(const workbook::LoadResult& werkmap, const QString& bestand) {
+    const ImportBezig bezig;
+    if (!bezig.bVrij) return;
+    Begin();
+    Verwerk(werkmap, bestand);
+}
+
+bool bIsWerkmap(const QString& bestand) {
+    const QString laag = bestand.toLower();
+    return laag.endsWith(QStringLiteral(".xls")) || laag.endsWith(QStringLiteral(".xlsx"));
+}
+
+void ImporteerBestand(const QString& bestand) {
+    if (bIsWerkmap(bestand))
+        ImporteerExcel(bestand);
+    else
+        LeesBankbestand(bestand, false);
+}
+
+}  // namespace Conversie

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Reading the first sheet of an Excel workbook: binary workbooks (.xls) through FreeXL, XML
+// workbooks (.xlsx) through minizip and liborcus's XML parser. Both give the import the same sheet:
+// rows of cells with their kinds, read whole into memory when the workbook loads.
+namespace Conversie::workbook {
+
+// The kinds of a cell, numbered as the import numbers them.
+enum class CellType : std::uint8_t { Empty = 0, Number = 1, Text = 2, Boolean = 3, Blank = 4, Error = 5 };
+
+// Which calendar the date numbers of a workbook count in.
+enum class DateSystem : std::uint8_t { From1900, From1904 };
+
+struct Cell {
+    CellType type = CellType::Empty;
+    bool dateFormat = false;  // a number shown as a date or a time
+    std::int32_t text = -1;   // index in the sheet's texts: the text of a text cell, the code of an error cell
+    double number = 0.0;      // the value of a number cell; 1 or 0 for a Boolean
+};
+
+// The first sheet of a workbook. Rows and columns are counted from 0. The used range runs from
+// firstRow() to lastRow() and from firstColumn() to lastColumn(), where lastColumn() is the number,
+// counted from 1, of the last used column: so a row read from firstColumn() to lastColumn() ends
+// with one empty cell beyond the last used one, and an eleven-column sheet has lastColumn() 11.
+// A sheet without any cell has lastRow() -1 and lastColumn() 0.
+class Sheet {
+public:
+    int firstRow() const { return firstRow_; }
+    int lastRow() const { return lastRow_; }
+    int firstColumn() const { return firstColumn_; }
+    int lastColumn() const { return lastColumn_; }
+
+    // The cell at (row, column); an empty cell outside the stored cells.
+    const Cell& cell(int row, int column) const;
+    // The text of a text or error cell; the empty text for other cells.
+    QString text(const Cell& c) const;
+    // The calendar date of a number formatted as a date; an invalid date when the number has none
+    // (a time of day alone, a negative number, a number past the year 9999).
+    QDate date(const Cell& c) const;
+    DateSystem dateSystem() const { return dateSystem_; }
+
+    // The field the import takes from a cell: a date as yyyy-mm-dd, another number with two
+    // decimals and a decimal comma, a text as it is, every other cell the empty text.
+    QString field(int row, int column) const;
+    // The text that a recognition rule compares: the field of the cell.
+    QString cellText(int row, int column) const { return field(row, column); }
+
+    // Building, used by the readers and by tests.
+    int addText(const QString& text);
+    // Stores a cell; false when the sheet already holds the largest number of cells it accepts.
+    bool set(int row, int column, const Cell& c);
+    void setDateSystem(DateSystem s) { dateSystem_ = s; }
+    // Sets the used range from the stored cells, widened to the given range of used cells (the
+    // range the workbook declares); a sheet without cells stays empty whatever is declared. False
+    // when the used range holds more cells than the import reads.
+    bool finish(int declaredFirstRow = -1, int declaredLastRow = -1, int declaredFirstColumn = -1,
+                int declaredLastColumn = -1);
+    // Cells held, counted as stored: every row from column 0 to its last cell.
+    std::size_t storedCells() const { return stored_; }
+
+private:
+    struct Row {
+        int index;
+        std::vector<Cell> cells;  // from column 0
+    };
+    const Row* findRow(int row) const;
+
+    std::vector<Row> rows_;  // in ascending row order
+    std::vector<QString> texts_;
+    std::size_t stored_ = 0;
+    DateSystem dateSystem_ = DateSystem::From1900;
+    int firstRow_ = 0, lastRow_ = -1, firstColumn_ = 0, lastColumn_ = 0;
+};
+
+// Caps against hostile workbooks: the cells of a sheet (stored, and in its used range), the
+// uncompressed size of one part of an XML workbook and of all parts together.
+inline constexpr std::size_t kMaxCells = 10'000'000;
+inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;
+inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
+// The sheet sizes of the two formats.
+inline constexpr int kMaxXlsxRows = 1048576, kMaxXlsxColumns = 16384;
+
+enum class Kind { Xls, Xlsx };
+
+struct LoadResult {
+    bool ok = false;
+    // Why the workbook could not be read. For a binary workbook that is no workbook at all it
+    // contains "It is not a xls file.".
+    QString error;
+    Sheet sheet;  // the first sheet
+};
+
+LoadResult load(const QString& path, Kind kind);
+LoadResult loadXls(const QString& path);
+LoadResult loadXlsx(const QString& path);
+
+// A number with two decimals, a decimal comma, no thousands separator and "-" before a negative
+// number (never before zero): 1234.5 gives 1234,50. Halves of a cent round away from zero.
+QString numberField(double value);
+// The calendar date of a date number: days counted from 30 December 1899 (1900 system, with the
+// 29 February 1900 that the system counts) or from 1 January 1904; the time of day is dropped.
+QDate dateFromNumber(double value, DateSystem system);
+// The date number (1900 system) of a calendar date and a time of day.
+double numberFromDate(const QDate& date, int seconds);
+
+}  // namespace Conversie::workbook

@@ -1,0 +1,556 @@
+// XML workbooks (.xlsx): the zip archive through minizip, every part through liborcus's XML parser.
+// What is read: the package relationships to the workbook part, the workbook (its first sheet and
+// its date system), the workbook relationships to the sheet, the shared texts and the styles, the
+// number formats that make a number a date, and the cells of the sheet with their cached values.
+#include "import/Workbook.h"
+
+#include <orcus/sax_parser.hpp>
+#include <unzip.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <charconv>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Conversie::workbook {
+
+namespace {
+
+// A reason to stop reading, with the message for the log.
+struct ReadError {
+    QString message;
+};
+
+[[noreturn]] void fail(const QString& message) { throw ReadError{message}; }
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The parts of the archive, with their sizes checked before anything is unpacked.
+class Archive {
+public:
+    explicit Archive(const QString& path) {
+        const QByteArray naam = QFile::encodeName(path);
+        zip_ = unzOpen64(naam.constData());
+        if (!zip_) fail(QStringLiteral("Het bestand is geen xlsx-werkmap (geen zip-archief) / The file is no xlsx workbook (no zip archive)"));
+        std::uint64_t total = 0;
+        for (int rc = unzGoToFirstFile(zip_); rc == UNZ_OK; rc = unzGoToNextFile(zip_)) {
+            unz_file_info64 info{};
+            char name[1024];
+            if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                fail(QStringLiteral("De inhoudsopgave van het zip-archief is beschadigd / The zip directory is damaged"));
+            if (info.uncompressed_size > kMaxPartBytes)
+                fail(QStringLiteral("Deel %1 van de werkmap is uitgepakt %2 bytes, meer dan de %3 die worden gelezen / "
+                                    "part %1 unpacks to more than the accepted size")
+                         .arg(QString::fromUtf8(name))
+                         .arg(info.uncompressed_size)
+                         .arg(kMaxPartBytes));
+            total += info.uncompressed_size;
+            if (total > kMaxWorkbookBytes)
+                fail(QStringLiteral("De werkmap is uitgepakt meer dan %1 bytes; die wordt niet gelezen / "
+                                    "the workbook unpacks to more than the accepted size")
+                         .arg(kMaxWorkbookBytes));
+            sizes_.insert(QString::fromUtf8(name).toLower(), info.uncompressed_size);
+        }
+    }
+    ~Archive() {
+        if (zip_) unzClose(zip_);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool has(const QString& part) const { return sizes_.contains(part.toLower()); }
+
+    // The bytes of a part. No more than the directory declared is unpacked.
+    std::string read(const QString& part) {
+        const auto it = sizes_.constFind(part.toLower());
+        if (it == sizes_.constEnd()) fail(QStringLiteral("Deel %1 ontbreekt in de werkmap / part %1 is missing").arg(part));
+        const QByteArray naam = part.toUtf8();
+        if (unzLocateFile(zip_, naam.constData(), 2) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
+            fail(QStringLiteral("Deel %1 van de werkmap kan niet worden geopend (versleuteld of beschadigd) / "
+                                "part %1 cannot be opened (encrypted or damaged)")
+                     .arg(part));
+        std::string out;
+        out.resize(std::size_t(it.value()));
+        std::size_t filled = 0;
+        for (;;) {
+            char extra;
+            char* doel = filled < out.size() ? out.data() + filled : &extra;
+            const unsigned ruimte = filled < out.size() ? unsigned(std::min<std::size_t>(out.size() - filled, 1u << 20)) : 1u;
+            const int n = unzReadCurrentFile(zip_, doel, ruimte);
+            if (n < 0) {
+                unzCloseCurrentFile(zip_);
+                fail(QStringLiteral("Deel %1 van de werkmap is beschadigd / part %1 is damaged").arg(part));
+            }
+            if (n == 0) break;
+            if (doel == &extra) {
+                unzCloseCurrentFile(zip_);
+                fail(QStringLiteral("Deel %1 is groter dan het zip-archief opgeeft / part %1 is larger than declared").arg(part));
+            }
+            filled += std::size_t(n);
+        }
+        if (unzCloseCurrentFile(zip_) != UNZ_OK || filled != out.size())
+            fail(QStringLiteral("Deel %1 van de werkmap is beschadigd (controlegetal) / part %1 is damaged (checksum)").arg(part));
+        return out;
+    }
+
+private:
+    unzFile zip_ = nullptr;
+    QHash<QString, std::uint64_t> sizes_;
+};
+
+// Runs liborcus's parser over a part.
+template <class Handler>
+void parse(const std::string& xml, Handler& handler, const QString& part) {
+    try {
+        orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
+        parser.parse();
+    } catch (const ReadError&) {
+        throw;
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("Deel %1 van de werkmap is geen geldige XML: %2 / part %1 is no valid XML")
+                 .arg(part, QString::fromUtf8(e.what())));
+    }
+}
+
+// The handler calls liborcus makes; every one is overridden where it is used.
+struct Handler {
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void start_element(const orcus::sax::parser_element&) {}
+    void end_element(const orcus::sax::parser_element&) {}
+    void characters(std::string_view, bool) {}
+    void attribute(const orcus::sax::parser_attribute&) {}
+    // Attributes arrive before the start of their element. Their names and most values point into
+    // the part being parsed; a value with decoded characters is copied, as liborcus reuses its buffer.
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    std::deque<std::string> copies;
+    void keep(std::string_view name, const orcus::sax::parser_attribute& a) {
+        std::string_view value = a.value;
+        if (a.transient) value = copies.emplace_back(a.value);
+        attributes.emplace_back(name, value);
+    }
+    void keep(const orcus::sax::parser_attribute& a) { keep(a.name, a); }
+    void clearAttributes() {
+        attributes.clear();
+        copies.clear();
+    }
+    std::string_view attr(std::string_view name) const {
+        for (const auto& [n, v] : attributes)
+            if (n == name) return v;
+        return {};
+    }
+};
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// A relationships part: id -> type and target part.
+struct RelsHandler : Handler {
+    std::unordered_map<std::string, Relationship> byId;
+    std::vector<Relationship> inOrder;
+    QString base;  // the folder the targets are relative to
+
+    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
+    void start_element(const orcus::sax::parser_element& e) {
+        if (e.name == "Relationship" && attr("TargetMode") != "External") {
+            const Relationship r{fromUtf8(attr("Type")), resolve(base, fromUtf8(attr("Target")))};
+            byId[std::string(attr("Id"))] = r;
+            inOrder.push_back(r);
+        }
+        clearAttributes();
+    }
+
+    static QString resolve(const QString& base, const QString& target) {
+        QStringList path = target.startsWith(u'/') ? QStringList() : base.split(u'/', Qt::SkipEmptyParts);
+        for (const QString& segment : target.split(u'/', Qt::SkipEmptyParts)) {
+            if (segment == u".") continue;
+            if (segment == u"..") {
+                if (!path.isEmpty()) path.removeLast();
+            } else {
+                path << segment;
+            }
+        }
+        return path.join(u'/');
+    }
+    const Relationship* ofType(const char* suffix) const {
+        for (const Relationship& r : inOrder)
+            if (r.type.endsWith(QLatin1StringView(suffix))) return &r;
+        return nullptr;
+    }
+};
+
+QString folderOf(const QString& part) {
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relsOf(const QString& part) {
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return (slash < 0 ? QString() : part.left(slash + 1)) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+           QStringLiteral(".rels");
+}
+
+RelsHandler readRels(Archive& zip, const QString& relsPart, const QString& base) {
+    RelsHandler h;
+    h.base = base;
+    if (zip.has(relsPart)) parse(zip.read(relsPart), h, relsPart);
+    return h;
+}
+
+bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
+
+struct WorkbookHandler : Handler {
+    std::string firstSheetId;
+    bool from1904 = false;
+    bool seenSheet = false;
+
+    void attribute(const orcus::sax::parser_attribute& a) {
+        // The relationship id of a sheet is the "id" of the relationships namespace.
+        if (a.name == "id" && !a.ns.empty())
+            keep("r:id", a);
+        else
+            keep(a);
+    }
+    void start_element(const orcus::sax::parser_element& e) {
+        if (e.name == "workbookPr") from1904 = isTrue(attr("date1904"));
+        if (e.name == "sheet" && !seenSheet) {
+            seenSheet = true;
+            firstSheetId = std::string(attr("r:id"));
+        }
+        clearAttributes();
+    }
+};
+
+// The shared texts: every <si>, its runs joined, phonetic runs left out.
+struct SharedStringsHandler : Handler {
+    Sheet* sheet = nullptr;
+    int count = 0;
+    std::string current;
+    bool inItem = false, inText = false;
+    int phonetic = 0;
+
+    void start_element(const orcus::sax::parser_element& e) {
+        if (e.name == "si") {
+            inItem = true;
+            current.clear();
+        } else if (e.name == "rPh") {
+            ++phonetic;
+        } else if (e.name == "t" && inItem && phonetic == 0) {
+            inText = true;
+        }
+    }
+    void end_element(const orcus::sax::parser_element& e) {
+        if (e.name == "si") {
+            sheet->addText(fromUtf8(current));
+            ++count;
+            inItem = false;
+        } else if (e.name == "rPh") {
+            --phonetic;
+        } else if (e.name == "t") {
+            inText = false;
+        }
+    }
+    void characters(std::string_view s, bool) {
+        if (inText) current.append(s);
+    }
+};
+
+// Whether a number format shows a date or a time: the built-in date formats, and codes with a
+// day, month, year, hour or second letter outside quoted texts, escaped characters and brackets.
+bool isDateCode(std::string_view code) {
+    const std::size_t sectie = code.find(';');
+    if (sectie != std::string_view::npos) code = code.substr(0, sectie);
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            if (c == '"') quoted = false;
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '\\':
+        case '_':
+        case '*': ++i; break;  // the next character is shown or used as padding
+        case '[': {
+            const std::size_t end = code.find(']', i);
+            if (end == std::string_view::npos) return false;
+            i = end;
+            break;
+        }
+        case 'd': case 'D': case 'm': case 'M': case 'y': case 'Y':
+        case 'h': case 'H': case 's': case 'S': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+bool isBuiltInDate(long id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+long toLong(std::string_view v, long otherwise = -1) {
+    long n = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    return r.ec == std::errc() ? n : otherwise;
+}
+
+struct StylesHandler : Handler {
+    std::unordered_map<long, bool> customIsDate;
+    std::vector<long> xfFormats;  // number format of every cell format, in order
+    bool inCellXfs = false;
+
+    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
+    void start_element(const orcus::sax::parser_element& e) {
+        if (e.name == "numFmt") customIsDate[toLong(attr("numFmtId"))] = isDateCode(attr("formatCode"));
+        else if (e.name == "cellXfs") inCellXfs = true;
+        else if (e.name == "xf" && inCellXfs) xfFormats.push_back(toLong(attr("numFmtId"), 0));
+        clearAttributes();
+    }
+    void end_element(const orcus::sax::parser_element& e) {
+        if (e.name == "cellXfs") inCellXfs = false;
+    }
+    std::vector<bool> dateStyles() const {
+        std::vector<bool> out;
+        out.reserve(xfFormats.size());
+        for (long id : xfFormats) {
+            const auto it = customIsDate.find(id);
+            out.push_back(it != customIsDate.end() ? it->second : isBuiltInDate(id));
+        }
+        return out;
+    }
+};
+
+// "C12" -> row 11, column 2; false for an address outside the sheet sizes.
+bool decodeAddress(std::string_view a, int& row, int& column) {
+    std::size_t i = 0;
+    long col = 0;
+    for (; i < a.size() && a[i] >= 'A' && a[i] <= 'Z'; ++i) {
+        col = col * 26 + (a[i] - 'A' + 1);
+        if (col > kMaxXlsxColumns) return false;
+    }
+    if (i == 0 || i == a.size()) return false;
+    long r = 0;
+    for (; i < a.size(); ++i) {
+        if (a[i] < '0' || a[i] > '9') return false;
+        r = r * 10 + (a[i] - '0');
+        if (r > kMaxXlsxRows) return false;
+    }
+    if (r < 1) return false;
+    row = int(r - 1);
+    column = int(col - 1);
+    return true;
+}
+
+struct SheetHandler : Handler {
+    Sheet* sheet = nullptr;
+    const std::vector<bool>* dateStyles = nullptr;
+    int sharedCount = 0;
+
+    int declared[4] = {-1, -1, -1, -1};  // first row, last row, first column, last column
+    int row = -1, column = -1;
+    std::string type, value, inlineText;
+    long style = 0;
+    bool inCell = false, inValue = false, inInline = false, inText = false, hasValue = false;
+    int phonetic = 0;
+
+    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
+
+    void start_element(const orcus::sax::parser_element& e) {
+        const std::string_view n = e.name;
+        if (n == "c") {
+            startCell();
+        } else if (n == "v" && inCell) {
+            inValue = true;
+            hasValue = true;
+            value.clear();
+        } else if (n == "is" && inCell) {
+            inInline = true;
+            hasValue = true;
+            inlineText.clear();
+        } else if (n == "rPh") {
+            ++phonetic;
+        } else if (n == "t" && inInline && phonetic == 0) {
+            inText = true;
+        } else if (n == "row") {
+            const std::string_view r = attr("r");
+            if (!r.empty()) {
+                const long i = toLong(r);
+                if (i < 1 || i > kMaxXlsxRows) fail(QStringLiteral("Rijnummer %1 buiten het werkblad / row number outside the sheet").arg(fromUtf8(r)));
+                row = int(i - 1);
+            } else {
+                ++row;
+            }
+            column = -1;
+        } else if (n == "dimension") {
+            dimension(attr("ref"));
+        }
+        clearAttributes();
+    }
+
+    void end_element(const orcus::sax::parser_element& e) {
+        const std::string_view n = e.name;
+        if (n == "c") endCell();
+        else if (n == "v") inValue = false;
+        else if (n == "is") inInline = false;
+        else if (n == "t") inText = false;
+        else if (n == "rPh") --phonetic;
+    }
+
+    void characters(std::string_view s, bool) {
+        if (inValue) value.append(s);
+        else if (inText) inlineText.append(s);
+    }
+
+    void dimension(std::string_view ref) {
+        const std::size_t colon = ref.find(':');
+        int r0, c0, r1, c1;
+        if (!decodeAddress(ref.substr(0, colon), r0, c0)) return;
+        if (colon == std::string_view::npos) {
+            r1 = r0;
+            c1 = c0;
+        } else if (!decodeAddress(ref.substr(colon + 1), r1, c1)) {
+            return;
+        }
+        declared[0] = r0;
+        declared[1] = r1;
+        declared[2] = c0;
+        declared[3] = c1;
+    }
+
+    void startCell() {
+        const std::string_view r = attr("r");
+        if (!r.empty()) {
+            int rr, cc;
+            if (!decodeAddress(r, rr, cc))
+                fail(QStringLiteral("Celadres %1 buiten het werkblad / cell address outside the sheet").arg(fromUtf8(r)));
+            if (row < 0) row = rr;
+            column = cc;
+            row = rr;
+        } else {
+            ++column;
+            if (row < 0) row = 0;
+        }
+        if (column >= kMaxXlsxColumns) fail(QStringLiteral("Kolom buiten het werkblad / column outside the sheet"));
+        type = std::string(attr("t"));
+        style = toLong(attr("s"), 0);
+        inCell = true;
+        hasValue = false;
+        value.clear();
+        inlineText.clear();
+    }
+
+    void endCell() {
+        inCell = false;
+        Cell c;
+        if (type == "inlineStr") {
+            c.type = CellType::Text;
+            c.text = sheet->addText(fromUtf8(inlineText));
+        } else if (!hasValue || (value.empty() && type != "str")) {
+            c.type = CellType::Blank;
+        } else if (type == "s") {
+            const long i = toLong(value);
+            if (i < 0 || i >= sharedCount) fail(QStringLiteral("Cel verwijst naar tekst %1 die er niet is / a cell names a missing text").arg(i));
+            c.type = CellType::Text;
+            c.text = int(i);
+        } else if (type == "str") {
+            c.type = CellType::Text;
+            c.text = sheet->addText(fromUtf8(value));
+        } else if (type == "b") {
+            c.type = CellType::Boolean;
+            c.number = isTrue(value) ? 1.0 : 0.0;
+        } else if (type == "e") {
+            c.type = CellType::Error;
+            c.text = sheet->addText(fromUtf8(value));
+        } else if (type == "d") {
+            const QDateTime t = QDateTime::fromString(fromUtf8(value), Qt::ISODate);
+            c.type = CellType::Number;
+            c.dateFormat = true;
+            c.number = t.isValid() ? numberFromDate(t.date(), t.time().msecsSinceStartOfDay() / 1000) : -1.0;
+        } else {
+            double d = 0.0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), d);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                c.type = CellType::Error;
+                c.text = sheet->addText(fromUtf8(value));
+            } else {
+                c.type = CellType::Number;
+                c.number = d;
+                c.dateFormat = style >= 0 && std::size_t(style) < dateStyles->size() && (*dateStyles)[std::size_t(style)];
+            }
+        }
+        if (!sheet->set(row, column, c))
+            fail(QStringLiteral("Het werkblad heeft meer dan %1 cellen; het wordt niet gelezen / the sheet has too many cells")
+                     .arg(kMaxCells));
+    }
+};
+
+}  // namespace
+
+LoadResult loadXlsx(const QString& path) {
+    LoadResult result;
+    try {
+        if (!QFileInfo(path).isFile()) fail(QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path));
+        Archive zip(path);
+
+        const RelsHandler package = readRels(zip, QStringLiteral("_rels/.rels"), QString());
+        const Relationship* document = package.ofType("/officeDocument");
+        const QString workbookPart = document ? document->target : QStringLiteral("xl/workbook.xml");
+        if (!zip.has(workbookPart))
+            fail(QStringLiteral("De werkmap heeft geen werkmapdeel (%1) / the archive holds no workbook").arg(workbookPart));
+
+        WorkbookHandler wb;
+        parse(zip.read(workbookPart), wb, workbookPart);
+        const RelsHandler rels = readRels(zip, relsOf(workbookPart), folderOf(workbookPart));
+        const auto sheetRel = rels.byId.find(wb.firstSheetId);
+        if (!wb.seenSheet || sheetRel == rels.byId.end() || !zip.has(sheetRel->second.target))
+            fail(QStringLiteral("De werkmap heeft geen werkblad / the workbook has no sheet"));
+
+        Sheet& sheet = result.sheet;
+        sheet.setDateSystem(wb.from1904 ? DateSystem::From1904 : DateSystem::From1900);
+
+        SharedStringsHandler strings;
+        strings.sheet = &sheet;
+        if (const Relationship* r = rels.ofType("/sharedStrings"); r && zip.has(r->target))
+            parse(zip.read(r->target), strings, r->target);
+
+        StylesHandler styles;
+        if (const Relationship* r = rels.ofType("/styles"); r && zip.has(r->target)) parse(zip.read(r->target), styles, r->target);
+        const std::vector<bool> dateStyles = styles.dateStyles();
+
+        SheetHandler cells;
+        cells.sheet = &sheet;
+        cells.dateStyles = &dateStyles;
+        // The shared texts are the sheet's first texts, so a cell's index is the text's.
+        cells.sharedCount = strings.count;
+        parse(zip.read(sheetRel->second.target), cells, sheetRel->second.target);
+        if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
+            fail(QStringLiteral("Het gebruikte bereik van het werkblad heeft meer dan %1 cellen / the used range has too many cells")
+                     .arg(kMaxCells));
+        result.ok = true;
+    } catch (const ReadError& e) {
+        result.ok = false;
+        result.error = e.message;
+        result.sheet = Sheet();
+    } catch (const std::bad_alloc&) {
+        result.ok = false;
+        result.error = QStringLiteral("Onvoldoende geheugen voor de werkmap / not enough memory for the workbook");
+        result.sheet = Sheet();
+    }
+    return result;
+}
+
+}  // namespace Conversie::workbook

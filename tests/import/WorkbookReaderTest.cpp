@@ -1,0 +1,238 @@
+// The workbook readers against the reference readers (openpyxl for .xlsx, xlrd for .xls), and the
+// fields the import takes from the cells.
+#include "import/Workbook.h"
+#include "tests/import/ImportTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <set>
+
+using namespace Conversie::workbook;
+using importtest::u8;
+
+namespace {
+
+QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") + u8(naam); }
+
+// The cells of the first sheet as the reference reader of the format sees them.
+QJsonObject referentie(const QString& pad) {
+    QProcess p;
+    p.start(QStringLiteral(KASTREL_PYTHON), {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("dump"), pad});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "reference reader failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QString soort(const Cell& c) {
+    switch (c.type) {
+    case CellType::Empty: return QStringLiteral("empty");
+    case CellType::Blank: return QStringLiteral("blank");
+    case CellType::Text: return QStringLiteral("text");
+    case CellType::Error: return QStringLiteral("error");
+    case CellType::Boolean: return QStringLiteral("boolean");
+    case CellType::Number: return c.dateFormat ? QStringLiteral("date") : QStringLiteral("number");
+    }
+    return {};
+}
+
+QString waarde(const Sheet& s, const Cell& c) {
+    switch (c.type) {
+    case CellType::Text:
+    case CellType::Error: return s.text(c);
+    case CellType::Boolean: return c.number != 0.0 ? QStringLiteral("true") : QStringLiteral("false");
+    case CellType::Number:
+        if (c.dateFormat) return s.date(c).toString(QStringLiteral("yyyy-MM-dd"));
+        return QString::number(c.number, 'g', 17);
+    default: return QString();
+    }
+}
+
+}  // namespace
+
+class WorkbookReaderTest : public KastrelTest {};
+
+// Every cell the reference reader sees has the same kind and value in ours, and the used range is
+// the same. FreeXL has no Boolean, error or blank kinds: it gives Booleans and errors as whole
+// numbers and blank cells as empty ones, and the comparison for .xls expects exactly that.
+TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
+    for (const char* naam : {"cellen.xlsx", "cellen.xls", "bereik-c.xlsx", "bereik-c.xls", "leeg.xlsx", "leeg.xls",
+                             "datum-1904.xlsx"}) {
+        SCOPED_TRACE(naam);
+        const QString pad = fixture(naam);
+        const bool xls = pad.endsWith(u".xls");
+        const QJsonObject ref = referentie(pad);
+        ASSERT_TRUE(ref.contains(u"cells"));
+        const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const Sheet& s = r.sheet;
+
+        const QJsonArray bounds = ref[u"bounds"].toArray();
+        EXPECT_EQ(s.firstRow(), bounds[0].toInt());
+        EXPECT_EQ(s.lastRow(), bounds[1].toInt());
+        EXPECT_EQ(s.firstColumn(), bounds[2].toInt());
+        EXPECT_EQ(s.lastColumn(), bounds[3].toInt());
+
+        std::set<std::pair<int, int>> gezien;
+        for (const QJsonValue& v : ref[u"cells"].toArray()) {
+            const QJsonArray cel = v.toArray();
+            const int rij = cel[0].toInt(), kolom = cel[1].toInt();
+            gezien.insert({rij, kolom});
+            QString verwachtSoort = cel[2].toString(), verwachtWaarde = cel[3].toString();
+            if (xls && verwachtSoort == u"boolean") {
+                verwachtSoort = QStringLiteral("number");
+                verwachtWaarde = verwachtWaarde == u"true" ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (xls && verwachtSoort == u"error") {
+                verwachtSoort = QStringLiteral("number");
+                verwachtWaarde = QStringLiteral("1");
+            }
+            if (verwachtSoort == u"number") verwachtWaarde = QString::number(verwachtWaarde.toDouble(), 'g', 17);
+            SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(rij).arg(kolom).toStdString());
+            const Cell& c = s.cell(rij, kolom);
+            EXPECT_EQ(soort(c), verwachtSoort);
+            EXPECT_EQ(waarde(s, c), verwachtWaarde);
+        }
+        // No cell the reference reader does not have.
+        for (int rij = s.firstRow(); rij <= s.lastRow(); ++rij) {
+            for (int kolom = 0; kolom <= s.lastColumn(); ++kolom) {
+                if (gezien.count({rij, kolom})) continue;
+                const CellType t = s.cell(rij, kolom).type;
+                EXPECT_TRUE(t == CellType::Empty || t == CellType::Blank) << rij << "," << kolom;
+            }
+        }
+    }
+}
+
+// The field of every cell, in both formats; "1" and "0" stand for the .xls Booleans and errors.
+TEST_F(WorkbookReaderTest, CellToField) {
+    const QStringList verwacht[] = {
+        {"Datum", "1234,50", "-0,50", "1000000,00", "  Betaling  ", u8("Café € ü"), ""},
+        {"2024-01-01", "2024-01-01", "2024-01-31", "-3,00", "12,50", "0,13", ""},
+        {"true", "false", "error", "45292,00", "7,00", "", ""},
+        {"", "", "|", "", "", "99999999,99", ""},
+    };
+    for (const char* naam : {"cellen.xlsx", "cellen.xls"}) {
+        SCOPED_TRACE(naam);
+        const bool xls = QByteArray(naam).endsWith(".xls");
+        const LoadResult r = load(fixture(naam), xls ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(r.sheet.lastColumn(), 6);
+        for (int rij = 0; rij < 4; ++rij) {
+            QStringList velden;
+            for (int kolom = r.sheet.firstColumn(); kolom <= r.sheet.lastColumn(); ++kolom)
+                velden << r.sheet.field(rij, kolom);
+            QStringList v = verwacht[rij];
+            for (QString& t : v) {
+                if (t == u"true" || t == u"error") t = xls ? QStringLiteral("1,00") : QString();
+                if (t == u"false") t = xls ? QStringLiteral("0,00") : QString();
+            }
+            EXPECT_EQ(velden, v) << rij;
+        }
+    }
+}
+
+TEST_F(WorkbookReaderTest, NumberAndDateFields) {
+    struct Geval {
+        double getal;
+        const char* veld;
+    };
+    const Geval getallen[] = {
+        {1234.5, "1234,50"}, {-0.5, "-0,50"}, {1000000, "1000000,00"}, {0, "0,00"}, {-0.0, "0,00"},
+        {-0.004, "0,00"},    {0.005, "0,01"},  {-2.675, "-2,68"},     {1e15, "1000000000000000,00"},
+    };
+    for (const Geval& g : getallen) EXPECT_EQ(numberField(g.getal), u8(g.veld)) << g.getal;
+
+    struct Datum {
+        double getal;
+        DateSystem systeem;
+        const char* datum;  // empty: no date
+    };
+    const Datum datums[] = {
+        {45292, DateSystem::From1900, "2024-01-01"},   {45292.9999, DateSystem::From1900, "2024-01-01"},
+        {61, DateSystem::From1900, "1900-03-01"},      {59, DateSystem::From1900, "1900-02-28"},
+        {1, DateSystem::From1900, "1900-01-01"},       {60, DateSystem::From1900, ""},
+        {0.5, DateSystem::From1900, ""},               {-1, DateSystem::From1900, ""},
+        {2958466, DateSystem::From1900, ""},           {0, DateSystem::From1904, "1904-01-01"},
+        {43830, DateSystem::From1904, "2024-01-01"},
+    };
+    for (const Datum& d : datums) {
+        const QDate datum = dateFromNumber(d.getal, d.systeem);
+        EXPECT_EQ(datum.isValid() ? datum.toString(QStringLiteral("yyyy-MM-dd")) : QString(), u8(d.datum)) << d.getal;
+    }
+    EXPECT_EQ(numberFromDate(QDate(2024, 1, 1), 43200), 45292.5);
+    EXPECT_EQ(numberFromDate(QDate(1900, 1, 1), 0), 1.0);
+}
+
+TEST_F(WorkbookReaderTest, DatesOfA1904Workbook) {
+    const LoadResult r = load(fixture("datum-1904.xlsx"), Kind::Xlsx);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.sheet.dateSystem(), DateSystem::From1904);
+    EXPECT_EQ(r.sheet.field(0, 0), u"2024-01-01");
+    EXPECT_EQ(r.sheet.cell(0, 0).number, 43830.0);
+}
+
+// A used range that begins in column C: field 0 of the .xlsx rows is column C. FreeXL always
+// counts from column A.
+TEST_F(WorkbookReaderTest, UsedRangeFromColumnC) {
+    const LoadResult x = load(fixture("bereik-c.xlsx"), Kind::Xlsx);
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.sheet.firstRow(), 1);
+    EXPECT_EQ(x.sheet.firstColumn(), 2);
+    EXPECT_EQ(x.sheet.lastColumn(), 5);
+    EXPECT_EQ(x.sheet.field(2, 2), u"2024-03-05");
+
+    const LoadResult b = load(fixture("bereik-c.xls"), Kind::Xls);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.sheet.firstRow(), 0);
+    EXPECT_EQ(b.sheet.firstColumn(), 0);
+    EXPECT_EQ(b.sheet.lastColumn(), 5);
+    EXPECT_EQ(b.sheet.field(2, 3), u"10,00");
+}
+
+// Files that are no workbook of their kind, damaged workbooks and hostile ones: never a sheet,
+// always a message that says why.
+TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
+    TempDir dir;
+    QProcess p;
+    p.start(QStringLiteral(KASTREL_PYTHON), {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("hostile"), dir.root()});
+    ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+
+    QFile cellen(fixture("cellen.xls"));
+    ASSERT_TRUE(cellen.open(QIODevice::ReadOnly));
+    const QByteArray xls = cellen.readAll();
+    QFile cellenX(fixture("cellen.xlsx"));
+    ASSERT_TRUE(cellenX.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = cellenX.readAll();
+
+    struct Geval {
+        QString pad;
+        Kind soort;
+        const char* melding;
+    };
+    const Geval gevallen[] = {
+        {dir.write(QStringLiteral("tekst.xls"), "Datum;Bedrag\r\n01-02-2024;12,50\r\n"), Kind::Xls, "It is not a xls file."},
+        {dir.write(QStringLiteral("lang.xls"), QByteArray(4096, 'x')), Kind::Xls, "It is not a xls file."},
+        {dir.write(QStringLiteral("werkmap.xls"), xlsx), Kind::Xls, "It is not a xls file."},
+        {dir.write(QStringLiteral("half.xls"), xls.left(xls.size() / 2)), Kind::Xls, "FreeXL (-"},
+        {dir.path(QStringLiteral("weg.xls")), Kind::Xls, "FreeXL (-1)"},
+        {dir.write(QStringLiteral("tekst.xlsx"), "Datum;Bedrag\r\n"), Kind::Xlsx, "geen zip-archief"},
+        {dir.write(QStringLiteral("binair.xlsx"), xls), Kind::Xlsx, "geen zip-archief"},
+        {dir.write(QStringLiteral("half.xlsx"), xlsx.left(xlsx.size() / 2)), Kind::Xlsx, "geen zip-archief"},
+        {dir.path(QStringLiteral("weg.xlsx")), Kind::Xlsx, "bestaat niet"},
+        {dir.path(QStringLiteral("bom.xlsx")), Kind::Xlsx, "xl/worksheets/sheet1.xml"},
+        {dir.path(QStringLiteral("breed.xlsx")), Kind::Xlsx, "meer dan 10000000 cellen"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.pad.toStdString());
+        const LoadResult r = load(g.pad, g.soort);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(u8(g.melding))) << r.error.toStdString();
+        EXPECT_EQ(r.sheet.lastRow(), -1);
+        EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+}
