@@ -124,14 +124,43 @@ Laaduitkomst ImportCSVdata(Dataset& ds, const QString& pad) {
     return Laaduitkomst::Geladen;
 }
 
-Laaduitkomst ImportEXCELdata(Dataset& ds, const QString& pad) {
+void VulUitWerkblad(Dataset& ds, const workbook::Sheet& blad) {
+    using workbook::CellType;
     ds.clear();
     ds.AddHead(QStringLiteral("X"), kTypeVinkje);
-    host().message(QStringLiteral("Excel-werkmappen kunnen in deze versie van Kastrel nog niet handmatig worden "
-                                  "ingelezen: %1\n"
-                                  "Excel workbooks cannot be imported by hand yet in this version of Kastrel: %1")
-                       .arg(QFileInfo(pad).fileName()));
-    return Laaduitkomst::WerkmapNietBeschikbaar;
+    // Rows and columns keep their place in the sheet, so that a head names its sheet column also
+    // when the used range does not start in the first row or column; rows above it are empty.
+    const int kolommen = std::max(blad.lastColumn(), 0);  // the number of the last used column
+    for (int c = 0; c < kolommen; ++c) ds.AddHead(sDataKop(c + 1), kTypeTekst);
+    if (blad.lastRow() < 0) return;
+    ds.sData.reserve(size_t(blad.lastRow() + 1) * size_t(ds.colcount));
+    for (int i = 0; i <= blad.lastRow(); ++i) {
+        const qint64 r = i + 1;
+        bool inhoud = false;
+        for (int c = 0; c < kolommen; ++c) {
+            const workbook::Cell& cel = blad.cell(i, c);
+            const QString veld = blad.field(i, c);
+            if (cel.type == CellType::Text) inhoud = true;
+            if (cel.type == CellType::Number && (!cel.dateFormat || !veld.isEmpty())) inhoud = true;
+            ds.AddCell(veld, r, c + 2);
+        }
+        if (!inhoud) ds.AddCell(QStringLiteral("1"), r, 1);
+    }
+}
+
+Laaduitkomst ImportEXCELdata(Dataset& ds, const QString& pad) {
+    ds.clear();
+    const QString naam = QFileInfo(pad).fileName().toLower();
+    const workbook::Kind soort = naam.endsWith(QStringLiteral(".xls")) ? workbook::Kind::Xls : workbook::Kind::Xlsx;
+    const workbook::LoadResult werkmap = workbook::load(pad, soort);
+    if (!werkmap.ok) {
+        ds.AddHead(QStringLiteral("X"), kTypeVinkje);
+        host().message(QStringLiteral("De werkmap kan niet worden gelezen / The workbook cannot be read: %1\n%2")
+                           .arg(QFileInfo(pad).fileName(), werkmap.error));
+        return Laaduitkomst::WerkmapOnleesbaar;
+    }
+    VulUitWerkblad(ds, werkmap.sheet);
+    return Laaduitkomst::Geladen;
 }
 
 Laaduitkomst LaadManueelBestand(Dataset& ds, const QString& pad) {

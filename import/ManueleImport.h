@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/Dataset.h"
+#include "import/Workbook.h"
 
 #include <QString>
 
@@ -33,15 +34,19 @@ enum class Laaduitkomst {
     Geladen,
     Leesfout,               // the line reader could not read it (it showed its message)
     TeVeelVelden,           // a line has more fields than a line can hold (a message was shown)
-    WerkmapNietBeschikbaar, // workbooks cannot be read yet (a message was shown)
+    WerkmapOnleesbaar,      // the workbook could not be read, or has no sheet (a message was shown)
 };
 
 // Fills `ds` from a text file: column 1 "X" (check box; "1" = the row is skipped), then one text
 // column per field position; one row per line. A row whose line, or every field of it, is blank
 // starts ticked. On a failure `ds` is left without columns and rows.
 Laaduitkomst ImportCSVdata(Dataset& ds, const QString& pad);
-// Fills `ds` from the first sheet of a workbook.
+// Fills `ds` from the first sheet of a workbook, with the same columns: sheet column c (from 0) under
+// "DATA" c + 1, sheet row i (from 0) in row i + 1. A date cell gives yyyy-mm-dd, another number two
+// decimals with a decimal comma, a text itself; a row without a number or text starts ticked.
 Laaduitkomst ImportEXCELdata(Dataset& ds, const QString& pad);
+// The same from a sheet already read.
+void VulUitWerkblad(Dataset& ds, const workbook::Sheet& blad);
 // The loader that the file's name chooses; `ds` is emptied first.
 Laaduitkomst LaadManueelBestand(Dataset& ds, const QString& pad);
 

@@ -29,6 +29,10 @@ void VulVoorbeelden(std::vector<OmschrijvingRij>& rijen) {
     }
 }
 
+void VulVoorbeelden(std::vector<OmschrijvingRij>& rijen, const QStringList& velden) {
+    for (OmschrijvingRij& rij : rijen) rij.sVoorbeeld = velden.value(rij.iPositie - 1);
+}
+
 void RegelVakjes(OmschrijvingRij& rij) {
     if (!rij.bGebruik) rij.bLaag = rij.bEref = false;
     if (rij.bLaag) rij.bEref = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,6 +23,8 @@ std::vector<OmschrijvingRij> OmschrijvingRijen(const QString& gegevens);
 // Splits element 0 of sRegels (the sample line) and puts each row's field into its sample text;
 // a position beyond the line's last field shows the empty text.
 void VulVoorbeelden(std::vector<OmschrijvingRij>& rijen);
+// The same from the fields of a sample row given as they are (a workbook row).
+void VulVoorbeelden(std::vector<OmschrijvingRij>& rijen, const QStringList& velden);
 // Brings the boxes of one row into line after a change: without the use box no other box; the
 // low-priority box wins over the reference box.
 void RegelVakjes(OmschrijvingRij& rij);

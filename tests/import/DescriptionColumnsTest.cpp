@@ -90,6 +90,14 @@ TEST_F(DescriptionSampleTest, ASampleFieldIsShownOnlyWhenTheFirstLineHasIt) {
     EXPECT_EQ(ver[1].iPositie, 102);
     EXPECT_EQ(ver[1].sVoorbeeld, u"");
 
+    // A workbook's sample row is taken as it is, also past the first line's fields.
+    auto werkmap = OmschrijvingRijen(QStringLiteral("D1B1O1O2H1"));
+    VulVoorbeelden(werkmap, {QStringLiteral("2024-03-31"), QStringLiteral("1234,50"), QStringLiteral("Huur; maart"),
+                             QStringLiteral("april")});
+    EXPECT_EQ(werkmap[0].sVoorbeeld, u"Huur; maart");
+    EXPECT_EQ(werkmap[1].sVoorbeeld, u"april");
+    EXPECT_EQ(werkmap[2].sVoorbeeld, u"");
+
     // An empty sample line is one empty field.
     sRegels.set(0, QString());
     auto leeg = OmschrijvingRijen(QStringLiteral("O1"));

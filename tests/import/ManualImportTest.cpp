@@ -1,6 +1,7 @@
 #include "core/ErrorLog.h"
 #include "core/LineSplitter.h"
 #include "import/ManueleImport.h"
+#include "import/Workbook.h"
 #include "tests/import/ImportTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -118,15 +119,87 @@ TEST_F(ManualLoadTest, OnlyTheNameChoosesTheWorkbookLoaderInAnyLetterCase) {
     };
     for (const auto& n : names) EXPECT_EQ(bIsWerkmapNaam(u8(n.path)), n.workbook) << n.path;
 
-    // A text file named as a workbook is not split as text.
-    EXPECT_EQ(load("bank.XLS", "a;b\n"), Laaduitkomst::WerkmapNietBeschikbaar);
+    // A text file named as a workbook is not split as text: the workbook reader refuses it, with
+    // its reason, and the grid keeps only the skip-box column.
+    EXPECT_EQ(load("bank.XLS", "a;b\n"), Laaduitkomst::WerkmapOnleesbaar);
     EXPECT_EQ(heads(ds), QStringList{"X:6"});
     EXPECT_EQ(iRasterRijen(ds), 0);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.contains(u"bank.XLS"));
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"It is not a xls file.")) << recorder.messages[0].text.toStdString();
+    EXPECT_EQ(load("bank.Xlsx", "a;b\n"), Laaduitkomst::WerkmapOnleesbaar);
+    EXPECT_EQ(heads(ds), QStringList{"X:6"});
+    EXPECT_EQ(recorder.messages.size(), 2u);
 
     EXPECT_EQ(load("bank.xlsm", "a;b\n"), Laaduitkomst::Geladen);
     EXPECT_EQ(gridRows(ds), QStringList{"|a|b"});
+}
+
+// Every grid row with its cells joined by " / " (a cell may hold a bar).
+QStringList gridRowsSlash(const Dataset& ds) {
+    QStringList rows;
+    for (qint64 r = 1; r <= iRasterRijen(ds); ++r) {
+        QStringList cells;
+        for (qint64 c = 1; c <= ds.colcount; ++c) cells << ds.GetCell(r, c);
+        rows << cells.join(QStringLiteral(" / "));
+    }
+    return rows;
+}
+
+TEST_F(ManualLoadTest, WorkbookCellsAreLoadedAsTheImportReadsThem) {
+    // The same sheet in both formats (tests/import/workbooks.py): numbers with a decimal comma,
+    // dates as yyyy-mm-dd, texts as they are; Booleans, errors and blank cells empty, except that
+    // FreeXL gives the Booleans and errors of an .xls as whole numbers.
+    QStringList expected{
+        u8(" / Datum / 1234,50 / -0,50 / 1000000,00 /   Betaling   / Caf\xc3\xa9 \xe2\x82\xac \xc3\xbc"),
+        u8(" / 2024-01-01 / 2024-01-01 / 2024-01-31 / -3,00 / 12,50 / 0,13"),
+        u8(" /  /  /  / 45292,00 / 7,00 / "),
+        u8(" /  /  / | /  /  / 99999999,99"),
+    };
+    for (const char* name : {"cellen.xlsx", "cellen.xls"}) {
+        SCOPED_TRACE(name);
+        if (QByteArray(name).endsWith(".xls")) expected[2] = u8(" / 1,00 / 0,00 / 1,00 / 45292,00 / 7,00 / ");
+        ASSERT_EQ(LaadManueelBestand(ds, QStringLiteral(KASTREL_FIXTURES "/") + u8(name)), Laaduitkomst::Geladen);
+        EXPECT_EQ(heads(ds), (QStringList{"X:6", "DATA001:1", "DATA002:1", "DATA003:1", "DATA004:1", "DATA005:1",
+                                          "DATA006:1"}));
+        EXPECT_EQ(gridRowsSlash(ds), expected);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ManualLoadTest, WorkbookRowsWithoutANumberOrTextStartTicked) {
+    using namespace Conversie::workbook;
+    Sheet blad;
+    auto put = [&](int r, int c, CellType type, double number = 0, bool date = false, const char* text = nullptr) {
+        Cell cel;
+        cel.type = type;
+        cel.number = number;
+        cel.dateFormat = date;
+        if (text) cel.text = blad.addText(u8(text));
+        ASSERT_TRUE(blad.set(r, c, cel));
+    };
+    // The used range starts in row 2 and column C: rows and columns keep their sheet places.
+    put(1, 2, CellType::Number, 1234.5);
+    put(1, 3, CellType::Number, numberFromDate(QDate(2024, 3, 31), 0), true);
+    put(2, 2, CellType::Boolean, 1);
+    put(2, 3, CellType::Blank);
+    put(3, 3, CellType::Text, 0, false, " ");
+    put(4, 2, CellType::Error, 0, false, "#N/A");
+    put(4, 3, CellType::Number, -5, true);  // a date number without a date
+    put(5, 2, CellType::Number, 0);
+    put(5, 3, CellType::Number, -3);
+    ASSERT_TRUE(blad.finish());
+
+    VulUitWerkblad(ds, blad);
+    EXPECT_EQ(heads(ds), (QStringList{"X:6", "DATA001:1", "DATA002:1", "DATA003:1", "DATA004:1"}));
+    EXPECT_EQ(gridRows(ds), (QStringList{"1||||", "|||1234,50|2024-03-31", "1||||", "|||| ", "1||||",
+                                         "|||0,00|-3,00"}));
+
+    Sheet leeg;
+    ASSERT_TRUE(leeg.finish());
+    VulUitWerkblad(ds, leeg);
+    EXPECT_EQ(heads(ds), QStringList{"X:6"});
+    EXPECT_EQ(iRasterRijen(ds), 0);
 }
 
 TEST(ManualGridDisplayTest, CellsAndWidthsFollowTheColumnType) {

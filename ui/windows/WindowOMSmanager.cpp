@@ -5,6 +5,7 @@
 #include "core/Conversie.h"
 #include "core/WindowPlacement.h"
 #include "import/ImportState.h"
+#include "import/LeesBankbestand.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/TekstTabelModel.h"
 #include "ui/windows/WindowSupport.h"
@@ -109,7 +110,11 @@ void WindowOMSmanager::Event_Opening() {
 
 void WindowOMSmanager::SHOWROW() {
     rijen_ = OmschrijvingRijen(sGegevens);
-    VulVoorbeelden(rijen_);
+    // A workbook import gives its sample row; a text import's sample is its first line.
+    if (const QStringList& werkmapRij = OmschrijvingVoorbeeld(); !werkmapRij.isEmpty())
+        VulVoorbeelden(rijen_, werkmapRij);
+    else
+        VulVoorbeelden(rijen_);
     model_->vernieuw();
 }
 

@@ -1,6 +1,7 @@
 #include "bankdefs/StandaardBankdefinities.h"
 #include "core/ErrorLog.h"
 #include "import/ImportState.h"
+#include "import/ImportEngine.h"
 #include "import/LeesBankbestand.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
 #include "ui/windows/WindowOMSmanager.h"
@@ -195,4 +196,24 @@ TEST_F(DescriptionWindowTest, TheImportEngineShowsItOncePerImportAndReadsTheLine
     EXPECT_TRUE(sOmschr[1].contains(u"Huur februari"));
     // The definition itself keeps its layout for the next import.
     EXPECT_EQ(sStuurGegevens[1], u"D1R1B1X4N1T1O1O1");
+}
+
+TEST_F(DescriptionWindowTest, AWorkbookImportShowsItsOwnSampleRow) {
+    ZetOmschrijvingVenster(&WindowOMSmanager::Toon);
+    struct Reset {
+        ~Reset() { ZetOmschrijvingVenster({}); }
+    } reset;
+    opties.CBomsManagement = true;
+    QStringList rows;
+    QTimer::singleShot(0, [&rows] {
+        auto* w = qobject_cast<WindowOMSmanager*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        rows = shown(w->LBomschOPTIES()->model());
+        w->close();
+    });
+    // What the workbook import hands over: the fields of the sheet row, not a line of sRegels.
+    importengine::ToonOmschrijvingVenster({QStringLiteral("2024-03-31"), QStringLiteral("-1234,50"),
+                                           QStringLiteral("Huur; maart"), QString(), QStringLiteral("E2E-1")});
+    EXPECT_EQ(rows, (QStringList{"U|Huur; maart", "UL|", "UE|E2E-1"}));
+    EXPECT_EQ(sGegevens, u"D1B1O1O2H1");
 }

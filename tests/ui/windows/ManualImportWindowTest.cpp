@@ -468,3 +468,33 @@ TEST_F(ManualImportWindowTest, AFileThatCannotBeLoadedGivesAUsableEmptyGrid) {
         EXPECT_FALSE(guard);
     }
 }
+
+TEST_F(ManualImportWindowTest, AWorkbookIsMappedAndConvertedLikeATextFile) {
+    QTimer::singleShot(0, [&] {
+        WindowMANUALimport* w = WindowMANUALimport::ImplicitInstance();
+        const ManueelRasterModel* m = w->model();
+        ASSERT_EQ(m->rowCount(), 4);
+        EXPECT_EQ(ticked(m), QStringList{"2"});  // the empty sheet row
+        QStringList row;
+        for (int c = 1; c < m->columnCount(); ++c) row << m->tekst(1, c);
+        EXPECT_EQ(row, (QStringList{"2024-03-31", "Monitor 27\" scherm", "-1234,50", "NL91ABNA0417164300"}));
+        giveRole(w, 1, QStringLiteral("Auto DATE"));
+        giveRole(w, 2, sTaalTeksten[285]);
+        giveRole(w, 3, sTaalTeksten[237]);
+        giveRole(w, 4, sTaalTeksten[283]);
+        w->model()->setData(w->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        w->PBconverteer()->click();
+    });
+    EXPECT_TRUE(WindowMANUALimport::Importeer(QStringLiteral(KASTREL_FIXTURES "/handmatig-werkmap.xlsx")));
+    EXPECT_EQ(sDialoogTekst, u"DXO1BXR1**X3|2|R1");
+    // The quote in the description is doubled, so the amount is still read from its own column.
+    EXPECT_EQ(sRegels[0], u"\"2024-03-31\",\"Monitor 27\"\" scherm\",\"-1234,50\",\"NL91ABNA0417164300\"");
+    ASSERT_EQ(iAantalTransacties, 2);
+    EXPECT_EQ(sDatum[1] + u' ' + sBedrag[1] + u' ' + sDC[1] + u' ' + sOmschr[1].trimmed(),
+              u"240331 1234,50 D Monitor 27 scherm");
+    EXPECT_EQ(sDatum[2] + u' ' + sBedrag[2] + u' ' + sDC[2], u"240401 99,95 C");
+    EXPECT_TRUE(ErrorLog::bFoutGelogd);
+    bool named = false;
+    for (const QString& l : ErrorLog::sLogRegels.items()) named = named || l.startsWith(u"Rij 2: aanhalingstekens");
+    EXPECT_TRUE(named);
+}
