@@ -30,6 +30,8 @@ QVariant TransactieModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rijen_) return {};
     if (role == Qt::DisplayRole) return sTransactieCel(index.row() + 1, index.column());
     if (role == Qt::UserRole) return index.row() + 1;
+    if (role == Qt::TextAlignmentRole && index.column() == kKolomBedrag)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
 }
 
