@@ -17,6 +17,7 @@
 #include "ui/main/Pictures.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/ZetTaal.h"
+#include "ui/windows/WindowSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +33,11 @@
 QPointer<Hoofdscherm> Hoofdscherm::instance_;
 
 Hoofdscherm::Hoofdscherm(QWidget* parent) : QMainWindow(parent), ui(new Ui::Hoofdscherm) {
-    if (!instance_) instance_ = this;
+    if (!instance_) {
+        instance_ = this;
+        // The windows that centre themselves over the main window find it here.
+        windows::setMainWindow(this);
+    }
     CreateControls();
     Layout();
     AddMenuHandlers();

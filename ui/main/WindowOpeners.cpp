@@ -2,6 +2,9 @@
 
 #include "core/Host.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/windows/WindowSHOWtransactions.h"
+#include "ui/windows/WindowWordsFilter.h"
+#include "ui/windows/WindowsAfschriftnrINST.h"
 
 namespace {
 
@@ -22,9 +25,13 @@ void openAccountingExport(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAPI
 void openAccountsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowBankrekeningenTonen")); }
 void openBankDefinitionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowCodesTonen")); }
 void openAccountTransformationWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAccNoTranformatie")); }
-void openStatementNumberWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowsAfschriftnrINST")); }
-void openFilterWordsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowWordsFilter")); }
-void openTransactionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowSHOWtransactions")); }
+void openStatementNumberWindow(Hoofdscherm&) { WindowsAfschriftnrINST::ImplicitInstance()->exec(); }
+void openFilterWordsWindow(Hoofdscherm&) { WindowWordsFilter::ImplicitInstance()->exec(); }
+void openTransactionsWindow(Hoofdscherm& venster) {
+    WindowSHOWtransactions* lijst = WindowSHOWtransactions::ImplicitInstance();
+    lijst->zetSaldoVelden(venster.TBbeginsaldo(), venster.TBeindsaldo());
+    lijst->exec();
+}
 void openInfoTextWindow(Hoofdscherm&) { notAvailable(QStringLiteral("ShowInfotextWindow")); }
 void openAboutWindow(Hoofdscherm&) { notAvailable(QStringLiteral("Info")); }
 void openHelpWindow(Hoofdscherm&) { notAvailable(QStringLiteral("Helpinfo")); }

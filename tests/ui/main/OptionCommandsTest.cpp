@@ -7,8 +7,10 @@
 #include "ui/main/WindowOpeners.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -301,12 +303,10 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         {[&] { w.MIbeheercodes(0)->trigger(); }, "WindowCodesTonen"},
         {[&] { w.MItransformatiesIBAN()->trigger(); }, "WindowAccNoTranformatie"},
         {[&] { w.MIbeheerAPI()->trigger(); }, "WindowAPIexport"},
-        {[&] { w.MIafschriftNRinstel()->trigger(); }, "WindowsAfschriftnrINST"},
         {[&] { w.InstMsnelkoppeling()->trigger(); }, "Snelkoppeling klantmap"},
         {[&] { w.HelpHelp()->trigger(); }, "Helpinfo"},
         {[&] { w.InfoOver()->trigger(); }, "Info"},
         {[&] { w.InfoToolStripMenuItem()->trigger(); }, "Info"},
-        {[&] { w.PBfilteraanpassen()->click(); }, "WindowWordsFilter"},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.window);
@@ -324,7 +324,6 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
         QAbstractButton* button;
         const char* window;
     } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"},
-                   {w.butToonTrans(), "WindowSHOWtransactions"},
                    {w.BBinfo(), "ShowInfotextWindow"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.window);
@@ -336,6 +335,53 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text, notAvailableText(QString::fromLatin1(b.window)));
     }
+}
+
+TEST_F(MainWindowTest, TheReviewAndOptionWindowsOpenFromTheirCommands) {
+    Hoofdscherm& w = openWindow();
+    // Answers the window the command opens: names its class, then acts in it.
+    const auto answer = [](const char* className, std::function<void(QWidget*)> act) {
+        QTimer::singleShot(0, [className, act] {
+            QWidget* open = QApplication::activeModalWidget();
+            ASSERT_NE(open, nullptr);
+            EXPECT_STREQ(open->metaObject()->className(), className);
+            act(open);
+            if (open->isVisible()) open->close();
+        });
+    };
+    const auto press = [](QWidget* window, const char* button) {
+        auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    };
+
+    // The transaction list reads and writes the main window's balance fields.
+    Conversie::iAantalTransacties = 2;
+    Conversie::sDatum.set(1, QStringLiteral("240131"));
+    Conversie::sBedrag.set(1, QStringLiteral("12,5"));
+    Conversie::sDC.set(1, QStringLiteral("D"));
+    Conversie::sDatum.set(2, QStringLiteral("240201"));
+    Conversie::sBedrag.set(2, QStringLiteral("100,00"));
+    Conversie::sDC.set(2, QStringLiteral("C"));
+    Conversie::dTotaal = 100.0;
+    w.TBbeginsaldo()->setText(QStringLiteral("1000,00"));
+    w.butToonTrans()->setEnabled(true);
+    answer("WindowSHOWtransactions", [&](QWidget* list) { press(list, "PBOK"); });
+    w.butToonTrans()->click();
+    EXPECT_EQ(w.TBeindsaldo()->text(), QStringLiteral("1087,50"));
+    EXPECT_DOUBLE_EQ(Conversie::dTotaal, 87.5);
+
+    answer("WindowWordsFilter", [&](QWidget* filter) {
+        filter->findChild<QLineEdit*>(QStringLiteral("TFtoevoegen"))->setText(QStringLiteral("Rente"));
+        press(filter, "PBadd");
+        press(filter, "PBOK");
+    });
+    w.PBfilteraanpassen()->click();
+    EXPECT_EQ(ini("FILTERDESC"), QStringLiteral("Rente"));
+
+    answer("WindowsAfschriftnrINST", [](QWidget*) {});
+    w.MIafschriftNRinstel()->trigger();
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(MainWindowTest, ManagingTheApiConnectionsHandsSetupToTheExportWindow) {
