@@ -9,6 +9,7 @@
 #include "core/StatementHeader.h"
 #include "import/ImporteerExcel.h"
 #include "import/LeesBankbestand.h"
+#include "platform/Paths.h"
 #include "settings/BankAccDetails.h"
 
 #include <QDir>
@@ -22,8 +23,17 @@ namespace Kastrel {
 
 namespace {
 
+// The error log, without the lines that a message has already shown.
 void ToonLog(BatchHost& uit) {
-    for (const QString& regel : ErrorLog::sLogRegels.items()) uit.line(regel);
+    for (const QString& regel : ErrorLog::sLogRegels.items())
+        if (regel.isEmpty() || !uit.shown(regel)) uit.line(regel);
+}
+
+bool bDrieLetters(const QString& t) {
+    if (t.size() != 3) return false;
+    for (QChar c : t)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+    return true;
 }
 
 }  // namespace
@@ -42,6 +52,25 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (!QFileInfo(opdracht.sourcefile).isFile()) {
         uit.line(QStringLiteral("Het bronbestand bestaat niet: %1").arg(QDir::toNativeSeparators(opdracht.sourcefile)));
         return kBronOntbreekt;
+    }
+    const QFileInfo doel(opdracht.targetfile);
+    if (doel.exists() && !doel.isFile() && !doel.isDir()) {
+        uit.line(QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
+                                "geschreven. / The target is not a regular file.")
+                     .arg(QDir::toNativeSeparators(opdracht.targetfile)));
+        return kBronOntbreekt;
+    }
+    if (doel.exists() && platform::isSameFile(opdracht.sourcefile, opdracht.targetfile)) {
+        uit.line(QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven. / The target is "
+                                "the source file.")
+                     .arg(QDir::toNativeSeparators(opdracht.sourcefile)));
+        return kBronOntbreekt;
+    }
+    if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {
+        uit.line(QStringLiteral("bankcur=%1 is geen valutacode van drie letters (zoals EUR) / is no three-letter "
+                                "currency code (such as EUR).")
+                     .arg(opdracht.bankcur));
+        return kGebruik;
     }
     return kGelukt;
 }
@@ -62,6 +91,14 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
         return kImportMislukt;
     }
 
+    if (sBankrekening.trimmed().isEmpty()) {
+        ToonLog(uit);
+        uit.line(QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>. Er is geen afschrift "
+                                "geschreven. / The file names no own account; give it with bankacc=<account>.")
+                     .arg(QDir::toNativeSeparators(bron)));
+        return kImportMislukt;
+    }
+
     BankAccDetails opgeslagen;
     opgeslagen.Bankrekening = sBankrekening;
     if (!opgeslagen.GETBank()) {
@@ -72,7 +109,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     const qint64 opgeslagenSaldo = opgeslagen.bStatus ? std::llround(opgeslagen.Saldo * 100.0) : 0;
     const QString opties = opgeslagen.bStatus ? opgeslagen.Opties : QStringLiteral("N");
 
-    if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur;
+    if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur.toUpper();
 
     const qint64 totaal = iCentenUitTotaal(dTotaal);
     qint64 begin = opgeslagenSaldo;

@@ -12,6 +12,7 @@ void BatchHost::line(const QString& text) {
 }
 
 int BatchHost::message(const QString& text, const QStringList&, const QString& title) {
+    shown_ << text;
     line(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
     return 0;
 }

@@ -16,7 +16,10 @@ public:
     void yieldPoint() override {}
 
     void line(const QString& text);
+    // Whether message() has already shown this text (the error log often holds it too).
+    bool shown(const QString& text) const { return shown_.contains(text); }
 
 private:
     QTextStream uit_;
+    QStringList shown_;
 };

@@ -19,12 +19,38 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
 namespace Kastrel {
 
+namespace {
+
+// The program's own read-only databases: without them a BIC, a currency name or the interface texts
+// would go missing without a word. Empty when all are there and readable, else the message.
+QString sOntbrekendProgrammabestand() {
+    for (const char* naam : {"biccodes.db", "curiso.db", "Language.db"}) {
+        const QString pad = QDir(platform::resourcesFolder()).filePath(QString::fromLatin1(naam));
+        QFile f(pad);
+        if (!QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return QStringLiteral("Het programmabestand %1 ontbreekt of kan niet worden gelezen; installeer het programma "
+                                  "opnieuw. / The program file is missing or cannot be read.")
+                .arg(QDir::toNativeSeparators(pad));
+    }
+    return {};
+}
+
+}  // namespace
+
 bool StartInstellingen(const QString& map, const QString& klantmap) {
+    // A folder that exists keeps its rights: one this program may not write into is named, not chmodded.
+    if (!platform::isWritableFolder(map)) {
+        host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
+                                      "be written to.")
+                           .arg(QDir::toNativeSeparators(map)));
+        return false;
+    }
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
     const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
     if (!QFile::exists(oud) && QFile::exists(ini)) QFile::copy(ini, oud);
@@ -44,7 +70,14 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         Conversie::sTaalCode = QStringLiteral("NL");
         Conversie::INIschrijf(QStringLiteral("TAAL"), 1, Conversie::sTaalCode, false);
     }
-    Conversie::LaadTaalTeksten(Conversie::sTaalCode);
+    if (!Conversie::LaadTaalTeksten(Conversie::sTaalCode) &&
+        QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
+            .contains(Conversie::sTaalCode)) {
+        host().message(
+            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
+                .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
+        return false;
+    }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
     return true;
 }
@@ -53,6 +86,10 @@ bool LaadReferentiegegevens() {
     Conversie::sProgrammaVersie = QStringLiteral("2.09");
     Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
     InstallCoreSettings();
+    if (const QString fout = sOntbrekendProgrammabestand(); !fout.isEmpty()) {
+        host().message(fout);
+        return false;
+    }
     try {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();

@@ -24,12 +24,13 @@ int Start(const QStringList& arguments);
 bool OpentVenster(const QStringList& arguments);
 
 // Program name and version, the core's settings source, and the BIC and currency tables. False
-// after a message when the tables are damaged.
+// after a message when one of the program's databases is missing, unreadable or damaged.
 bool LaadReferentiegegevens();
 
 // The settings of a settings folder (for a client folder `klantmap` is that folder): the one-time
 // backup, the settings file, the database key and tables, the upgrade, the language code and the
-// output type. False after a message when the settings cannot be used.
+// output type. False after a message when the settings cannot be used: a folder that cannot be
+// written into, a database that cannot be opened, interface texts that cannot be read.
 bool StartInstellingen(const QString& map, const QString& klantmap);
 
 }  // namespace Kastrel

@@ -13,6 +13,8 @@
 #include "import/ImportState.h"
 #include "import/Tekst.h"
 
+#include <algorithm>
+
 namespace Conversie::importengine {
 
 namespace {
@@ -38,8 +40,15 @@ QString sZonderEigenBedrag(const Decimaal& saldo) {
 
 namespace {
 
+// A balance field without a digit holds no balance: it is not 0, from which the line's own amount
+// would be taken out.
+bool bHeeftCijfer(const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void Beginsaldo(const Import& imp, int variant, int veld) {
     QString f = veldVanRegel(imp, veld);
+    const bool leeg = !bHeeftCijfer(f);
     bool gezet = true;
     switch (variant) {
     case 1:
@@ -59,7 +68,7 @@ void Beginsaldo(const Import& imp, int variant, int veld) {
         break;
     default: gezet = false; break;  // no such variant: the balance is left as it was
     }
-    if (gezet) sSaldo = f;
+    if (gezet) sSaldo = leeg ? QString() : f;
     bSaldoIsBegin = true;
 }
 
@@ -74,6 +83,7 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
         return;
     }
     QString f = veldVanRegel(imp, veld);
+    const bool leeg = !bHeeftCijfer(f);
     bool gezet = true;
     switch (variant) {
     case 1: f = Tekst::sZonder(f, u' '); break;
@@ -93,7 +103,7 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
     case 6: f = sGetalvorm(-wWaarde(f)); break;
     default: gezet = false; break;
     }
-    if (gezet) sSaldo = f;
+    if (gezet) sSaldo = leeg ? QString() : f;
     bSaldoIsBegin = false;
 }
 

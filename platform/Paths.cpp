@@ -3,7 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -25,9 +31,30 @@ QString resourcesFolder() {
 }
 
 bool makePrivateFolder(const QString& path) {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path)) return false;
+    if (QFileInfo(path).isDir()) return true;
+    if (!QDir().mkpath(path)) return false;
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool isWritableFolder(const QString& path) {
+    if (!QFileInfo(path).isDir()) return false;
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+#ifdef Q_OS_UNIX
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
 }
 
 }  // namespace platform

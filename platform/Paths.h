@@ -11,7 +11,12 @@ QString settingsFolder();
 QString documentsFolder();
 // The program's resources folder (reference and language databases).
 QString resourcesFolder();
-// Creates a folder readable by the user alone (0700); false when it cannot be made.
+// Creates a missing folder readable by the user alone (0700); false when it cannot be made. A folder
+// that exists is left as it is: its rights are the user's choice.
 bool makePrivateFolder(const QString& path);
+// Whether this process may create and replace files in the folder.
+bool isWritableFolder(const QString& path);
+// Whether two existing paths are one file (after links, hard links included).
+bool isSameFile(const QString& a, const QString& b);
 
 }  // namespace platform

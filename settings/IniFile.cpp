@@ -212,7 +212,8 @@ bool INIbewaren(const QString& fBestand, QString* fout) {
 
     QSaveFile f(fBestand);
     QString reden;
-    if (!f.open(QIODevice::WriteOnly)) {
+    // The file can hold an access key: it is the user's alone.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         reden = f.errorString();
     } else if (f.write(tekst) != tekst.size() || !f.flush()) {
         // commit() closes the file, and closing forgets a failed flush (the half-written file would

@@ -1,9 +1,9 @@
 #include "writers/AfschriftOverzicht.h"
 
+#include <iterator>
+
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
-
-#include <iterator>
 
 namespace Conversie {
 
@@ -21,24 +21,24 @@ void resetOverzichten() {
 
 [[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset(&resetOverzichten), true);
 
-const char* const kKoppen[] = {"YEAR",    "MONTH",  "STARTDATE", "ENDDATE",  "DEBCOUNT", "CRDCOUNT",
-                               "DEBSUM",  "CRDSUM", "BALSTART",  "BALEND",   "LASTINDEX"};
+const char* const kKoppen[] = {"YEAR",   "MONTH",  "STARTDATE", "ENDDATE", "DEBCOUNT", "CRDCOUNT",
+                               "DEBSUM", "CRDSUM", "BALSTART",  "BALEND",  "LASTINDEX"};
 
-// The number the text begins with, in cents (a third decimal rounds half away from zero).
-qint64 leidendeCenten(const QString& tekst) {
-    QString t = tekst;
+// The number the text begins with, in cents (a third decimal rounds half away from zero); its first
+// "," counts as the decimal point.
+qint64 leidendeCenten(QStringView t) {
     const qsizetype komma = t.indexOf(u',');
-    if (komma >= 0) t[komma] = u'.';
+    const auto punt = [&](qsizetype i) { return i < t.size() && (t[i] == u'.' || i == komma); };
+    const auto cijfer = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
     qsizetype p = 0;
     while (p < t.size() && t[p].isSpace()) ++p;
     bool negatief = false;
     if (p < t.size() && (t[p] == u'-' || t[p] == u'+')) negatief = t[p++] == u'-';
-    const auto cijfer = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
     qint64 heel = 0;
     for (; cijfer(p); ++p)
         if (heel < qint64(1) << 50) heel = heel * 10 + (t[p].unicode() - u'0');
     int dec[3] = {0, 0, 0};
-    if (p < t.size() && t[p] == u'.')
+    if (punt(p))
         for (int d = 0; cijfer(++p); ++d)
             if (d < 3) dec[d] = t[p].unicode() - u'0';
     const qint64 c = heel * 100 + dec[0] * 10 + dec[1] + (dec[2] >= 5 ? 1 : 0);
@@ -48,7 +48,8 @@ qint64 leidendeCenten(const QString& tekst) {
 // Two decimals with a point, "-" in front of a value below zero (sums never are).
 QString bedrag(qint64 centen) {
     const qint64 a = centen < 0 ? -centen : centen;
-    QString uit = QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
+    QString uit =
+        QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
     return centen < 0 ? u'-' + uit : uit;
 }
 
@@ -81,11 +82,12 @@ void voegRijToe(Dataset& ds, const QString& jaar, const QString& maand, const QS
 }
 
 // A month or day row whose last transaction is `laatste`.
-void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatste, qint64 begin, qint64 lopend) {
+void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatste, qint64 begin,
+                  qint64 lopend) {
     const QString datum = laatste >= 1 ? sDatum[laatste] : QString();
     const bool eerste = ds.rowcount == 0;
-    const QString start = eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString())
-                                 : ds.GetCell(ds.rowcount, kolENDDATE);
+    const QString start =
+        eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString()) : ds.GetCell(ds.rowcount, kolENDDATE);
     const QString balStart = eerste ? bedrag(begin) : ds.GetCell(ds.rowcount, kolBALEND);
     voegRijToe(ds, jaar, datum.left(4), start, datum, t, balStart, bedrag(lopend), laatste + 1);
 }
@@ -109,7 +111,7 @@ void MaakAfschriftOverzicht() {
             maand = d.left(4);
             dag = d;
         }
-        if (d.left(4) != maand) {
+        if (QStringView(d).left(4) != maand) {
             sluitPeriode(dsMaandOverzicht, jaar, perMaand, i - 1, begin, lopend);
             maand = d.left(4);
             perMaand = {};

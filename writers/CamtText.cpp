@@ -8,22 +8,29 @@ bool toegestaan(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-void utf8(QByteArray& uit, char32_t c) {
+// Writes c as UTF-8 at p; returns the position after it.
+char* utf8(char* p, char32_t c) {
     if (c < 0x80) {
-        uit += char(c);
+        *p++ = char(c);
     } else if (c < 0x800) {
-        uit += char(0xC0 | (c >> 6));
-        uit += char(0x80 | (c & 0x3F));
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        uit += char(0xE0 | (c >> 12));
-        uit += char(0x80 | ((c >> 6) & 0x3F));
-        uit += char(0x80 | (c & 0x3F));
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     } else {
-        uit += char(0xF0 | (c >> 18));
-        uit += char(0x80 | ((c >> 12) & 0x3F));
-        uit += char(0x80 | ((c >> 6) & 0x3F));
-        uit += char(0x80 | (c & 0x3F));
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     }
+    return p;
+}
+
+char* kopieer(char* p, const char* s) {
+    while (*s) *p++ = *s++;
+    return p;
 }
 
 // Calls f for every code point XML allows, in order; unpaired surrogates are skipped.
@@ -53,28 +60,49 @@ QString sCAMTinspring(int n) {
 }
 
 QString sCAMTescape(const QString& s) {
-    QByteArray b;
+    std::string b;
     Camt::voegEscapedToe(b, s);
-    return QString::fromUtf8(b);
+    return QString::fromStdString(b);
 }
 
 }  // namespace Conversie
 
 namespace Camt {
 
-void voegEscapedToe(QByteArray& uit, QStringView tekst) {
-    perTeken(tekst, [&uit](char32_t c, qsizetype, int) {
+void voegEscapedToe(std::string& uit, QStringView tekst) {
+    // At most six bytes per UTF-16 unit ("&quot;"); the room is made once and trimmed after.
+    const size_t begin = uit.size();
+    uit.resize(begin + size_t(tekst.size()) * 6);
+    char* const start = uit.data() + begin;
+    char* p = start;
+    perTeken(tekst, [&p](char32_t c, qsizetype, int) {
         switch (c) {
-            case U'&': uit += "&amp;"; break;
-            case U'"': uit += "&quot;"; break;
-            case U'<': uit += "&lt;"; break;
-            case U'>': uit += "&gt;"; break;
-            case U'\'': uit += "&apos;"; break;
-            case U'\n': uit += "&#xA;"; break;
-            case U'\r': uit += "&#xD;"; break;
-            default: utf8(uit, c);
+            case U'&':
+                p = kopieer(p, "&amp;");
+                break;
+            case U'"':
+                p = kopieer(p, "&quot;");
+                break;
+            case U'<':
+                p = kopieer(p, "&lt;");
+                break;
+            case U'>':
+                p = kopieer(p, "&gt;");
+                break;
+            case U'\'':
+                p = kopieer(p, "&apos;");
+                break;
+            case U'\n':
+                p = kopieer(p, "&#xA;");
+                break;
+            case U'\r':
+                p = kopieer(p, "&#xD;");
+                break;
+            default:
+                p = utf8(p, c);
         }
     });
+    uit.resize(begin + size_t(p - start));
 }
 
 QString zonderVerboden(const QString& tekst) {
@@ -109,7 +137,7 @@ QString geldigeIBAN(const QString& rekening) {
     QString iban;
     iban.reserve(rekening.size());
     for (QChar c : rekening)
-        if (c != u' ') iban += c.toUpper();
+        if (c != u' ') iban += c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
     if (iban.size() < 5 || iban.size() > 34) return {};
     const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
     const auto cijfer = [](QChar c) { return c >= u'0' && c <= u'9'; };

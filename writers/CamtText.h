@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <string>
 
 // Text helpers of the CAMT.053 writer.
 namespace Conversie {
@@ -21,7 +22,7 @@ QString sCAMTescape(const QString& s);
 namespace Camt {
 
 // sCAMTescape of the text, appended as UTF-8.
-void voegEscapedToe(QByteArray& uit, QStringView tekst);
+void voegEscapedToe(std::string& uit, QStringView tekst);
 
 // The text without the characters XML 1.0 does not allow.
 QString zonderVerboden(const QString& tekst);

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/Conversie.h"
 #include "core/Host.h"
@@ -37,26 +39,35 @@ constexpr qsizetype kMaxRekeningId = 34;
 constexpr int kMaxDiepte = 12;
 
 // Two decimals with a point, no sign.
-void voegBedragToe(QByteArray& b, qint64 centen) {
-    const qint64 a = centen < 0 ? -centen : centen;
-    b += QByteArray::number(a / 100);
+void voegBedragToe(std::string& b, qint64 centen) {
+    const quint64 a = quint64(centen < 0 ? -centen : centen);
+    char cijfers[24];
+    int n = 0;
+    quint64 heel = a / 100;
+    do {
+        cijfers[n++] = char('0' + heel % 10);
+        heel /= 10;
+    } while (heel > 0);
+    while (n > 0) b += cijfers[--n];
     b += '.';
     b += char('0' + a % 100 / 10);
     b += char('0' + a % 10);
 }
 
 QByteArray bedragTekst(qint64 centen) {
-    QByteArray b;
+    std::string b;
     voegBedragToe(b, centen);
-    return b;
+    return QByteArray::fromStdString(b);
 }
 
 // XML as lines: one element per line, one TAB per level in front, CR LF after every line. Tag names
-// are the writer's own literals; every text and attribute value is escaped.
+// are the writer's own literals; every text and attribute value is escaped. The lines go to the file
+// in blocks.
 class Xml {
   public:
-    explicit Xml(Uitvoerbestand& f) : f_(f), b_(f.buffer()) {
-        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toLatin1();
+    explicit Xml(Uitvoerbestand& f) : f_(f) {
+        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toStdString();
+        b_.reserve(kBlok + 4096);
     }
 
     // A line as it stands, outside every element (the declaration).
@@ -84,16 +95,16 @@ class Xml {
         b_ += "</";
         b_ += tag;
         b_ += ">\r\n";
-        f_.vol();
+        if (b_.size() >= kBlok) leeg();
     }
     void tekst(const char* tag, QStringView t) {
         start(tag);
         Camt::voegEscapedToe(b_, t);
         eind(tag);
     }
-    void ascii(const char* tag, const QByteArray& t) {
+    void ascii(const char* tag, QByteArrayView t) {
         start(tag);
-        b_ += t;
+        b_.append(t.data(), size_t(t.size()));
         eind(tag);
     }
     void bedrag(const char* tag, QStringView valuta, qint64 centen) {
@@ -106,9 +117,27 @@ class Xml {
         voegBedragToe(b_, centen);
         eind(tag);
     }
+    // A date yymmdd as 20yy-mm-dd, with `achter` after it.
+    void datum(const char* tag, QStringView yymmdd, const char* achter = "") {
+        start(tag);
+        b_ += "20";
+        for (int k = 0; k < 6; ++k) {
+            if (k == 2 || k == 4) b_ += '-';
+            b_ += char(yymmdd[k].unicode());
+        }
+        b_ += achter;
+        eind(tag);
+    }
     int diepte() const { return diepte_; }
+    // Writes what is left; the file is complete once every element is closed.
+    void leeg() {
+        f_.schrijf(QByteArrayView(b_.data(), qsizetype(b_.size())));
+        b_.clear();
+    }
 
   private:
+    static constexpr size_t kBlok = 1 << 16;
+
     void push(const char* tag) {
         if (diepte_ >= kMaxDiepte) throw std::logic_error("CAMT.053: elements nested too deep");
         stapel_[diepte_++] = tag;
@@ -127,25 +156,14 @@ class Xml {
     }
 
     Uitvoerbestand& f_;
-    QByteArray& b_;
+    std::string b_;
     const char* stapel_[kMaxDiepte] = {};
     int diepte_ = 0;
-    QByteArray inspring_[kMaxDiepte];
+    std::string inspring_[kMaxDiepte];
 };
 
 QDate kalenderDatum(const QString& yymmdd) {
     return QDate::fromString(QStringLiteral("20") + yymmdd, QStringLiteral("yyyyMMdd"));
-}
-
-// yymmdd as 20yy-mm-dd.
-QByteArray isoDatum(const QString& yymmdd) {
-    QByteArray b("20", 2);
-    b.reserve(10);
-    for (int k = 0; k < 6; ++k) {
-        if (k == 2 || k == 4) b += '-';
-        b += char(yymmdd[k].unicode());
-    }
-    return b;
 }
 
 QByteArray isoDatum(const QDate& d) {
@@ -177,8 +195,8 @@ class Schrijver {
         } catch (const Schrijffout& f) {
             meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), f, rij_);
         } catch (const std::exception& e) {
-            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), {QString::fromUtf8(e.what())},
-                            rij_);
+            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_),
+                            {QString::fromUtf8(e.what())}, rij_);
         }
         xml_.reset();
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
@@ -202,8 +220,9 @@ class Schrijver {
         n_ = iAantalTransacties;
         controleerAantal(n_);
         if (n_ == 0)
-            throw schrijffout(QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
-                              QStringLiteral("there are no transactions; no CAMT.053 file was written"));
+            throw schrijffout(
+                QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
+                QStringLiteral("there are no transactions; no CAMT.053 file was written"));
         SorteerTransacties();
     }
 
@@ -215,30 +234,36 @@ class Schrijver {
             throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
         iban_ = Camt::geldigeIBAN(rekening_);
         if (!iban_.isEmpty()) rekening_ = iban_;
-        const qint64 begin = saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+        const qint64 begin =
+            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
         qint64 som = 0;
+        bedragen_.assign(size_t(n_) + 1, 0);
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
             if (!bIsDDMMdatum(sDatum[r]))
                 throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
                                   QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
             if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw schrijffout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                                  QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
+                throw schrijffout(
+                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
+                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
             const auto c = centen(sBedrag[r], false);
             if (!c)
                 throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
                                   QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
+            bedragen_[size_t(r)] = *c;
             som += credit(r) ? *c : -*c;
         }
         rij_ = 0;
         // The statement of the whole table closes on the closing balance the caller gives.
         if (!sSaldo.trimmed().isEmpty()) {
-            const qint64 eind = saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            const qint64 eind =
+                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
             if (eind != begin + som)
-                throw schrijffout(QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
-                                      .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
-                                  QStringLiteral("closing balance is not the opening balance plus the transactions"));
+                throw schrijffout(
+                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
+                        .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
+                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
         }
     }
 
@@ -298,11 +323,12 @@ class Schrijver {
         else
             xml_->regel("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
         if (is({1, 2, 3}))
-            xml_->wortel("Document",
-                         "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                         "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
-                         "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\">");
+            xml_->wortel(
+                "Document",
+                "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+                "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\">");
         else if (variant_ == 6)
             xml_->wortel("Document",
                          "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\" "
@@ -319,6 +345,7 @@ class Schrijver {
         xml_->sluit();  // BkToCstmrStmt
         xml_->sluit();  // Document
         if (xml_->diepte() != 0) throw std::logic_error("CAMT.053: elements left open");
+        xml_->leeg();
         uit_->sluit();
         xml_.reset();
         uit_.reset();
@@ -414,11 +441,21 @@ class Schrijver {
         x.tekst("Id", Camt::eersteTekens(afschriftId(), kMaxId));
         const qint64 nr = afschrift_;
         switch (variant_) {
-            case 2: x.ascii("ElctrncSeqNb", "0000000000000" + nullen(nr, 5).toLatin1()); break;
-            case 3: x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1()); break;
-            case 5: x.ascii("ElctrncSeqNb", QByteArray::number(nr)); break;
-            case 6: x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1()); break;
-            case 7: x.ascii("LglSeqNb", QByteArray::number(nr)); break;
+            case 2:
+                x.ascii("ElctrncSeqNb", QByteArray("0000000000000" + nullen(nr, 5).toLatin1()));
+                break;
+            case 3:
+                x.ascii("ElctrncSeqNb", nullen(nr, 5).toLatin1());
+                break;
+            case 5:
+                x.ascii("ElctrncSeqNb", QByteArray::number(nr));
+                break;
+            case 6:
+                x.ascii("ElctrncSeqNb", nullen(nr, 3).toLatin1());
+                break;
+            case 7:
+                x.ascii("LglSeqNb", QByteArray::number(nr));
+                break;
         }
         x.ascii("CreDtTm", aanmaakTijd_);
 
@@ -438,8 +475,8 @@ class Schrijver {
 
         if (is({1, 6, 7})) {
             x.open("FrToDt");
-            x.ascii("FrDtTm", isoDatum(start) + "T00:00:00");
-            x.ascii("ToDtTm", isoDatum(eind) + "T23:59:59");
+            x.datum("FrDtTm", start, "T00:00:00");
+            x.datum("ToDtTm", eind, "T23:59:59");
             x.sluit();
         }
 
@@ -555,7 +592,7 @@ class Schrijver {
         Xml& x = *xml_;
         const QString& datum = d(i);
         const bool bij = credit(i);
-        const qint64 bedrag = *centen(sBedrag[i], false);
+        const qint64 bedrag = bedragen_[size_t(i)];
 
         x.open("Ntry");
         if (is({1, 7})) x.tekst("NtryRef", sMaakReferentie(datum, 27, boeking_));
@@ -576,17 +613,25 @@ class Schrijver {
         if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, datum);
         const QString& rente = boekdatumIsRente_ ? datum : sRenteDatum[i];
         x.open("BookgDt");
-        x.ascii("Dt", isoDatum(datum));
+        x.datum("Dt", datum);
         x.sluit();
         x.open("ValDt");
-        x.ascii("Dt", isoDatum(rente));
+        x.datum("Dt", rente);
         x.sluit();
         QString servicer;
         switch (variant_) {
-            case 1: servicer = sMaakReferentie(datum, 32, boeking_); break;
-            case 2: servicer = sMaakReferentie(datum, 19, boeking_); break;
-            case 3: servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI"); break;
-            case 6: servicer = sMaakReferentie(datum, 16, boeking_); break;
+            case 1:
+                servicer = sMaakReferentie(datum, 32, boeking_);
+                break;
+            case 2:
+                servicer = sMaakReferentie(datum, 19, boeking_);
+                break;
+            case 3:
+                servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI");
+                break;
+            case 6:
+                servicer = sMaakReferentie(datum, 16, boeking_);
+                break;
         }
         if (!servicer.isEmpty()) x.tekst("AcctSvcrRef", servicer);
 
@@ -611,7 +656,8 @@ class Schrijver {
                     x.ascii("Cd", "Overschrijving");
                     x.ascii("Issr", "REGIOBANK");
                     break;
-                default: x.ascii("Cd", "ET");
+                default:
+                    x.ascii("Cd", "ET");
             }
             x.sluit();
         }
@@ -669,7 +715,9 @@ class Schrijver {
             x.sluit();
         }
         x.sluit();  // RltdPties
-        const QString bic = tegen.isEmpty() ? QString() : Camt::zonderVerboden(sZoekBIC(iban.isEmpty() ? tegen : iban)).trimmed();
+        const QString bic = tegen.isEmpty()
+                                ? QString()
+                                : Camt::zonderVerboden(sZoekBIC(iban.isEmpty() ? tegen : iban)).trimmed();
         if (!bic.isEmpty()) {
             x.open("RltdAgts");
             x.open(bij ? "DbtrAgt" : "CdtrAgt");
@@ -689,13 +737,14 @@ class Schrijver {
     int n_ = 0;
     int rij_ = 0;  // the row being handled, for the error log
     QString valuta_;
-    QString rekening_;  // the own account as written: its IBAN when it is one
-    QString iban_;      // "" when it is no IBAN
+    QString rekening_;              // the own account as written: its IBAN when it is one
+    QString iban_;                  // "" when it is no IBAN
+    std::vector<qint64> bedragen_;  // amounts of the rows in cents
 
     std::unique_ptr<Uitvoerbestand> uit_;
     std::unique_ptr<Xml> xml_;
     QByteArray aanmaakTijd_;
-    int bestand_ = 0;    // files opened in this run
+    int bestand_ = 0;       // files opened in this run
     qint64 afschrift_ = 0;  // statements begun in this run
     qint64 boeking_ = 0;    // entries of the file being written
     qint64 maandRij_ = 1;

@@ -86,6 +86,13 @@ QString gvcInformatie(const Boeking& b) {
            subvelden(doel, u'?', true) + QStringLiteral("?31") + tegrek + QStringLiteral("?32") + naam;
 }
 
+// The customer reference of a ":61:" line: at most 16 characters, no "/" that could end it early, and
+// "NONREF" when there is none (a reader may refuse a line without one).
+QString referentie16(const QString& tekst) {
+    const QString ref = links(schuinVrij(tekst.trimmed(), true).trimmed(), 16).trimmed();
+    return ref.isEmpty() ? QStringLiteral("NONREF") : ref;
+}
+
 QString zonderGroterDan(QString t) {
     return t.replace(u'>', u'*');
 }
@@ -142,8 +149,7 @@ QStringList statementRegels(const Boeking& b, QString& klantReferentie) {
             return {regel};
         }
         case 11: {
-            QStringList r{kop + invoer + dc + bedrag + QStringLiteral("NIOB") +
-                          schuinVrij(b.tegrek.trimmed())};
+            QStringList r{kop + invoer + dc + bedrag + QStringLiteral("NIOB") + referentie16(b.tegrek)};
             const QString naam = b.naam.trimmed();
             if (!naam.isEmpty()) r.append(alsVervolgregel(naam));
             return r;
@@ -151,9 +157,7 @@ QStringList statementRegels(const Boeking& b, QString& klantReferentie) {
         case 12:
             return {kop + dc + bedrag + QStringLiteral("N000NONREF")};
         case 13: {
-            const QString ref =
-                b.eref.isEmpty() ? QStringLiteral("NONREF") : schuinVrij(b.eref, true).trimmed();
-            return {kop + invoer + dc + bedrag + QStringLiteral("N650") + ref + QStringLiteral("//B6B") +
+            return {kop + invoer + dc + bedrag + QStringLiteral("N650") + referentie16(b.eref) + QStringLiteral("//B6B") +
                     nullenVoor(b.rij, 13)};
         }
         case 14:

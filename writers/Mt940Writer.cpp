@@ -65,9 +65,8 @@ class Uitvoer {
 
     void leeg() {
         if (tekst_.isEmpty()) return;
-        f_.buffer() += tekst_.toUtf8();
+        f_.schrijf(tekst_.toUtf8());
         tekst_.resize(0);  // keeps its capacity
-        f_.vol();
     }
 
     Uitvoerbestand f_;
@@ -84,6 +83,15 @@ bool alleenCijfers(const QString& t) {
     for (QChar c : t)
         if (c < u'0' || c > u'9') return false;
     return !t.isEmpty();
+}
+
+// A transaction code as a ":61:" line carries it: upper case, letters and digits only; the default
+// code when nothing is left.
+QString codeVoor61(const QString& code) {
+    QString uit;
+    for (const QChar c : code.toUpper())
+        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) uit += c;
+    return uit.isEmpty() ? QStringLiteral("OV") : uit;
 }
 
 bool heeftBesturing(const QString& t) {
@@ -436,7 +444,7 @@ class Schrijver {
         b.datum = sDatum[i];
         b.dc = credit ? QStringLiteral("C") : QStringLiteral("D");
         if (sCode[i].isEmpty()) sCode.set(i, QStringLiteral("OV"));
-        b.code = zonderBesturing(sCode[i]);
+        b.code = codeVoor61(sCode[i]);
         // The booking date as value date (setting BOOKISEFFDATE) is written, not stored: a later save
         // without the setting still has the real value dates.
         b.rente = boekdatumIsRente_ ? b.datum : sRenteDatum[i];

@@ -54,7 +54,8 @@ std::optional<qint64> centen(const QString& tekst, bool balans) {
 
 QString isoValuta(const QString& valuta) {
     const QString v = valuta.trimmed().toUpper();
-    const bool iso = v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    const bool iso =
+        v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
     if (!iso)
         throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
                           QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));
@@ -81,7 +82,19 @@ Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {
 }
 
 void Uitvoerbestand::open() {
-    if (!f_.open(QIODevice::WriteOnly)) throw bestandsfout();
+    // A device or pipe would be replaced by a regular file when the temporary file is renamed.
+    const QFileInfo doel(f_.fileName());
+    if (doel.exists() && !doel.isFile() && !doel.isDir())
+        throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file")
+                              .arg(QDir::toNativeSeparators(f_.fileName())),
+                          int(QFileDevice::OpenError)};
+    // Unbuffered: the bytes are gathered here already, and every write then reports its own failure.
+    if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw bestandsfout();
+}
+
+void Uitvoerbestand::schrijf(QByteArrayView blok) {
+    leeg();
+    schrijfAlles(blok.data(), blok.size());
 }
 
 void Uitvoerbestand::sluit() {
@@ -92,8 +105,17 @@ void Uitvoerbestand::sluit() {
 
 void Uitvoerbestand::leeg() {
     if (buffer_.isEmpty()) return;
-    if (f_.write(buffer_) != buffer_.size()) throw bestandsfout();
+    schrijfAlles(buffer_.constData(), buffer_.size());
     buffer_.resize(0);  // keeps its capacity
+}
+
+void Uitvoerbestand::schrijfAlles(const char* data, qint64 lengte) {
+    // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
+    for (qint64 gedaan = 0; gedaan < lengte;) {
+        const qint64 n = f_.write(data + gedaan, lengte - gedaan);
+        if (n <= 0) throw bestandsfout();
+        gedaan += n;
+    }
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {
@@ -121,8 +143,11 @@ void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij) {
     ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
                        QStringLiteral("  --->  ") + f.tekst);
     ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij));
-    ErrorLog::AddError(QString());
-    ErrorLog::AddError(Conversie::sTaalTeksten[258]);
+    // The advice about a file open elsewhere or a folder without rights fits file errors only.
+    if (f.nummer != 0) {
+        ErrorLog::AddError(QString());
+        ErrorLog::AddError(Conversie::sTaalTeksten[258]);
+    }
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QString(78, u'-'));
 }

@@ -45,12 +45,15 @@ class Uitvoerbestand {
     void vol() {
         if (buffer_.size() >= kBlok) leeg();
     }
+    // A block a writer collected itself, written after what the buffer holds.
+    void schrijf(QByteArrayView blok);
     void sluit();
 
   private:
     static constexpr qsizetype kBlok = 1 << 16;
 
     void leeg();
+    void schrijfAlles(const char* data, qint64 lengte);
     Schrijffout bestandsfout() const;
 
     QSaveFile f_;
@@ -61,7 +64,8 @@ class Uitvoerbestand {
 // suffix, then "Y" yy "M" mm ["D" dd] from the date yymmdd, then the suffix again.
 QString splitsPad(const QString& basis, const QString& datum, bool perDag);
 
-// The eight lines of a failed write in the error log, with `kop` naming the format and its type
+// The lines of a failed write in the error log (eight for a file error, which adds the advice about
+// the file and its folder; six for anything else), with `kop` naming the format and its type
 // ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none.
 void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij);
 

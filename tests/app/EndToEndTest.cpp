@@ -6,12 +6,20 @@
 #include "settings/SettingsDatabase.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/Mt940Judge.h"
+#include "tests/writers/CamtReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +56,9 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
         env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
+        if (!bronnen.isEmpty()) env.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), bronnen);
         p.setProcessEnvironment(env);
+        if (kind) p.setChildProcessModifier(kind);
         p.start(QStringLiteral(KASTREL_EXE), args);
         Afloop a;
         if (!p.waitForFinished(120000)) {
@@ -91,6 +101,8 @@ protected:
     }
 
     QTemporaryDir werk;
+    QString bronnen;  // another resources folder than the one beside the program
+    std::function<void()> kind;  // runs in the child before the program starts (limits, user)
 };
 
 // A PayPal export and a provider report carry no own account: the command line gives it, and for
@@ -206,7 +218,6 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
         {"[Algemeen]\r\nMT940SOORT=99\r\n", 0, "-}"},          // the accounting export writes MT940 here
         {"[Algemeen]\r\nMT940SOORT=2\r\n", 0, ":20:940S"},
         {"[Algemeen]\r\nMT940SOORT=abc\r\n", 0, ":86:/SUM/"},   // 5
-        {"[Algemeen]\r\nMT940SOORT=52\r\n", 4, nullptr},        // CAMT.053: not in this version
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.ini);
@@ -224,6 +235,47 @@ TEST_F(EndToEndTest, OutputTypeFromTheSettings) {
             Conversie::ResetState();
             openInstellingen();
             EXPECT_FALSE(rekening(QStringLiteral("NL91ABNA0417164300")).bStatus);
+        }
+    }
+}
+
+// Output types 50 to 55 write the bank's CAMT.053 variant, with a statement per booking date when
+// the settings ask for it.
+TEST_F(EndToEndTest, CamtOutputTypesWriteXml) {
+    const struct {
+        int soort;
+        const char* schema;
+    } gevallen[] = {{50, "camt.053.001.02"}, {51, "camt.053.001.02"}, {52, "camt.053.001.02"},
+                    {53, "camt.053.001.08"}, {54, "camt.053.001.02"}, {55, "camt.053.001.02"}};
+    const QString xml = doel("afschrift.xml");
+    for (const auto& g : gevallen) {
+        for (const bool perDag : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << g.soort << (perDag ? " per day" : ""));
+            QDir(instellingen()).removeRecursively();
+            QFile::remove(xml);
+            schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\nDAGAFSL=%2\r\n")
+                           .arg(g.soort)
+                           .arg(perDag ? QStringLiteral("true") : QStringLiteral("false"))
+                           .toUtf8());
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), xml));
+            ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+            const CamtVerdict v = judgeCamt(xml);
+            EXPECT_TRUE(v.ok()) << v.uitvoer.toStdString();
+            EXPECT_EQ(v.schema, QString::fromUtf8(g.schema));
+            const QByteArray bestand = inhoud(xml);
+            EXPECT_TRUE(bestand.contains("<IBAN>NL91ABNA0417164300</IBAN>"));
+            const GelezenCamt c = leesCamt(bestand);
+            EXPECT_EQ(c.fout, QString());
+            ASSERT_EQ(c.afschriften.size(), perDag ? 2u : 1u);
+            std::vector<qint64> bedragen;
+            for (const GelezenCamtAfschrift& s : c.afschriften) bedragen.insert(bedragen.end(), s.boekingen.begin(), s.boekingen.end());
+            EXPECT_EQ(bedragen, (std::vector<qint64>{-2550, 123456}));
+            EXPECT_EQ(c.afschriften.front().balansen.at(0).bedrag, 0);  // the opening balance
+            EXPECT_EQ(c.afschriften.back().balans("CLBD"), 120906);
+            // The account is stored with the statement's closing balance.
+            Conversie::ResetState();
+            openInstellingen();
+            EXPECT_EQ(rekening(QStringLiteral("NL91ABNA0417164300")).Saldo, 1209.06);
         }
     }
 }
@@ -382,6 +434,205 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     const Oordeel o = keurMt940Bestand(doel());
     ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
+}
+
+// What the import needs is checked before anything is written, and each failure names its cause once;
+// the advice about a file open elsewhere comes only with a real file-system failure.
+TEST_F(EndToEndTest, BatchMessagesNameTheirCause) {
+    const QString advies = QStringLiteral("in een ander programma geopend");
+    struct Geval {
+        const char* bron;
+        QString extra;
+        int exitCode;
+        const char* melding;  // shown exactly once
+        bool advies;
+    };
+    const Geval gevallen[] = {
+        {"wise.csv", {}, 3, "bankacc=<rekening>", false},
+        {"paypal-nl.csv", QStringLiteral(",bankcur=EUR"), 3, "Een PayPal-export vraagt", false},
+        {"ing-nl.csv", QStringLiteral(",bankcur=EURO"), 1, "bankcur=EURO is geen valutacode van drie letters", false},
+        {"ing-nl.csv", QStringLiteral(",bankcur=E1R"), 1, "bankcur=E1R is geen valutacode", false},
+        {"ing-nl.csv", QStringLiteral(",targetfile=%1").arg(werk.filePath(QStringLiteral("geen/map/a.sta"))), 4,
+         "kon niet worden geschreven", true},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.bron) + g.extra.toStdString());
+        QDir(instellingen()).removeRecursively();
+        const Afloop a = converteer(g.bron, g.extra);
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(QString::fromUtf8(g.melding)), 1) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.contains(advies), g.advies) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        // A command line that is not understood changes nothing, not even the settings.
+        if (g.exitCode == 1) {
+            EXPECT_FALSE(QDir(instellingen()).exists());
+        }
+    }
+}
+
+// The program's reference databases are part of it: a missing or unreadable one stops the start with
+// exit 6 and its name, before anything is read or written.
+TEST_F(EndToEndTest, AMissingOrUnreadableProgramDatabaseStopsTheStart) {
+    bronnen = werk.filePath(QStringLiteral("resources"));
+    struct Geval {
+        const char* bestand;
+        const char* inhoud;  // nullptr: the file is removed
+    };
+    const Geval gevallen[] = {{"biccodes.db", nullptr}, {"curiso.db", ""}, {"Language.db", "geen database"},
+                              {"Language.db", nullptr}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        QDir(bronnen).removeRecursively();
+        QDir(instellingen()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(bronnen));
+        for (const QString& f : QDir(QStringLiteral(KASTREL_BUILT_RESOURCES)).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(KASTREL_BUILT_RESOURCES)).filePath(f), QDir(bronnen).filePath(f)));
+        const QString pad = QDir(bronnen).filePath(QString::fromUtf8(g.bestand));
+
+        // With every file in place the BIC of the counter-account reaches the statement.
+        const Afloop goed = converteer("ing-nl.csv");
+        ASSERT_EQ(goed.exitCode, 0) << goed.fout.toStdString();
+        EXPECT_TRUE(inhoud(doel()).contains("/NL02RABO0123456789/RABONL2U/")) << inhoud(doel()).toStdString();
+        QFile::remove(doel());
+        QDir(instellingen()).removeRecursively();
+
+        ASSERT_TRUE(QFile::remove(pad));
+        if (g.inhoud) {
+            QFile f(pad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(g.inhoud);
+        }
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(pad))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        EXPECT_FALSE(QDir(instellingen()).exists());
+    }
+}
+
+// A target that is no regular file, or that is the source itself (by any name), is refused before
+// anything is read: nothing replaces a pipe, and the bank export is never overwritten.
+TEST_F(EndToEndTest, TargetsThatAreNoFileOrTheSourceAreRefused) {
+    const QString bron = werk.filePath(QStringLiteral("bron.csv"));
+    ASSERT_TRUE(QFile::copy(fixture("ing-nl.csv"), bron));
+    const QByteArray origineel = inhoud(bron);
+    const QString pijp = werk.filePath(QStringLiteral("pijp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pijp).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pijp, werk.filePath(QStringLiteral("naar-pijp"))));
+    ASSERT_TRUE(QFile::link(bron, werk.filePath(QStringLiteral("naar-bron.sta"))));
+    ASSERT_EQ(::link(QFile::encodeName(bron).constData(), QFile::encodeName(werk.filePath(QStringLiteral("hard.sta"))).constData()), 0);
+
+    const struct {
+        const char* doel;
+        const char* melding;
+    } gevallen[] = {{"pijp", "geen gewoon bestand"},
+                    {"naar-pijp", "geen gewoon bestand"},
+                    {"bron.csv", "is het bronbestand"},
+                    {"naar-bron.sta", "is het bronbestand"},
+                    {"hard.sta", "is het bronbestand"}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.doel);
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, werk.filePath(QString::fromUtf8(g.doel))));
+        EXPECT_EQ(a.exitCode, 2) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
+        EXPECT_EQ(inhoud(bron), origineel);
+        EXPECT_FALSE(QDir(instellingen()).exists());  // refused before anything was read or set up
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pijp).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+namespace {
+
+int modus(const QString& pad) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+}  // namespace
+
+// The program makes a missing settings folder for the user alone and keeps its files so; a folder
+// that exists keeps the rights it has.
+TEST_F(EndToEndTest, SettingsFolderAndFileModes) {
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_EQ(modus(instellingen()), 0700);
+    for (const char* naam : {"main.sqlite", "main.key", "kastrel.ini"}) {
+        EXPECT_EQ(modus(QDir(instellingen()).filePath(QString::fromUtf8(naam))), 0600) << naam;
+    }
+
+    for (const int recht : {0755, 0750}) {
+        SCOPED_TRACE(recht);
+        ASSERT_EQ(::chmod(QFile::encodeName(instellingen()).constData(), mode_t(recht)), 0);
+        ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+        EXPECT_EQ(modus(instellingen()), recht);
+    }
+}
+
+// A settings folder the program may not write into stops the start with exit 6 naming it, and it is
+// not chmodded into use. (Root may write anywhere: the run then takes an ordinary user's rights.)
+TEST_F(EndToEndTest, AnUnwritableSettingsFolderIsNamedAndLeftAsItIs) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    ASSERT_EQ(::chmod(QFile::encodeName(instellingen()).constData(), 0555), 0);
+    if (::geteuid() == 0) {
+        constexpr uid_t kNiemand = 65534;
+        ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0711), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(runtime()).constData(), kNiemand, kNiemand), 0);
+        kind = [] {
+            if (::setgid(kNiemand) != 0 || ::setuid(kNiemand) != 0) ::_exit(99);
+        };
+    }
+    const Afloop a = converteer("ing-nl.csv");
+    EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(instellingen()))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("kan niet worden geschreven"))) << a.fout.toStdString();
+    EXPECT_EQ(modus(instellingen()), 0555);
+    EXPECT_TRUE(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ::chmod(QFile::encodeName(instellingen()).constData(), 0700);
+}
+
+// A write that fails for want of room keeps the system's reason in the log, not "Unknown error".
+TEST_F(EndToEndTest, AFailedWriteKeepsTheSystemsReason) {
+    QByteArray csv = "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\",\"Bedrag (EUR)\","
+                     "\"MutatieSoort\",\"Mededelingen\"\r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += QStringLiteral("\"202401%1\",\"Jansen %2\",\"NL91ABNA0417164300\",\"NL02RABO0123456789\",\"GT\",\"Bij\","
+                              "\"1,%3\",\"Online bankieren\",\"Factuur %2 met een langere omschrijving\"\r\n")
+                   .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                   .arg(i)
+                   .arg(i % 100, 2, 10, QChar(u'0'))
+                   .toUtf8();
+    const QString bron = werk.filePath(QStringLiteral("groot.csv"));
+    {
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(csv), csv.size());
+    }
+    // Room enough for the settings, not for the statement (about 500 kB).
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    kind = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit grens{200 * 1024, 200 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &grens);
+    };
+    QFile::remove(doel());
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+    EXPECT_EQ(a.exitCode, 4) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QString::fromLocal8Bit(::strerror(EFBIG)))) << a.fout.toStdString();
+    EXPECT_FALSE(a.fout.contains(QStringLiteral("Unknown error"))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+}
+
+// A Rabobank export whose "Saldo na trn" column is empty names no balance: the opening balance is
+// 0,00 (nothing stored), not the first amount taken out of an empty field (-1,00).
+TEST_F(EndToEndTest, AnEmptyBalanceColumnGivesNoBalance) {
+    const Afloop a = converteer("rabobank-zonder-saldo.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_TRUE(a.uit.contains(QStringLiteral("beginsaldo 0,00, eindsaldo 0,50"))) << a.uit.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].begin, 0);
+    EXPECT_EQ(o.afschriften[0].eind, 50);
 }
 
 // One Argenta statement as the bank's workbook (.xls and .xlsx) and as its text twin: in every

@@ -218,3 +218,28 @@ TEST_F(BrokenLinesTest, JoinWithinTheLimit) {
     EXPECT_EQ(sRegels[1], QStringLiteral("volgende"));
     EXPECT_FALSE(ErrorLog::bFoutGelogd);
 }
+
+// The repair looks at most kMaxSamenvoegen lines ahead for the closing quote: a quote closed on line
+// 120 is no broken field but two stray quotes, and every line stays as it was, both ends logged.
+TEST_F(BrokenLinesTest, AClosingQuoteBeyondTheCapIsNotJoined) {
+    const struct {
+        int sluitRegel;  // line number (from 1) of the closing quote; the opening one is on line 1
+        int regels;      // lines left
+        int logregels;
+    } gevallen[] = {{kMaxSamenvoegen + 1, 121 - kMaxSamenvoegen, 0}, {kMaxSamenvoegen + 2, 121, 2}, {120, 121, 2}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.sluitRegel);
+        ResetState();
+        QStringList in{QStringLiteral("\"begin")};
+        for (int r = 2; r <= 121; ++r) in << (r == g.sluitRegel ? QStringLiteral("eind\"") : QStringLiteral("regel %1").arg(r));
+        setLines(in);
+        HerstelGebrokenRegels();
+        EXPECT_EQ(iAantalRegels, g.regels);
+        EXPECT_EQ(ErrorLog::sLogRegels.count(), g.logregels);
+        if (g.logregels == 0) continue;
+        EXPECT_EQ(lines(), in);
+        EXPECT_TRUE(ErrorLog::sLogRegels[0].startsWith(QStringLiteral("Regel 1:"))) << ErrorLog::sLogRegels[0].toStdString();
+        EXPECT_TRUE(ErrorLog::sLogRegels[1].startsWith(QStringLiteral("Regel %1:").arg(g.sluitRegel)))
+            << ErrorLog::sLogRegels[1].toStdString();
+    }
+}

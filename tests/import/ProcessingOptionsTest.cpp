@@ -147,7 +147,9 @@ TEST_F(ProcessingOptionsTest, BalanceVariants) {
         {"B403", "100,00", "D", "1.234,56", "1334,56", true},
         {"B403", "100,00", "C", "+1.234,56", "1134,56", true},
         {"B503", "-100,00", "D", "1,234.56", "1334,56", true},
-        {"B409", "12,50", "C", "", "-12,50", true},  // no field: the amount out of 0
+        {"B409", "12,50", "C", "", "", true},   // no field: no balance, not the amount out of 0
+        {"B403", "12,50", "C", "", "", true},   // an empty balance field (Rabobank "Saldo na trn")
+        {"B503", "12,50", "C", " - ", "", true},
         {"B703", "1,00", "C", "1.234,56", "", true},   // no such variant: nothing stored
         {"F103", "1,00", "C", "1 234,56", "1234,56", false},
         {"F203", "1,00", "C", "1,234.56", "1234,56", false},
@@ -157,7 +159,8 @@ TEST_F(ProcessingOptionsTest, BalanceVariants) {
         {"F503", "100,00", "C", "1,234.56", "1134,56", false},
         {"F603", "1,00", "C", "250.75", "-250,75", false},
         {"F603", "1,00", "C", "-250.75", "250,75", false},
-        {"F609", "1,00", "C", "", "0,00", false},
+        {"F609", "1,00", "C", "", "", false},
+        {"F403", "1,00", "C", "", "", false},
         {"F90300", "1,00", "C", "$1,234.50", "1234,50", false},
         {"B103Y", "1,00", "C", "1.234,56", "1234,56", false},
         {"YB103", "1,00", "C", "1.234,56", "1234,56", true},

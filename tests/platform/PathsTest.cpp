@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -32,3 +33,38 @@ TEST(Paths, PrivateFolderIsForTheUserAlone) {
 }
 
 TEST(DarkMode, WithoutAGuiTheProgramIsNotDark) { EXPECT_FALSE(platform::isDarkMode()); }
+
+TEST(Paths, AnExistingFolderKeepsItsRights) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bestaat"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    const auto rechten = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(path, rechten));
+    EXPECT_TRUE(platform::makePrivateFolder(path));
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              rechten);
+    EXPECT_TRUE(platform::isWritableFolder(path));
+    EXPECT_FALSE(platform::isWritableFolder(dir.filePath(QStringLiteral("weg"))));
+}
+
+TEST(Paths, SameFileByAnyName) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.csv"));
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QFile b(dir.filePath(QStringLiteral("b.csv")));
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.close();
+    ASSERT_TRUE(QFile::link(a, dir.filePath(QStringLiteral("link.csv"))));
+    const struct {
+        QString pad;
+        bool zelfde;
+    } gevallen[] = {{a, true},
+                    {dir.filePath(QStringLiteral("./a.csv")), true},
+                    {dir.filePath(QStringLiteral("link.csv")), true},
+                    {dir.filePath(QStringLiteral("b.csv")), false},
+                    {dir.filePath(QStringLiteral("weg.csv")), false}};
+    for (const auto& g : gevallen) EXPECT_EQ(platform::isSameFile(a, g.pad), g.zelfde) << g.pad.toStdString();
+}

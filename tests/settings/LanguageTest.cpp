@@ -1,8 +1,14 @@
 #include "settings/Language.h"
+#include "settings/SqlDb.h"
 
 #include "core/ErrorLog.h"
 #include "tests/support/KastrelTest.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 using namespace Conversie;
@@ -49,4 +55,35 @@ TEST_F(LanguageTest, MissingDatabaseChangesNothing) {
     EXPECT_EQ(ErrorLog::sLogTaal, QStringLiteral("EN"));
     EXPECT_FALSE(LaadTaalTeksten(QStringLiteral("DE")));
     EXPECT_EQ(ErrorLog::sLogTaal, QStringLiteral("EN"));
+}
+
+// The language database is the program's own and is only read: a read-only file in a read-only
+// folder serves, and loading leaves the file and its folder exactly as they were.
+TEST_F(LanguageTest, TheDatabaseIsOnlyRead) {
+    QTemporaryDir dir;
+    const QString pad = dir.filePath(QStringLiteral("Language.db"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_BUILT_RESOURCES "/Language.db"), pad));
+    ASSERT_TRUE(QFile::setPermissions(pad, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray voor = f.readAll();
+    f.close();
+    const QDateTime gewijzigd = QFileInfo(pad).lastModified();
+
+    qputenv("KASTREL_RESOURCES_DIR", dir.path().toUtf8());
+    EXPECT_TRUE(LaadTaalTeksten(QStringLiteral("EN")));
+    EXPECT_FALSE(sTaalTeksten[150].isEmpty());
+
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), voor);
+    EXPECT_EQ(QFileInfo(pad).lastModified(), gewijzigd);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Language.db")});
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The connection the loader asks for refuses every change.
+    SqlDb db = SqlDb::open(pad, QByteArray(), SqlDb::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    EXPECT_THROW(db.exec("UPDATE language SET NL = 'x' WHERE ID = 150"), SqlError);
 }

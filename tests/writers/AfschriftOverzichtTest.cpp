@@ -25,18 +25,23 @@ class AfschriftOverzichtTest : public CamtTest {};
 TEST_F(AfschriftOverzichtTest, WorkedExample) {
     sBeginsaldo = QStringLiteral("100,00");
     sSaldo = QStringLiteral("134,50");
-    tabel({{"250130", "C", "50,00"}, {"250131", "D", "20,00"}, {"250131", "D", "5,50"}, {"250203", "C", "10,00"}});
+    tabel({{"250130", "C", "50,00"},
+           {"250131", "D", "20,00"},
+           {"250131", "D", "5,50"},
+           {"250203", "C", "10,00"}});
     MaakAfschriftOverzicht();
-    EXPECT_EQ(rijen(dsMaandOverzicht), QStringList({u8("25 2501 250130 250131 2 1 25.50 50.00 100.00 124.50 4"),
-                                                    u8("25 2502 250131 250203 0 1 0.00 10.00 124.50 134.50 5")}));
-    EXPECT_EQ(rijen(dsDagOverzicht), QStringList({u8("25 2501 250130 250130 0 1 0.00 50.00 100.00 150.00 2"),
-                                                  u8("25 2501 250130 250131 2 0 25.50 0.00 150.00 124.50 4"),
-                                                  u8("25 2502 250131 250203 0 1 0.00 10.00 124.50 134.50 5")}));
+    EXPECT_EQ(rijen(dsMaandOverzicht),
+              QStringList({u8("25 2501 250130 250131 2 1 25.50 50.00 100.00 124.50 4"),
+                           u8("25 2502 250131 250203 0 1 0.00 10.00 124.50 134.50 5")}));
+    EXPECT_EQ(rijen(dsDagOverzicht),
+              QStringList({u8("25 2501 250130 250130 0 1 0.00 50.00 100.00 150.00 2"),
+                           u8("25 2501 250130 250131 2 0 25.50 0.00 150.00 124.50 4"),
+                           u8("25 2502 250131 250203 0 1 0.00 10.00 124.50 134.50 5")}));
     EXPECT_EQ(rijen(dsTotaalOverzicht),
               QStringList({u8("25 2502 250130 250203 2 2 25.50 60.00 100.00 134.50 5")}));
-    const QStringList koppen = {u8("YEAR"),   u8("MONTH"),  u8("STARTDATE"), u8("ENDDATE"),
-                                u8("DEBCOUNT"), u8("CRDCOUNT"), u8("DEBSUM"),  u8("CRDSUM"),
-                                u8("BALSTART"), u8("BALEND"), u8("LASTINDEX")};
+    const QStringList koppen = {u8("YEAR"),     u8("MONTH"),    u8("STARTDATE"), u8("ENDDATE"),
+                                u8("DEBCOUNT"), u8("CRDCOUNT"), u8("DEBSUM"),    u8("CRDSUM"),
+                                u8("BALSTART"), u8("BALEND"),   u8("LASTINDEX")};
     for (const Dataset* ds : {&dsMaandOverzicht, &dsDagOverzicht, &dsTotaalOverzicht}) {
         ASSERT_EQ(ds->colcount, 11);
         for (qint64 k = 1; k <= 11; ++k) {
@@ -71,7 +76,10 @@ TEST_F(AfschriftOverzichtTest, EdgeCases) {
         {"a year end keeps the first year; points, marks and an empty opening balance",
          "",
          "1000000,80",
-         {{"241231", "c", "12.50"}, {"250101", "X", "2,5"}, {"250101", "", "0,25"}, {"250102", "C", "1000000,05"}},
+         {{"241231", "c", "12.50"},
+          {"250101", "X", "2,5"},
+          {"250101", "", "0,25"},
+          {"250102", "C", "1000000,05"}},
          {u8("24 2412 241231 241231 0 1 0.00 12.50 0.00 12.50 2"),
           u8("24 2501 241231 250102 2 1 2.75 1000000.05 12.50 1000009.80 5")},
          {u8("24 2412 241231 241231 0 1 0.00 12.50 0.00 12.50 2"),

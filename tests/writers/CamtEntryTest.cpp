@@ -7,7 +7,9 @@ using namespace Conversie;
 class CamtEntryTest : public CamtTest {
   protected:
     // The lines of entry k (from 0) of the written file.
-    QStringList boeking(int variant, int k = 0) { return groep(regels(schrijf(variant)), QStringLiteral("<Ntry>"), k); }
+    QStringList boeking(int variant, int k = 0) {
+        return groep(regels(schrijf(variant)), QStringLiteral("<Ntry>"), k);
+    }
 };
 
 TEST_F(CamtEntryTest, EntryReferencesPerVariant) {
@@ -43,6 +45,15 @@ TEST_F(CamtEntryTest, EntryReferencesPerVariant) {
         EXPECT_EQ(g.variant == 6 ? s123.mid(0, 1) : s123, lijst(g.servicer123));
         if (g.variant == 6) EXPECT_EQ(s7, QStringList(2, u8(g.servicer7)));
     }
+    // From the 1000th entry of a file the Rabobank counter no longer fits in three digits: letters
+    // and digits take over, never other characters.
+    leegTabel();
+    for (int k = 0; k < 1000; ++k) voegToe({"240315", "C", "1"});
+    const QStringList r = regels(schrijf(3));
+    EXPECT_EQ(waarden(groep(r, QStringLiteral("<Ntry>"), 998), QStringLiteral("AcctSvcrRef")),
+              QStringList{u8("240315999:CI000DI")});
+    EXPECT_EQ(waarden(groep(r, QStringLiteral("<Ntry>"), 999), QStringLiteral("AcctSvcrRef")),
+              QStringList{u8("240315A00:CI000DI")});
 }
 
 TEST_F(CamtEntryTest, EntryHeadLines) {
@@ -51,15 +62,16 @@ TEST_F(CamtEntryTest, EntryHeadLines) {
     voegToe({"240315", "C", "1234,5", "", "", "", "", "240318"});
     EXPECT_EQ(stuk(boeking(1, 6), QStringLiteral("<Ntry>"), QStringLiteral("<BkTxCd>")),
               ingesprongen({"3<Ntry>", "4<NtryRef>240315000000000000000000007</NtryRef>",
-                            "4<Amt Ccy=\"EUR\">1234.50</Amt>", "4<CdtDbtInd>CRDT</CdtDbtInd>", "4<Sts>BOOK</Sts>",
-                            "4<BookgDt>", "5<Dt>2024-03-15</Dt>", "4</BookgDt>", "4<ValDt>", "5<Dt>2024-03-18</Dt>",
-                            "4</ValDt>", "4<AcctSvcrRef>24031500000000000000000000000007</AcctSvcrRef>", "4<BkTxCd>"}));
+                            "4<Amt Ccy=\"EUR\">1234.50</Amt>", "4<CdtDbtInd>CRDT</CdtDbtInd>",
+                            "4<Sts>BOOK</Sts>", "4<BookgDt>", "5<Dt>2024-03-15</Dt>", "4</BookgDt>",
+                            "4<ValDt>", "5<Dt>2024-03-18</Dt>", "4</ValDt>",
+                            "4<AcctSvcrRef>24031500000000000000000000000007</AcctSvcrRef>", "4<BkTxCd>"}));
     EXPECT_EQ(stuk(boeking(6, 0), QStringLiteral("<Ntry>"), QStringLiteral("<BkTxCd>")),
-              ingesprongen({"3<Ntry>", "4<NtryRef>24031500000000001</NtryRef>", "4<Amt Ccy=\"EUR\">1.00</Amt>",
-                            "4<CdtDbtInd>DBIT</CdtDbtInd>", "4<RvslInd>false</RvslInd>", "4<Sts>", "5<Cd>BOOK</Cd>",
-                            "4</Sts>", "4<BookgDt>", "5<Dt>2024-03-15</Dt>", "4</BookgDt>", "4<ValDt>",
-                            "5<Dt>2024-03-15</Dt>", "4</ValDt>", "4<AcctSvcrRef>2403150000000001</AcctSvcrRef>",
-                            "4<BkTxCd>"}));
+              ingesprongen({"3<Ntry>", "4<NtryRef>24031500000000001</NtryRef>",
+                            "4<Amt Ccy=\"EUR\">1.00</Amt>", "4<CdtDbtInd>DBIT</CdtDbtInd>",
+                            "4<RvslInd>false</RvslInd>", "4<Sts>", "5<Cd>BOOK</Cd>", "4</Sts>", "4<BookgDt>",
+                            "5<Dt>2024-03-15</Dt>", "4</BookgDt>", "4<ValDt>", "5<Dt>2024-03-15</Dt>",
+                            "4</ValDt>", "4<AcctSvcrRef>2403150000000001</AcctSvcrRef>", "4<BkTxCd>"}));
     for (int v : {2, 3}) EXPECT_EQ(boeking(v)[1], u8("\t\t\t\t<Amt Ccy=\"EUR\">1.00</Amt>"));
     for (int v : {5, 7}) {
         const QStringList e = boeking(v);
@@ -68,8 +80,13 @@ TEST_F(CamtEntryTest, EntryHeadLines) {
 }
 
 TEST_F(CamtEntryTest, AmountsAreUnsignedWithTwoDecimals) {
-    tabel({{"240301", "C", "0,1"}, {"240301", "C", "12"}, {"240301", "D", "1234,5"}, {"240301", "C", "12.5"},
-           {"240301", "D", "1234,567"}, {"240301", "C", "0"}, {"240301", "D", "1000000,00"}});
+    tabel({{"240301", "C", "0,1"},
+           {"240301", "C", "12"},
+           {"240301", "D", "1234,5"},
+           {"240301", "C", "12.5"},
+           {"240301", "D", "1234,567"},
+           {"240301", "C", "0"},
+           {"240301", "D", "1000000,00"}});
     QStringList bedragen;
     const QStringList r = regels(schrijf(2));
     for (int k = 0; k < 7; ++k) bedragen.append(groep(r, QStringLiteral("<Ntry>"), k).value(1).trimmed());
@@ -102,15 +119,19 @@ TEST_F(CamtEntryTest, CreditOnlyForC) {
 
 TEST_F(CamtEntryTest, ValueDates) {
     tabel({{"240315", "C", "1"}, {"240315", "C", "1", "", "", "", "", "240318"}});
-    EXPECT_EQ(waarden(groep(boeking(1, 0), QStringLiteral("<ValDt>")), QStringLiteral("Dt")), QStringList{u8("2024-03-15")});
+    EXPECT_EQ(waarden(groep(boeking(1, 0), QStringLiteral("<ValDt>")), QStringLiteral("Dt")),
+              QStringList{u8("2024-03-15")});
     EXPECT_EQ(sRenteDatum[1], u8("240315"));
-    EXPECT_EQ(waarden(groep(boeking(1, 1), QStringLiteral("<ValDt>")), QStringLiteral("Dt")), QStringList{u8("2024-03-18")});
+    EXPECT_EQ(waarden(groep(boeking(1, 1), QStringLiteral("<ValDt>")), QStringLiteral("Dt")),
+              QStringList{u8("2024-03-18")});
 
     // The booking date as value date is written, while the table keeps the real value date.
     instelling("BOOKISEFFDATE", "True");
     const QStringList e = boeking(1, 1);
-    EXPECT_EQ(waarden(groep(e, QStringLiteral("<BookgDt>")), QStringLiteral("Dt")), QStringList{u8("2024-03-15")});
-    EXPECT_EQ(waarden(groep(e, QStringLiteral("<ValDt>")), QStringLiteral("Dt")), QStringList{u8("2024-03-15")});
+    EXPECT_EQ(waarden(groep(e, QStringLiteral("<BookgDt>")), QStringLiteral("Dt")),
+              QStringList{u8("2024-03-15")});
+    EXPECT_EQ(waarden(groep(e, QStringLiteral("<ValDt>")), QStringLiteral("Dt")),
+              QStringList{u8("2024-03-15")});
     EXPECT_EQ(sRenteDatum[2], u8("240318"));
 }
 
@@ -142,7 +163,8 @@ TEST_F(CamtEntryTest, BankTransactionCodePerVariant) {
         {6, open + domein("ICDT", "AUTT") + sluit, open + domein("RCDT", "AUTT") + sluit},
         {7, open + eigen({"<Cd>ET</Cd>"}) + sluit, open + eigen({"<Cd>ET</Cd>"}) + sluit},
     };
-    tabel({{"240301", "D", "1"}, {"240301", "C", "2", "Jansen", "Huur", "NL91ABNA0417164300", "E1"},
+    tabel({{"240301", "D", "1"},
+           {"240301", "C", "2", "Jansen", "Huur", "NL91ABNA0417164300", "E1"},
            {"240302", "C", "3", "", "", "", "", "240305"}});
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.variant);
@@ -168,20 +190,23 @@ TEST_F(CamtEntryTest, TransactionDetailsAndReferences) {
     // Variant 6: always references, its servicer reference first; no related parties.
     tabel({{"240301", "C", "12,5", "Jansen", "Huur", "NL91ABNA0417164300"}});
     sValuta = QStringLiteral("CHF");
-    EXPECT_EQ(groep(boeking(6), QStringLiteral("<NtryDtls>")),
-              ingesprongen({"4<NtryDtls>", "5<TxDtls>", "6<Refs>", "7<AcctSvcrRef>2403010000000001</AcctSvcrRef>",
-                            "6</Refs>", "6<Amt Ccy=\"CHF\">12.50</Amt>", "6<CdtDbtInd>CRDT</CdtDbtInd>", "5</TxDtls>",
-                            "4</NtryDtls>"}));
+    EXPECT_EQ(
+        groep(boeking(6), QStringLiteral("<NtryDtls>")),
+        ingesprongen({"4<NtryDtls>", "5<TxDtls>", "6<Refs>", "7<AcctSvcrRef>2403010000000001</AcctSvcrRef>",
+                      "6</Refs>", "6<Amt Ccy=\"CHF\">12.50</Amt>", "6<CdtDbtInd>CRDT</CdtDbtInd>",
+                      "5</TxDtls>", "4</NtryDtls>"}));
     tabel({{"240301", "D", "1", "", "", "", "E2E-1"}});
     EXPECT_EQ(groep(boeking(6), QStringLiteral("<Refs>")),
-              ingesprongen({"6<Refs>", "7<AcctSvcrRef>2403010000000001</AcctSvcrRef>", "7<EndToEndId>E2E-1</EndToEndId>",
-                            "6</Refs>"}));
+              ingesprongen({"6<Refs>", "7<AcctSvcrRef>2403010000000001</AcctSvcrRef>",
+                            "7<EndToEndId>E2E-1</EndToEndId>", "6</Refs>"}));
     sValuta = QStringLiteral("EUR");
 
     // An end-to-end reference keeps to 35 characters; one of control characters only is none.
-    tabel({{"240301", "D", "1", "", "", "", "1234567890123456789012345678901234567890"}, {"240301", "D", "1", "", "", "", "\x01\x02"}});
+    tabel({{"240301", "D", "1", "", "", "", "1234567890123456789012345678901234567890"},
+           {"240301", "D", "1", "", "", "", "\x01\x02"}});
     const QStringList r = regels(schrijf(3));
-    EXPECT_EQ(waarden(r, QStringLiteral("EndToEndId")), QStringList{u8("12345678901234567890123456789012345")});
+    EXPECT_EQ(waarden(r, QStringLiteral("EndToEndId")),
+              QStringList{u8("12345678901234567890123456789012345")});
     EXPECT_TRUE(groep(groep(r, QStringLiteral("<Ntry>"), 1), QStringLiteral("<Refs>")).isEmpty());
     EXPECT_EQ(r.count(u8("\t\t\t\t<NtryDtls>")), 2);
     EXPECT_EQ(r.count(u8("\t\t\t\t\t<TxDtls>")), 2);
@@ -194,9 +219,10 @@ TEST_F(CamtEntryTest, RelatedPartiesAndAgents) {
         return ingesprongen({"6<RltdPties>"}) + QStringList{u8("\t\t\t\t\t\t\t<%1>").arg(r)} +
                ingesprongen({"8<Nm>Jansen &amp; Zn</Nm>"}) +
                QStringList{u8("\t\t\t\t\t\t\t</%1>").arg(r), u8("\t\t\t\t\t\t\t<%1Acct>").arg(r)} +
-               ingesprongen({"8<Id>", "9<IBAN>NL91ABNA0417164300</IBAN>", "8</Id>", "8<Tp>", "9<Prtry>General</Prtry>",
-                             "8</Tp>", "8<Ccy>EUR</Ccy>"}) +
-               QStringList{u8("\t\t\t\t\t\t\t</%1Acct>").arg(r)} + ingesprongen({"6</RltdPties>", "6<RltdAgts>"}) +
+               ingesprongen({"8<Id>", "9<IBAN>NL91ABNA0417164300</IBAN>", "8</Id>", "8<Tp>",
+                             "9<Prtry>General</Prtry>", "8</Tp>", "8<Ccy>EUR</Ccy>"}) +
+               QStringList{u8("\t\t\t\t\t\t\t</%1Acct>").arg(r)} +
+               ingesprongen({"6</RltdPties>", "6<RltdAgts>"}) +
                QStringList{u8("\t\t\t\t\t\t\t<%1Agt>").arg(r)} +
                ingesprongen({"8<FinInstnId>", "9<BIC>ABNANL2A</BIC>", "8</FinInstnId>"}) +
                QStringList{u8("\t\t\t\t\t\t\t</%1Agt>").arg(r)} + ingesprongen({"6</RltdAgts>"});
@@ -206,7 +232,8 @@ TEST_F(CamtEntryTest, RelatedPartiesAndAgents) {
     EXPECT_EQ(stuk(e, QStringLiteral("<RltdPties>"), QStringLiteral("</RltdAgts>")), partijen("Dbtr"));
     EXPECT_EQ(e[e.indexOf(u8("\t\t\t\t\t\t</RltdAgts>")) + 1], u8("\t\t\t\t\t\t<RmtInf>"));
     tabel({{"240301", "D", "1", "Jansen & Zn", "Huur", "NL91ABNA0417164300"}});
-    EXPECT_EQ(stuk(boeking(7), QStringLiteral("<RltdPties>"), QStringLiteral("</RltdAgts>")), partijen("Cdtr"));
+    EXPECT_EQ(stuk(boeking(7), QStringLiteral("<RltdPties>"), QStringLiteral("</RltdAgts>")),
+              partijen("Cdtr"));
 
     const struct {
         const char* wat;
@@ -225,23 +252,28 @@ TEST_F(CamtEntryTest, RelatedPartiesAndAgents) {
         {"domestic account number",
          {"240301", "D", "1", "Jansen", "", "123456789"},
          3,
-         ingesprongen({"6<RltdPties>", "7<Cdtr>", "8<Nm>Jansen</Nm>", "7</Cdtr>", "7<CdtrAcct>", "8<Id>", "9<Othr>",
-                       "10<Id>123456789</Id>", "9</Othr>", "8</Id>", "8<Tp>", "9<Prtry>General</Prtry>", "8</Tp>",
-                       "8<Ccy>EUR</Ccy>", "7</CdtrAcct>", "6</RltdPties>"}),
+         ingesprongen({"6<RltdPties>", "7<Cdtr>", "8<Nm>Jansen</Nm>", "7</Cdtr>", "7<CdtrAcct>", "8<Id>",
+                       "9<Othr>", "10<Id>123456789</Id>", "9</Othr>", "8</Id>", "8<Tp>",
+                       "9<Prtry>General</Prtry>", "8</Tp>", "8<Ccy>EUR</Ccy>", "7</CdtrAcct>",
+                       "6</RltdPties>"}),
          false},
         {"German IBAN",
          {"240301", "D", "1", "Müller", "", "DE89370400440532013000"},
          5,
          ingesprongen({"6<RltdPties>", "7<Cdtr>", "8<Nm>Müller</Nm>", "7</Cdtr>", "7<CdtrAcct>", "8<Id>",
-                       "9<IBAN>DE89370400440532013000</IBAN>", "8</Id>", "8<Tp>", "9<Prtry>General</Prtry>", "8</Tp>",
-                       "8<Ccy>EUR</Ccy>", "7</CdtrAcct>", "6</RltdPties>"}),
+                       "9<IBAN>DE89370400440532013000</IBAN>", "8</Id>", "8<Tp>", "9<Prtry>General</Prtry>",
+                       "8</Tp>", "8<Ccy>EUR</Ccy>", "7</CdtrAcct>", "6</RltdPties>"}),
          false},
         {"a name of blanks is a name",
          {"240301", "C", "1", "   "},
          7,
          ingesprongen({"6<RltdPties>", "7<Dbtr>", "8<Nm>   </Nm>", "7</Dbtr>", "6</RltdPties>"}),
          false},
-        {"a name of control characters is none", {"240301", "C", "1", "\x01\x1F", "", "NL91ABNA0417164300"}, 1, {}, false},
+        {"a name of control characters is none",
+         {"240301", "C", "1", "\x01\x1F", "", "NL91ABNA0417164300"},
+         1,
+         {},
+         false},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -262,8 +294,9 @@ TEST_F(CamtEntryTest, RemittanceAndAdditionalInformation) {
     QStringList e = boeking(1);
     EXPECT_EQ(groep(e, QStringLiteral("<RmtInf>")),
               ingesprongen({"6<RmtInf>", "7<Ustrd>Factuur 12 maart</Ustrd>", "6</RmtInf>"}));
-    EXPECT_EQ(e.mid(e.size() - 4), ingesprongen({"5</TxDtls>", "4</NtryDtls>",
-                                                  "4<AddtlNtryInf>Factuur 12 maart</AddtlNtryInf>", "3</Ntry>"}));
+    EXPECT_EQ(e.mid(e.size() - 4),
+              ingesprongen({"5</TxDtls>", "4</NtryDtls>", "4<AddtlNtryInf>Factuur 12 maart</AddtlNtryInf>",
+                            "3</Ntry>"}));
 
     const QByteArray tweehonderd = QByteArray("Betaling ").leftJustified(200, 'x');
     tabel({{"240301", "C", "1", "", tweehonderd.constData()}});
@@ -278,7 +311,8 @@ TEST_F(CamtEntryTest, RemittanceAndAdditionalInformation) {
     const QString ustrd = waarden(e, QStringLiteral("Ustrd")).value(0);
     EXPECT_EQ(ustrd.size(), 144);
     EXPECT_EQ(ustrd, QString::fromLatin1(met.left(140)).replace(u8("&"), u8("&amp;")));
-    EXPECT_EQ(waarden(e, QStringLiteral("AddtlNtryInf")), QStringList{QString::fromLatin1(met).replace(u8("&"), u8("&amp;"))});
+    EXPECT_EQ(waarden(e, QStringLiteral("AddtlNtryInf")),
+              QStringList{QString::fromLatin1(met).replace(u8("&"), u8("&amp;"))});
 
     // An empty description leaves its elements out.
     tabel({{"240301", "C", "1"}});
@@ -291,7 +325,7 @@ TEST_F(CamtEntryTest, RemittanceAndAdditionalInformation) {
     e = boeking(7);
     EXPECT_TRUE(groep(e, QStringLiteral("<RmtInf>")).isEmpty());
     EXPECT_EQ(e.mid(e.size() - 4), ingesprongen({"6<AddtlTxInf>Huur maart</AddtlTxInf>", "5</TxDtls>",
-                                                  "4</NtryDtls>", "3</Ntry>"}));
+                                                 "4</NtryDtls>", "3</Ntry>"}));
 
     // Additional information keeps to 500 characters; controls go, line breaks stay as references.
     const QByteArray zeshonderd = QByteArray("Regel\x01 een\r\ntwee ").leftJustified(600, 'z');
@@ -302,5 +336,6 @@ TEST_F(CamtEntryTest, RemittanceAndAdditionalInformation) {
     EXPECT_EQ(waarden(boeking(7), QStringLiteral("AddtlTxInf")),
               QStringList{QString(verwacht).replace(u8("\r"), u8("&#xD;")).replace(u8("\n"), u8("&#xA;"))});
     EXPECT_EQ(waarden(boeking(1), QStringLiteral("Ustrd")),
-              QStringList{QString(verwacht.left(140)).replace(u8("\r"), u8("&#xD;")).replace(u8("\n"), u8("&#xA;"))});
+              QStringList{
+                  QString(verwacht.left(140)).replace(u8("\r"), u8("&#xD;")).replace(u8("\n"), u8("&#xA;"))});
 }

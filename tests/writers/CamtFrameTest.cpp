@@ -37,10 +37,11 @@ class CamtFrameTest : public CamtTest {};
 
 TEST_F(CamtFrameTest, DeclarationAndRootPerVariant) {
     const char* xsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
-    const QString v02 = u8("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                           "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
-                           "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\"");
+    const QString v02 =
+        u8("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\" "
+           "xsi:schemaLocation=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02 camt.053.001.02.xsd\"");
     const struct {
         int variant;
         const char* declaratie;
@@ -70,12 +71,15 @@ TEST_F(CamtFrameTest, DeclarationAndRootPerVariant) {
         EXPECT_EQ(r.count(u8("\t\t<GrpHdr>")), 1);
         EXPECT_EQ(r.count(u8("\t\t<Stmt>")), 1);
         EXPECT_EQ(r.count(u8("\t\t\t<Ntry>")), 1);
-        EXPECT_EQ(r.mid(r.size() - 4), ingesprongen({"3</Ntry>", "2</Stmt>", "1</BkToCstmrStmt>", "0</Document>"}));
+        EXPECT_EQ(r.mid(r.size() - 4),
+                  ingesprongen({"3</Ntry>", "2</Stmt>", "1</BkToCstmrStmt>", "0</Document>"}));
         const GelezenCamt c = leesCamt(lees(pad()));
         EXPECT_EQ(c.fout, QString());
         EXPECT_EQ(c.namespaceUri, g.variant == 6 ? u8("urn:iso:std:iso:20022:tech:xsd:camt.053.001.08")
                                                  : u8("urn:iso:std:iso:20022:tech:xsd:camt.053.001.02"));
     }
+    // The host may let the rest of the program run after every transaction.
+    EXPECT_EQ(recorder.yields, 6);
 }
 
 TEST_F(CamtFrameTest, FilesPerMonthAndStatementsPerDay) {
@@ -88,42 +92,66 @@ TEST_F(CamtFrameTest, FilesPerMonthAndStatementsPerDay) {
         QStringList inhoud;  // per file: its statement ids and entry references (variant 3)
     } gevallen[] = {
         {"one statement",
-         false, false, false, "afschrift.xml",
+         false,
+         false,
+         false,
+         "afschrift.xml",
          {{"240130", "C", "1"}, {"240130", "D", "1"}, {"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("afschrift.xml")},
          {u8("S1 240130001 240130002 240131003 240201004")}},
         {"a statement per booking date; the check box per day plays no part",
-         true, false, true, "afschrift.xml",
+         true,
+         false,
+         true,
+         "afschrift.xml",
          {{"240130", "C", "1"}, {"240130", "D", "1"}, {"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("afschrift.xml")},
          {u8("S1 240130001 240130002 S2 240131003 S3 240201004")}},
         {"a file per month: entries count again, statements count on",
-         false, true, false, "afschrift.xml",
+         false,
+         true,
+         false,
+         "afschrift.xml",
          {{"240130", "C", "1"}, {"240130", "D", "1"}, {"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("afschriftY24M01.xml"), u8("afschriftY24M02.xml")},
          {u8("S1 240130001 240130002 240131003"), u8("S2 240201001")}},
         {"both: every month's file holds its day statements",
-         true, true, false, "afschrift.xml",
+         true,
+         true,
+         false,
+         "afschrift.xml",
          {{"240130", "C", "1"}, {"240130", "D", "1"}, {"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("afschriftY24M01.xml"), u8("afschriftY24M02.xml")},
          {u8("S1 240130001 240130002 S2 240131003"), u8("S3 240201001")}},
         {"the same month of the next year is another file",
-         false, true, false, "afschrift.xml",
+         false,
+         true,
+         false,
+         "afschrift.xml",
          {{"230315", "C", "1"}, {"240310", "C", "1"}},
          {u8("afschriftY23M03.xml"), u8("afschriftY24M03.xml")},
          {u8("S1 230315001"), u8("S2 240310001")}},
         {"per day across two months without the month option: one file",
-         true, false, false, "afschrift.xml",
+         true,
+         false,
+         false,
+         "afschrift.xml",
          {{"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("afschrift.xml")},
          {u8("S1 240131001 S2 240201002")}},
         {"names come from the file name, not from its last four characters",
-         false, true, false, "bank.2024.camt",
+         false,
+         true,
+         false,
+         "bank.2024.camt",
          {{"240131", "C", "1"}, {"240201", "C", "1"}},
          {u8("bank.2024Y24M01.camt"), u8("bank.2024Y24M02.camt")},
          {u8("S1 240131001"), u8("S2 240201001")}},
         {"a name without extension",
-         false, true, false, "afschrift",
+         false,
+         true,
+         false,
+         "afschrift",
          {{"240131", "C", "1"}},
          {u8("afschriftY24M01")},
          {u8("S1 240131001")}},
@@ -143,7 +171,8 @@ TEST_F(CamtFrameTest, FilesPerMonthAndStatementsPerDay) {
             QStringList delen;
             for (const QString& regel : regels(lees(uit.path(naam)))) {
                 const QString t = regel.trimmed();
-                if (t.startsWith(u8("<Id>CAMT053"))) delen.append(u8("S") + QString::number(t.mid(24, 4).toInt()));
+                if (t.startsWith(u8("<Id>CAMT053")))
+                    delen.append(u8("S") + QString::number(t.mid(24, 4).toInt()));
                 if (t.startsWith(u8("<AcctSvcrRef>"))) delen.append(t.mid(13, 9));
                 if (t.startsWith(u8("<CreDtTm>"))) tijden.append(t);
                 if (t.startsWith(u8("<MsgId>"))) berichten.append(t);
@@ -173,7 +202,8 @@ TEST_F(CamtFrameTest, CreationTimeCarriesTheRealOffset) {
     tabel({{"250101", "C", "1"}});
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.tijd);
-        EXPECT_EQ(waarden(regels(schrijf(5, "a.xml", g.nu)), QStringLiteral("CreDtTm")), QStringList(2, u8(g.tijd)));
+        EXPECT_EQ(waarden(regels(schrijf(5, "a.xml", g.nu)), QStringLiteral("CreDtTm")),
+                  QStringList(2, u8(g.tijd)));
     }
     // The program's own clock, in its own zone.
     ASSERT_TRUE(Exportformaten::SchrijfCAMT053(pad(), 1));
@@ -194,7 +224,8 @@ TEST_F(CamtFrameTest, MessageIdentificationsDifferPerFileAndPerRun) {
             for (const QString& f : bestanden()) QFile::remove(uit.path(f));
             ASSERT_TRUE(Exportformaten::SchrijfCAMT053(pad(), v, nu)) << log().toStdString();
             ASSERT_EQ(bestanden().size(), 3);
-            for (const QString& f : bestanden()) ids.append(waarden(regels(lees(uit.path(f))), QStringLiteral("MsgId")));
+            for (const QString& f : bestanden())
+                ids.append(waarden(regels(lees(uit.path(f))), QStringLiteral("MsgId")));
         }
         ASSERT_EQ(ids.size(), 9);
         EXPECT_EQ(ids.removeDuplicates(), 0) << ids.join(u' ').toStdString();
@@ -257,7 +288,8 @@ TEST_F(CamtFrameTest, FailureWhileWritingLeavesTheEarlierFileAsItWas) {
     }
     EXPECT_TRUE(ErrorLog::bFoutGelogd);
     EXPECT_TRUE(log().contains(u8("WRITE, BANKTYPE : CAMT053 / 1"))) << log().toStdString();
-    EXPECT_TRUE(log().contains(u8("Foutcode / naam        : %1").arg(int(QFileDevice::WriteError)))) << log().toStdString();
+    EXPECT_TRUE(log().contains(u8("Foutcode / naam        : %1").arg(int(QFileDevice::WriteError))))
+        << log().toStdString();
     EXPECT_EQ(lees(pad()), QByteArray("earlier statement\r\n"));
     EXPECT_EQ(bestanden(), QStringList{u8("afschrift.xml")});
     // Replaced once it can be written whole.
@@ -283,7 +315,8 @@ TEST_F(CamtFrameTest, RefusesWhatItCannotWriteAsItIs) {
         {"currency of four letters", [] { sValuta = QStringLiteral("EURO"); }, "EURO", 0},
         {"currency with markup", [] { sValuta = QStringLiteral("E\"<"); }, "currency", 0},
         {"no own account", [] { sBankrekening = QStringLiteral("  "); }, "own account", 0},
-        {"own account of control characters", [] { sBankrekening = QStringLiteral("\x01\x02"); }, "own account", 0},
+        {"own account of control characters", [] { sBankrekening = QStringLiteral("\x01\x02"); },
+         "own account", 0},
         {"opening balance with grouping", [] { sBeginsaldo = QStringLiteral("1.000,00"); }, "1.000,00", 0},
         {"closing balance that does not follow", [] { sSaldo = QStringLiteral("112,00"); }, "112,00", 0},
         {"count beyond the table", [] { iAantalTransacties = 100001; }, "100001", 0},
@@ -302,7 +335,8 @@ TEST_F(CamtFrameTest, RefusesWhatItCannotWriteAsItIs) {
         EXPECT_FALSE(Exportformaten::SchrijfCAMT053(pad(), variant, kNu));
         EXPECT_TRUE(ErrorLog::bFoutGelogd);
         EXPECT_TRUE(log().contains(u8(g.inLog))) << log().toStdString();
-        EXPECT_TRUE(logRegels().contains(u8("Regel / row                   : %1").arg(g.rij))) << log().toStdString();
+        EXPECT_TRUE(logRegels().contains(u8("Regel / row                   : %1").arg(g.rij)))
+            << log().toStdString();
         EXPECT_TRUE(bestanden().isEmpty());
         iAantalTransacties = 2;
     }

@@ -10,7 +10,8 @@ TEST_F(CamtSchemaTest, EveryVariantValidatesAndAddsUp) {
     settings.bics.insert(QStringLiteral("NL91ABNA0417164300"), QStringLiteral("ABNANL2A"));
     settings.bics.insert(QStringLiteral("NL02ABCD0123456789"), QStringLiteral("ABCDNL2A"));
     const std::vector<CamtTx> rijen = {
-        {"240228", "C", "50,00", "Jansen & Zn <BV>", "Factuur \"12\" 'x' café", "NL91ABNA0417164300", "E2E&1"},
+        {"240228", "C", "50,00", "Jansen & Zn <BV>", "Factuur \"12\" 'x' café", "NL91ABNA0417164300",
+         "E2E&1"},
         {"240229", "D", "20,00", "Müller \"Bakkerij\"", "", "123456789"},
         {"240229", "D", "5,50", "", "  veel   spaties  "},
         {"240301", "C", "10,00", "Ω € ñ", "regel\r\nregel 2\x01", "DE89370400440532013000", "", "240302"},
@@ -31,7 +32,8 @@ TEST_F(CamtSchemaTest, EveryVariantValidatesAndAddsUp) {
     };
     for (const auto& o : opzetten) {
         for (int variant : kCamtVarianten) {
-            SCOPED_TRACE(::testing::Message() << "variant " << variant << " per day " << o.dag << " per month " << o.maand);
+            SCOPED_TRACE(::testing::Message()
+                         << "variant " << variant << " per day " << o.dag << " per month " << o.maand);
             for (const QString& f : bestanden()) QFile::remove(uit.path(f));
             instelling("DAGAFSL", o.dag ? "true" : "false");
             opties.CBmaand = o.maand;
@@ -72,8 +74,10 @@ TEST_F(CamtSchemaTest, EveryVariantValidatesAndAddsUp) {
                 const qint64 sluiten = a.balans("CLBD");
                 EXPECT_EQ(openen + som, sluiten);
                 for (const GelezenBalans& b : a.balansen) {
-                    if (b.code == u"PRCD" || b.code == u"OPBD") EXPECT_EQ(b.bedrag, openen) << b.code.toStdString();
-                    if (b.code == u"CLAV" || b.code == u"FWAV") EXPECT_EQ(b.bedrag, sluiten) << b.code.toStdString();
+                    if (b.code == u"PRCD" || b.code == u"OPBD")
+                        EXPECT_EQ(b.bedrag, openen) << b.code.toStdString();
+                    if (b.code == u"CLAV" || b.code == u"FWAV")
+                        EXPECT_EQ(b.bedrag, sluiten) << b.code.toStdString();
                 }
                 EXPECT_EQ(a.heeftSamenvatting, variant == 1 || variant == 3);
                 if (a.heeftSamenvatting) {

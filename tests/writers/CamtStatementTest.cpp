@@ -31,16 +31,16 @@ TEST_F(CamtStatementTest, GroupHeaderPerVariant) {
         {1, ingesprongen({"2<GrpHdr>", "3<MsgId>202403050000000_20240305140709000</MsgId>",
                           "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "2</GrpHdr>"})},
         {2, ingesprongen({"2<GrpHdr>", "3<MsgId>0123456789.2024-03-05.140709000001</MsgId>",
-                          "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "3<MsgPgntn>", "4<PgNb>1</PgNb>",
-                          "4<LastPgInd>true</LastPgInd>", "3</MsgPgntn>", "2</GrpHdr>"})},
+                          "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "3<MsgPgntn>",
+                          "4<PgNb>1</PgNb>", "4<LastPgInd>true</LastPgInd>", "3</MsgPgntn>", "2</GrpHdr>"})},
         {3, ingesprongen({"2<GrpHdr>", "3<MsgId>CAMT053PRO20240305140709000001</MsgId>",
                           "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "2</GrpHdr>"})},
         {5, ingesprongen({"2<GrpHdr>", "3<MsgId>D0123456789-2024-03-05-140709000001</MsgId>",
                           "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "2</GrpHdr>"})},
         {6, ingesprongen({"2<GrpHdr>", "3<MsgId>20240305140709000000000</MsgId>",
-                          "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "3<MsgPgntn>", "4<PgNb>1</PgNb>",
-                          "4<LastPgInd>true</LastPgInd>", "3</MsgPgntn>", "3<AddtlInf>SPS/2.0/PROD</AddtlInf>",
-                          "2</GrpHdr>"})},
+                          "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "3<MsgPgntn>",
+                          "4<PgNb>1</PgNb>", "4<LastPgInd>true</LastPgInd>", "3</MsgPgntn>",
+                          "3<AddtlInf>SPS/2.0/PROD</AddtlInf>", "2</GrpHdr>"})},
         {7, ingesprongen({"2<GrpHdr>", "3<MsgId>TRIODOS/NL/20240305140709000001</MsgId>",
                           "3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>", "2</GrpHdr>"})},
     };
@@ -67,12 +67,14 @@ TEST_F(CamtStatementTest, MessageIdentificationFieldsAreZeroPadded) {
 
 TEST_F(CamtStatementTest, StatementHeadPerVariant) {
     settings.bics.insert(QStringLiteral("NL02ABCD0123456789"), QStringLiteral("ABCDNL2A"));
-    const QStringList id = ingesprongen({"4<Id>", "5<Othr>", "6<Id>NL02ABCD0123456789</Id>", "5</Othr>", "4</Id>"});
+    const QStringList id =
+        ingesprongen({"4<Id>", "5<Othr>", "6<Id>NL02ABCD0123456789</Id>", "5</Othr>", "4</Id>"});
     const QStringList periode = ingesprongen({"3<FrToDt>", "4<FrDtTm>2024-03-01T00:00:00</FrDtTm>",
                                               "4<ToDtTm>2024-03-05T23:59:59</ToDtTm>", "3</FrToDt>"});
     const QString tijd = ingesprongen({"3<CreDtTm>2024-03-05T14:07:09.000+01:00</CreDtTm>"})[0];
     const auto svcr = [](const char* bic) {
-        return ingesprongen({"4<Svcr>", "5<FinInstnId>"}) + QStringList{u8("\t\t\t\t\t\t<BIC>%1</BIC>").arg(u8(bic))} +
+        return ingesprongen({"4<Svcr>", "5<FinInstnId>"}) +
+               QStringList{u8("\t\t\t\t\t\t<BIC>%1</BIC>").arg(u8(bic))} +
                ingesprongen({"5</FinInstnId>", "4</Svcr>"});
     };
     const struct {
@@ -80,23 +82,27 @@ TEST_F(CamtStatementTest, StatementHeadPerVariant) {
         QStringList regels;
     } gevallen[] = {
         {1, ingesprongen({"2<Stmt>", "3<Id>202403051407090130000001</Id>"}) + QStringList{tijd} + periode +
-                ingesprongen({"3<Acct>"}) + id + ingesprongen({"4<Tp>", "5<Cd>CACC</Cd>", "4</Tp>", "4<Ccy>EUR</Ccy>"}) +
-                svcr("INGBNL2A") + ingesprongen({"3</Acct>"})},
+                ingesprongen({"3<Acct>"}) + id +
+                ingesprongen({"4<Tp>", "5<Cd>CACC</Cd>", "4</Tp>", "4<Ccy>EUR</Ccy>"}) + svcr("INGBNL2A") +
+                ingesprongen({"3</Acct>"})},
         {2, ingesprongen({"2<Stmt>", "3<Id>0123456789.2024-03-05</Id>",
                           "3<ElctrncSeqNb>000000000000000001</ElctrncSeqNb>"}) +
                 QStringList{tijd} + ingesprongen({"3<Acct>"}) + id + ingesprongen({"4<Ccy>EUR</Ccy>"}) +
                 svcr("ABNANL2A") + ingesprongen({"3</Acct>"})},
-        {3, ingesprongen({"2<Stmt>", "3<Id>CAMT05300000000000000001</Id>", "3<ElctrncSeqNb>00001</ElctrncSeqNb>"}) +
+        {3, ingesprongen(
+                {"2<Stmt>", "3<Id>CAMT05300000000000000001</Id>", "3<ElctrncSeqNb>00001</ElctrncSeqNb>"}) +
                 QStringList{tijd} + ingesprongen({"3<Acct>"}) + id +
                 ingesprongen({"4<Ccy>EUR</Ccy>", "4<Nm>company name</Nm>", "3</Acct>"})},
-        {5, ingesprongen({"2<Stmt>", "3<Id>NL02ABCD0123456789-2024-03-05</Id>", "3<ElctrncSeqNb>1</ElctrncSeqNb>"}) +
+        {5, ingesprongen(
+                {"2<Stmt>", "3<Id>NL02ABCD0123456789-2024-03-05</Id>", "3<ElctrncSeqNb>1</ElctrncSeqNb>"}) +
                 QStringList{tijd} + ingesprongen({"3<Acct>"}) + id + ingesprongen({"4<Ccy>EUR</Ccy>"}) +
                 svcr("ABCDNL2A") + ingesprongen({"3</Acct>"})},
-        {6, ingesprongen({"2<Stmt>", "3<Id>20240305140709000000001</Id>", "3<ElctrncSeqNb>001</ElctrncSeqNb>"}) +
+        {6,
+         ingesprongen({"2<Stmt>", "3<Id>20240305140709000000001</Id>", "3<ElctrncSeqNb>001</ElctrncSeqNb>"}) +
+             QStringList{tijd} + periode + ingesprongen({"3<Acct>"}) + id +
+             ingesprongen({"4<Ccy>EUR</Ccy>", "4<Ownr>", "5<Nm>company name</Nm>", "4</Ownr>", "3</Acct>"})},
+        {7, ingesprongen({"2<Stmt>", "3<Id>2024030514070/1</Id>", "3<LglSeqNb>1</LglSeqNb>"}) +
                 QStringList{tijd} + periode + ingesprongen({"3<Acct>"}) + id +
-                ingesprongen({"4<Ccy>EUR</Ccy>", "4<Ownr>", "5<Nm>company name</Nm>", "4</Ownr>", "3</Acct>"})},
-        {7, ingesprongen({"2<Stmt>", "3<Id>2024030514070/1</Id>", "3<LglSeqNb>1</LglSeqNb>"}) + QStringList{tijd} +
-                periode + ingesprongen({"3<Acct>"}) + id +
                 ingesprongen({"4<Ccy>EUR</Ccy>", "4<Nm>company name</Nm>"}) + svcr("ABCDNL2A") +
                 ingesprongen({"3</Acct>"})},
     };
@@ -125,9 +131,11 @@ TEST_F(CamtStatementTest, OwnAccountAsIbanOrOtherIdentification) {
          "1234567.2024-03-05.140709000001", "1234567.2024-03-05"},
         // Identifications keep to 35 characters, an other identification to 34.
         {"ACCOUNT-1234567890-1234567890-1234567890", 5,
-         ingesprongen({"4<Id>", "5<Othr>", "6<Id>ACCOUNT-1234567890-1234567890-1234</Id>", "5</Othr>", "4</Id>"}),
+         ingesprongen(
+             {"4<Id>", "5<Othr>", "6<Id>ACCOUNT-1234567890-1234567890-1234</Id>", "5</Othr>", "4</Id>"}),
          "-1234567890-2024-03-05-140709000001", "90-1234567890-1234567890-2024-03-05"},
-        {"A&B <\"x\">", 5, ingesprongen({"4<Id>", "5<Othr>", "6<Id>A&amp;B &lt;&quot;x&quot;&gt;</Id>", "5</Othr>", "4</Id>"}),
+        {"A&B <\"x\">", 5,
+         ingesprongen({"4<Id>", "5<Othr>", "6<Id>A&amp;B &lt;&quot;x&quot;&gt;</Id>", "5</Othr>", "4</Id>"}),
          "A&amp;B &lt;&quot;x&quot;&gt;-2024-03-05-140709000001", "A&amp;B &lt;&quot;x&quot;&gt;-2024-03-05"},
     };
     tabel({{"240301", "C", "1"}});
@@ -153,8 +161,8 @@ TEST_F(CamtStatementTest, OwnAccountAsIbanOrOtherIdentification) {
 TEST_F(CamtStatementTest, CountersRunOverTheStatementsOfARun) {
     instelling("DAGAFSL", "true");
     leegTabel();
-    for (const char* dag : {"240301", "240302", "240303", "240304", "240305", "240306", "240307", "240308", "240309",
-                            "240310", "240311", "240312"})
+    for (const char* dag : {"240301", "240302", "240303", "240304", "240305", "240306", "240307", "240308",
+                            "240309", "240310", "240311", "240312"})
         voegToe({dag, "C", "1"});
     const struct {
         int variant;
@@ -163,13 +171,26 @@ TEST_F(CamtStatementTest, CountersRunOverTheStatementsOfARun) {
         const char* twaalfde;
         const char* ids;  // the three first statement identifications
     } gevallen[] = {
-        {1, "ElctrncSeqNb", {}, nullptr, "202403051407090130000001 202403051407090130000002 202403051407090130000003"},
-        {2, "ElctrncSeqNb", {u8("000000000000000001"), u8("000000000000000002"), u8("000000000000000003")},
-         "000000000000000012", nullptr},
-        {3, "ElctrncSeqNb", {u8("00001"), u8("00002"), u8("00003")}, "00012",
+        {1,
+         "ElctrncSeqNb",
+         {},
+         nullptr,
+         "202403051407090130000001 202403051407090130000002 202403051407090130000003"},
+        {2,
+         "ElctrncSeqNb",
+         {u8("000000000000000001"), u8("000000000000000002"), u8("000000000000000003")},
+         "000000000000000012",
+         nullptr},
+        {3,
+         "ElctrncSeqNb",
+         {u8("00001"), u8("00002"), u8("00003")},
+         "00012",
          "CAMT05300000000000000001 CAMT05300000000000000002 CAMT05300000000000000003"},
         {5, "ElctrncSeqNb", {u8("1"), u8("2"), u8("3")}, "12", nullptr},
-        {6, "ElctrncSeqNb", {u8("001"), u8("002"), u8("003")}, "012",
+        {6,
+         "ElctrncSeqNb",
+         {u8("001"), u8("002"), u8("003")},
+         "012",
          "20240305140709000000001 20240305140709000000002 20240305140709000000003"},
         {7, "LglSeqNb", {u8("1"), u8("2"), u8("3")}, "12", "2024030514070/1 2024030514070/2 2024030514070/3"},
     };
@@ -185,7 +206,8 @@ TEST_F(CamtStatementTest, CountersRunOverTheStatementsOfARun) {
             EXPECT_TRUE(nummers.isEmpty());
         }
         QStringList ids;
-        for (int n = 0; n < 3; ++n) ids.append(waarden(groep(r, QStringLiteral("<Stmt>"), n), QStringLiteral("Id")).value(0));
+        for (int n = 0; n < 3; ++n)
+            ids.append(waarden(groep(r, QStringLiteral("<Stmt>"), n), QStringLiteral("Id")).value(0));
         if (g.variant == 2) {
             EXPECT_EQ(ids, QStringList(3, u8("0123456789.2024-03-05")));
         } else if (g.ids) {
@@ -216,8 +238,10 @@ TEST_F(CamtStatementTest, BalanceGroupsPerVariant) {
         const QStringList r = regels(schrijf(g.variant));
         EXPECT_EQ(balansen(r), g.groepen);
         // The balances follow the account; the two forward balances of variant 1 are identical.
-        EXPECT_EQ(r.indexOf(groep(r, QStringLiteral("<Bal>"))[0]), r.indexOf(ingesprongen({"3</Acct>"})[0]) + 1);
-        if (g.variant == 1) EXPECT_EQ(groep(r, QStringLiteral("<Bal>"), 4), groep(r, QStringLiteral("<Bal>"), 5));
+        EXPECT_EQ(r.indexOf(groep(r, QStringLiteral("<Bal>"))[0]),
+                  r.indexOf(ingesprongen({"3</Acct>"})[0]) + 1);
+        if (g.variant == 1)
+            EXPECT_EQ(groep(r, QStringLiteral("<Bal>"), 4), groep(r, QStringLiteral("<Bal>"), 5));
     }
     EXPECT_EQ(groep(regels(schrijf(1)), QStringLiteral("<Bal>")),
               ingesprongen({"3<Bal>", "4<Tp>", "5<CdOrPrtry>", "6<Cd>PRCD</Cd>", "5</CdOrPrtry>", "4</Tp>",
@@ -233,11 +257,26 @@ TEST_F(CamtStatementTest, BalanceAmountsSignsAndDates) {
         const char* opening;  // PRCD and OPBD
         const char* closing;  // CLBD, CLAV and FWAV
     } gevallen[] = {
-        {"zero on the first of January", "-0,00", {"240101", "C", "0"}, "0.00 CRDT 2023-12-31", "0.00 CRDT 2024-01-01"},
-        {"debit on the first of March of a common year", "-1250,50", {"230301", "C", "1"}, "1250.50 DBIT 2023-02-28",
+        {"zero on the first of January",
+         "-0,00",
+         {"240101", "C", "0"},
+         "0.00 CRDT 2023-12-31",
+         "0.00 CRDT 2024-01-01"},
+        {"debit on the first of March of a common year",
+         "-1250,50",
+         {"230301", "C", "1"},
+         "1250.50 DBIT 2023-02-28",
          "1249.50 DBIT 2023-03-01"},
-        {"no grouping", "1000000,00", {"240301", "D", "0,01"}, "1000000.00 CRDT 2024-02-29", "999999.99 CRDT 2024-03-01"},
-        {"from credit into debit", "10,00", {"240610", "D", "25"}, "10.00 CRDT 2024-06-09", "15.00 DBIT 2024-06-10"},
+        {"no grouping",
+         "1000000,00",
+         {"240301", "D", "0,01"},
+         "1000000.00 CRDT 2024-02-29",
+         "999999.99 CRDT 2024-03-01"},
+        {"from credit into debit",
+         "10,00",
+         {"240610", "D", "25"},
+         "10.00 CRDT 2024-06-09",
+         "15.00 DBIT 2024-06-10"},
         {"first of a month", "5", {"240801", "C", "5"}, "5.00 CRDT 2024-07-31", "10.00 CRDT 2024-08-01"},
     };
     for (const auto& g : gevallen) {
@@ -246,8 +285,8 @@ TEST_F(CamtStatementTest, BalanceAmountsSignsAndDates) {
         tabel({g.rij});
         const QString o = u8(g.opening), s = u8(g.closing);
         EXPECT_EQ(balansen(regels(schrijf(1))),
-                  QStringList({u8("PRCD ") + o, u8("OPBD ") + o, u8("CLBD ") + s, u8("CLAV ") + s, u8("FWAV ") + s,
-                               u8("FWAV ") + s}));
+                  QStringList({u8("PRCD ") + o, u8("OPBD ") + o, u8("CLBD ") + s, u8("CLAV ") + s,
+                               u8("FWAV ") + s, u8("FWAV ") + s}));
     }
 }
 
@@ -274,28 +313,33 @@ TEST_F(CamtStatementTest, StatementsChainAndEachStartsOnItsOwnFirstDay) {
 }
 
 TEST_F(CamtStatementTest, TransactionsSummaryOfRabobank) {
-    const QStringList kop = ingesprongen({"3<TxsSummry>", "4<TtlNtries>", "5<NbOfNtries>5</NbOfNtries>",
-                                          "5<Sum>225.50</Sum>", "4</TtlNtries>", "4<TtlCdtNtries>",
-                                          "5<NbOfNtries>2</NbOfNtries>", "5<Sum>75.50</Sum>", "4</TtlCdtNtries>",
-                                          "4<TtlDbtNtries>", "5<NbOfNtries>3</NbOfNtries>", "5<Sum>150.00</Sum>",
-                                          "4</TtlDbtNtries>"});
+    const QStringList kop = ingesprongen(
+        {"3<TxsSummry>", "4<TtlNtries>", "5<NbOfNtries>5</NbOfNtries>", "5<Sum>225.50</Sum>", "4</TtlNtries>",
+         "4<TtlCdtNtries>", "5<NbOfNtries>2</NbOfNtries>", "5<Sum>75.50</Sum>", "4</TtlCdtNtries>",
+         "4<TtlDbtNtries>", "5<NbOfNtries>3</NbOfNtries>", "5<Sum>150.00</Sum>", "4</TtlDbtNtries>"});
     const auto codeTotaal = [](const char* aantal, const char* som, const char* ind, const char* familie) {
-        return QStringList{u8("\t\t\t\t<TtlNtriesPerBkTxCd>"), u8("\t\t\t\t\t<NbOfNtries>%1</NbOfNtries>").arg(u8(aantal)),
+        return QStringList{u8("\t\t\t\t<TtlNtriesPerBkTxCd>"),
+                           u8("\t\t\t\t\t<NbOfNtries>%1</NbOfNtries>").arg(u8(aantal)),
                            u8("\t\t\t\t\t<Sum>%1</Sum>").arg(u8(som)),
                            u8("\t\t\t\t\t<TtlNetNtryAmt>%1</TtlNetNtryAmt>").arg(u8(som)),
                            u8("\t\t\t\t\t<CdtDbtInd>%1</CdtDbtInd>").arg(u8(ind))} +
                ingesprongen({"5<BkTxCd>", "6<Domn>", "7<Cd>PMNT</Cd>", "7<Fmly>"}) +
                QStringList{u8("\t\t\t\t\t\t\t\t<Cd>%1</Cd>").arg(u8(familie))} +
-               ingesprongen({"8<SubFmlyCd>ESCT</SubFmlyCd>", "7</Fmly>", "6</Domn>", "6<Prtry>", "7<Cd>501</Cd>",
-                             "7<Issr>RABOBANK</Issr>", "6</Prtry>", "5</BkTxCd>", "4</TtlNtriesPerBkTxCd>"});
+               ingesprongen({"8<SubFmlyCd>ESCT</SubFmlyCd>", "7</Fmly>", "6</Domn>", "6<Prtry>",
+                             "7<Cd>501</Cd>", "7<Issr>RABOBANK</Issr>", "6</Prtry>", "5</BkTxCd>",
+                             "4</TtlNtriesPerBkTxCd>"});
     };
     const QStringList eind = ingesprongen({"3</TxsSummry>"});
 
-    tabel({{"240301", "D", "100"}, {"240301", "C", "70,50"}, {"240302", "D", "30"}, {"240302", "D", "20"},
+    tabel({{"240301", "D", "100"},
+           {"240301", "C", "70,50"},
+           {"240302", "D", "30"},
+           {"240302", "D", "20"},
            {"240303", "C", "5"}});
     const QStringList r = regels(schrijf(3));
     const QStringList samenvatting = groep(r, QStringLiteral("<TxsSummry>"));
-    EXPECT_EQ(samenvatting, kop + codeTotaal("3", "150.00", "DBIT", "ICDT") + codeTotaal("2", "75.50", "CRDT", "RCDT") + eind);
+    EXPECT_EQ(samenvatting, kop + codeTotaal("3", "150.00", "DBIT", "ICDT") +
+                                codeTotaal("2", "75.50", "CRDT", "RCDT") + eind);
     EXPECT_EQ(samenvatting.size(), 52);
     // After the last balance, before the first entry.
     EXPECT_EQ(r.indexOf(samenvatting.first()) - 1, r.lastIndexOf(ingesprongen({"3</Bal>"})[0]));
@@ -304,7 +348,8 @@ TEST_F(CamtStatementTest, TransactionsSummaryOfRabobank) {
     tabel({{"240301", "C", "50"}, {"240301", "C", "25,50"}});
     const QStringList alleenCredit = groep(regels(schrijf(3)), QStringLiteral("<TxsSummry>"));
     EXPECT_EQ(alleenCredit.size(), 33);
-    EXPECT_EQ(alleenCredit.mid(10, 3), ingesprongen({"5<NbOfNtries>0</NbOfNtries>", "5<Sum>0.00</Sum>", "4</TtlDbtNtries>"}));
+    EXPECT_EQ(alleenCredit.mid(10, 3),
+              ingesprongen({"5<NbOfNtries>0</NbOfNtries>", "5<Sum>0.00</Sum>", "4</TtlDbtNtries>"}));
     EXPECT_EQ(alleenCredit.mid(13, 19), codeTotaal("2", "75.50", "CRDT", "RCDT"));
 
     tabel({{"240301", "D", "50"}});

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
-#include <QXmlStreamReader>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/writers/CamtReader.h"
 #include "writers/CamtWriter.h"
 
 // Readable texts in the test output.
@@ -36,109 +36,6 @@ struct CamtTx {
 
 // The variants and the output type that selects each.
 inline constexpr int kCamtVarianten[] = {1, 2, 3, 5, 6, 7};
-
-// A statement as read back from a written file with an XML reader; amounts in cents, signed by
-// their credit/debit indicator.
-struct GelezenBalans {
-    QString code;
-    qint64 bedrag = 0;
-    QString datum;
-};
-struct GelezenCamtAfschrift {
-    QString id;
-    std::vector<GelezenBalans> balansen;
-    std::vector<qint64> boekingen;
-    bool heeftSamenvatting = false;
-    qint64 aantal = -1, som = -1, aantalCredit = -1, somCredit = -1, aantalDebet = -1, somDebet = -1;
-    QString van, tot;  // the period, when the variant writes one
-
-    qint64 balans(const char* code) const {
-        for (const GelezenBalans& b : balansen)
-            if (b.code == QLatin1String(code)) return b.bedrag;
-        ADD_FAILURE() << "no balance " << code << " in statement " << id.toStdString();
-        return 0;
-    }
-};
-struct GelezenCamt {
-    QString namespaceUri;
-    QString berichtId;
-    std::vector<GelezenCamtAfschrift> afschriften;
-    QString fout;  // the reader's error, empty when the file is well-formed
-};
-
-// "-12.50" in cents.
-inline qint64 camtCenten(const QString& t) {
-    const bool min = t.startsWith(u'-');
-    const QStringList delen = t.mid(min ? 1 : 0).split(u'.');
-    const qint64 c = delen.value(0).toLongLong() * 100 + (delen.value(1) + QStringLiteral("00")).left(2).toInt();
-    return min ? -c : c;
-}
-
-// Reads the statements of a CAMT.053 file: balances, entries and the transactions summary.
-inline GelezenCamt leesCamt(const QByteArray& bestand) {
-    GelezenCamt uit;
-    QXmlStreamReader r(bestand);
-    QStringList pad;
-    GelezenCamtAfschrift* a = nullptr;
-    GelezenBalans bal;
-    QString indicator, bedrag, aantal, som;
-    const auto teken = [](const QString& ind, const QString& b) {
-        const qint64 c = camtCenten(b);
-        return ind == u"DBIT" ? -c : c;
-    };
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            pad.append(r.name().toString());
-            const QString p = pad.join(u'/');
-            if (pad.size() == 1) uit.namespaceUri = r.namespaceUri().toString();
-            if (p.endsWith(u"BkToCstmrStmt/Stmt")) {
-                uit.afschriften.emplace_back();
-                a = &uit.afschriften.back();
-            }
-            if (p.endsWith(u"Stmt/Bal")) bal = {};
-            if (p.endsWith(u"Stmt/Ntry") || p.endsWith(u"Stmt/Bal")) indicator.clear();
-        } else if (r.isCharacters() && !r.isWhitespace()) {
-            const QString p = pad.join(u'/');
-            const QString t = r.text().toString();
-            if (p.endsWith(u"GrpHdr/MsgId")) uit.berichtId = t;
-            if (!a) continue;
-            if (p.endsWith(u"Stmt/Id")) a->id = t;
-            if (p.endsWith(u"Stmt/FrToDt/FrDtTm")) a->van = t;
-            if (p.endsWith(u"Stmt/FrToDt/ToDtTm")) a->tot = t;
-            if (p.endsWith(u"Bal/Tp/CdOrPrtry/Cd")) bal.code = t;
-            if (p.endsWith(u"Bal/Amt") || p.endsWith(u"Stmt/Ntry/Amt")) bedrag = t;
-            if (p.endsWith(u"Bal/CdtDbtInd") || p.endsWith(u"Stmt/Ntry/CdtDbtInd")) indicator = t;
-            if (p.endsWith(u"Bal/Dt/Dt")) bal.datum = t;
-            if (p.endsWith(u"NbOfNtries")) aantal = t;
-            if (p.endsWith(u"Sum")) som = t;
-        } else if (r.isEndElement()) {
-            const QString p = pad.join(u'/');
-            if (a && p.endsWith(u"Stmt/Bal")) {
-                bal.bedrag = teken(indicator, bedrag);
-                a->balansen.push_back(bal);
-            }
-            if (a && p.endsWith(u"Stmt/Ntry")) a->boekingen.push_back(teken(indicator, bedrag));
-            if (a && p.endsWith(u"TxsSummry/TtlNtries")) {
-                a->heeftSamenvatting = true;
-                a->aantal = aantal.toLongLong();
-                a->som = camtCenten(som);
-            }
-            if (a && p.endsWith(u"TxsSummry/TtlCdtNtries")) {
-                a->aantalCredit = aantal.toLongLong();
-                a->somCredit = camtCenten(som);
-            }
-            if (a && p.endsWith(u"TxsSummry/TtlDbtNtries")) {
-                a->aantalDebet = aantal.toLongLong();
-                a->somDebet = camtCenten(som);
-            }
-            if (p.endsWith(u"BkToCstmrStmt/Stmt")) a = nullptr;
-            pad.removeLast();
-        }
-    }
-    if (r.hasError()) uit.fout = r.errorString();
-    return uit;
-}
 
 // CAMT.053 writer tests: a fixed clock (5 March 2024, 14:07:09, one hour ahead of UTC) and the
 // statement header of the worked examples.
@@ -184,7 +81,9 @@ class CamtTest : public KastrelTest {
     }
 
     QString pad(const char* naam = "afschrift.xml") const { return uit.path(u8(naam)); }
-    QStringList bestanden() const { return QDir(uit.root()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList bestanden() const {
+        return QDir(uit.root()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
     static QStringList logRegels() {
         QStringList r;
         for (const QString& s : ErrorLog::sLogRegels.items()) r.append(s);
@@ -209,7 +108,8 @@ class CamtTest : public KastrelTest {
         EXPECT_TRUE(bestand.endsWith("\r\n"));
         QStringList r = QString::fromUtf8(bestand).split(QStringLiteral("\r\n"));
         if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
-        for (const QString& regel : r) EXPECT_FALSE(regel.contains(u'\n') || regel.contains(u'\r')) << regel.toStdString();
+        for (const QString& regel : r)
+            EXPECT_FALSE(regel.contains(u'\n') || regel.contains(u'\r')) << regel.toStdString();
         return r;
     }
     // Lines written as the tables give them: the number of TABs in front, then the line.
@@ -251,7 +151,8 @@ class CamtTest : public KastrelTest {
         const QString open = u'<' + tag + u'>', sluit = QStringLiteral("</") + tag + u'>';
         for (const QString& regel : r) {
             const QString t = regel.trimmed();
-            if (t.startsWith(open) && t.endsWith(sluit)) uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
+            if (t.startsWith(open) && t.endsWith(sluit))
+                uit.append(t.mid(open.size(), t.size() - open.size() - sluit.size()));
         }
         return uit;
     }

@@ -32,13 +32,20 @@ TEST(CamtText, Escaping) {
         {u8("regel 1\r\nregel 2"), "regel 1&#xD;&#xA;regel 2"},
         {u8("a\nb\rc"), "a&#xA;b&#xD;c"},
         {u8("zeg \"ja\" of 'nee'"), "zeg &quot;ja&quot; of &apos;nee&apos;"},
-        {u8("ein\x1A""de"), "einde"},
+        {u8("ein\x1A"
+            "de"),
+         "einde"},
         {u8("tab\tblijft"), "tab\tblijft"},
         {u8("café Müller Ω €"), "café Müller Ω €"},
         {u8("😀 twee eenheden"), "😀 twee eenheden"},
         // What XML 1.0 does not allow is dropped: C0 controls other than TAB, LF and CR, U+FFFE,
         // U+FFFF and unpaired surrogates.
-        {u8("a\x01""b\x0B""c\x0C""d\x1F""e\x7F"), "abcde\x7F"},
+        {u8("a\x01"
+            "b\x0B"
+            "c\x0C"
+            "d\x1F"
+            "e\x7F"),
+         "abcde\x7F"},
         {u8("x") + QChar(0xFFFE) + QChar(0xFFFF) + u8("y"), "xy"},
         {u8("los") + QChar(0xD800) + u8("hoog") + QChar(0xDC00) + u8("laag"), "loshooglaag"},
         {QString(QChar(0xDC00)) + QChar(0xD83D), ""},

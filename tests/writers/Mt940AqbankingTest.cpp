@@ -31,12 +31,6 @@ TEST_F(Mt940AqbankingTest, EveryDialectHasValidDatesAndItsTransactions) {
         r.removeIf([](const QString& regel) { return regel.startsWith(u'-') || regel.startsWith(u'{'); });
         const AqbankingRead gelezen =
             judgeAqbanking(dir.write(QStringLiteral("aqbanking.sta"), r.join(QStringLiteral("\r\n")).toUtf8()));
-        if (gelezen.uitvoer.contains(QStringLiteral("Missing customer reference"))) {
-            // This reader demands a reference in every ":61:"; these dialects write none, as the banks do.
-            EXPECT_TRUE(soort == 11 || soort == 12 || soort == 13 || soort == 14 || soort == 16 || soort == 17)
-                << gelezen.uitvoer.toStdString();
-            continue;
-        }
         ASSERT_EQ(gelezen.exitCode, 0) << gelezen.uitvoer.toStdString() << bestand.toStdString();
         ASSERT_EQ(gelezen.transacties.size(), qsizetype(rijen.size())) << gelezen.transacties.join(u'\n').toStdString();
         QStringList bedragen;

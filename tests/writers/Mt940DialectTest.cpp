@@ -81,6 +81,12 @@ TEST_F(Mt940DialectTest, Dialect01IngOldStyle) {
             {"empty code",
              {"230115", "C", "12,34", "", "", "", "", ""},
              {":61:230115C12,34NOV NONREF", ":86:"}},
+            {"code in lower case with a mark",
+             {"230115", "D", "7", "", "x", "", "", "b-a"},
+             {":61:230115D7,00NBA NONREF", ":86:x"}},
+            {"code of marks and blanks only",
+             {"230115", "D", "7", "", "x", "", "", " :/"},
+             {":61:230115D7,00NOV NONREF", ":86:x"}},
             {"no name",
              {"230115", "C", "12,34", "", "Factuur 12", "123456789"},
              {":61:230115C12,34NOV NONREF", ":86:123456789 Factuur 12"}},
@@ -337,10 +343,14 @@ TEST_F(Mt940DialectTest, Dialect11Asn) {
     const std::string blanco(65, ' ');
     const std::string leeg = ":86: " + std::string(60, ' ');
     const std::string een = ":86:1 " + std::string(59, ' ');
+    const std::string naamregel18 = ":86:NL91ABNA0417164300 " + std::string(42, ' ');
     gevallen(11, {
                      {"no counter-account, name of blanks",
                       {"230115", "C", "12,34", "  ", "", "", "", "", "230116"},
-                      {":61:2301150116C12,34NIOB", leeg.c_str(), blanco.c_str(), ""}},
+                      {":61:2301150116C12,34NIOBNONREF", leeg.c_str(), blanco.c_str(), ""}},
+                     {"counter-account past 16 characters",
+                      {"230115", "C", "1", "", "Huur", "NL91ABNA0417164300"},
+                      {":61:2301150115C1,00NIOBNL91ABNA04171643", naamregel18.c_str(), blanco.c_str(), "Huur"}},
                      {"description that starts like a tag",
                       {"230115", "D", "1", "", ":62F:C230115EUR9,99", "1"},
                       {":61:2301150115D1,00NIOB1", een.c_str(), blanco.c_str(), " 62F:C230115EUR9,99"}},
@@ -402,9 +412,14 @@ TEST_F(Mt940DialectTest, Dialect13KnabStructured) {
              {"230115", "C", "12,34", "Jansen", "Factuur 12", "123456789", "R1", "", "230116"},
              {":61:2301150116C12,34N650R1//B6B0000000000001",
               ":86:/TRTP/SEPA OVERBOEKING/IBAN/123456789/BIC//NAME/Jansen/EREF/R", "1/REMI/Factuur 12"}},
+            {"end-to-end reference past 16 characters",
+             {"230115", "C", "12,34", "Jansen", "Factuur 12", "123456789", "E2E-2024-0001-ABCDEFGHIJKL", "", "230116"},
+             {":61:2301150116C12,34N650E2E-2024-0001-AB//B6B0000000000001",
+              ":86:/TRTP/SEPA OVERBOEKING/IBAN/123456789/BIC//NAME/Jansen/EREF/E",
+              "2E-2024-0001-ABCDEFGHIJKL/REMI/Factuur 12"}},
             {"reference of blanks",
              {"230115", "C", "12,34", "Jansen", "Factuur 12", "123456789", "  ", "", "230116"},
-             {":61:2301150116C12,34N650//B6B0000000000001",
+             {":61:2301150116C12,34N650NONREF//B6B0000000000001",
               ":86:/TRTP/SEPA OVERBOEKING/IBAN/123456789/BIC//NAME/Jansen/EREF//", "REMI/Factuur 12"}},
         });
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "tests/writers/Mt940TestSupport.h"
 
 using namespace Conversie;
@@ -146,6 +148,21 @@ TEST_F(Mt940WriterTest, FileThatCannotBeCreatedIsReportedInEightLines) {
     EXPECT_EQ(l[5], QStringLiteral("Controleer de map en de rechten."));
     EXPECT_EQ(l[6], QString());
     EXPECT_EQ(l[7], QString(78, u'-'));
+}
+
+// A pipe (or device) of the target's name would be replaced by a regular file through the rename of
+// the temporary file: it is refused and stays what it was.
+TEST_F(Mt940WriterTest, ATargetThatIsNoRegularFileIsRefused) {
+    const QString pijp = uit.path(QStringLiteral("afschrift.sta"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pijp).constData(), 0600), 0);
+    tabel({{"230115", "C", "1"}});
+    EXPECT_FALSE(Exportformaten::SchrijfMT940(pijp, kNu));
+    EXPECT_TRUE(log().contains(QStringLiteral("Geen gewoon bestand"))) << log().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pijp).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(uit.root()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("afschrift.sta")});  // no temporary file left behind
 }
 
 TEST_F(Mt940WriterTest, SplitStopsAtTheFileThatCannotBeCreated) {

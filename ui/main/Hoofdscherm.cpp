@@ -35,7 +35,7 @@ QPointer<Hoofdscherm> Hoofdscherm::instance_;
 Hoofdscherm::Hoofdscherm(QWidget* parent) : QMainWindow(parent), ui(new Ui::Hoofdscherm) {
     if (!instance_) {
         instance_ = this;
-        // The windows that centre themselves over the main window find it here.
+        // The other windows place themselves over this one.
         windows::setMainWindow(this);
     }
     CreateControls();

@@ -2,9 +2,14 @@
 
 #include "core/Host.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/windows/WindowAPIexport.h"
+#include "ui/windows/WindowAccNoTranformatie.h"
+#include "ui/windows/WindowBankrekeningenTonen.h"
+#include "ui/windows/WindowCodesTonen.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 #include "ui/windows/WindowWordsFilter.h"
 #include "ui/windows/WindowsAfschriftnrINST.h"
+#include "ui/windows/fBanknrInvoer.h"
 
 namespace {
 
@@ -21,10 +26,11 @@ QString notAvailableText(const QString& window) {
 void openAndImport(Hoofdscherm&) { notAvailable(QStringLiteral("Selecteer bestand")); }
 void saveStatement(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
 void pressSaveButton(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
-void openAccountingExport(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAPIexport")); }
-void openAccountsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowBankrekeningenTonen")); }
-void openBankDefinitionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowCodesTonen")); }
-void openAccountTransformationWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAccNoTranformatie")); }
+// Centred over the main window's content area; returns when the window has closed.
+void openAccountingExport(Hoofdscherm& venster) { WindowAPIexport::Open(venster.geometry()); }
+void openAccountsWindow(Hoofdscherm&) { WindowBankrekeningenTonen::ImplicitInstance()->exec(); }
+void openBankDefinitionsWindow(Hoofdscherm&) { WindowCodesTonen::ImplicitInstance()->exec(); }
+void openAccountTransformationWindow(Hoofdscherm&) { WindowAccNoTranformatie::ImplicitInstance()->exec(); }
 void openStatementNumberWindow(Hoofdscherm&) { WindowsAfschriftnrINST::ImplicitInstance()->exec(); }
 void openFilterWordsWindow(Hoofdscherm&) { WindowWordsFilter::ImplicitInstance()->exec(); }
 void openTransactionsWindow(Hoofdscherm& venster) {
@@ -43,7 +49,6 @@ void makeClientFolderShortcut(Hoofdscherm&) { notAvailable(QStringLiteral("Snelk
 void checkVersionNow(Hoofdscherm&) { notAvailable(QStringLiteral("Update check")); }
 // No version server is asked yet: no newer version is known.
 bool checkVersion(QString*) { return true; }
-bool askOwnAccount(QWidget*, QString&, QString&) {
-    notAvailable(QStringLiteral("Bankrekening"));
-    return false;
+bool askOwnAccount(QWidget*, QString& account, QString& currency) {
+    return fBanknrInvoer::VraagRekening(account, currency);
 }

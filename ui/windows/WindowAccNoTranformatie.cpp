@@ -32,6 +32,8 @@ WindowAccNoTranformatie* WindowAccNoTranformatie::ImplicitInstance() {
 WindowAccNoTranformatie::WindowAccNoTranformatie() : ui(std::make_unique<Ui::WindowAccNoTranformatie>()) {
     ui->setupUi(this);
     richtVensterIn(this);
+    // A document window, not a dialog frame; its opener still shows it modally.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont vet = ui->GPuitleg->font();
     vet.setBold(true);
     ui->GPuitleg->setFont(vet);
