@@ -16,6 +16,9 @@
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
+#include "ui/windows/WindowSHOWtransactions.h"
+#include "ui/windows/WindowWordsFilter.h"
+#include "ui/windows/WindowsAfschriftnrINST.h"
 #include "ui/windows/WindowEdit.h"
 #include "ui/windows/WindowMessage.h"
 #include "ui/windows/WindowSupport.h"
@@ -67,9 +70,13 @@ void openAccountingExport(Hoofdscherm& venster) { WindowAPIexport::Open(venster.
 void openAccountsWindow(Hoofdscherm&) { WindowBankrekeningenTonen::ImplicitInstance()->exec(); }
 void openBankDefinitionsWindow(Hoofdscherm&) { WindowCodesTonen::ImplicitInstance()->exec(); }
 void openAccountTransformationWindow(Hoofdscherm&) { WindowAccNoTranformatie::ImplicitInstance()->exec(); }
-void openStatementNumberWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowsAfschriftnrINST")); }
-void openFilterWordsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowWordsFilter")); }
-void openTransactionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowSHOWtransactions")); }
+void openStatementNumberWindow(Hoofdscherm&) { WindowsAfschriftnrINST::ImplicitInstance()->exec(); }
+void openFilterWordsWindow(Hoofdscherm&) { WindowWordsFilter::ImplicitInstance()->exec(); }
+void openTransactionsWindow(Hoofdscherm& venster) {
+    WindowSHOWtransactions* lijst = WindowSHOWtransactions::ImplicitInstance();
+    lijst->zetSaldoVelden(venster.TBbeginsaldo(), venster.TBeindsaldo());
+    lijst->exec();
+}
 void openInfoTextWindow(Hoofdscherm& venster) {
     windows::setMainWindow(&venster);
     ShowInfotextWindow::ImplicitInstance()->exec();

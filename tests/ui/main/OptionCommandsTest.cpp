@@ -14,8 +14,10 @@
 #include "ui/windows/WindowAPIexport.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -304,8 +306,6 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         {[&] { w.SelecteerBestandToolStripMenuItem()->trigger(); }, "Selecteer bestand"},
         {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
         {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
-        {[&] { w.MIafschriftNRinstel()->trigger(); }, "WindowsAfschriftnrINST"},
-        {[&] { w.PBfilteraanpassen()->click(); }, "WindowWordsFilter"},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.window);
@@ -322,8 +322,7 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
     const struct {
         QAbstractButton* button;
         const char* window;
-    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"},
-                   {w.butToonTrans(), "WindowSHOWtransactions"}};
+    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.window);
         recorder.messages.clear();
@@ -350,6 +349,53 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
     QTimer::singleShot(0, closeInfo);
     w.BBinfo()->click();
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, TheReviewAndOptionWindowsOpenFromTheirCommands) {
+    Hoofdscherm& w = openWindow();
+    // Answers the window the command opens: names its class, then acts in it.
+    const auto answer = [](const char* className, std::function<void(QWidget*)> act) {
+        QTimer::singleShot(0, [className, act] {
+            QWidget* open = QApplication::activeModalWidget();
+            ASSERT_NE(open, nullptr);
+            EXPECT_STREQ(open->metaObject()->className(), className);
+            act(open);
+            if (open->isVisible()) open->close();
+        });
+    };
+    const auto press = [](QWidget* window, const char* button) {
+        auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    };
+
+    // The transaction list reads and writes the main window's balance fields.
+    Conversie::iAantalTransacties = 2;
+    Conversie::sDatum.set(1, QStringLiteral("240131"));
+    Conversie::sBedrag.set(1, QStringLiteral("12,5"));
+    Conversie::sDC.set(1, QStringLiteral("D"));
+    Conversie::sDatum.set(2, QStringLiteral("240201"));
+    Conversie::sBedrag.set(2, QStringLiteral("100,00"));
+    Conversie::sDC.set(2, QStringLiteral("C"));
+    Conversie::dTotaal = 100.0;
+    w.TBbeginsaldo()->setText(QStringLiteral("1000,00"));
+    w.butToonTrans()->setEnabled(true);
+    answer("WindowSHOWtransactions", [&](QWidget* list) { press(list, "PBOK"); });
+    w.butToonTrans()->click();
+    EXPECT_EQ(w.TBeindsaldo()->text(), QStringLiteral("1087,50"));
+    EXPECT_DOUBLE_EQ(Conversie::dTotaal, 87.5);
+
+    answer("WindowWordsFilter", [&](QWidget* filter) {
+        filter->findChild<QLineEdit*>(QStringLiteral("TFtoevoegen"))->setText(QStringLiteral("Rente"));
+        press(filter, "PBadd");
+        press(filter, "PBOK");
+    });
+    w.PBfilteraanpassen()->click();
+    EXPECT_EQ(ini("FILTERDESC"), QStringLiteral("Rente"));
+
+    answer("WindowsAfschriftnrINST", [](QWidget*) {});
+    w.MIafschriftNRinstel()->trigger();
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(MainWindowTest, ManagingTheApiConnectionsHandsSetupToTheExportWindow) {
