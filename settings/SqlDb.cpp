@@ -109,6 +109,11 @@ SqlStatement& SqlStatement::bind(int index, double value) {
     return *this;
 }
 
+SqlStatement& SqlStatement::bindInt64(int index, qint64 value) {
+    check(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
 SqlStatement& SqlStatement::bindNull(int index) {
     check(sqlite3_bind_null(stmt_, index));
     return *this;
@@ -144,6 +149,7 @@ QString SqlStatement::text(int column) const {
 }
 
 double SqlStatement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+qint64 SqlStatement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 bool SqlStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 SqlTransaction::SqlTransaction(SqlDb& db) : db_(db) { db_.exec("BEGIN TRANSACTION;"); }

@@ -61,6 +61,7 @@ public:
     // Parameters count from 1.
     SqlStatement& bind(int index, const QString& text);
     SqlStatement& bind(int index, double value);
+    SqlStatement& bindInt64(int index, qint64 value);
     SqlStatement& bindNull(int index);
 
     // Steps once: true when a row is ready, false when done.
@@ -73,6 +74,7 @@ public:
     QString columnName(int column) const;
     QString text(int column) const;  // columns count from 0; NULL gives ""
     double real(int column) const;
+    qint64 int64(int column) const;
     bool isNull(int column) const;
 
 private:

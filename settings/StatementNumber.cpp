@@ -21,6 +21,62 @@ qint64 iLeidendGetal(const QString& tekst) {
     return negatief ? -waarde : waarde;
 }
 
+namespace {
+
+QString sLeesTag(SqlDb& db, const QString& tag) {
+    SqlStatement q = db.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
+    q.bind(1, tag);
+    QString info;
+    int rijen = 0;
+    while (q.next())
+        if (++rijen == 1) info = q.text(0);
+    return rijen == 1 ? info : QString();
+}
+
+bool bAutomatisch(SqlDb& db) {
+    return sLeesTag(db, QStringLiteral("AFSCHRNRTYPE")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0;
+}
+
+QString sOpgevuld(qint64 n, int iCijfers) {
+    const QString cijfers = QString::number(n);
+    return cijfers.size() >= iCijfers ? cijfers : sHerhaal(QStringLiteral("0"), iCijfers - cijfers.size()) + cijfers;
+}
+
+}  // namespace
+
+QString sVolgendAfschriftnummer(int iCijfers, qint64* nummer, bool* ok) {
+    if (ok) *ok = false;
+    SqlDb db = OpenDatabase();
+    if (!db) return QString();
+    qint64 n = 0;
+    try {
+        n = iLeidendGetal(sLeesTag(db, QStringLiteral("AFSCHRNR")));
+    } catch (const SqlError&) {
+        return QString();
+    }
+    if (nummer) *nummer = n;
+    if (ok) *ok = true;
+    return sOpgevuld(n, iCijfers);
+}
+
+bool BevestigAfschriftnummer(qint64 nummer) {
+    SqlDb db = OpenDatabase();
+    if (!db) return false;
+    try {
+        SqlTransaction transactie(db);
+        if (bAutomatisch(db) && iLeidendGetal(sLeesTag(db, QStringLiteral("AFSCHRNR"))) <= nummer) {
+            db.prepare("DELETE FROM Algemeen WHERE Tag = 'AFSCHRNR'").run();
+            db.prepare("INSERT INTO Algemeen (Tag, Info) VALUES ('AFSCHRNR', ?)")
+                .bind(1, QString::number(nummer + 1))
+                .run();
+        }
+        transactie.commit();
+    } catch (const SqlError&) {
+        return false;
+    }
+    return true;
+}
+
 QString sAfschriftnummer(int iCijfers, bool* ok) {
     if (ok) *ok = false;
     // One connection and one transaction: the number handed out is the one stored before, and the
@@ -29,18 +85,9 @@ QString sAfschriftnummer(int iCijfers, bool* ok) {
     if (!db) return QString();
     qint64 n = 0;
     try {
-        auto lees = [&](const QString& tag) {
-            SqlStatement q = db.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
-            q.bind(1, tag);
-            QString info;
-            int rijen = 0;
-            while (q.next())
-                if (++rijen == 1) info = q.text(0);
-            return rijen == 1 ? info : QString();
-        };
         SqlTransaction transactie(db);
-        n = iLeidendGetal(lees(QStringLiteral("AFSCHRNR")));
-        if (lees(QStringLiteral("AFSCHRNRTYPE")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0) {
+        n = iLeidendGetal(sLeesTag(db, QStringLiteral("AFSCHRNR")));
+        if (bAutomatisch(db)) {
             db.prepare("DELETE FROM Algemeen WHERE Tag = 'AFSCHRNR'").run();
             db.prepare("INSERT INTO Algemeen (Tag, Info) VALUES ('AFSCHRNR', ?)").bind(1, QString::number(n + 1)).run();
         }
@@ -48,10 +95,8 @@ QString sAfschriftnummer(int iCijfers, bool* ok) {
     } catch (const SqlError&) {
         return QString();
     }
-
-    const QString cijfers = QString::number(n);
     if (ok) *ok = true;
-    return cijfers.size() >= iCijfers ? cijfers : sHerhaal(QStringLiteral("0"), iCijfers - cijfers.size()) + cijfers;
+    return sOpgevuld(n, iCijfers);
 }
 
 QString sTransformeerIBAN(const QString& sRekening) {

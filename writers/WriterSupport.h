@@ -53,7 +53,7 @@ class Uitvoerbestand {
     static constexpr qsizetype kBlok = 1 << 16;
 
     void leeg();
-    void schrijfAlles(QByteArrayView blok);
+    void schrijfAlles(const char* data, qint64 lengte);
     Schrijffout bestandsfout() const;
 
     QSaveFile f_;

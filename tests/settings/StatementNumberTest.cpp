@@ -97,3 +97,55 @@ TEST_F(StatementNumberTest, CoreReadsTheRealSettings) {
     INIschrijf(QStringLiteral("FILTERDESC"), 1, QStringLiteral("BV|Termijn"), false);
     EXPECT_EQ(sFilterOmschrijving(QStringLiteral("Huur termijn 3 Jansen BV")), QStringLiteral("Huur  3 Jansen "));
 }
+
+TEST_F(StatementNumberTest, TheNextNumberIsStoredOnlyWhenTheStatementIsConfirmed) {
+    struct Case {
+        const char* nummer;
+        const char* soort;
+        const char* shown;
+        const char* afterConfirm;
+    };
+    const Case cases[] = {
+        {"41", "A", "00041", "42"},
+        {"41", "a", "00041", "42"},
+        {"41", "G", "00041", "41"},
+        {"", "A", "00000", "1"},
+        {"123456", "A", "123456", "123457"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nummer + std::string("/") + c.soort);
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QString::fromUtf8(c.nummer)));
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QString::fromUtf8(c.soort)));
+        qint64 n = -1;
+        bool ok = false;
+        EXPECT_EQ(sVolgendAfschriftnummer(5, &n, &ok), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(sVolgendAfschriftnummer(5, &n), QString::fromUtf8(c.shown));
+        EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromUtf8(c.nummer));
+        ASSERT_TRUE(BevestigAfschriftnummer(n));
+        EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromUtf8(c.afterConfirm));
+    }
+}
+
+TEST_F(StatementNumberTest, ConfirmingNeverLowersANumberStoredMeanwhile) {
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("41")));
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    qint64 n = 0;
+    sVolgendAfschriftnummer(5, &n);
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("60")));
+    ASSERT_TRUE(BevestigAfschriftnummer(n));
+    EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("60"));
+}
+
+TEST_F(StatementNumberTest, ConfirmingFailsWhenTheNumberCannotBeStored) {
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("41")));
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    exec("CREATE TRIGGER vol BEFORE INSERT ON Algemeen BEGIN SELECT RAISE(ABORT, 'vol'); END");
+    EXPECT_FALSE(BevestigAfschriftnummer(41));
+    EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+    loseKey();
+    bool ok = true;
+    EXPECT_EQ(sVolgendAfschriftnummer(5, nullptr, &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(BevestigAfschriftnummer(41));
+}

@@ -2,6 +2,7 @@
 
 #include "core/Host.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/windows/WindowAPIexport.h"
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
@@ -22,7 +23,8 @@ QString notAvailableText(const QString& window) {
 void openAndImport(Hoofdscherm&) { notAvailable(QStringLiteral("Selecteer bestand")); }
 void saveStatement(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
 void pressSaveButton(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
-void openAccountingExport(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAPIexport")); }
+// Centred over the main window's content area; returns when the window has closed.
+void openAccountingExport(Hoofdscherm& venster) { WindowAPIexport::Open(venster.geometry()); }
 void openAccountsWindow(Hoofdscherm&) { WindowBankrekeningenTonen::ImplicitInstance()->exec(); }
 void openBankDefinitionsWindow(Hoofdscherm&) { WindowCodesTonen::ImplicitInstance()->exec(); }
 void openAccountTransformationWindow(Hoofdscherm&) { WindowAccNoTranformatie::ImplicitInstance()->exec(); }

@@ -5,6 +5,7 @@
 #include "import/LeesBankbestand.h"
 #include "settings/OptionSettings.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/windows/WindowAPIexport.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -297,7 +298,6 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
         {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
         {[&] { w.MBewerkINIbestand()->trigger(); }, "WindowEdit"},
-        {[&] { w.MIbeheerAPI()->trigger(); }, "WindowAPIexport"},
         {[&] { w.MIafschriftNRinstel()->trigger(); }, "WindowsAfschriftnrINST"},
         {[&] { w.InstMsnelkoppeling()->trigger(); }, "Snelkoppeling klantmap"},
         {[&] { w.HelpHelp()->trigger(); }, "Helpinfo"},
@@ -336,8 +336,25 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
 }
 
 TEST_F(MainWindowTest, ManagingTheApiConnectionsHandsSetupToTheExportWindow) {
-    openWindow().MIbeheerAPI()->trigger();
-    EXPECT_EQ(Conversie::sDialoogTekst, QStringLiteral("SETUP"));
+    Hoofdscherm& w = openWindow();
+    QRect seen, main;
+    QString handOver = QStringLiteral("not opened");
+    bool sendVisible = true;
+    // Looks at the export window while the command waits for it, then closes it.
+    QTimer::singleShot(0, [&] {
+        WindowAPIexport* e = WindowAPIexport::ImplicitInstance();
+        seen = e->geometry();
+        main = w.geometry();
+        handOver = Conversie::sDialoogTekst;
+        sendVisible = e->PBverzenden()->isVisible();
+        e->PBannuleren()->click();
+    });
+    w.MIbeheerAPI()->trigger();
+    // Connection management: the lower window, over the middle of the main window.
+    EXPECT_EQ(seen, QRect(main.left() + (main.width() - 732) / 2, main.top() + (main.height() - 300) / 2, 732, 300));
+    EXPECT_TRUE(handOver.isEmpty()) << "the window takes SETUP when it opens";
+    EXPECT_FALSE(sendVisible);
+    EXPECT_TRUE(Conversie::sDialoogTekst.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheInfoButtonHandsTheRecognitionTextToTheInfoWindow) {

@@ -1,0 +1,64 @@
+#include "export/BankStatementLine.h"
+
+#include "core/Conversie.h"
+#include "core/SortTransactions.h"
+
+#include <QRegularExpression>
+
+QString sKnipUtf8(const QString& tekst, qsizetype bytes) {
+    qsizetype gebruikt = 0;
+    qsizetype i = 0;
+    while (i < tekst.size()) {
+        const char32_t c = tekst[i].unicode();
+        const bool paar = QChar::isHighSurrogate(c) && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate();
+        const qsizetype lengte = paar ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (gebruikt + lengte > bytes) break;
+        gebruikt += lengte;
+        i += paar ? 2 : 1;
+    }
+    return i == tekst.size() ? tekst : tekst.left(i);
+}
+
+QString sBedragTekst(double dBedrag) {
+    const QString tekst = QString::number(dBedrag, 'f', 2);
+    return tekst == u"-0.00" ? QStringLiteral("0.00") : tekst;
+}
+
+namespace Conversie {
+
+bool RegelUitTransactie(int i, BankStatementLine& regel) {
+    static const QRegularExpression getal(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
+    QString bedrag = sBedrag[i];
+    const qsizetype komma = bedrag.indexOf(u',');
+    if (komma >= 0) bedrag[komma] = u'.';
+    if (!getal.match(bedrag).hasMatch()) return false;
+    const double waarde = bedrag.toDouble();
+
+    const QString d = sDatum[i];
+    regel = BankStatementLine();
+    regel.sDatum = QStringLiteral("20") + d.left(2) + u'-' + d.mid(2, 2) + u'-' + d.right(2);
+    regel.dBedrag = sDC[i] == u"C" ? waarde : -waarde;
+    regel.sTegrek = sTegrek[i];
+    regel.sOmschr = sOmschr[i];
+    regel.sNaam = sNaam[i];
+    return true;
+}
+
+bool BouwAfschriftregels(QList<BankStatementLine>& regels, int* iFoutRij) {
+    SorteerTransacties();
+    regels.clear();
+    regels.reserve(iAantalTransacties);
+    bool goed = true;
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
+        BankStatementLine regel;
+        if (goed && !RegelUitTransactie(i, regel)) {
+            goed = false;
+            if (iFoutRij) *iFoutRij = i;
+        }
+        if (goed) regels.append(regel);
+    }
+    return goed;
+}
+
+}  // namespace Conversie

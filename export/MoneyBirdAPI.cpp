@@ -1,0 +1,167 @@
+#include "export/MoneyBirdAPI.h"
+
+#include "export/MoneybirdJson.h"
+#include "platform/HttpClient.h"
+#include "settings/IniFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool bAlleenCijfers(const QString& tekst) {
+    if (tekst.isEmpty()) return false;
+    for (const QChar c : tekst)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool bIs2xx(int status) { return status >= 200 && status <= 299; }
+
+}  // namespace
+
+MoneyBirdAPI::MoneyBirdAPI() : host(standaardHost()) {}
+
+QUrl MoneyBirdAPI::standaardHost() {
+    const QString ingesteld = Conversie::sINIlees(QStringLiteral("MONEYBIRDHOST"), 1).trimmed();
+    return QUrl(ingesteld.isEmpty() ? QStringLiteral("https://moneybird.com") : ingesteld);
+}
+
+// A key that would break the request header is not sent.
+bool MoneyBirdAPI::bKanVragen() {
+    for (const QChar c : sAccessToken) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            bError = true;
+            sErrorMessage = QStringLiteral("De API-sleutel bevat tekens die niet kunnen worden verzonden.");
+            return false;
+        }
+    }
+    return true;
+}
+
+platform::HttpResponse MoneyBirdAPI::verzoek(const QByteArray& methode, const QString& pad, const QByteArray& body) const {
+    platform::HttpRequest r;
+    r.method = methode;
+    r.url = host;
+    QString basis = host.path();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    r.url.setPath(basis + pad);
+    r.headers = {{"Authorization", "Bearer " + sAccessToken.toUtf8()}, {"Content-Type", "application/json"}};
+    r.body = body;
+    r.deadlineMs = iDeadlineMs;
+    return platform::httpRequest(r);
+}
+
+QString MoneyBirdAPI::sZonderSleutel(QString tekst) const {
+    if (!sAccessToken.isEmpty()) tekst.replace(sAccessToken, QStringLiteral("***"));
+    return tekst;
+}
+
+QString MoneyBirdAPI::sVerbindingsfout(const platform::HttpResponse& a) const {
+    switch (a.error) {
+    case platform::HttpError::TimeOut:
+        return QStringLiteral("Geen antwoord van Moneybird binnen %1 seconden.").arg(QString::number(iDeadlineMs / 1000.0));
+    case platform::HttpError::TooLarge: return QStringLiteral("Het antwoord van Moneybird is te groot.");
+    case platform::HttpError::RefusedScheme:
+        return QStringLiteral("Het adres van Moneybird wordt geweigerd: alleen https is toegestaan.");
+    default: return sZonderSleutel(QStringLiteral("Geen verbinding met Moneybird: ") + a.reason);
+    }
+}
+
+// The status and, when the answer is a JSON object with an error, that error in short.
+QString MoneyBirdAPI::sStatusfout(const platform::HttpResponse& a) const {
+    if (a.status == 0) return QStringLiteral("Moneybird gaf geen HTTP-status terug.");
+    QString tekst = QStringLiteral("Moneybird antwoordt met status %1").arg(a.status);
+    const QJsonValue fout = QJsonDocument::fromJson(a.body).object().value(QStringLiteral("error"));
+    QString reden = fout.isString() ? fout.toString()
+                    : fout.isObject() || fout.isArray()
+                        ? QString::fromUtf8(fout.isObject() ? QJsonDocument(fout.toObject()).toJson(QJsonDocument::Compact)
+                                                            : QJsonDocument(fout.toArray()).toJson(QJsonDocument::Compact))
+                        : QString();
+    reden = sKnipUtf8(reden.simplified(), 200);
+    if (!reden.isEmpty()) tekst += QStringLiteral(": ") + reden;
+    return sZonderSleutel(tekst);
+}
+
+void MoneyBirdAPI::GetAdministrationIDs() {
+    dicIDs = TextMap();
+    if (!bKanVragen()) return;
+    const platform::HttpResponse a = verzoek("GET", QStringLiteral("/api/v2/administrations.json"));
+    if (!a.ok()) {
+        bError = true;
+        sErrorMessage = sVerbindingsfout(a);
+        return;
+    }
+    const QString body = QString::fromUtf8(a.body);
+    if (body.contains(u"error", Qt::CaseInsensitive) && body.contains(u"access token invalid", Qt::CaseInsensitive)) {
+        bError = true;
+        sErrorMessage = QStringLiteral("access token invalid");
+        return;
+    }
+    if (!bIs2xx(a.status)) {
+        bError = true;
+        sErrorMessage = sStatusfout(a);
+        return;
+    }
+    bError = false;
+    QString fout;
+    if (!LeesMoneybirdLijst(a.body, QStringLiteral("name"), dicIDs, fout)) {
+        bError = true;
+        sErrorMessage = fout;
+    }
+}
+
+void MoneyBirdAPI::GetFinancialAccounts() {
+    dicBankAccounts = TextMap();
+    if (!bAlleenCijfers(sAdministrationID)) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit cijfers.");
+        return;
+    }
+    if (!bKanVragen()) return;
+    const platform::HttpResponse a =
+        verzoek("GET", QStringLiteral("/api/v2/") + sAdministrationID + QStringLiteral("/financial_accounts.json"));
+    if (!a.ok()) {
+        bError = true;
+        sErrorMessage = sVerbindingsfout(a);
+        return;
+    }
+    if (!bIs2xx(a.status)) {
+        bError = true;
+        sErrorMessage = sStatusfout(a);
+        return;
+    }
+    QString fout;
+    if (!LeesMoneybirdLijst(a.body, QStringLiteral("identifier"), dicBankAccounts, fout)) {
+        bError = true;
+        sErrorMessage = fout;
+    }
+}
+
+bool MoneyBirdAPI::CreateBankStatement() {
+    bUitkomstOnbekend = false;
+    if (!bAlleenCijfers(sAdministrationID)) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit cijfers.");
+        return false;
+    }
+    if (!bKanVragen()) return false;
+    const QByteArray body = sFinancialStatementJson(sAfschrReference, sFinancialAccountID, StatementLines);
+    const platform::HttpResponse a = verzoek(
+        "POST", QStringLiteral("/api/v2/") + sAdministrationID + QStringLiteral("/financial_statements.json"), body);
+    if (!a.ok()) {
+        bError = true;
+        sErrorMessage = sVerbindingsfout(a);
+        // Only a refused address is certain to have sent nothing.
+        bUitkomstOnbekend = a.error != platform::HttpError::RefusedScheme;
+        return false;
+    }
+    if (bIs2xx(a.status)) return true;
+    sErrorMessage = sStatusfout(a);
+    if (a.status == 0) {
+        bError = true;
+        bUitkomstOnbekend = true;
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+#include "export/AccountingService.h"
+
+#include "core/Conversie.h"
+#include "settings/IniFile.h"
+#include "tests/settings/SettingsDbFixture.h"
+#include "tests/support/FakeHttpServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Conversie;
+
+class AccountingServiceTest : public SettingsDbTest {
+protected:
+    void SetUp() override {
+        SettingsDbTest::SetUp();
+        ASSERT_TRUE(INIschrijf(QStringLiteral("MONEYBIRDHOST"), 1, server.url().toString(), false));
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("41")));
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        sTaalTeksten.set(493, QStringLiteral("geen nummer"));
+    }
+    std::unique_ptr<AccountingService> moneybird() {
+        return makeAccountingService(QStringLiteral("Moneybird"), {QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("y")});
+    }
+    FakeHttpServer server;
+};
+
+TEST_F(AccountingServiceTest, OnlyTheTwoStoredTypesAreServed) {
+    auto mb = moneybird();
+    ASSERT_TRUE(mb);
+    EXPECT_EQ(mb->apiType(), QStringLiteral("Moneybird"));
+    // A Moneybird connection has only its key.
+    EXPECT_EQ(mb->credentials().sToken, QStringLiteral("key"));
+    EXPECT_TRUE(mb->credentials().sRefresh.isEmpty());
+    for (const char* type : {"moneybird", "Moneybird ", "", "Onbekend"})
+        EXPECT_FALSE(makeAccountingService(QString::fromLatin1(type), {})) << type;
+}
+
+TEST_F(AccountingServiceTest, TheStatementNumberAdvancesOnlyWhenMoneybirdAcceptedTheStatement) {
+    struct Case {
+        int status;
+        SendResult::Outcome outcome;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {422, SendResult::Rejected, "41"},
+        {0, SendResult::Unknown, "41"},
+        {201, SendResult::Accepted, "42"},
+    };
+    QList<BankStatementLine> lines(1);
+    lines[0].sDatum = QStringLiteral("2024-01-01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.setScript({FakeHttpServer::Answer{c.status, {}, "{}"}});
+        const SendResult r = moneybird()->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.reason.isEmpty(), c.outcome == SendResult::Accepted);
+        EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromLatin1(c.storedAfter));
+        const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
+        EXPECT_EQ(sent[QStringLiteral("financial_statement")][QStringLiteral("reference")].toString(), QStringLiteral("00041"));
+    }
+}
+
+TEST_F(AccountingServiceTest, NoStatementIsSentWithoutItsNumber) {
+    exec("DROP TABLE Algemeen");
+    server.setScript({FakeHttpServer::Answer{201, {}, "{}"}});
+    const SendResult r = moneybird()->sendStatement(QStringLiteral("1"), QStringLiteral("2"), {}, QStringLiteral("EUR"));
+    EXPECT_EQ(r.outcome, SendResult::Rejected);
+    EXPECT_EQ(r.reason, QStringLiteral("geen nummer"));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AccountingServiceTest, AKeyIsProvenOnlyByAnAnswerThatListsAdministrations) {
+    const std::pair<FakeHttpServer::Answer, bool> cases[] = {
+        {{200, {}, R"([{"id":"1","name":"BV"}])"}, true},
+        {{200, {}, "[]"}, true},
+        {{401, {}, R"({"error":"Unauthorized"})"}, false},
+        {{500, {}, "[]"}, false},
+        {{200, {}, "<html>"}, false},
+    };
+    for (const auto& [answer, proven] : cases) {
+        SCOPED_TRACE(answer.status);
+        server.setScript({answer});
+        QString reason;
+        EXPECT_EQ(moneybird()->authorise(reason), proven);
+        EXPECT_EQ(reason.isEmpty(), proven);
+    }
+}

@@ -1,0 +1,200 @@
+#include "export/MoneyBirdAPI.h"
+
+#include "settings/IniFile.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/KastrelTest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kKey = QStringLiteral("mb-SECRET-key-123");
+
+enum class Op { Administrations, Accounts, Statement };
+
+struct Expected {
+    bool bError;
+    const char* message;  // part of sErrorMessage; "" when it must stay empty
+    int entries;          // listing entries, or 1/0 for the statement's result
+    bool unknown = false;
+};
+
+struct Case {
+    Op op;
+    int status;
+    QByteArray body;
+    int delayMs;
+    Expected expected;
+};
+
+QList<BankStatementLine> threeLines() {
+    QList<BankStatementLine> lines(3);
+    const char* dates[] = {"2024-01-01", "2024-01-02", "2024-01-03"};
+    const double amounts[] = {-12.5, 1250, 0};
+    const char* messages[] = {"Huur januari", "Omzet", "Nul"};
+    for (int k = 0; k < 3; ++k) {
+        lines[k].sDatum = QString::fromLatin1(dates[k]);
+        lines[k].dBedrag = amounts[k];
+        lines[k].sOmschr = QString::fromLatin1(messages[k]);
+    }
+    return lines;
+}
+
+}  // namespace
+
+class MoneyBirdAPITest : public KastrelTest {
+protected:
+    MoneyBirdAPI client() {
+        MoneyBirdAPI c;
+        c.host = server.url();
+        c.sAccessToken = kKey;
+        c.iDeadlineMs = 300;
+        return c;
+    }
+    FakeHttpServer server;
+};
+
+TEST_F(MoneyBirdAPITest, AnswersOfTheServiceBecomeTheClientsOutcome) {
+    ASSERT_TRUE(server.listening());
+    const QByteArray admins = R"([{"id":"1","name":"Eerste BV"},{"id":"2","name":"Tweede BV"}])";
+    const QByteArray accounts = R"([{"id":"10","identifier":"NL91ABNA0417164300"}])";
+    const QByteArray invalid = R"({"error":"access token invalid","symbolic":{"token":"invalid"}})";
+    const QByteArray unauthorised = R"({"error":"Unauthorized","symbolic":"unauthorized"})";
+    const Case cases[] = {
+        {Op::Administrations, 200, admins, 0, {false, "", 2}},
+        {Op::Administrations, 200, "[]", 0, {false, "", 0}},
+        {Op::Administrations, 200, R"({"error":"something else"})", 0, {false, "", 0}},
+        {Op::Administrations, 401, invalid, 0, {true, "access token invalid", 0}},
+        {Op::Administrations, 401, unauthorised, 0, {true, "status 401: Unauthorized", 0}},
+        {Op::Administrations, 403, "", 0, {true, "status 403", 0}},
+        {Op::Administrations, 503, "<html>Onderhoud</html>", 0, {true, "status 503", 0}},
+        {Op::Administrations, 200, "<html>geen json</html>", 0, {true, "Onleesbaar antwoord", 0}},
+        {Op::Administrations, 200, admins, 1000, {true, "Geen antwoord van Moneybird", 0}},
+        {Op::Accounts, 200, accounts, 0, {false, "", 1}},
+        {Op::Accounts, 401, unauthorised, 0, {true, "status 401", 0}},
+        {Op::Accounts, 200, "geen json", 0, {true, "Onleesbaar antwoord", 0}},
+        {Op::Accounts, 200, accounts, 1000, {true, "Geen antwoord van Moneybird", 0}},
+        {Op::Statement, 201, "{}", 0, {false, "", 1}},
+        {Op::Statement, 422, R"({"error":{"reference":["is already taken"]}})", 0,
+         {false, R"(status 422: {"reference":["is already taken"]})", 0}},
+        {Op::Statement, 0, "", 0, {true, "geen HTTP-status", 0, true}},
+        {Op::Statement, 401, unauthorised, 0, {false, "status 401: Unauthorized", 0}},
+        {Op::Statement, 500, "", 0, {false, "status 500", 0}},
+        {Op::Statement, 201, "{}", 1000, {true, "Geen antwoord van Moneybird", 0, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("op " + std::to_string(int(c.op)) + ", status " + std::to_string(c.status) + ", delay " +
+                     std::to_string(c.delayMs) + ": " + c.body.toStdString());
+        server.setScript({FakeHttpServer::Answer{c.status, {{"Content-Type", "application/json"}}, c.body, c.delayMs}});
+        const qsizetype before = server.requests().size();
+
+        MoneyBirdAPI mb = client();
+        int got = 0;
+        switch (c.op) {
+        case Op::Administrations:
+            mb.GetAdministrationIDs();
+            got = int(mb.dicIDs.size());
+            break;
+        case Op::Accounts:
+            mb.sAdministrationID = QStringLiteral("123");
+            mb.GetFinancialAccounts();
+            got = int(mb.dicBankAccounts.size());
+            break;
+        case Op::Statement:
+            mb.sAdministrationID = QStringLiteral("123");
+            mb.StatementLines = threeLines();
+            got = mb.CreateBankStatement() ? 1 : 0;
+            break;
+        }
+        EXPECT_EQ(mb.bError, c.expected.bError);
+        EXPECT_EQ(got, c.expected.entries);
+        EXPECT_EQ(mb.bUitkomstOnbekend, c.expected.unknown);
+        if (*c.expected.message == 0) {
+            EXPECT_TRUE(mb.sErrorMessage.isEmpty()) << mb.sErrorMessage.toStdString();
+        } else {
+            EXPECT_TRUE(mb.sErrorMessage.contains(QString::fromUtf8(c.expected.message))) << mb.sErrorMessage.toStdString();
+        }
+        EXPECT_FALSE(mb.sErrorMessage.contains(kKey));
+
+        ASSERT_EQ(server.requests().size(), before + 1);
+        const FakeHttpServer::Request& r = server.requests().last();
+        EXPECT_EQ(r.header("Authorization"), "Bearer " + kKey.toUtf8());
+        EXPECT_EQ(r.header("Content-Type"), "application/json");
+        const char* paths[] = {"/api/v2/administrations.json", "/api/v2/123/financial_accounts.json",
+                               "/api/v2/123/financial_statements.json"};
+        EXPECT_EQ(r.path, QByteArray(paths[int(c.op)]));
+        EXPECT_EQ(r.method, c.op == Op::Statement ? QByteArray("POST") : QByteArray("GET"));
+    }
+}
+
+TEST_F(MoneyBirdAPITest, TheStatementSentIsExactlyTheLinesGiven) {
+    server.setScript({FakeHttpServer::Answer{201, {}, "{}"}});
+    MoneyBirdAPI mb = client();
+    mb.sAdministrationID = QStringLiteral("123");
+    mb.sFinancialAccountID = QStringLiteral("456");
+    mb.sAfschrReference = QStringLiteral("00041");
+    mb.StatementLines = threeLines();
+    ASSERT_TRUE(mb.CreateBankStatement());
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonObject sent = QJsonDocument::fromJson(server.requests()[0].body).object();
+    const QJsonObject expected = QJsonDocument::fromJson(R"({"financial_statement":{"reference":"00041",
+        "financial_account_id":"456","financial_mutations_attributes":{
+        "1":{"date":"2024-01-01","amount":"-12.50","message":"Huur januari"},
+        "2":{"date":"2024-01-02","amount":"1250.00","message":"Omzet"},
+        "3":{"date":"2024-01-03","amount":"0.00","message":"Nul"}}}})").object();
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(MoneyBirdAPITest, ALaterSuccessClearsTheErrorFlagButKeepsTheLastReason) {
+    server.setScript({FakeHttpServer::Answer{401, {}, R"({"error":"access token invalid"})"},
+                      FakeHttpServer::Answer{200, {}, R"([{"id":"7","name":"Zeven"}])"}});
+    MoneyBirdAPI mb = client();
+    mb.GetAdministrationIDs();
+    EXPECT_TRUE(mb.bError);
+    mb.GetAdministrationIDs();
+    EXPECT_FALSE(mb.bError);
+    EXPECT_EQ(mb.sErrorMessage, QStringLiteral("access token invalid"));
+    EXPECT_EQ(mb.dicIDs.value(QStringLiteral("7")), QStringLiteral("Zeven"));
+}
+
+TEST_F(MoneyBirdAPITest, NothingIsRequestedWithAnIdOrKeyThatDoesNotFitTheRequest) {
+    server.setScript({FakeHttpServer::Answer{200, {}, "[]"}});
+    for (const char* id : {"", "12/../34", "12?x=1", "12 ", "١٢"}) {
+        SCOPED_TRACE(id);
+        MoneyBirdAPI mb = client();
+        mb.sAdministrationID = QString::fromUtf8(id);
+        mb.GetFinancialAccounts();
+        EXPECT_TRUE(mb.bError);
+        EXPECT_FALSE(mb.CreateBankStatement());
+        EXPECT_FALSE(mb.bUitkomstOnbekend);
+    }
+    MoneyBirdAPI mb = client();
+    mb.sAccessToken = QStringLiteral("key\r\nX-Other: 1");
+    mb.GetAdministrationIDs();
+    EXPECT_TRUE(mb.bError);
+    EXPECT_FALSE(mb.sErrorMessage.contains(QStringLiteral("key")));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(MoneyBirdAPITest, TheKeyNeverReachesAMessage) {
+    server.setScript({FakeHttpServer::Answer{401, {}, R"({"error":"key mb-SECRET-key-123 is revoked"})"}});
+    MoneyBirdAPI mb = client();
+    mb.GetAdministrationIDs();
+    EXPECT_TRUE(mb.bError);
+    EXPECT_EQ(mb.sErrorMessage, QStringLiteral("Moneybird antwoordt met status 401: key *** is revoked"));
+}
+
+TEST_F(MoneyBirdAPITest, TheHostIsASettingWithThePublicDefault) {
+    EXPECT_EQ(MoneyBirdAPI::standaardHost(), QUrl(QStringLiteral("https://moneybird.com")));
+    ASSERT_TRUE(Conversie::INIschrijf(QStringLiteral("MONEYBIRDHOST"), 1, server.url().toString(), false));
+    EXPECT_EQ(MoneyBirdAPI().host, server.url());
+
+    // A plain-http host elsewhere than this computer is refused before anything is sent.
+    MoneyBirdAPI mb;
+    mb.host = QUrl(QStringLiteral("http://example.com"));
+    mb.sAdministrationID = QStringLiteral("1");
+    EXPECT_FALSE(mb.CreateBankStatement());
+    EXPECT_TRUE(mb.bError);
+    EXPECT_FALSE(mb.bUitkomstOnbekend);
+}
