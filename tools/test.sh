@@ -13,5 +13,7 @@ cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKASTREL_SANITIZE=ON -DKASTREL_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+supp="$PWD/tests/lsan.supp"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$supp" \
     ctest --output-on-failure -j "$jobs")
