@@ -250,3 +250,35 @@ TEST_F(AccountWindowTest, TheCurrencyButtonTakesTheCodeChosenInThePickList) {
         EXPECT_EQ(box, QString::fromLatin1(c.box));
     }
 }
+
+TEST_F(AccountWindowTest, ThePickListsCloseBoxKeepsBothBoxesAndOkWithoutARowEmptiesTheCurrency) {
+    Valutacodes::LaadValutacodes();
+    open([&](fBanknrInvoer* w) {
+        w->CBrekeningen()->setEditText(QStringLiteral("NL91ABNA0417164300"));
+        w->CBvaluta()->setEditText(QStringLiteral("GBP"));
+        // A first pick leaves its answer behind; the second pick list is closed by its close box.
+        answerNextModal([](QDialog* d) {
+            auto* pick = static_cast<WindowSelectGeneral*>(d);
+            pick->LBselectGeneral()->selectRow(1);
+            pick->PBok()->click();
+        });
+        w->PBcur()->click();
+        const QString picked = w->CBvaluta()->currentText();
+        EXPECT_EQ(picked.size(), 3);
+        EXPECT_EQ(sSelectieResultaat, picked);
+        w->CBvaluta()->setEditText(QStringLiteral("GBP"));
+        answerNextModal([](QDialog*) {});
+        w->PBcur()->click();
+        EXPECT_EQ(w->CBrekeningen()->currentText(), QStringLiteral("NL91ABNA0417164300"));
+        EXPECT_EQ(w->CBvaluta()->currentText(), QStringLiteral("GBP"));
+
+        answerNextModal([](QDialog* d) {
+            auto* pick = static_cast<WindowSelectGeneral*>(d);
+            pick->LBselectGeneral()->clearSelection();
+            pick->PBok()->click();
+        });
+        w->PBcur()->click();
+        EXPECT_EQ(w->CBvaluta()->currentText(), QString());
+        EXPECT_EQ(w->CBrekeningen()->currentText(), QStringLiteral("NL91ABNA0417164300"));
+    });
+}
