@@ -6,6 +6,7 @@
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
+#include "ui/windows/WindowMANUALimport.h"
 #include "ui/windows/fBanknrInvoer.h"
 
 namespace {
@@ -45,3 +46,4 @@ bool checkVersion(QString*) { return true; }
 bool askOwnAccount(QWidget*, QString& account, QString& currency) {
     return fBanknrInvoer::VraagRekening(account, currency);
 }
+bool openManualImport(Hoofdscherm&, const QString& bestand) { return WindowMANUALimport::Importeer(bestand); }
