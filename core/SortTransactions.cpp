@@ -43,9 +43,13 @@ void SorteerTransacties() {
     for (int j = 1; j <= n; ++j) {
         QString& marker = sKostenINFO.at(j);
         if (!marker.startsWith(kst)) continue;
+        // "KST|n", or "KST|n|" followed by more that stays as it is.
+        const QStringView rest = QStringView(marker).mid(kst.size());
+        const qsizetype streep = rest.indexOf(u'|');
         bool ok = false;
-        const int oudeRij = QStringView(marker).mid(kst.size()).toInt(&ok);
-        if (ok && oudeRij >= 1 && oudeRij <= n) marker = kst + QString::number(nieuweRij[size_t(oudeRij)]);
+        const int oudeRij = (streep < 0 ? rest : rest.left(streep)).toInt(&ok);
+        if (ok && oudeRij >= 1 && oudeRij <= n)
+            marker = kst + QString::number(nieuweRij[size_t(oudeRij)]) + (streep < 0 ? QString() : rest.mid(streep).toString());
     }
 
     sEersteDatum = sDatum[1];

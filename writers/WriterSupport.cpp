@@ -94,7 +94,7 @@ void Uitvoerbestand::open() {
 
 void Uitvoerbestand::schrijf(QByteArrayView blok) {
     leeg();
-    if (!blok.isEmpty() && f_.write(blok.data(), blok.size()) != blok.size()) throw bestandsfout();
+    schrijfAlles(blok);
 }
 
 void Uitvoerbestand::sluit() {
@@ -105,13 +105,17 @@ void Uitvoerbestand::sluit() {
 
 void Uitvoerbestand::leeg() {
     if (buffer_.isEmpty()) return;
-    // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
-    for (qint64 gedaan = 0; gedaan < buffer_.size();) {
-        const qint64 n = f_.write(buffer_.constData() + gedaan, buffer_.size() - gedaan);
-        if (n <= 0) throw bestandsfout();
-        gedaan += n;
-    }
+    schrijfAlles(buffer_);
     buffer_.resize(0);  // keeps its capacity
+}
+
+void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
+    // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
+    for (qsizetype gedaan = 0; gedaan < blok.size();) {
+        const qint64 n = f_.write(blok.data() + gedaan, blok.size() - gedaan);
+        if (n <= 0) throw bestandsfout();
+        gedaan += qsizetype(n);
+    }
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {

@@ -76,6 +76,16 @@ TEST_F(SortTransactionsTest, CostMarkersFollowTheirRow) {
     EXPECT_TRUE(sKostenINFO[2].isEmpty());
 }
 
+TEST_F(SortTransactionsTest, ACostMarkerKeepsWhatFollowsItsRowNumber) {
+    addRow(QStringLiteral("240110"), QStringLiteral("later"));
+    addRow(QStringLiteral("240101"), QStringLiteral("kosten later"), QStringLiteral("KST|1|V"));
+    addRow(QStringLiteral("240101"), QStringLiteral("kosten"), QStringLiteral("KST|1|"));
+    SorteerTransacties();
+    EXPECT_EQ(sNaam[3], QStringLiteral("later"));
+    EXPECT_EQ(sKostenINFO[1], QStringLiteral("KST|3|V"));
+    EXPECT_EQ(sKostenINFO[2], QStringLiteral("KST|3|"));
+}
+
 TEST_F(SortTransactionsTest, OneRowAndSortingTwice) {
     addRow(QStringLiteral("240301"), QStringLiteral("enige"));
     SorteerTransacties();
