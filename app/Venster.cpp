@@ -2,11 +2,13 @@
 
 #include "app/Startup.h"
 #include "core/Host.h"
+#include "import/LeesBankbestand.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsFolder.h"
 #include "ui/main/GuiHost.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/windows/WindowOMSmanager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,8 +20,13 @@ int StartVenster(const QString& klantmap) {
     WidgetDialogs dialogs;
     GuiHost gui(dialogs);
     setHost(&gui);
+    // While the main window's check box asks for it, the importers show the description-column window.
+    Conversie::ZetOmschrijvingVenster(&WindowOMSmanager::Toon);
     struct HostTerug {
-        ~HostTerug() { setHost(nullptr); }
+        ~HostTerug() {
+            Conversie::ZetOmschrijvingVenster({});
+            setHost(nullptr);
+        }
     } terug;
 
     platform::SingleInstance guard;

@@ -117,7 +117,9 @@ Laaduitkomst ImportCSVdata(Dataset& ds, const QString& pad) {
         for (int k = 0; k <= n; ++k) {
             const QString& veld = sVelden[k];
             allesLeeg = allesLeeg && isBlank(veld);
-            ds.AddCell(veld, r, k + 2);
+            // An exact copy: the splitter's buffer is reused for the next line, and the cell holds
+            // no spare capacity (a large file has a million cells).
+            ds.AddCell(QString(veld.constData(), veld.size()), r, k + 2);
         }
         if (allesLeeg && !leeg) ds.AddCell(QStringLiteral("1"), r, 1);
     }

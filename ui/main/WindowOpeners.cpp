@@ -16,6 +16,7 @@
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
+#include "ui/windows/WindowMANUALimport.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 #include "ui/windows/WindowWordsFilter.h"
 #include "ui/windows/WindowsAfschriftnrINST.h"
@@ -127,3 +128,4 @@ bool checkVersion(QString* releaseNotes) { return Conversie::bVersieActueel(rele
 bool askOwnAccount(QWidget*, QString& account, QString& currency) {
     return fBanknrInvoer::VraagRekening(account, currency);
 }
+bool openManualImport(Hoofdscherm&, const QString& bestand) { return WindowMANUALimport::Importeer(bestand); }

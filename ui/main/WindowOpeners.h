@@ -61,5 +61,10 @@ bool checkVersion(QString* releaseNotes);
 // The account window of an import (own account and currency); false when none was given.
 bool askOwnAccount(QWidget* parent, QString& account, QString& currency);
 
+// The manual import of the open command (WindowMANUALimport): `bestand` mapped by hand in the window
+// and imported; true when the import succeeded (bImportGelukt), false when it failed or the window
+// was closed without importing.
+bool openManualImport(Hoofdscherm& venster, const QString& bestand);
+
 // The message of a window that is not available yet, naming it.
 QString notAvailableText(const QString& window);

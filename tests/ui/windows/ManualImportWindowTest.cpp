@@ -265,6 +265,12 @@ TEST_F(ManualImportWindowTest, TheSkipBoxColumnTicksFromTheCurrentRowDownInOneCh
 
     choose(w, QStringLiteral("Vanaf hier uitvinken"));
     EXPECT_EQ(ticked(m), expected);
+
+    // A current column below 0 has no menu at all.
+    w->iColPRESS = -1;
+    QMenu none;
+    w->LBdataIN_ConstructContextualMenu(&none, 0, 0);
+    EXPECT_TRUE(none.isEmpty());
     w->close();
 }
 
@@ -442,7 +448,27 @@ TEST_F(ManualImportWindowTest, ASecondWindowStartsWithoutRolesOrTicks) {
     EXPECT_EQ(second->iRowPRESS, 0);
     EXPECT_TRUE(ticked(second->model()).isEmpty());
     EXPECT_EQ(second->model()->kop(2), u"DATA002");
+    // With no cell pressed yet the current row is 0: every row is ticked.
+    choose(second, QStringLiteral("Vanaf hier uitvinken"));
+    EXPECT_EQ(ticked(second->model()), (QStringList{"0", "1", "2", "3", "4"}));
     second->close();
+}
+
+TEST_F(ManualImportWindowTest, WithEveryRowTickedNothingIsImportedAndNoAccountIsAsked) {
+    QPointer<WindowMANUALimport> guard;
+    QTimer::singleShot(0, [&] {
+        WindowMANUALimport* w = WindowMANUALimport::ImplicitInstance();
+        choose(w, QStringLiteral("Vanaf hier uitvinken"));
+        guard = w;
+        w->PBconverteer()->click();
+    });
+    EXPECT_FALSE(WindowMANUALimport::Importeer(kVijfRegels));
+    settle();
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(sDialoogTekst, u"**********X3|0|R1A5");
+    EXPECT_EQ(sRegels[0], u"");
+    EXPECT_EQ(recorder.accountRequests, 0);
+    EXPECT_EQ(iAantalTransacties, 0);
 }
 
 TEST_F(ManualImportWindowTest, AFileThatCannotBeLoadedGivesAUsableEmptyGrid) {
