@@ -293,7 +293,7 @@ void HerkenPaypalKop(Import& imp) {
         sBankrekening = sBatchBankacc.trimmed();
         sValuta = sBatchBankcur.trimmed().toUpper();
         if (sBankrekening.isEmpty() || sValuta.size() != 3) {
-            const QString tekst = sTaal(sTaalTeksten[164], u"Een PayPal-export vraagt bankacc en bankcur; het inlezen is gestopt.");
+            const QString tekst = sTaal(sTaalTeksten[175], u"Een PayPal-export vraagt bankacc en bankcur; het inlezen is gestopt.");
             Log(tekst);
             host().message(tekst);
             Stop(imp);

@@ -68,7 +68,7 @@ void Stop(Import& imp) { imp.bGestopt = true; }
 bool bNieuweRij(Import& imp) {
     if (iAantalTransacties >= kMaxTransacties) {
         const QString tekst =
-            sTaal(sTaalTeksten[163], u"Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.") +
+            sTaal(sTaalTeksten[174], u"Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.") +
             QStringLiteral(" (%1)").arg(kMaxTransacties);
         Log(tekst + QStringLiteral(" Regel %1: %2").arg(imp.iRegelNummer).arg(imp.sRegel));
         host().message(tekst);

@@ -11,7 +11,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     iso-codes
     # The independent checkers of the written files (tests/judges/).
-    aqbanking-tools libxml2-utils ofx python3-febelfin-coda
+    aqbanking-tools
+    desktop-file-utils libglib2.0-bin libxml2-utils ofx python3-febelfin-coda
     time
     ca-certificates
     # Fonts of the windows and pictures; the virtual display and its driver for the window tests.

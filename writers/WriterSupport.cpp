@@ -94,7 +94,7 @@ void Uitvoerbestand::open() {
 
 void Uitvoerbestand::schrijf(QByteArrayView blok) {
     leeg();
-    schrijfAlles(blok.data(), blok.size());
+    schrijfAlles(blok);
 }
 
 void Uitvoerbestand::sluit() {
@@ -105,16 +105,16 @@ void Uitvoerbestand::sluit() {
 
 void Uitvoerbestand::leeg() {
     if (buffer_.isEmpty()) return;
-    schrijfAlles(buffer_.constData(), buffer_.size());
+    schrijfAlles(buffer_);
     buffer_.resize(0);  // keeps its capacity
 }
 
-void Uitvoerbestand::schrijfAlles(const char* data, qint64 lengte) {
+void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
     // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
-    for (qint64 gedaan = 0; gedaan < lengte;) {
-        const qint64 n = f_.write(data + gedaan, lengte - gedaan);
+    for (qsizetype gedaan = 0; gedaan < blok.size();) {
+        const qint64 n = f_.write(blok.data() + gedaan, blok.size() - gedaan);
         if (n <= 0) throw bestandsfout();
-        gedaan += n;
+        gedaan += qsizetype(n);
     }
 }
 

@@ -53,7 +53,7 @@ class Uitvoerbestand {
     static constexpr qsizetype kBlok = 1 << 16;
 
     void leeg();
-    void schrijfAlles(const char* data, qint64 lengte);
+    void schrijfAlles(QByteArrayView blok);
     Schrijffout bestandsfout() const;
 
     QSaveFile f_;

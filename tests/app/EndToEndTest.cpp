@@ -424,6 +424,50 @@ TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInEveryDialect) {
     }
 }
 
+// The same rows through batch into the CAMT.053, CODA and OFX writers.
+TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInCamtCodaAndOfx) {
+    for (int soort = 50; soort <= 55; ++soort) {
+        SCOPED_TRACE("output type " + std::to_string(soort));
+        QDir(instellingen()).removeRecursively();
+        schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(soort).toUtf8());
+        const QString xml = doel("afschrift.xml");
+        QFile::remove(xml);
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-subcent.csv"), xml));
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        const CamtVerdict v = judgeCamt(xml);
+        EXPECT_TRUE(v.ok()) << v.uitvoer.toStdString();
+        const GelezenCamt camt = leesCamt(inhoud(xml));
+        ASSERT_EQ(camt.afschriften.size(), 1u) << camt.fout.toStdString();
+        EXPECT_EQ(camt.afschriften[0].boekingen, (std::vector<qint64>{101, 101, 101, -200, 1, -334}));
+        EXPECT_EQ(camt.afschriften[0].balans("CLBD"), -230);
+    }
+
+    QDir(instellingen()).removeRecursively();
+    schrijfIni("[Algemeen]\r\nMT940SOORT=90\r\n");
+    const QString cod = doel("afschrift.cod");
+    Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-subcent.csv"), cod));
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    const CodaVerdict coda = judgeCoda(cod);
+    ASSERT_TRUE(coda.ok) << coda.melding.toStdString();
+    ASSERT_EQ(coda.afschriften.size(), 1u);
+    EXPECT_EQ(coda.afschriften[0].oud, 0);
+    EXPECT_EQ(coda.afschriften[0].nieuw, -230);
+    EXPECT_EQ(coda.afschriften[0].credit, 101 * 3 + 1);
+    EXPECT_EQ(coda.afschriften[0].debet, 200 + 334);
+
+    QDir(instellingen()).removeRecursively();
+    schrijfIni("[Algemeen]\r\nMT940SOORT=91\r\n");
+    const QString ofx = doel("afschrift.ofx");
+    a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-subcent.csv"), ofx));
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    const OfxVerdict o = judgeOfx(ofx, 6);
+    ASSERT_TRUE(o.ok) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.saldo, QStringLiteral("-2.30"));
+    QStringList bedragen;
+    for (const auto& t : o.gelezen) bedragen << t.bedrag;
+    EXPECT_EQ(bedragen, QStringList({"1.01", "1.01", "1.01", "-2.00", "0.01", "-3.34"}));
+}
+
 // A data line that does not read is named with its number when the batch ends; the others are written.
 TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     const Afloop a = converteer("ing-verloren-regel.csv");

@@ -143,6 +143,12 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         const QString client = work.path(QStringLiteral("klant K001"));
         ASSERT_TRUE(QDir().mkpath(client));
         const QString folder = c.clientFolder ? client : settings();
+        // The version check at start asks this machine, where nothing listens, never the internet.
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile start(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
+        ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+        start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\n");
+        start.close();
 
         QProcess kastrel;
         kastrel.setProcessEnvironment(env);

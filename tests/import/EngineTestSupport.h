@@ -44,7 +44,7 @@ protected:
         sTaalTeksten.set(154, QStringLiteral("Kosten"));
         sTaalTeksten.set(159, QStringLiteral("herkend"));
         sTaalTeksten.set(162, QStringLiteral("Niet herkend"));
-        sTaalTeksten.set(163, QStringLiteral("Tabel vol"));
+        sTaalTeksten.set(174, QStringLiteral("Tabel vol"));
     }
 
     static void definities(std::initializer_list<Definitie> rijen) {

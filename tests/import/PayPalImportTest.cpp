@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         sTaalTeksten.set(153, QStringLiteral("bestand herkend"));
-        sTaalTeksten.set(164, QStringLiteral("Batch zonder rekening"));
+        sTaalTeksten.set(175, QStringLiteral("Batch zonder rekening"));
     }
     void rekening(const char* valuta = "EUR") {
         recorder.accountAnswers = {{QStringLiteral("NL91ABNA0417164300"), u8(valuta)}};

@@ -14,7 +14,7 @@
 #include "settings/SettingsFolder.h"
 #include "ui/main/BankInformatie.h"
 #include "ui/main/MenuBar_Hoofdscherm.h"
-#include "ui/main/Pictures.h"
+#include "ui/windows/Pictures.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/main/ZetTaal.h"
 #include "ui/windows/WindowSupport.h"

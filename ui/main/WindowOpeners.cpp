@@ -1,19 +1,58 @@
 #include "ui/main/WindowOpeners.h"
 
+#include "bankdefs/SettingsFileEdit.h"
 #include "core/Host.h"
+#include "core/VersionCheck.h"
+#include "platform/DesktopEntry.h"
+#include "platform/Paths.h"
+#include "settings/SettingsFolder.h"
 #include "ui/main/Hoofdscherm.h"
 #include "ui/windows/WindowAPIexport.h"
+#include "ui/windows/fBanknrInvoer.h"
+#include "ui/windows/Helpinfo.h"
+#include "ui/windows/info.h"
+#include "ui/windows/ShowInfotextWindow.h"
+#include "ui/windows/Updatebeschikbaar.h"
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 #include "ui/windows/WindowWordsFilter.h"
 #include "ui/windows/WindowsAfschriftnrINST.h"
-#include "ui/windows/fBanknrInvoer.h"
+#include "ui/windows/WindowEdit.h"
+#include "ui/windows/WindowMessage.h"
+#include "ui/windows/WindowSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QThread>
 
 namespace {
 
 void notAvailable(const QString& window) { host().message(notAvailableText(window)); }
+
+// A modeless window over the main window, in front.
+void showInFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QString& start) {
+    QFileDialog dialog(parent, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecteer"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+FolderChooser& folderChooser() {
+    static FolderChooser chooser = chooseFolderWithDialog;
+    return chooser;
+}
 
 }  // namespace
 
@@ -38,17 +77,53 @@ void openTransactionsWindow(Hoofdscherm& venster) {
     lijst->zetSaldoVelden(venster.TBbeginsaldo(), venster.TBeindsaldo());
     lijst->exec();
 }
-void openInfoTextWindow(Hoofdscherm&) { notAvailable(QStringLiteral("ShowInfotextWindow")); }
-void openAboutWindow(Hoofdscherm&) { notAvailable(QStringLiteral("Info")); }
-void openHelpWindow(Hoofdscherm&) { notAvailable(QStringLiteral("Helpinfo")); }
-// No news page is ever set, so the news window closes itself as soon as it opens: nothing to show.
-void openNewsWindow(Hoofdscherm&) {}
-void openNewVersionWindow(Hoofdscherm&, const QString&) { notAvailable(QStringLiteral("Updatebeschikbaar")); }
-void editSettingsFile(Hoofdscherm&) { notAvailable(QStringLiteral("WindowEdit")); }
-void makeClientFolderShortcut(Hoofdscherm&) { notAvailable(QStringLiteral("Snelkoppeling klantmap")); }
-void checkVersionNow(Hoofdscherm&) { notAvailable(QStringLiteral("Update check")); }
-// No version server is asked yet: no newer version is known.
-bool checkVersion(QString*) { return true; }
+void openInfoTextWindow(Hoofdscherm& venster) {
+    windows::setMainWindow(&venster);
+    ShowInfotextWindow::ImplicitInstance()->exec();
+}
+void openAboutWindow(Hoofdscherm& venster) {
+    windows::setMainWindow(&venster);
+    showInFront(info::ImplicitInstance());
+}
+void openHelpWindow(Hoofdscherm& venster) {
+    windows::setMainWindow(&venster);
+    showInFront(Helpinfo::ImplicitInstance());
+}
+// Without a news page the news window closes itself as it opens and never shows.
+void openNewsWindow(Hoofdscherm& venster) {
+    windows::setMainWindow(&venster);
+    WindowMessage::ImplicitInstance()->show();
+}
+void openNewVersionWindow(Hoofdscherm& venster, const QString& releaseNotes) {
+    windows::setMainWindow(&venster);
+    Updatebeschikbaar* w = Updatebeschikbaar::ImplicitInstance();
+    w->TAupdate()->setPlainText(releaseNotes);
+    showInFront(w);
+}
+void editSettingsFile(Hoofdscherm&) {
+    const Upgrade::Mappen mappen{platform::settingsFolder(), Conversie::sKlantmap};
+    const QString bestand = QDir(Conversie::fInstellingenMap).filePath(QStringLiteral("kastrel.ini"));
+    Upgrade::BewerkInstellingenbestand(mappen, bestand, &WindowEdit::bewerk);
+}
+void makeClientFolderShortcut(Hoofdscherm& venster) {
+    const QString map = folderChooser()(&venster, QStringLiteral("Selecteer klantmap"), platform::documentsFolder());
+    if (map.isEmpty()) return;
+    QString fout;
+    if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))
+        host().message(QStringLiteral("De snelkoppeling kon niet in %1 worden gemaakt: %2")
+                           .arg(QDir::toNativeSeparators(map), fout));
+}
+
+void setFolderChooser(FolderChooser chooser) {
+    folderChooser() = chooser ? std::move(chooser) : FolderChooser(chooseFolderWithDialog);
+}
+// While the background check runs, its result comes through the update timer; no second request.
+void checkVersionNow(Hoofdscherm& venster) {
+    if (venster.ThreadUpdate() && venster.ThreadUpdate()->isRunning()) return;
+    QString notities;
+    if (!Conversie::bVersieActueel(&notities)) openNewVersionWindow(venster, notities);
+}
+bool checkVersion(QString* releaseNotes) { return Conversie::bVersieActueel(releaseNotes); }
 bool askOwnAccount(QWidget*, QString& account, QString& currency) {
     return fBanknrInvoer::VraagRekening(account, currency);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Hoofdscherm;
 class QWidget;
 
@@ -46,6 +48,10 @@ void openNewVersionWindow(Hoofdscherm& venster, const QString& releaseNotes);
 void editSettingsFile(Hoofdscherm& venster);
 // The client-folder shortcut: a folder dialog and a launcher that starts the program with -I.
 void makeClientFolderShortcut(Hoofdscherm& venster);
+// The folder dialog of the shortcut command: the chosen folder, or empty when cancelled. Tests put
+// their own in; an empty chooser restores the dialog.
+using FolderChooser = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+void setFolderChooser(FolderChooser chooser);
 // The version check of the menu item "Aan" of "Update check", on the UI thread; shows the
 // new-version window when a newer version exists.
 void checkVersionNow(Hoofdscherm& venster);

@@ -11,6 +11,7 @@
 #include "settings/BankAccDetails.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/WindowGenerateIBAN.h"
+#include "ui/windows/WindowSelectGeneral.h"
 #include "ui/windows/WindowSupport.h"
 
 #include <QKeyEvent>
@@ -138,6 +139,7 @@ void fBanknrInvoer::PBcur_Action() {
     dsSelectie = Rekeninginvoer::ValutaKeuzelijst();
     // Preset, so that a pick list closed by its close box never hands back an earlier answer.
     sSelectieResultaat = kGeannuleerd;
+    WindowSelectGeneral::ImplicitInstance()->exec();
     if (sSelectieResultaat != kGeannuleerd) ui->CBvaluta->setEditText(sSelectieResultaat);
 }
 

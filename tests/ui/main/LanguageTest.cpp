@@ -4,7 +4,7 @@
 
 #include "core/ErrorLog.h"
 #include "ui/main/MenuTable.h"
-#include "ui/main/Pictures.h"
+#include "ui/windows/Pictures.h"
 #include "ui/main/ZetTaal.h"
 
 #include <QCheckBox>

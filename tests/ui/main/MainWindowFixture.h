@@ -38,6 +38,8 @@ protected:
         Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
         Conversie::sTaalCode = QStringLiteral("NL");
         Conversie::iMT940soort = 5;
+        // The version check of the start-up asks this machine, where nothing listens, never the internet.
+        settings.setIni(1, QStringLiteral("UPDATESERVER"), QStringLiteral("http://127.0.0.1:1"));
     }
     void TearDown() override {
         delete Hoofdscherm::Instance();

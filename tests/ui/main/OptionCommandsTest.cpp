@@ -1,6 +1,12 @@
 // The commands of the menus and the main window's buttons and check boxes: output type, choices,
 // switches, filters, the split boxes, the counter-booking box and the windows they open.
 #include "tests/ui/main/MainWindowFixture.h"
+#include "ui/windows/ShowInfotextWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "import/LeesBankbestand.h"
 #include "settings/OptionSettings.h"
@@ -146,8 +152,9 @@ TEST_F(MainWindowTest, SwitchingTheUpdateCheckOnAlsoChecksForANewVersion) {
     EXPECT_TRUE(item("MupdateAAN")->isChecked());
     EXPECT_FALSE(item("MupdateUIT")->isChecked());
     EXPECT_EQ(ini("UPDATE"), QStringLiteral("true"));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, notAvailableText(QStringLiteral("Update check")));
+    // The update server of the tests does not answer: no news, and nothing is said about it.
+    EXPECT_TRUE(recorder.messages.empty());
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(top->isVisible() && top != &window());
 }
 
 // --- Switches -------------------------------------------------------------------------------------
@@ -299,11 +306,6 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         {[&] { w.SelecteerBestandToolStripMenuItem()->trigger(); }, "Selecteer bestand"},
         {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
         {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
-        {[&] { w.MBewerkINIbestand()->trigger(); }, "WindowEdit"},
-        {[&] { w.InstMsnelkoppeling()->trigger(); }, "Snelkoppeling klantmap"},
-        {[&] { w.HelpHelp()->trigger(); }, "Helpinfo"},
-        {[&] { w.InfoOver()->trigger(); }, "Info"},
-        {[&] { w.InfoToolStripMenuItem()->trigger(); }, "Info"},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.window);
@@ -320,8 +322,7 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
     const struct {
         QAbstractButton* button;
         const char* window;
-    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"},
-                   {w.BBinfo(), "ShowInfotextWindow"}};
+    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.window);
         recorder.messages.clear();
@@ -332,6 +333,22 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text, notAvailableText(QString::fromLatin1(b.window)));
     }
+
+    // The info button opens the information window only once it is enabled.
+    int opened = 0;
+    auto closeInfo = [&] {
+        if (auto* v = qobject_cast<ShowInfotextWindow*>(QApplication::activeModalWidget())) {
+            ++opened;
+            v->PBok()->click();
+        }
+    };
+    w.BBinfo()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0) << "a disabled button reacted";
+    w.BBinfo()->setEnabled(true);
+    QTimer::singleShot(0, closeInfo);
+    w.BBinfo()->click();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MainWindowTest, TheReviewAndOptionWindowsOpenFromTheirCommands) {
@@ -408,10 +425,20 @@ TEST_F(MainWindowTest, TheInfoButtonHandsTheRecognitionTextToTheInfoWindow) {
     Conversie::sHerkenningInfo = QStringLiteral("R2E | ING | DA**");
     Conversie::sDialoogTekst = QStringLiteral("DA**|12|R2");
     w.BBinfo()->setEnabled(true);
+    QString handedOver, prompt, shown;
+    QTimer::singleShot(0, [&] {
+        auto* venster = qobject_cast<ShowInfotextWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(venster, nullptr);
+        handedOver = Conversie::sDialoogWaarde;
+        prompt = venster->LBdialoog()->text();
+        shown = venster->TFinput()->toPlainText();
+        venster->PBok()->click();
+    });
     w.BBinfo()->click();
-    EXPECT_EQ(Conversie::sDialoogWaarde,
-              QStringLiteral("Bank herkend / bank recognized:\r\nR2E | ING | DA**\r\n\r\nBase64:\r\nUjJFIHwgSU5HIHwgREEqKg=="));
-    EXPECT_TRUE(Conversie::sDialoogTekst.isEmpty()) << "the prompt shows an earlier hand-over";
+    EXPECT_EQ(shown, QStringLiteral("Bank herkend / bank recognized:\nR2E | ING | DA**\n\nBase64:\nUjJFIHwgSU5HIHwgREEqKg=="));
+    EXPECT_TRUE(prompt.isEmpty()) << "the prompt shows an earlier hand-over";
+    EXPECT_TRUE(handedOver.isEmpty()) << "the window empties the hand-over texts when it opens";
+    EXPECT_TRUE(Conversie::sDialoogTekst.isEmpty());
 }
 
 TEST_F(MainWindowTest, EndClosesTheWindowAndWritesTheSettings) {

@@ -3,8 +3,12 @@
 #include "import/LeesBankbestand.h"
 #include "settings/SettingsDatabase.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
+#include "settings/ReferenceData.h"
 #include "ui/windows/WindowGenerateIBAN.h"
+#include "ui/windows/WindowSelectGeneral.h"
 #include "ui/windows/fBanknrInvoer.h"
+
+#include <QTableView>
 
 using namespace Conversie;
 
@@ -209,5 +213,40 @@ TEST_F(AccountWindowTest, ScreenshotAndTextsFitInEveryLanguage) {
             }
         });
         settle();
+    }
+}
+
+// The currency button offers the known currencies in the pick list; the code chosen there goes into
+// the currency box, a cancelled pick leaves the box as it was.
+TEST_F(AccountWindowTest, TheCurrencyButtonTakesTheCodeChosenInThePickList) {
+    Valutacodes::LaadValutacodes();
+    ASSERT_GT(Valutacodes::sValutaCode.count(), 100);
+    struct Case {
+        bool pick;
+        const char* box;
+    };
+    for (const Case& c : {Case{true, "USD"}, Case{false, "EUR"}}) {
+        SCOPED_TRACE(c.box);
+        QString heading, box;
+        open([&](fBanknrInvoer* w) {
+            w->CBvaluta()->setEditText(QStringLiteral("EUR"));
+            QTimer::singleShot(0, [&] {
+                auto* pick = qobject_cast<WindowSelectGeneral*>(QApplication::activeModalWidget());
+                ASSERT_NE(pick, nullptr);
+                QAbstractItemModel* m = pick->LBselectGeneral()->model();
+                heading = m->headerData(0, Qt::Horizontal).toString() + u'|' + m->headerData(1, Qt::Horizontal).toString();
+                if (!c.pick) {
+                    pick->PBannuleren()->click();
+                    return;
+                }
+                m->setData(m->index(0, 0), QStringLiteral("usd"));
+                pick->LBselectGeneral()->selectRow(1);
+                pick->PBok()->click();
+            });
+            w->PBcur()->click();
+            box = w->CBvaluta()->currentText();
+        });
+        EXPECT_EQ(heading, QStringLiteral("ISOCODE|Valuta"));
+        EXPECT_EQ(box, QString::fromLatin1(c.box));
     }
 }

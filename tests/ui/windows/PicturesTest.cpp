@@ -1,6 +1,6 @@
 // The program's pictures: each loaded once from the resources, the flags in their proportions and
 // colours, and a picture that cannot be loaded tried again.
-#include "ui/main/Pictures.h"
+#include "ui/windows/Pictures.h"
 
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"

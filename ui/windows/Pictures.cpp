@@ -1,4 +1,4 @@
-#include "ui/main/Pictures.h"
+#include "ui/windows/Pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

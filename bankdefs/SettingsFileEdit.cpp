@@ -1,0 +1,62 @@
+#include "bankdefs/SettingsFileEdit.h"
+
+#include "core/Host.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace Upgrade {
+
+namespace {
+
+// Vertical tabs become carriage returns; a line feed without its carriage return gets one.
+QByteArray bestandsTekst(const QString& tekst) {
+    QString uit;
+    uit.reserve(tekst.size() + tekst.size() / 16);
+    QChar vorige;
+    for (QChar c : tekst) {
+        if (c == QChar(11)) c = QChar(13);
+        if (c == u'\n' && vorige != QChar(13)) uit += QChar(13);
+        uit += c;
+        vorige = c;
+    }
+    return uit.toUtf8();
+}
+
+}  // namespace
+
+Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand, const Editor& editor) {
+    const QString pad = QDir::fromNativeSeparators(bestand);
+    QByteArray inhoud;
+    if (QFile::exists(pad)) {
+        QFile f(pad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            host().message(QStringLiteral("Het instellingenbestand %1 kan niet worden gelezen: %2")
+                               .arg(QDir::toNativeSeparators(pad), f.errorString()));
+            return Bewerking::NietGelezen;
+        }
+        inhoud = f.readAll();
+    }
+    if (inhoud.startsWith("\xEF\xBB\xBF")) inhoud.remove(0, 3);
+
+    const std::optional<QString> bewerkt = editor(QString::fromUtf8(inhoud));
+    if (!bewerkt) return Bewerking::Geannuleerd;
+
+    QSaveFile uit(pad);
+    const QByteArray tekst = bestandsTekst(*bewerkt);
+    if (!uit.open(QIODevice::WriteOnly) || uit.write(tekst) != tekst.size() || !uit.commit()) {
+        host().message(QStringLiteral("Het instellingenbestand %1 kon niet worden opgeslagen: %2\n"
+                                      "De wijzigingen zijn niet bewaard.")
+                           .arg(QDir::toNativeSeparators(pad), uit.errorString()));
+        return Bewerking::NietOpgeslagen;
+    }
+
+    Conversie::INIladen(QDir::toNativeSeparators(pad));
+    UpgradeInstellingen(mappen);
+    host().message(QString::fromUtf8(kHerstartMelding));
+    return Bewerking::Opgeslagen;
+}
+
+}  // namespace Upgrade
