@@ -1,36 +1,121 @@
 #!/usr/bin/env bash
-# Times a whole batch conversion (start-up included) of generated ING exports of 10000 and 100000
-# lines, and of Argenta workbooks (.xlsx) of as many rows, to MT940 with the real program, and
-# reports the peak memory. Run after a build in build/; the workbooks need Debian's python3-openpyxl.
+# Batch conversion of generated bank exports to MT940 with the real program, start-up included.
+#   bench/batch-conversion.sh [time]    kastrel -e and the baseline program side by side on 1000, 10000
+#                                       and 100000 ING lines (RUNS runs each, default 5): medians,
+#                                       ratio kastrel/baseline, peak memory; and a 1-line conversion
+#   bench/batch-conversion.sh reference writes kastrel's statements of the generated 100000-line files
+#                                       to build/bench-reference/ (run before a change)
+#   bench/batch-conversion.sh compare   converts the same files again and checks them byte for byte
+#                                       against build/bench-reference/ (exit status 1 on a difference)
+#   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
+# Run after a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/app/kastrel
+base=build/bench/kastrel_baseline
+ref=build/bench-reference
+mode=${1:-time}
+runs=${RUNS:-5}
 [ -x "$exe" ] || { echo "build the program first (cmake --build build --target kastrel)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for n in 10000 100000; do
-    csv="$work/ing-$n.csv"
-    awk -v n="$n" 'BEGIN {
+ing() {  # ing <lines> <file>
+    awk -v n="$1" 'BEGIN {
         printf "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\",\"Bedrag (EUR)\",\"MutatieSoort\",\"Mededelingen\"\r\n";
         for (i = 0; i < n; i++) {
             d = sprintf("2024%02d%02d", 1 + (i % 12), 1 + (i % 28));
             printf "\"%s\",\"Tegenpartij %d\",\"NL91ABNA0417164300\",\"NL02RABO0123456789\",\"GT\",\"%s\",\"%d,%02d\",\"Online bankieren\",\"Factuur %d omschrijving van de betaling\"\r\n",
                 d, i, (i % 3 ? "Af" : "Bij"), i % 5000, i % 100, i;
         }
-    }' > "$csv"
-    rm -rf "$work/instellingen-$n"
-    KASTREL_SETTINGS_DIR="$work/instellingen-$n" XDG_RUNTIME_DIR="$work" \
-        /usr/bin/time -f "$n lines: %e s, peak %M KB" "$exe" \
-        -e "sourcefile=$csv,targetfile=$work/ing-$n.sta" > /dev/null
-done
+    }' > "$2"
+}
 
-# The same for a generated Argenta workbook export (.xlsx) of 10000 and 100000 rows.
-for n in 10000 100000; do
-    xlsx="$work/argenta-$n.xlsx"
-    /usr/bin/python3 tests/import/workbooks.py bench "$xlsx" "$n"
-    rm -rf "$work/instellingen-x$n"
-    KASTREL_SETTINGS_DIR="$work/instellingen-x$n" XDG_RUNTIME_DIR="$work" \
-        /usr/bin/time -f "$n workbook rows: %e s, peak %M KB" "$exe" \
-        -e "sourcefile=$xlsx,targetfile=$work/argenta-$n.sta" > /dev/null
-done
+rabo() {  # rabo <lines> <file>: Rabobank (IBAN) export, 26 fields, running balance
+    awk -v n="$1" 'BEGIN {
+        printf "\"IBAN/BBAN\",\"Munt\",\"BIC\",\"Volgnr\",\"Datum\",\"Rentedatum\",\"Bedrag\",\"Saldo na trn\",\"Tegenrekening IBAN/BBAN\",\"Naam tegenpartij\",\"Naam uiteindelijke partij\",\"Naam initi\303\253rende partij\",\"BIC tegenpartij\",\"Code\",\"Batch ID\",\"Transactiereferentie\",\"Machtigingskenmerk\",\"Incassant ID\",\"Betalingskenmerk\",\"Omschrijving-1\",\"Omschrijving-2\",\"Omschrijving-3\",\"Reden retour\",\"Oorspr bedrag\",\"Oorspr munt\",\"Koers\"\r\n";
+        saldo = 100000000;
+        for (i = 0; i < n; i++) {
+            b = (i % 3 == 0 ? 1 : -1) * (100 + (i * 37) % 99999); saldo += b;
+            d = sprintf("2024-%02d-%02d", 1 + int(i / 28) % 12, 1 + i % 28);
+            printf "\"NL91RABO0123456789\",\"EUR\",\"RABONL2U\",\"%018d\",\"%s\",\"%s\",\"%s%d,%02d\",\"%s%d,%02d\",\"NL20INGB000%d\",\"J. de Vries\",\"\",\"\",\"INGBNL2A\",\"bg\",\"\",\"\",\"\",\"\",\"\",\"Factuur %d betaling\",\"termijn %d\",\"\",\"\",\"\",\"\",\"\"\r\n",
+                i + 1, d, d, (b < 0 ? "-" : "+"), (b < 0 ? -b : b) / 100, (b < 0 ? -b : b) % 100,
+                (saldo < 0 ? "-" : "+"), (saldo < 0 ? -saldo : saldo) / 100, (saldo < 0 ? -saldo : saldo) % 100,
+                1000000 + i % 999999, i, i % 12;
+        }
+    }' > "$2"
+}
+
+# convert <source> <target> <settings folder>: one batch run on a fresh settings folder
+convert() {
+    rm -rf "$3" "$2"
+    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" "$exe" -e "sourcefile=$1,targetfile=$2" > /dev/null
+}
+
+# timed <command...>: prints "seconds peak-KB" of one run
+timed() {
+    local t0 t1
+    t0=$(date +%s%N)
+    /usr/bin/time -o "$work/mem" -f "%M" "$@" > /dev/null
+    t1=$(date +%s%N)
+    echo "$(( (t1 - t0) / 1000 )) $(cat "$work/mem")"
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+case "$mode" in
+reference|compare)
+    mkdir -p "$ref"
+    status=0
+    for layout in ing rabo; do
+        "$layout" 100000 "$work/$layout.csv"
+        convert "$work/$layout.csv" "$work/$layout.sta" "$work/instellingen-$layout"
+        if [ "$mode" = reference ]; then
+            cp "$work/$layout.sta" "$ref/$layout-100000.sta"
+            echo "reference $ref/$layout-100000.sta ($(wc -c < "$ref/$layout-100000.sta") bytes)"
+        elif cmp -s "$work/$layout.sta" "$ref/$layout-100000.sta"; then
+            echo "$layout: identical"
+        else
+            echo "$layout: DIFFERENT"; cmp "$work/$layout.sta" "$ref/$layout-100000.sta" || true; status=1
+        fi
+    done
+    exit $status ;;
+time)
+    [ -x "$base" ] || { echo "build the baseline first (cmake --build build --target kastrel_baseline)"; exit 1; }
+    printf "%8s  %12s  %12s  %6s  %10s\n" lines "kastrel s" "baseline s" ratio "peak MB"
+    for n in 1000 10000 100000; do
+        ing "$n" "$work/ing-$n.csv"
+        : > "$work/k"; : > "$work/b"; : > "$work/m"
+        for ((r = 0; r < runs; r++)); do
+            rm -rf "$work/inst" "$work/out.sta"
+            read -r us kb < <(KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+                timed "$exe" -e "sourcefile=$work/ing-$n.csv,targetfile=$work/out.sta")
+            echo "$us" >> "$work/k"; echo "$kb" >> "$work/m"
+            read -r us kb < <(timed "$base" "$work/ing-$n.csv" "$work/base.sta")
+            echo "$us" >> "$work/b"
+        done
+        k=$(median < "$work/k"); b=$(median < "$work/b"); m=$(median < "$work/m")
+        awk -v n="$n" -v k="$k" -v b="$b" -v m="$m" \
+            'BEGIN { printf "%8d  %12.3f  %12.3f  %6.1f  %10.1f\n", n, k / 1e6, b / 1e6, k / b, m / 1024 }'
+    done
+    ing 2 "$work/ing-2.csv"  # the second line: the first has a zero amount
+    sed -n '1p;3p' "$work/ing-2.csv" > "$work/ing-1.csv"
+    : > "$work/k"
+    for ((r = 0; r < runs; r++)); do
+        rm -rf "$work/inst" "$work/out.sta"
+        read -r us kb < <(KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+            timed "$exe" -e "sourcefile=$work/ing-1.csv,targetfile=$work/out.sta")
+        echo "$us" >> "$work/k"
+    done
+    awk -v k="$(median < "$work/k")" 'BEGIN { printf "1 line on a fresh settings folder: %.3f s\n", k / 1e6 }' ;;
+workbooks)
+    for n in 10000 100000; do
+        xlsx="$work/argenta-$n.xlsx"
+        /usr/bin/python3 tests/import/workbooks.py bench "$xlsx" "$n"
+        rm -rf "$work/instellingen-x$n"
+        KASTREL_SETTINGS_DIR="$work/instellingen-x$n" XDG_RUNTIME_DIR="$work" \
+            /usr/bin/time -f "$n workbook rows: %e s, peak %M KB" "$exe" \
+            -e "sourcefile=$xlsx,targetfile=$work/argenta-$n.sta" > /dev/null
+    done ;;
+*) echo "usage: $0 [time|reference|compare|workbooks]"; exit 2 ;;
+esac

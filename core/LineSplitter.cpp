@@ -105,20 +105,23 @@ QString sZonderQuotes(const QString& tekst) {
 }
 
 QString sEnkeleSpaties(const QString& tekst) {
-    QString uit;
-    uit.reserve(tekst.size());
-    int blanks = 0;
+    // Runs of blanks become one; blanks at the end go. Nothing to do: the text itself comes back.
+    if (!tekst.contains(QLatin1StringView("  ")) && !tekst.endsWith(u' ')) return tekst;
+    QString uit(tekst.size(), Qt::Uninitialized);
+    QChar* o = uit.data();
+    bool blank = false;
     for (QChar c : tekst) {
         if (c == u' ') {
-            ++blanks;
+            blank = true;
             continue;
         }
-        if (blanks > 0) {
-            uit += u' ';
-            blanks = 0;
+        if (blank) {
+            *o++ = u' ';
+            blank = false;
         }
-        uit += c;
+        *o++ = c;
     }
+    uit.truncate(o - uit.constData());
     return uit;
 }
 

@@ -13,6 +13,30 @@ int VergelijkTransactieDatum(const TransactionMT& a, const TransactionMT& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace {
+
+// When every date of rows 1..n is empty or digits only, all of one length (at most 18), the number
+// orders them as the text compare does, an empty date first. False (and the text compare) otherwise.
+bool datumSleutels(int n, std::vector<qint64>& sleutel) {
+    sleutel.assign(size_t(n) + 1, -1);
+    qsizetype lengte = -1;
+    for (int i = 1; i <= n; ++i) {
+        const QString& d = sDatum[i];
+        if (d.isEmpty()) continue;
+        if (lengte < 0) lengte = d.size();
+        if (d.size() != lengte || lengte > 18) return false;
+        qint64 waarde = 0;
+        for (const QChar c : d) {
+            if (c < u'0' || c > u'9') return false;
+            waarde = waarde * 10 + (c.unicode() - u'0');
+        }
+        sleutel[size_t(i)] = waarde;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SorteerTransacties() {
     const int n = iAantalTransacties;
     if (n <= 0) {
@@ -24,9 +48,14 @@ void SorteerTransacties() {
     // Sort row numbers, then move whole rows; equal dates keep their order.
     std::vector<int> volgorde(static_cast<size_t>(n));
     std::iota(volgorde.begin(), volgorde.end(), 1);
-    std::stable_sort(volgorde.begin(), volgorde.end(), [](int a, int b) {
-        return QString::compare(sDatum[a], sDatum[b], Qt::CaseInsensitive) < 0;
-    });
+    std::vector<qint64> sleutel;
+    if (datumSleutels(n, sleutel))
+        std::stable_sort(volgorde.begin(), volgorde.end(),
+                         [&sleutel](int a, int b) { return sleutel[size_t(a)] < sleutel[size_t(b)]; });
+    else
+        std::stable_sort(volgorde.begin(), volgorde.end(), [](int a, int b) {
+            return QString::compare(sDatum[a], sDatum[b], Qt::CaseInsensitive) < 0;
+        });
 
     std::vector<int> nieuweRij(static_cast<size_t>(n) + 1);
     for (int j = 1; j <= n; ++j) nieuweRij[size_t(volgorde[size_t(j - 1)])] = j;

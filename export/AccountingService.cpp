@@ -1,6 +1,7 @@
 #include "export/AccountingService.h"
 
 #include "core/Conversie.h"
+#include "export/ExactOnlineAPI.h"
 #include "export/MoneyBirdAPI.h"
 #include "settings/StatementNumber.h"
 
@@ -63,9 +64,81 @@ private:
     }
 };
 
+// Exact Online: one client per connection, so that renewed tokens carry over from step to step;
+// every renewal is stored at once through the credentials hook.
+class ExactService : public AccountingService {
+public:
+    explicit ExactService(ApiCredentials c) : AccountingService(std::move(c)) {
+        QString id, terug, geheim;
+        bIngesteld_ = ExactOnlineAPI::leesClientIdentiteit(id, terug, geheim);
+        client_.SETclientAPP(id, terug, geheim);
+        client_.SETtokens(credentials().sToken, credentials().sRefresh, credentials().sExpire);
+        client_.tokensChanged = [this](const ExactOnlineAPI::TokenInfo& t) {
+            setCredentials({t.AccessToken, t.RefreshToken, t.ExpireDateTime});
+        };
+    }
+
+    QString apiType() const override { return QStringLiteral("Exact Online"); }
+
+    bool authorise(QString& reason) override {
+        if (!bIngesteld(reason)) return false;
+        client_.bError = false;
+        client_.ShowinlogUser();
+        if (client_.bError) {
+            reason = client_.sErrorMessage;
+            return false;
+        }
+        return true;
+    }
+
+    bool administrations(TextMap& uit, QString& reason) override {
+        if (!bIngesteld(reason)) return false;
+        client_.sErrorMessage.clear();
+        if (!client_.bConnection()) {
+            reason = client_.sErrorMessage;
+            return false;
+        }
+        client_.GetExactAdministration();
+        if (client_.bError) {
+            reason = client_.sErrorMessage;
+            return false;
+        }
+        uit = client_.dicIDs;
+        return true;
+    }
+
+    TextMap bankAccounts(const QString& administration) override {
+        if (!bIngesteld_) return {};
+        client_.sAdministrationID = administration;
+        client_.GetExactBankaccounts();
+        return client_.dicBankAccounts;
+    }
+
+    SendResult sendStatement(const QString& administration, const QString& account,
+                             const QList<BankStatementLine>& lines, const QString& currency) override {
+        QString reden;
+        if (!bIngesteld(reden)) return {SendResult::Rejected, reden, {}};
+        client_.sAdministrationID = administration;
+        client_.sJournalCode = account;
+        client_.StatementLines = lines;
+        if (client_.CreateBankStatement(currency)) return {SendResult::Accepted, {}, {}};
+        return {client_.bUitkomstOnbekend ? SendResult::Unknown : SendResult::Rejected, client_.sErrorMessage, {}};
+    }
+
+private:
+    bool bIngesteld(QString& reason) const {
+        if (!bIngesteld_) reason = Conversie::sTaalTeksten[457];
+        return bIngesteld_;
+    }
+
+    ExactOnlineAPI client_;
+    bool bIngesteld_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<AccountingService> makeAccountingService(const QString& sAPItype, const ApiCredentials& credentials) {
     if (sAPItype == u"Moneybird") return std::make_unique<MoneybirdService>(ApiCredentials{credentials.sToken, {}, {}});
+    if (sAPItype == u"Exact Online") return std::make_unique<ExactService>(credentials);
     return nullptr;
 }

@@ -69,10 +69,20 @@ namespace {
 QHash<QString, qsizetype> firstIndex;
 qsizetype indexed = 0;
 
+// The last lookup: country and bank code as given, and the index found (-1: none).
+struct Laatste {
+    bool geldig = false;
+    QString land;
+    QString bank;
+    qsizetype index = -1;
+} laatste;
+
 // Brings the index in step with the key array: adds the rows appended since, or starts over when
 // the array was emptied. An existing key keeps its first index.
 void updateIndex() {
     const qsizetype n = sBICzoeksleutel.count();
+    if (n == indexed) return;
+    laatste = {};
     if (n < indexed) {
         firstIndex.clear();
         indexed = 0;
@@ -91,10 +101,12 @@ void Reset() {
     sBICzoeksleutel.redim(-1);
     firstIndex.clear();
     indexed = 0;
+    laatste = {};
 }
 
 void LaadBICcodes() {
     Conversie::RegisterReset(&Reset);
+    laatste = {};
     try {
         loadColumns("biccodes.db", "SELECT * FROM 'biccodes' ORDER BY Search asc", 2, 4, sBIC, sBICzoeksleutel);
     } catch (...) {
@@ -106,17 +118,24 @@ void LaadBICcodes() {
 
 QString sBICuitIBAN(const QString& iban) {
     const QStringView land = QStringView(iban).left(2);
-    QString key;
+    qsizetype lengte = 0;
     if (land.compare(u"NL", Qt::CaseInsensitive) == 0)
-        key = QStringLiteral("NL") + iban.mid(4, 4);
+        lengte = 4;
     else if (land.compare(u"BE", Qt::CaseInsensitive) == 0)
-        key = QStringLiteral("BE") + iban.mid(4, 3);
+        lengte = 3;
     else
         return {};
+    const QStringView bank = QStringView(iban).mid(4, lengte);
 
     updateIndex();
-    const auto it = firstIndex.constFind(key.toCaseFolded());
-    return it == firstIndex.cend() ? QString() : sBIC[*it];
+    // Statements name the same bank row after row: the last answer is kept, as its index.
+    if (laatste.geldig && land == laatste.land && bank == laatste.bank)
+        return laatste.index < 0 ? QString() : sBIC[laatste.index];
+
+    const QString key = (land.toString().toUpper() + bank.toString()).toCaseFolded();
+    const auto it = firstIndex.constFind(key);
+    laatste = {true, land.toString(), bank.toString(), it == firstIndex.cend() ? -1 : *it};
+    return laatste.index < 0 ? QString() : sBIC[laatste.index];
 }
 
 }  // namespace BICcodes

@@ -117,6 +117,7 @@ TEST_F(LineSplitterTest, ZonderQuotesAndEnkeleSpaties) {
 
     const std::pair<const char*, const char*> spaties[] = {
         {"  woord   woord  ", " woord woord"}, {"", ""}, {"a\t\tb", "a\t\tb"}, {"   ", ""}, {"x y", "x y"},
+        {" x y", " x y"}, {"x y ", "x y"}, {"x  y", "x y"}, {" ", ""}, {"\xC3\xA9  \xC3\xA9", "\xC3\xA9 \xC3\xA9"},
     };
     for (const auto& [in, out] : spaties)
         EXPECT_EQ(sEnkeleSpaties(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;

@@ -1,6 +1,7 @@
 #include "core/Conversie.h"
 #include "core/SortTransactions.h"
 #include "tests/support/KastrelTest.h"
+#include <vector>
 
 using namespace Conversie;
 
@@ -126,4 +127,29 @@ TEST(VergelijkTransactieDatum, ComparesBookingDates) {
     b.sDatum = a.sDatum;
     b.sNaam = QStringLiteral("anders");
     EXPECT_EQ(Conversie::VergelijkTransactieDatum(a, b), 0);
+}
+
+// Digits of one length sort by their value; any other dates sort as text (case-insensitive), an
+// empty date first and equal dates in their order.
+TEST_F(SortTransactionsTest, DatesSortAsTextWhateverTheirForm) {
+    const struct {
+        std::vector<const char*> datums;
+        QStringList order;
+    } cases[] = {
+        {{"9", "10", "", "100"}, {"r3", "r2", "r4", "r1"}},
+        {{"240101", "24011", "2401011"}, {"r1", "r3", "r2"}},
+        {{"b2", "A1", "a1", "B1"}, {"r2", "r3", "r4", "r1"}},
+        {{"240102", "24-01-01", "240101"}, {"r2", "r3", "r1"}},
+        {{"0000000000000000010", "0000000000000000009"}, {"r2", "r1"}},
+        {{"000000000000000010", "000000000000000009", "", "000000000000000010"}, {"r3", "r2", "r1", "r4"}},
+    };
+    for (const auto& c : cases) {
+        iAantalTransacties = 0;
+        for (size_t i = 0; i < c.datums.size(); ++i)
+            addRow(QString::fromUtf8(c.datums[i]), QStringLiteral("r%1").arg(i + 1));
+        SorteerTransacties();
+        QStringList names;
+        for (int j = 1; j <= iAantalTransacties; ++j) names << sNaam[j];
+        EXPECT_EQ(names, c.order) << c.datums[0];
+    }
 }

@@ -180,6 +180,44 @@ TEST_F(ReferenceDbTest, FirstRowInSearchOrderWinsAndASecondLoadAppendsACopy) {
     EXPECT_EQ(BICcodes::sBICuitIBAN(QStringLiteral("BE45310123456789")), QStringLiteral("BBRUBEBB"));
 }
 
+// The same bank code asked row after row gives the answer of the tables as they are now: after an
+// edit of a BIC, a reset and a load of other codes.
+TEST_F(ReferenceDbTest, RepeatedLookupsFollowResetAndReload) {
+    makeDb(dir.path(QStringLiteral("biccodes.db")),
+           QStringLiteral("CREATE TABLE biccodes (a, b, BIC, d, Search);"
+                          "INSERT INTO biccodes VALUES ('', '', 'EERSTEXX', '', 'NLABNA');"
+                          "INSERT INTO biccodes VALUES ('', '', 'TWEEDEXX', '', 'NLRABO');"));
+    TempDir other;
+    makeDb(other.path(QStringLiteral("biccodes.db")),
+           QStringLiteral("CREATE TABLE biccodes (a, b, BIC, d, Search);"
+                          "INSERT INTO biccodes VALUES ('', '', 'ANDERSXX', '', 'NLABNA');"));
+    const QString abna = QStringLiteral("NL91ABNA0417164300");
+    const QString abna2 = QStringLiteral("nl02abna0123456789");
+    const QString rabo = QStringLiteral("NL02RABO0123456789");
+    {
+        const ResourcesFolder folder(dir.root());
+        BICcodes::LaadBICcodes();
+    }
+    const struct {
+        const QString& iban;
+        const char* bic;
+    } rows[] = {{abna, "EERSTEXX"}, {abna2, "EERSTEXX"}, {abna, "EERSTEXX"}, {rabo, "TWEEDEXX"}, {abna, "EERSTEXX"}};
+    for (const auto& r : rows) EXPECT_EQ(BICcodes::sBICuitIBAN(r.iban), QString::fromLatin1(r.bic)) << r.iban.toStdString();
+
+    BICcodes::sBIC.set(0, QStringLiteral("GEWIJZIG"));
+    EXPECT_EQ(BICcodes::sBICuitIBAN(abna), QStringLiteral("GEWIJZIG"));
+
+    Conversie::ResetState();
+    EXPECT_EQ(BICcodes::sBICuitIBAN(abna), QString());
+    {
+        const ResourcesFolder folder(other.root());
+        BICcodes::LaadBICcodes();
+    }
+    EXPECT_EQ(BICcodes::sBICuitIBAN(abna), QStringLiteral("ANDERSXX"));
+    EXPECT_EQ(BICcodes::sBICuitIBAN(rabo), QString());
+    EXPECT_EQ(BICcodes::sBICuitIBAN(QStringLiteral("NL91")), QString());
+}
+
 TEST_F(ReferenceDbTest, MissingOrUnopenableFilesLeaveTheArraysEmpty) {
     ASSERT_TRUE(QDir(dir.root()).mkpath(QStringLiteral("folders/biccodes.db")));
     ASSERT_TRUE(QDir(dir.root()).mkpath(QStringLiteral("folders/curiso.db")));

@@ -9,6 +9,7 @@
 #include "settings/SettingsDatabase.h"
 #include "ui/windows/TaggedRowsModel.h"
 #include "ui/windows/WindowMakeAPIconnections.h"
+#include "ui/windows/WindowGetCodeExact.h"
 #include "ui/windows/WindowPlacement.h"
 #include "ui_WindowAPIexport.h"
 
@@ -52,6 +53,7 @@ void WindowAPIexport::Open(const QRect& hoofdscherm) {
 }
 
 WindowAPIexport::WindowAPIexport() : ui(std::make_unique<Ui::WindowAPIexport>()) {
+    InstalleerExactLogin();
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // A closed window is on its way out: the next opening makes a new one.

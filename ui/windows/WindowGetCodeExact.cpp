@@ -1,5 +1,9 @@
 #include "ui/windows/WindowGetCodeExact.h"
 
+#include "export/ExactOnlineAPI.h"
+
+#include <QDesktopServices>
+
 #include "core/Host.h"
 #include "import/LeesBankbestand.h"
 #include "ui_WindowGetCodeExact.h"
@@ -67,4 +71,9 @@ void WindowGetCodeExact::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void InstalleerExactLogin() {
+    ExactOnlineAPI::setLoginHooks([](const QUrl& adres) { QDesktopServices::openUrl(adres); },
+                                  [] { return WindowGetCodeExact::VraagCode(); });
 }

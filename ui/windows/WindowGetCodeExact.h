@@ -39,3 +39,7 @@ private:
     WindowGetCodeExact();
     std::unique_ptr<Ui::WindowGetCodeExact> ui;
 };
+
+// Makes every new Exact Online client open the login page in the default browser and ask for the
+// pasted code with this window.
+void InstalleerExactLogin();

@@ -3,6 +3,7 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "settings/ApiConnections.h"
+#include "ui/windows/WindowGetCodeExact.h"
 #include "ui/windows/WindowPlacement.h"
 #include "ui_WindowMakeAPIconnections.h"
 
@@ -22,6 +23,7 @@ WindowMakeAPIconnections* WindowMakeAPIconnections::ImplicitInstance() {
 }
 
 WindowMakeAPIconnections::WindowMakeAPIconnections() : ui(std::make_unique<Ui::WindowMakeAPIconnections>()) {
+    InstalleerExactLogin();
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // A closed window is on its way out: the next opening makes a new one.

@@ -1,0 +1,416 @@
+#include "export/ExactOnlineAPI.h"
+
+#include "core/Host.h"
+#include "platform/HttpClient.h"
+#include "settings/IniFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kExpiryFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+std::function<void(const QUrl&)>& standaardOpener() {
+    static std::function<void(const QUrl&)> f;
+    return f;
+}
+std::function<QString()>& standaardCodeVraag() {
+    static std::function<QString()> f;
+    return f;
+}
+
+bool bAlleenCijfers(const QString& tekst) {
+    if (tekst.isEmpty()) return false;
+    for (const QChar c : tekst)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QByteArray enc(const QString& waarde) { return QUrl::toPercentEncoding(waarde); }
+
+// A member as text: absent or null is empty, a number its decimal digits.
+QString sTekst(const QJsonObject& o, const QString& naam) {
+    const QJsonValue v = o.value(naam);
+    if (v.isString()) return v.toString();
+    if (v.isDouble()) return QString::number(v.toInteger());
+    if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
+// "expires_in" as seconds: a whole number or a text of digits.
+bool bSeconden(const QJsonValue& v, qint64& uit) {
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d != double(qint64(d))) return false;
+        uit = qint64(d);
+        return true;
+    }
+    if (v.isString()) {
+        bool ok = false;
+        uit = v.toString().trimmed().toLongLong(&ok);
+        return ok;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ExactOnlineAPI::setLoginHooks(std::function<void(const QUrl&)> open, std::function<QString()> ask) {
+    standaardOpener() = std::move(open);
+    standaardCodeVraag() = std::move(ask);
+}
+
+ExactOnlineAPI::ExactOnlineAPI()
+    : host(standaardHost()), sCallback(standaardCallback()), openBrowser(standaardOpener()),
+      askCode(standaardCodeVraag()) {}
+
+QUrl ExactOnlineAPI::standaardHost() {
+    const QString ingesteld = Conversie::sINIlees(QStringLiteral("EXACTHOST"), 1).trimmed();
+    return QUrl(ingesteld.isEmpty() ? QStringLiteral("https://start.exactonline.nl") : ingesteld);
+}
+
+QString ExactOnlineAPI::standaardCallback() { return Conversie::sINIlees(QStringLiteral("EXACTCALLBACK"), 1).trimmed(); }
+
+bool ExactOnlineAPI::leesClientIdentiteit(QString& sClientID, QString& sRedirect, QString& sSecret) {
+    sClientID = Conversie::sINIlees(QStringLiteral("EXACTCLIENTID"), 1).trimmed();
+    sSecret = Conversie::sINIlees(QStringLiteral("EXACTCLIENTSECRET"), 1).trimmed();
+    sRedirect = standaardCallback();
+    return !sClientID.isEmpty() && !sSecret.isEmpty() && !sRedirect.isEmpty();
+}
+
+QString ExactOnlineAPI::sExpiryText(const QDateTime& moment) { return moment.toString(kExpiryFormat); }
+
+void ExactOnlineAPI::SETclientAPP(const QString& sClientID, const QString& sRedirect, const QString& sSecret) {
+    clientID = sClientID;
+    redirectURI = sRedirect;
+    clientSecret = sSecret;
+}
+
+void ExactOnlineAPI::SETtokens(const QString& sAccess, const QString& sRefresh, const QString& sExpire) {
+    CurrentToken = {sAccess, sRefresh, sExpire};
+}
+
+void ExactOnlineAPI::zetTokens(const TokenInfo& t) {
+    CurrentToken = t;
+    if (tokensChanged) tokensChanged(CurrentToken);
+}
+
+QString ExactOnlineAPI::sZonderTokens(QString tekst) const {
+    for (const QString& geheim : {CurrentToken.AccessToken, CurrentToken.RefreshToken, clientSecret})
+        if (geheim.size() >= 4) tekst.replace(geheim, QStringLiteral("***"));
+    return tekst;
+}
+
+bool ExactOnlineAPI::IsTokenValid() const {
+    const QDateTime verval = QDateTime::fromString(CurrentToken.ExpireDateTime, kExpiryFormat);
+    if (!verval.isValid()) return false;
+    return clock() < verval;
+}
+
+QUrl ExactOnlineAPI::authorisationUrl() const {
+    QString basis = host.toString();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    const QByteArray adres = basis.toUtf8() + "/api/oauth2/auth?client_id=" + enc(clientID) + "&redirect_uri=" +
+                             enc(redirectURI) + "&response_type=code&state=" + enc(state);
+    return QUrl::fromEncoded(adres);
+}
+
+platform::HttpResponse ExactOnlineAPI::tokenVerzoek(const QByteArray& form) const {
+    platform::HttpRequest r;
+    r.method = "POST";
+    QString basis = host.toString();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    r.url = QUrl(basis + QStringLiteral("/api/oauth2/token"));
+    r.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    r.body = form;
+    r.deadlineMs = iTokenDeadlineMs;
+    return platform::httpRequest(r);
+}
+
+void ExactOnlineAPI::ShowinlogUser() {
+    sErrorMessage.clear();
+    const QByteArray willekeurig = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0') +
+                                   QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    state = QString::fromLatin1(willekeurig);
+    if (openBrowser) openBrowser(authorisationUrl());
+    const QString code = askCode ? askCode().trimmed() : QString();
+    if (code.isEmpty()) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Geen autorisatiecode ingevoerd.");
+        return;
+    }
+    const QByteArray form = "grant_type=authorization_code&code=" + enc(code) + "&redirect_uri=" + enc(redirectURI) +
+                            "&client_id=" + enc(clientID) + "&client_secret=" + enc(clientSecret);
+    const platform::HttpResponse a = tokenVerzoek(form);
+    if (!a.ok()) {
+        bError = true;
+        sErrorMessage = sZonderTokens(QStringLiteral("Fout bij ophalen tokens: ") + a.reason);
+        ::host().message(sErrorMessage);
+        return;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(a.body).object();
+    const QString toegang = o.value(QStringLiteral("access_token")).toString();
+    const QString vernieuw = o.value(QStringLiteral("refresh_token")).toString();
+    qint64 seconden = 0;
+    if (toegang.isEmpty() || vernieuw.isEmpty() || !bSeconden(o.value(QStringLiteral("expires_in")), seconden)) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf geen bruikbare tokens terug (HTTP-status %1).").arg(a.status);
+        return;
+    }
+    zetTokens({toegang, vernieuw, sExpiryText(clock().addSecs(seconden - 29))});
+}
+
+bool ExactOnlineAPI::RefreshAccessToken() {
+    if (CurrentToken.RefreshToken.isEmpty()) return false;
+    const QByteArray form = "grant_type=refresh_token&refresh_token=" + enc(CurrentToken.RefreshToken) +
+                            "&redirect_uri=" + enc(sCallback) + "&client_id=" + enc(clientID) +
+                            "&client_secret=" + enc(clientSecret);
+    const platform::HttpResponse a = tokenVerzoek(form);
+    if (!a.ok()) {
+        sErrorMessage = sZonderTokens(QStringLiteral("Fout bij vernieuwen tokens: ") + a.reason);
+        return false;
+    }
+    const QString tekst = QString::fromUtf8(a.body);
+    if (tekst.contains(u"invalid_grant", Qt::CaseInsensitive) &&
+        tekst.contains(u"invalid or empty chainId", Qt::CaseInsensitive)) {
+        sErrorMessage = QStringLiteral("De token is ongeldig of er ontbreekt een chainId. Nieuwe login vereist.");
+        return false;
+    }
+    QJsonParseError fout;
+    const QJsonDocument doc = QJsonDocument::fromJson(a.body, &fout);
+    if (fout.error != QJsonParseError::NoError || !doc.isObject()) {
+        sErrorMessage = QStringLiteral("Fout bij vernieuwen tokens: het antwoord is geen JSON-object.");
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    const QString toegang = o.value(QStringLiteral("access_token")).toString();
+    const QString vernieuw = o.value(QStringLiteral("refresh_token")).toString();
+    qint64 seconden = 0;
+    const bool bSec = bSeconden(o.value(QStringLiteral("expires_in")), seconden);
+    // The set changes only as a whole.
+    if (toegang.isEmpty() || vernieuw.isEmpty() || !bSec) {
+        const char* ontbreekt = toegang.isEmpty() ? "access_token" : vernieuw.isEmpty() ? "refresh_token" : "expires_in";
+        sErrorMessage = QStringLiteral("Fout bij vernieuwen tokens: %1 ontbreekt in het antwoord.").arg(QLatin1String(ontbreekt));
+        return false;
+    }
+    zetTokens({toegang, vernieuw, sExpiryText(clock().addSecs(seconden))});
+    return true;
+}
+
+bool ExactOnlineAPI::bConnection() {
+    if (IsTokenValid()) return true;
+    if (RefreshAccessToken()) return true;
+    ::host().message(QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
+    const QString reden = sErrorMessage;
+    ShowinlogUser();
+    if (IsTokenValid()) return true;
+    if (sErrorMessage.isEmpty()) sErrorMessage = reden;
+    if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Niet ingelogd bij Exact Online.");
+    return false;
+}
+
+QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, const QByteArray& body, int deadlineMs,
+                               bool bPost) {
+    if (!bConnection()) {
+        bError = true;
+        return {};
+    }
+    for (const QChar c : CurrentToken.AccessToken) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            bError = true;
+            sErrorMessage = QStringLiteral("De token bevat tekens die niet kunnen worden verzonden.");
+            return {};
+        }
+    }
+    platform::HttpRequest r;
+    r.method = methode;
+    QString basis = host.toString();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    r.url = QUrl::fromEncoded(basis.toUtf8() + "/api/v1/" + pad.toUtf8());
+    r.headers = {{"Authorization", "Bearer " + CurrentToken.AccessToken.toUtf8()}, {"Accept", "application/json"}};
+    if (bPost) r.headers.append(QPair<QByteArray, QByteArray>("Content-Type", "application/json"));
+    r.body = body;
+    r.deadlineMs = deadlineMs;
+    const platform::HttpResponse a = platform::httpRequest(r);
+    if (!a.ok()) {
+        bError = true;
+        bUitkomstOnbekend = bPost && a.error != platform::HttpError::RefusedScheme;
+        sErrorMessage = sZonderTokens(a.reason.isEmpty() ? platform::httpErrorName(a.error) : a.reason);
+        return {};
+    }
+    bError = false;
+    const QString tekst = QString::fromUtf8(a.body);
+    const bool bAanvaard = bPost ? a.status == 201 : a.status >= 200 && a.status <= 299;
+    if (!bAanvaard) {
+        bError = true;
+        sErrorMessage = QStringLiteral("HTTPStatus = %1 ").arg(a.status);
+    }
+    if (tekst.contains(u"\"error\":", Qt::CaseInsensitive)) {
+        bError = true;
+        sErrorMessage = sZonderTokens(QStringLiteral("API geeft fout: ") + tekst);
+        return {};
+    }
+    if (!bAanvaard && !bPost) return {};
+    return tekst;
+}
+
+QString ExactOnlineAPI::sGETrequest(const QString& pad) { return verzoek("GET", pad, {}, iReadDeadlineMs, false); }
+
+QString ExactOnlineAPI::sPOSTrequest(const QString& pad, const QString& body) {
+    return verzoek("POST", pad, body.toUtf8(), iPostDeadlineMs, true);
+}
+
+bool ExactOnlineAPI::bDivisieOk() {
+    if (bAlleenCijfers(sAdministrationID)) return true;
+    bError = true;
+    sErrorMessage = QStringLiteral("Ongeldige divisie: een divisie van Exact Online bestaat uit cijfers.");
+    return false;
+}
+
+// Reads every record of a listing, following the further pages the answer points to.
+bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(const QJsonObject&)>& perRecord) {
+    QString basis = host.toString();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    const QString api = basis + QStringLiteral("/api/v1/");
+    QString pad = eerstePad;
+    for (int pagina = 0; pagina < iMaxPages; ++pagina) {
+        const QString antwoord = sGETrequest(pad);
+        if (antwoord.isEmpty()) {
+            bError = true;
+            return false;
+        }
+        QJsonParseError fout;
+        const QJsonDocument doc = QJsonDocument::fromJson(antwoord.toUtf8(), &fout);
+        const QJsonObject d = doc.object().value(QStringLiteral("d")).toObject();
+        if (fout.error != QJsonParseError::NoError || !d.value(QStringLiteral("results")).isArray()) {
+            bError = true;
+            sErrorMessage = fout.error != QJsonParseError::NoError
+                                ? QStringLiteral("Onleesbaar antwoord van Exact Online: ") + fout.errorString()
+                                : QStringLiteral("Onverwacht antwoord van Exact Online: geen lijst \"d\".\"results\".");
+            return false;
+        }
+        for (const QJsonValue& v : d.value(QStringLiteral("results")).toArray()) perRecord(v.toObject());
+        const QString volgende = d.value(QStringLiteral("__next")).toString();
+        if (volgende.isEmpty()) return true;
+        // Only a page of the same service is asked for: the token goes nowhere else.
+        if (!volgende.startsWith(api)) {
+            bError = true;
+            sErrorMessage = QStringLiteral("Exact Online verwijst naar een vervolgpagina op een ander adres.");
+            return false;
+        }
+        pad = volgende.mid(api.size());
+    }
+    bError = true;
+    sErrorMessage = QStringLiteral("Exact Online gaf meer dan %1 pagina's.").arg(iMaxPages);
+    return false;
+}
+
+void ExactOnlineAPI::GetExactAdministration() {
+    sErrorMessage.clear();
+    dicIDs = TextMap();
+    qint64 divisie = 0;
+    bool eerste = true;
+    if (!bLijst(QStringLiteral("current/Me?$select=CurrentDivision"), [&](const QJsonObject& r) {
+            if (eerste) divisie = r.value(QStringLiteral("CurrentDivision")).toInteger();
+            eerste = false;
+        }))
+        return;
+    if (divisie < 1) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf geen huidige divisie.");
+        return;
+    }
+    sAdministrationID = QString::number(divisie);
+    TextMap gelezen;
+    if (!bLijst(sAdministrationID + QStringLiteral("/hrm/Divisions?$select=Code,Description"), [&](const QJsonObject& r) {
+            const QString code = sTekst(r, QStringLiteral("Code"));
+            const QString omschrijving = sTekst(r, QStringLiteral("Description"));
+            if (!code.isEmpty() && !omschrijving.isEmpty()) gelezen.insert(code, omschrijving);
+        }))
+        return;
+    dicIDs = gelezen;
+    bError = false;
+}
+
+QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
+    sErrorMessage.clear();
+    if (!bDivisieOk()) return {};
+    QString filter = QStringLiteral("Code eq '") + QString(sCode).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString antwoord =
+        sGETrequest(sAdministrationID + QStringLiteral("/financial/GLAccounts?$filter=") + QString::fromLatin1(enc(filter)));
+    if (antwoord.isEmpty()) {
+        bError = true;
+        return {};
+    }
+    QJsonParseError fout;
+    const QJsonDocument doc = QJsonDocument::fromJson(antwoord.toUtf8(), &fout);
+    const QJsonValue resultaten = doc.object().value(QStringLiteral("d")).toObject().value(QStringLiteral("results"));
+    if (fout.error != QJsonParseError::NoError || !resultaten.isArray()) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Onleesbaar antwoord van Exact Online op de grootboekrekening %1.").arg(sCode);
+        return {};
+    }
+    bError = false;
+    const QJsonArray lijst = resultaten.toArray();
+    if (lijst.isEmpty()) return {};
+    const QString id = sTekst(lijst.first().toObject(), QStringLiteral("ID"));
+    if (id.isEmpty()) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf grootboekrekening %1 zonder ID.").arg(sCode);
+    }
+    return id;
+}
+
+void ExactOnlineAPI::GetExactBankaccounts() {
+    sErrorMessage.clear();
+    dicBankAccounts = TextMap();
+    if (!bDivisieOk()) return;
+    TextMap gelezen;
+    if (!bLijst(sAdministrationID + QStringLiteral("/financial/Journals?$select=ID,BankAccountDescription,"
+                                                   "BankAccountIBAN,BankAccountID,BankName,Description,Type,"
+                                                   "GLAccountCode,Code"),
+                [&](const QJsonObject& r) {
+                    if (!sTekst(r, QStringLiteral("BankAccountID")).isEmpty())
+                        gelezen.insert(sTekst(r, QStringLiteral("Code")), sTekst(r, QStringLiteral("BankAccountDescription")));
+                }))
+        return;
+    dicBankAccounts = gelezen;
+    bError = false;
+}
+
+bool ExactOnlineAPI::CreateBankStatement(const QString& sCurrency) {
+    sErrorMessage.clear();
+    bUitkomstOnbekend = false;
+    if (!bDivisieOk()) return false;
+    QString rekening = sGetExactAccID(QStringLiteral("20600"));
+    const QString eersteReden = sErrorMessage;
+    if (rekening.isEmpty()) rekening = sGetExactAccID(QStringLiteral("1290"));
+    if (rekening.isEmpty()) {
+        if (sErrorMessage.isEmpty()) sErrorMessage = eersteReden;
+        if (sErrorMessage.isEmpty())
+            sErrorMessage = QStringLiteral("Geen grootboekrekening 20600 of 1290 in divisie %1.").arg(sAdministrationID);
+        bError = true;
+        return false;
+    }
+    QJsonArray regels;
+    for (const BankStatementLine& l : StatementLines) {
+        QJsonObject r;
+        r.insert(QStringLiteral("Date"), l.sDatum.text());
+        r.insert(QStringLiteral("AmountFC"), sBedragTekst(l.dBedrag));
+        r.insert(QStringLiteral("GLAccount"), rekening);
+        if (!l.sTegrek.isEmpty()) r.insert(QStringLiteral("Notes"), l.sTegrek.text());
+        r.insert(QStringLiteral("Description"),
+                 l.sNaam.isEmpty() ? l.sOmschr.text() : l.sNaam.text() + u' ' + l.sOmschr.text());
+        regels.append(r);
+    }
+    QJsonObject body;
+    body.insert(QStringLiteral("JournalCode"), sJournalCode);
+    body.insert(QStringLiteral("Currency"), sCurrency);
+    body.insert(QStringLiteral("BankEntryLines"), regels);
+    sPOSTrequest(sAdministrationID + QStringLiteral("/financialtransaction/BankEntries"),
+                 QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    return !bError;
+}

@@ -1,0 +1,445 @@
+#include "export/AccountingService.h"
+#include "export/ExactOnlineAPI.h"
+
+#include "core/Conversie.h"
+#include "settings/IniFile.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/KastrelTest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace {
+
+const QDateTime kNu = QDateTime(QDate(2024, 3, 5), QTime(14, 0, 0));
+const QByteArray kTokens = R"({"access_token":"AT-new-0123","refresh_token":"RT-new-4567","expires_in":600})";
+
+FakeHttpServer::Answer json(const QByteArray& body, int status = 200) {
+    return {status, {{"Content-Type", "application/json"}}, body};
+}
+
+}  // namespace
+
+class ExactOnlineAPITest : public KastrelTest {
+protected:
+    ExactOnlineAPI client(const QString& expiry = QStringLiteral("2024-03-05 15:00:00")) {
+        ExactOnlineAPI c;
+        c.host = server.url();
+        c.sCallback = QStringLiteral("https://kastrel.example/api/callbackexact.php");
+        c.iReadDeadlineMs = c.iPostDeadlineMs = c.iTokenDeadlineMs = 300;
+        c.clock = [this] { return nu; };
+        c.SETclientAPP(QStringLiteral("client id"), c.sCallback, QStringLiteral("s3cr&t"));
+        c.SETtokens(QStringLiteral("AT-old-aaaa"), QStringLiteral("RT-old-bbbb"), expiry);
+        c.openBrowser = [this](const QUrl& u) { geopend.append(u); };
+        c.askCode = [this] { return code; };
+        return c;
+    }
+    FakeHttpServer server;
+    QDateTime nu = kNu;
+    QList<QUrl> geopend;
+    QString code = QStringLiteral("ab c&d=e+f");
+};
+
+TEST_F(ExactOnlineAPITest, ALoginSendsTheEncodedCodeAndKeepsTheTokensWithTheMarginOfTheLogin) {
+    server.setScript({json(kTokens)});
+    ExactOnlineAPI c = client();
+    int meldingen = 0;
+    c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo&) { ++meldingen; };
+    c.ShowinlogUser();
+    ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+    EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+    EXPECT_EQ(c.CurrentToken.RefreshToken, QStringLiteral("RT-new-4567"));
+    EXPECT_EQ(c.CurrentToken.ExpireDateTime, QStringLiteral("2024-03-05 14:09:31"));
+    EXPECT_EQ(meldingen, 1);
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const FakeHttpServer::Request& r = server.requests()[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/api/oauth2/token");
+    EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.body, "grant_type=authorization_code&code=ab%20c%26d%3De%2Bf"
+                      "&redirect_uri=https%3A%2F%2Fkastrel.example%2Fapi%2Fcallbackexact.php"
+                      "&client_id=client%20id&client_secret=s3cr%26t");
+
+    // The browser got the four members in order, with a fresh random state per login.
+    ASSERT_EQ(geopend.size(), 1);
+    EXPECT_EQ(geopend[0].path(), QStringLiteral("/api/oauth2/auth"));
+    const QList<QPair<QString, QString>> leden = QUrlQuery(geopend[0]).queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(leden.size(), 4);
+    EXPECT_EQ(leden[0], (QPair<QString, QString>{"client_id", "client id"}));
+    EXPECT_EQ(leden[1], (QPair<QString, QString>{"redirect_uri", c.sCallback}));
+    EXPECT_EQ(leden[2], (QPair<QString, QString>{"response_type", "code"}));
+    EXPECT_EQ(leden[3].first, QStringLiteral("state"));
+    const QString eersteState = c.state;
+    EXPECT_EQ(leden[3].second, eersteState);
+    EXPECT_GE(eersteState.size(), 32);  // 128 bits in hex
+    c.ShowinlogUser();
+    EXPECT_NE(c.state, eersteState);
+}
+
+TEST_F(ExactOnlineAPITest, ALoginWithoutAUsableAnswerLeavesTheTokensAsTheyWere) {
+    struct Case {
+        const char* naam;
+        QString code;
+        FakeHttpServer::Answer answer;
+        int requests;
+        bool melding;  // a message box
+    };
+    const Case cases[] = {
+        {"no code", QString(), json(kTokens), 0, false},
+        {"html page", QStringLiteral("c"), {500, {}, "<html>fout</html>"}, 1, false},
+        {"error object", QStringLiteral("c"), json(R"({"error":"invalid_grant"})", 400), 1, false},
+        {"no refresh token", QStringLiteral("c"), json(R"({"access_token":"A","expires_in":600})"), 1, false},
+        {"no answer in time", QStringLiteral("c"), {200, {}, kTokens, 1000}, 1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript({k.answer});
+        recorder.messages.clear();
+        const qsizetype voor = server.requests().size();
+        code = k.code;
+        ExactOnlineAPI c = client();
+        c.ShowinlogUser();
+        EXPECT_TRUE(c.bError);
+        EXPECT_FALSE(c.sErrorMessage.isEmpty());
+        EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+        EXPECT_EQ(c.CurrentToken.ExpireDateTime, QStringLiteral("2024-03-05 15:00:00"));
+        EXPECT_EQ(server.requests().size() - voor, k.requests);
+        ASSERT_EQ(recorder.messages.size(), k.melding ? 1u : 0u);
+        if (k.melding) {
+            EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Fout bij ophalen tokens: ")));
+        }
+    }
+}
+
+TEST_F(ExactOnlineAPITest, ARefreshReplacesTheWholeSetOrNothing) {
+    struct Case {
+        const char* naam;
+        QString refresh;
+        FakeHttpServer::Answer answer;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"complete", QStringLiteral("RT-old-bbbb"), json(kTokens), true, ""},
+        {"expires_in as text", QStringLiteral("RT-old-bbbb"),
+         json(R"({"access_token":"AT-new-0123","refresh_token":"RT-new-4567","expires_in":"600"})"), true, ""},
+        {"chainId", QStringLiteral("RT-old-bbbb"),
+         json(R"({"error":"invalid_grant","error_description":"Invalid or empty chainId"})", 400), false,
+         "De token is ongeldig of er ontbreekt een chainId. Nieuwe login vereist."},
+        {"invalid grant", QStringLiteral("RT-old-bbbb"), json(R"({"error":"invalid_grant"})", 400), false,
+         "Fout bij vernieuwen tokens: access_token ontbreekt"},
+        {"half answered", QStringLiteral("RT-old-bbbb"), json(R"({"access_token":"AT-half","expires_in":600})"), false,
+         "Fout bij vernieuwen tokens: refresh_token ontbreekt"},
+        {"no expiry", QStringLiteral("RT-old-bbbb"), json(R"({"access_token":"A1","refresh_token":"R1"})"), false,
+         "Fout bij vernieuwen tokens: expires_in ontbreekt"},
+        {"not json", QStringLiteral("RT-old-bbbb"), {502, {}, "<html>Bad gateway</html>"}, false,
+         "Fout bij vernieuwen tokens: "},
+        {"no answer in time", QStringLiteral("RT-old-bbbb"), {200, {}, kTokens, 1000}, false,
+         "Fout bij vernieuwen tokens: "},
+        {"no refresh token", QString(), json(kTokens), false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript({k.answer});
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+        c.CurrentToken.RefreshToken = k.refresh;
+        const ExactOnlineAPI::TokenInfo oud = c.CurrentToken;
+        EXPECT_EQ(c.RefreshAccessToken(), k.ok);
+        if (k.ok) {
+            EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+            EXPECT_EQ(c.CurrentToken.RefreshToken, QStringLiteral("RT-new-4567"));
+            EXPECT_EQ(c.CurrentToken.ExpireDateTime, QStringLiteral("2024-03-05 14:10:00"));
+            EXPECT_EQ(server.requests().last().body,
+                      "grant_type=refresh_token&refresh_token=RT-old-bbbb"
+                      "&redirect_uri=https%3A%2F%2Fkastrel.example%2Fapi%2Fcallbackexact.php"
+                      "&client_id=client%20id&client_secret=s3cr%26t");
+        } else {
+            EXPECT_EQ(c.CurrentToken.AccessToken, oud.AccessToken);
+            EXPECT_EQ(c.CurrentToken.RefreshToken, oud.RefreshToken);
+            EXPECT_EQ(c.CurrentToken.ExpireDateTime, oud.ExpireDateTime);
+            if (*k.message) {
+                EXPECT_TRUE(c.sErrorMessage.startsWith(QString::fromUtf8(k.message))) << c.sErrorMessage.toStdString();
+            } else {
+                EXPECT_TRUE(c.sErrorMessage.isEmpty());
+            }
+        }
+        EXPECT_FALSE(c.sErrorMessage.contains(QStringLiteral("RT-old"))) << c.sErrorMessage.toStdString();
+        EXPECT_EQ(server.requests().size() - voor, k.refresh.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_F(ExactOnlineAPITest, TheExpiryIsJudgedByTheInjectedClock) {
+    struct Case {
+        const char* expiry;
+        bool valid;
+    };
+    const Case cases[] = {{"2024-03-05 14:01:00", true},  {"2024-03-05 14:00:01", true},
+                          {"2024-03-05 14:00:00", false}, {"2024-03-05 13:59:59", false},
+                          {"", false},                     {"gisteren", false},
+                          {"2024-02-30 10:00:00", false},  {"2024-03-05T14:01:00", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expiry);
+        ExactOnlineAPI c = client(QString::fromLatin1(k.expiry));
+        EXPECT_EQ(c.IsTokenValid(), k.valid);
+    }
+}
+
+TEST_F(ExactOnlineAPITest, TheConnectionCheckRefreshesOnlyAnExpiredTokenAndSendsWithTheNewOne) {
+    const QByteArray accounts = R"({"d":{"results":[{"ID":"guid-1"}]}})";
+    // Valid: no token request, the old bearer.
+    server.setScript({json(accounts)});
+    ExactOnlineAPI geldig = client();
+    geldig.sAdministrationID = QStringLiteral("42");
+    EXPECT_EQ(geldig.sGetExactAccID(QStringLiteral("20600")), QStringLiteral("guid-1"));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("Authorization"), "Bearer AT-old-aaaa");
+    EXPECT_EQ(server.requests()[0].header("Accept"), "application/json");
+
+    // Expired or unreadable: one refresh, then the request with the new bearer, and the new set stored.
+    for (const char* expiry : {"2024-03-05 13:00:00", "onleesbaar"}) {
+        SCOPED_TRACE(expiry);
+        server.setScript({json(kTokens), json(accounts)});
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client(QString::fromLatin1(expiry));
+        QList<ExactOnlineAPI::TokenInfo> bewaard;
+        c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo& t) { bewaard.append(t); };
+        c.sAdministrationID = QStringLiteral("42");
+        EXPECT_EQ(c.sGetExactAccID(QStringLiteral("20600")), QStringLiteral("guid-1"));
+        ASSERT_EQ(server.requests().size() - voor, 2);
+        EXPECT_EQ(server.requests()[voor].path, "/api/oauth2/token");
+        EXPECT_EQ(server.requests()[voor + 1].header("Authorization"), "Bearer AT-new-0123");
+        ASSERT_EQ(bewaard.size(), 1);
+        EXPECT_EQ(bewaard[0].RefreshToken, QStringLiteral("RT-new-4567"));
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+
+    // Refresh refused and no code pasted: the message, the browser, and nothing sent with the old token.
+    server.setScript({json(R"({"error":"invalid_grant"})", 400)});
+    const qsizetype voor = server.requests().size();
+    code.clear();
+    ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+    c.sAdministrationID = QStringLiteral("42");
+    EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("20600")).isEmpty());
+    EXPECT_TRUE(c.bError);
+    EXPECT_FALSE(c.sErrorMessage.isEmpty());
+    EXPECT_EQ(server.requests().size() - voor, 1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
+    EXPECT_EQ(geopend.size(), 1);
+    EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+}
+
+TEST_F(ExactOnlineAPITest, AnAnswerIsAnErrorByItsErrorMemberOrItsStatus) {
+    struct Case {
+        const char* naam;
+        FakeHttpServer::Answer answer;
+        bool bError;
+        const char* message;  // start of sErrorMessage, "" when it stays empty
+        const char* id;
+    };
+    const Case cases[] = {
+        {"error member", json(R"({"error":{"code":"","message":{"value":"Forbidden"}}})", 401), true,
+         R"(API geeft fout: {"error":{"code":"")", ""},
+        {"capitals", json(R"({"ERROR":"x"})"), true, "API geeft fout: ", ""},
+        {"mixed, nested", json(R"({"d":{"Error":"x"}})"), true, "API geeft fout: ", ""},
+        {"errors with an s", json(R"({"d":{"results":[{"ID":"g1"}]},"errors":[]})"), false, "", "g1"},
+        {"the word in a value", json(R"({"d":{"results":[{"ID":"error"}]}})"), false, "", "error"},
+        {"a blank before the colon", json(R"({"d":{"results":[{"ID":"g2"}]},"error" :1})"), false, "", "g2"},
+        {"server error page", {500, {}, "<html>Onderhoud</html>"}, true, "HTTPStatus = 500 ", ""},
+        {"not json", json("geen json"), true, "Onleesbaar antwoord", ""},
+        {"no answer in time", {200, {}, R"({"d":{"results":[]}})", 1000}, true, "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript({k.answer});
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        EXPECT_EQ(c.sGetExactAccID(QStringLiteral("1290")), QString::fromLatin1(k.id));
+        EXPECT_EQ(c.bError, k.bError);
+        if (*k.message) {
+            EXPECT_TRUE(c.sErrorMessage.startsWith(QString::fromUtf8(k.message))) << c.sErrorMessage.toStdString();
+        } else if (k.bError) {
+            EXPECT_FALSE(c.sErrorMessage.isEmpty());
+        } else {
+            EXPECT_TRUE(c.sErrorMessage.isEmpty());
+        }
+    }
+}
+
+TEST_F(ExactOnlineAPITest, DivisionsComeFromTheCurrentDivisionAndFollowFurtherPages) {
+    const QString volgende = server.url(QStringLiteral("/api/v1/1234567/hrm/Divisions?$skiptoken=77")).toString();
+    server.setScript({
+        json(R"({"d":{"results":[{"CurrentDivision":1234567},{"CurrentDivision":9}]}})"),
+        json(R"({"d":{"results":[{"Code":1234567,"Description":"Eerste BV"},{"Code":"","Description":"Geen code"},
+             {"Code":"55"},{"Code":"66","Description":"Oud"}],"__next":")" + volgende.toUtf8() + R"("}})"),
+        json(R"({"d":{"results":[{"Code":"66","Description":"Nieuw"},{"Code":"77","Description":null}]}})"),
+    });
+    ExactOnlineAPI c = client();
+    c.GetExactAdministration();
+    ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+    EXPECT_EQ(c.sAdministrationID, QStringLiteral("1234567"));
+    ASSERT_EQ(c.dicIDs.size(), 2);
+    EXPECT_EQ(c.dicIDs.entries()[0].key, QStringLiteral("1234567"));
+    EXPECT_EQ(c.dicIDs.entries()[0].value, QStringLiteral("Eerste BV"));
+    EXPECT_EQ(c.dicIDs.value(QStringLiteral("66")), QStringLiteral("Nieuw"));
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests()[0].path, "/api/v1/current/Me?$select=CurrentDivision");
+    EXPECT_EQ(server.requests()[1].path, "/api/v1/1234567/hrm/Divisions?$select=Code,Description");
+    EXPECT_EQ(server.requests()[2].path, "/api/v1/1234567/hrm/Divisions?$skiptoken=77");
+
+    // No current division: no further request, a reason, nothing listed.
+    for (const QByteArray& me : {QByteArray(R"({"d":{"results":[]}})"), QByteArray(R"({"d":{"results":[{"CurrentDivision":0}]}})")}) {
+        server.setScript({json(me)});
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI geen = client();
+        geen.GetExactAdministration();
+        EXPECT_TRUE(geen.bError);
+        EXPECT_FALSE(geen.sErrorMessage.isEmpty());
+        EXPECT_TRUE(geen.dicIDs.isEmpty());
+        EXPECT_EQ(server.requests().size() - voor, 1);
+    }
+
+    // A further page elsewhere is not asked for: the token stays with the service.
+    server.setScript({json(R"({"d":{"results":[{"CurrentDivision":5}]}})"),
+                      json(R"({"d":{"results":[{"Code":"5","Description":"X"}],"__next":"https://elders.example/api/v1/5/x"}})")});
+    const qsizetype voor = server.requests().size();
+    ExactOnlineAPI elders = client();
+    elders.GetExactAdministration();
+    EXPECT_TRUE(elders.bError);
+    EXPECT_TRUE(elders.dicIDs.isEmpty());
+    EXPECT_EQ(server.requests().size() - voor, 2);
+}
+
+TEST_F(ExactOnlineAPITest, TheAccountFilterIsEncodedWholeAndOnlyDigitsGoIntoAPath) {
+    server.setScript({json(R"({"d":{"results":[]}})")});
+    ExactOnlineAPI c = client();
+    c.sAdministrationID = QStringLiteral("42");
+    EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("20600")).isEmpty());
+    EXPECT_FALSE(c.bError);
+    EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("a'b c")).isEmpty());
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].path, "/api/v1/42/financial/GLAccounts?$filter=Code%20eq%20%2720600%27");
+    EXPECT_EQ(server.requests()[1].path, "/api/v1/42/financial/GLAccounts?$filter=Code%20eq%20%27a%27%27b%20c%27");
+
+    for (const char* divisie : {"", "42/../1", "42?x=1", "4 2", "١٢"}) {
+        SCOPED_TRACE(divisie);
+        ExactOnlineAPI d = client();
+        d.sAdministrationID = QString::fromUtf8(divisie);
+        EXPECT_TRUE(d.sGetExactAccID(QStringLiteral("20600")).isEmpty());
+        d.GetExactBankaccounts();
+        EXPECT_TRUE(d.bError);
+        EXPECT_FALSE(d.CreateBankStatement(QStringLiteral("EUR")));
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(ExactOnlineAPITest, OnlyJournalsWithABankAccountAreListedOverAllPages) {
+    const QString volgende = server.url(QStringLiteral("/api/v1/42/financial/Journals?$skiptoken=2")).toString();
+    server.setScript({
+        json(R"({"d":{"results":[{"Code":"20","BankAccountID":"b1","BankAccountDescription":"NL91 Zakelijk"},
+             {"Code":"70","BankAccountID":null,"BankAccountDescription":"Memoriaal"},
+             {"Code":"80","BankAccountDescription":"Kas"},{"Code":"90","BankAccountID":"","BankAccountDescription":"X"},
+             {"Code":"21","BankAccountID":"b2"}],"__next":")" + volgende.toUtf8() + R"("}})"),
+        json(R"({"d":{"results":[{"Code":"20","BankAccountID":"b1","BankAccountDescription":"Later"},
+             {"BankAccountID":"b3","BankAccountDescription":"Zonder code"}]}})"),
+    });
+    ExactOnlineAPI c = client();
+    c.sAdministrationID = QStringLiteral("42");
+    c.GetExactBankaccounts();
+    ASSERT_FALSE(c.bError);
+    ASSERT_EQ(c.dicBankAccounts.size(), 3);
+    EXPECT_EQ(c.dicBankAccounts.value(QStringLiteral("20")), QStringLiteral("Later"));
+    EXPECT_TRUE(c.dicBankAccounts.contains(QStringLiteral("21")));
+    EXPECT_EQ(c.dicBankAccounts.value(QStringLiteral("")), QStringLiteral("Zonder code"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].path, "/api/v1/42/financial/Journals?$select=ID,BankAccountDescription,"
+                                         "BankAccountIBAN,BankAccountID,BankName,Description,Type,GLAccountCode,Code");
+}
+
+TEST_F(ExactOnlineAPITest, TheBankEntryBooksEveryLineOnTheFirstAccountFound) {
+    server.setScript({json(R"({"d":{"results":[]}})"), json(R"({"d":{"results":[{"ID":"guid-1290"}]}})"),
+                      json(R"({"d":{"EntryID":"e1"}})", 201)});
+    ExactOnlineAPI c = client();
+    c.sAdministrationID = QStringLiteral("42");
+    c.sJournalCode = QStringLiteral("20");
+    QList<BankStatementLine> regels(3);
+    regels[0].sDatum = QStringLiteral("2024-01-02");
+    regels[0].dBedrag = -12.5;
+    regels[0].sTegrek = QStringLiteral("NL91ABNA0417164300");
+    regels[0].sOmschr = QStringLiteral("Huur");
+    regels[0].sNaam = QStringLiteral("Verhuur BV");
+    regels[1].sDatum = QStringLiteral("2024-01-03");
+    regels[1].dBedrag = 1000000;
+    regels[1].sOmschr = QStringLiteral("Omzet");
+    regels[2].sDatum = QStringLiteral("2024-01-04");
+    regels[2].dBedrag = -0.001;
+    regels[2].sNaam = QStringLiteral("Bank");
+    c.StatementLines = regels;
+    ASSERT_TRUE(c.CreateBankStatement(QStringLiteral("EUR"))) << c.sErrorMessage.toStdString();
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests()[0].path, "/api/v1/42/financial/GLAccounts?$filter=Code%20eq%20%2720600%27");
+    EXPECT_EQ(server.requests()[1].path, "/api/v1/42/financial/GLAccounts?$filter=Code%20eq%20%271290%27");
+    const FakeHttpServer::Request& post = server.requests()[2];
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.path, "/api/v1/42/financialtransaction/BankEntries");
+    EXPECT_EQ(post.header("Content-Type"), "application/json");
+    EXPECT_EQ(QJsonDocument::fromJson(post.body).object(), QJsonDocument::fromJson(R"({"JournalCode":"20","Currency":"EUR",
+        "BankEntryLines":[
+        {"Date":"2024-01-02","AmountFC":"-12.50","GLAccount":"guid-1290","Notes":"NL91ABNA0417164300","Description":"Verhuur BV Huur"},
+        {"Date":"2024-01-03","AmountFC":"1000000.00","GLAccount":"guid-1290","Description":"Omzet"},
+        {"Date":"2024-01-04","AmountFC":"0.00","GLAccount":"guid-1290","Description":"Bank "}]})").object());
+}
+
+TEST_F(ExactOnlineAPITest, APostingThatFailsSaysWhy) {
+    struct Case {
+        const char* naam;
+        QList<FakeHttpServer::Answer> script;
+        int requests;
+        const char* message;
+        bool unknown;
+    };
+    const QByteArray geen = R"({"d":{"results":[]}})";
+    const QByteArray eentje = R"({"d":{"results":[{"ID":"g"}]}})";
+    const Case cases[] = {
+        {"no account", {json(geen), json(geen)}, 2, "Geen grootboekrekening 20600 of 1290 in divisie 42.", false},
+        {"status 500", {json(eentje), {500, {}, "<html>Storing</html>"}}, 2, "HTTPStatus = 500 ", false},
+        {"error object", {json(eentje), json(R"({"error":{"message":{"value":"Dagboek onbekend"}}})", 400)}, 2,
+         "API geeft fout: ", false},
+        {"no answer in time", {json(eentje), {201, {}, "{}", 1000}}, 2, "", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript(k.script);
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        c.sErrorMessage = QStringLiteral("van eerder");
+        EXPECT_FALSE(c.CreateBankStatement(QStringLiteral("EUR")));
+        EXPECT_TRUE(c.bError);
+        EXPECT_EQ(c.bUitkomstOnbekend, k.unknown);
+        EXPECT_FALSE(c.sErrorMessage.isEmpty());
+        EXPECT_FALSE(c.sErrorMessage.contains(QStringLiteral("van eerder")));
+        if (*k.message) {
+            EXPECT_TRUE(c.sErrorMessage.startsWith(QString::fromUtf8(k.message))) << c.sErrorMessage.toStdString();
+        }
+        EXPECT_EQ(server.requests().size() - voor, k.requests);
+    }
+}
+
+TEST_F(ExactOnlineAPITest, WithoutAClientIdentityTheServiceIsNotSetUp) {
+    const auto dienst = makeAccountingService(QStringLiteral("Exact Online"), {});
+    ASSERT_TRUE(dienst);
+    EXPECT_EQ(dienst->apiType(), QStringLiteral("Exact Online"));
+    QString reden;
+    TextMap lijst;
+    EXPECT_FALSE(dienst->authorise(reden));
+    EXPECT_EQ(reden, Conversie::sTaalTeksten[457]);
+    reden.clear();
+    EXPECT_FALSE(dienst->administrations(lijst, reden));
+    EXPECT_EQ(reden, Conversie::sTaalTeksten[457]);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(recorder.messages.empty());
+}
