@@ -11,6 +11,8 @@
 #include "import/LeesBankbestand.h"
 #include "import/TransactieModel.h"
 #include "import/TransactieOverzicht.h"
+#include "ui/windows/DateInputWindow.h"
+#include "ui/windows/TextInputWindow.h"
 #include "ui/windows/WindowCURconversion.h"
 #include "ui/windows/WindowSupport.h"
 #include "ui/windows/fBanknrInvoer.h"
@@ -50,6 +52,8 @@ WindowSHOWtransactions::WindowSHOWtransactions() : ui(std::make_unique<Ui::Windo
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     windows::noAutoDefault(this);
+    vraagTekst = &TextInputWindow::vraag;
+    vraagDatum = &DateInputWindow::vraag;
 
     model_ = new TransactieModel(this);
     QTableView* lijst = ui->LBtransacties;

@@ -31,7 +31,8 @@ public:
     // The main window's balance fields: the opening balance is read, the closing balance written.
     void zetSaldoVelden(QLineEdit* beginsaldo, QLineEdit* eindsaldo);
 
-    // The input dialogs the window asks in: prompt and start value in, the confirmed answer out.
+    // The input dialogs the window asks in (the text and the date input windows): prompt and start
+    // value in, the confirmed answer out.
     using Vraag = std::function<std::optional<QString>(const QString& prompt, const QString& waarde)>;
     Vraag vraagTekst;
     Vraag vraagDatum;

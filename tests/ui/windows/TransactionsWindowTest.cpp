@@ -6,6 +6,9 @@
 #include "import/TransactieModel.h"
 #include "import/TransactieOverzicht.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
+#include "ui/windows/DateInputWindow.h"
+#include "ui/windows/DatepickField.h"
+#include "ui/windows/TextInputWindow.h"
 #include "ui/windows/WindowCURconversion.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 #include "ui/windows/fBanknrInvoer.h"
@@ -13,6 +16,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -527,4 +531,43 @@ TEST_F(TransactionsWindowTest, ResizingKeepsTheControlsAtTheirEdgesAndScreenshot
         w->close();
         settle();
     }
+}
+
+TEST_F(TransactionsWindowTest, TheEditsAskInTheTextAndDateInputWindows) {
+    setTable({{"240131", "1,00", "C", "Huur januari"}, {"240201", "2,00", "C", "boodschappen"}});
+    WindowSHOWtransactions* w = show();
+    const TransactieModel* m = w->model();
+
+    answerNextModal([](QDialog* d) {
+        auto* date = qobject_cast<DateInputWindow*>(d);
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(date->LBdialoog()->text(), sTaalTeksten[244]);
+        EXPECT_EQ(date->DatepickFieldDatumAanpassing()->sDatum, QStringLiteral("2024-02-01"));
+        date->DatepickFieldDatumAanpassing()->sDatum = QStringLiteral("2024-02-05");
+        date->PBok()->click();
+    });
+    w->LBtransacties_DoubleClick(m->index(1, 1));
+    EXPECT_EQ(sDatum[2], QStringLiteral("240205"));
+    EXPECT_EQ(sDialoogTekst, QStringLiteral("OK"));
+
+    answerNextModal([](QDialog* d) {
+        auto* text = qobject_cast<TextInputWindow*>(d);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->LBdialoog()->text(), sTaalTeksten[245]);
+        EXPECT_EQ(text->TFinput()->toPlainText(), QStringLiteral("boodschappen"));
+        text->PBannuleren()->click();
+    });
+    w->LBtransacties_DoubleClick(m->index(1, 8));
+    EXPECT_EQ(sOmschr[2], QStringLiteral("boodschappen"));
+
+    answerNextModal([](QDialog* d) {
+        auto* text = qobject_cast<TextInputWindow*>(d);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->LBdialoog()->text(), QStringLiteral("Geef tekst filter om te behouden"));
+        EXPECT_TRUE(text->TFinput()->toPlainText().isEmpty());
+        text->TFinput()->setPlainText(QStringLiteral("HUUR"));
+        text->PBok()->click();
+    });
+    choose(w, inColumn(w, 8), 271);
+    EXPECT_EQ(column(m, 8), QStringList({"Huur januari"}));
 }
