@@ -2,6 +2,7 @@
 
 #include "core/Host.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/main/ImportAndSave.h"
 
 namespace {
 
@@ -15,9 +16,14 @@ QString notAvailableText(const QString& window) {
         .arg(window);
 }
 
-void openAndImport(Hoofdscherm&) { notAvailable(QStringLiteral("Selecteer bestand")); }
-void saveStatement(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
-void pressSaveButton(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
+void openAndImport(Hoofdscherm& venster) { Conversie::SelecteerEnImporteer(venster); }
+bool openManualImport(Hoofdscherm&, const QString&) {
+    notAvailable(QStringLiteral("WindowMANUALimport"));
+    return false;
+}
+void convertCurrency(Hoofdscherm&) { notAvailable(QStringLiteral("WindowCURconversion")); }
+void saveStatement(Hoofdscherm& venster) { Conversie::OpslaanAls(venster); }
+void pressSaveButton(Hoofdscherm& venster) { Conversie::OpslaanKnop(venster); }
 void openAccountingExport(Hoofdscherm&) { notAvailable(QStringLiteral("WindowAPIexport")); }
 void openAccountsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowBankrekeningenTonen")); }
 void openBankDefinitionsWindow(Hoofdscherm&) { notAvailable(QStringLiteral("WindowCodesTonen")); }

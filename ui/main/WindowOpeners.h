@@ -12,6 +12,12 @@ class QWidget;
 // The open-and-import command: file dialog, import, balances (menu "Selecteer bestand" and the
 // select button).
 void openAndImport(Hoofdscherm& venster);
+// The manual import window (WindowMANUALimport) on the chosen file, modal; true when it converted
+// the file into the statement, false when it was closed without converting.
+bool openManualImport(Hoofdscherm& venster, const QString& file);
+// The currency conversion of an imported statement (WindowCURconversion, then the conversion of the
+// amounts, sSaldo and dTotaal); a cancelled window converts nothing.
+void convertCurrency(Hoofdscherm& venster);
 // The save command: save dialog, writer, account update (menu "MT940 opslaan als").
 void saveStatement(Hoofdscherm& venster);
 // The save button: the balance check, then the accounting export (output type 99) or the save

@@ -293,9 +293,6 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
         std::function<void()> choose;
         const char* window;
     } commands[] = {
-        {[&] { w.SelecteerBestandToolStripMenuItem()->trigger(); }, "Selecteer bestand"},
-        {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
-        {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
         {[&] { w.MBewerkINIbestand()->trigger(); }, "WindowEdit"},
         {[&] { w.MIbeheerRekeningen()->trigger(); }, "WindowBankrekeningenTonen"},
         {[&] { w.MIbeheercodes(0)->trigger(); }, "WindowCodesTonen"},
@@ -323,8 +320,7 @@ TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
     const struct {
         QAbstractButton* button;
         const char* window;
-    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"},
-                   {w.butToonTrans(), "WindowSHOWtransactions"},
+    } buttons[] = {{w.butToonTrans(), "WindowSHOWtransactions"},
                    {w.BBinfo(), "ShowInfotextWindow"}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.window);
