@@ -1,22 +1,21 @@
 #include "app/Batch.h"
 
 #include "app/BatchHost.h"
-#include "app/Saldo.h"
-#include "app/SchrijfExport.h"
 #include "app/Startup.h"
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
 #include "import/ImporteerExcel.h"
 #include "import/LeesBankbestand.h"
+#include "import/Rekeningstand.h"
+#include "import/Saldo.h"
 #include "platform/Paths.h"
-#include "settings/BankAccDetails.h"
+#include "writers/SchrijfExport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cmath>
 #include <cstdio>
 
 namespace Kastrel {
@@ -99,27 +98,19 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
         return kImportMislukt;
     }
 
-    BankAccDetails opgeslagen;
-    opgeslagen.Bankrekening = sBankrekening;
-    if (!opgeslagen.GETBank()) {
+    const OpgeslagenRekening opgeslagen = LeesOpgeslagenRekening(sBankrekening);
+    if (!opgeslagen.bGelezen) {
         uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven.")
                      .arg(sBankrekening));
         return kInstellingen;
     }
-    const qint64 opgeslagenSaldo = opgeslagen.bStatus ? std::llround(opgeslagen.Saldo * 100.0) : 0;
-    const QString opties = opgeslagen.bStatus ? opgeslagen.Opties : QStringLiteral("N");
 
     if (!opdracht.bankcur.isEmpty()) sValuta = opdracht.bankcur.toUpper();
 
-    const qint64 totaal = iCentenUitTotaal(dTotaal);
-    qint64 begin = opgeslagenSaldo;
-    if (bSaldoIsBegin)
-        begin = iCentenUitSaldo(sSaldo);
-    else if (!sSaldo.isEmpty())
-        begin = iCentenUitSaldo(sSaldo) - totaal;
-    const qint64 eind = begin + totaal;
-    sBeginsaldo = sSaldoUitCenten(begin);
-    sSaldo = sSaldoUitCenten(eind);
+    // An account not stored yet starts from 0,00.
+    const qint64 begin = BeginsaldoUitBestand().value_or(opgeslagen.iSaldo);
+    const qint64 eind = begin + iCentenUitTotaal(dTotaal);
+    ZetSchrijfSaldi(begin, eind);
 
     if (!SchrijfExport(opdracht.targetfile)) {
         ToonLog(uit);
@@ -129,14 +120,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     }
     if (ErrorLog::bFoutGelogd) ToonLog(uit);
 
-    BankAccDetails nieuw;
-    nieuw.Bankrekening = sBankrekening;
-    nieuw.Opties = opties;
-    nieuw.Begindatum = sEersteDatum;
-    nieuw.Einddatum = sLaatsteDatum;
-    nieuw.Valuta = sValuta;
-    nieuw.Saldo = double(eind) / 100.0;
-    if (!nieuw.ADDBank())
+    if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank())
         uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen.").arg(sBankrekening));
 
     QTextStream(stdout) << QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")

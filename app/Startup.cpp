@@ -3,7 +3,6 @@
 #include "app/Batch.h"
 #include "app/BatchHost.h"
 #include "app/CommandLine.h"
-#include "app/OutputTypes.h"
 #include "app/Venster.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
@@ -15,6 +14,7 @@
 #include "settings/Language.h"
 #include "settings/ReferenceData.h"
 #include "settings/SettingsDatabase.h"
+#include "writers/OutputTypes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -37,6 +37,27 @@ void AddError(const QString& tekst) {
     sLogRegels.append(regel);
 }
 
+QString sLogTekst() {
+    QString tekst;
+    qsizetype lengte = 0;
+    for (const QString& regel : sLogRegels.items()) lengte += regel.size() + 2;
+    tekst.reserve(lengte);
+    for (const QString& regel : sLogRegels.items()) {
+        // A line that holds line ends of its own gets CR LF for each of them.
+        for (qsizetype i = 0; i < regel.size(); ++i) {
+            const QChar c = regel[i];
+            if (c == u'\r' || c == u'\n') {
+                if (c == u'\r' && i + 1 < regel.size() && regel[i + 1] == u'\n') ++i;
+                tekst += QStringLiteral("\r\n");
+            } else {
+                tekst += c;
+            }
+        }
+        tekst += QStringLiteral("\r\n");
+    }
+    return tekst;
+}
+
 void Reset() {
     bFoutGelogd = false;
     sLogRegels.redim(-1);

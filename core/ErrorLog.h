@@ -15,6 +15,8 @@ extern QString sLogTaal;
 void StartLog();
 // Appends one line, without its CR and LF characters.
 void AddError(const QString& tekst);
+// The log as one text: every line followed by CR LF, the last one too; "" for an empty log.
+QString sLogTekst();
 
 void Reset();
 

@@ -13,11 +13,7 @@
 
 namespace Conversie {
 
-QString fInleesbestand;
-
 namespace {
-
-[[maybe_unused]] const bool kResetGeregistreerd = (RegisterReset([] { fInleesbestand.clear(); }), true);
 
 // The leading number of a text, with a point as the decimal mark; 0 when it does not begin with one.
 double leadingNumber(const QString& tekst) {

@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/Dataset.h"
+#include "import/Invoerbestand.h"
 #include "import/Workbook.h"
 
 #include <QString>
@@ -13,9 +14,6 @@
 // kept lines, a column layout and processing options for the import engine. These are the parts
 // that hold no widget; the window wires them.
 namespace Conversie {
-
-// The file the manual import maps; set just before its window opens.
-extern QString fInleesbestand;
 
 // Most lines the conversion can hand over: sRegels holds indexes 0..kMaxRegels.
 inline constexpr qsizetype kMaxManueleRegels = kMaxRegels + 1;

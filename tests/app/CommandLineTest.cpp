@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
-#include "app/OutputTypes.h"
-#include "app/Saldo.h"
+#include "import/Saldo.h"
+#include "writers/OutputTypes.h"
 
 #include <gtest/gtest.h>
 

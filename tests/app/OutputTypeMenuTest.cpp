@@ -1,6 +1,6 @@
 // The output types of the save dispatch and the entries of the menu "MT940 soort" are one list.
-#include "app/OutputTypes.h"
 #include "ui/main/MenuTable.h"
+#include "writers/OutputTypes.h"
 
 #include <gtest/gtest.h>
 

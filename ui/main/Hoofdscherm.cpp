@@ -6,6 +6,7 @@
 #include "core/Host.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
+#include "import/Saldo.h"
 #include "platform/Paths.h"
 #include "settings/BankDefinitionStore.h"
 #include "settings/IniFile.h"
@@ -424,11 +425,42 @@ void Hoofdscherm::Bimpselectbestand_Action() {
     ui->Bimpselectbestand->setEnabled(true);
 }
 
-// The balance fields follow the rules of the save road, which comes with the import and save windows.
-void Hoofdscherm::TBbeginsaldo_TextChange() {}
-void Hoofdscherm::TBbeginsaldo_KeyUp(const QString&) {}
-void Hoofdscherm::TBeindsaldo_TextChange() {}
-void Hoofdscherm::TBeindsaldo_KeyUp(const QString&) {}
+namespace {
+
+// Leaves only the last comma of a balance field; the insertion point stays behind the same character.
+void KommaOpschonen(QLineEdit* veld) {
+    const QString tekst = veld->text();
+    const QString schoon = Kastrel::sZonderExtraKommas(tekst);
+    if (schoon == tekst) return;
+    const int punt = veld->cursorPosition();
+    const int weg = int(tekst.left(punt).count(u',') - schoon.left(punt).count(u','));
+    veld->setText(schoon);
+    veld->setCursorPosition(qMax(0, punt - qMax(0, weg)));
+}
+
+// Enter in one balance field: the other one gets its value plus `richting` times the total, and the
+// field itself its own value in the balance form.
+void SaldoVanAnder(QLineEdit* veld, QLineEdit* ander, double richting) {
+    const double waarde = Kastrel::dSaldoWaarde(veld->text());
+    ander->setText(Kastrel::sSaldoUitWaarde(waarde + richting * Conversie::dTotaal));
+    veld->setText(Kastrel::sSaldoHerschreven(veld->text()));
+}
+
+bool IsEnter(const QString& toets) { return toets == QStringLiteral("\r"); }
+
+}  // namespace
+
+void Hoofdscherm::TBbeginsaldo_TextChange() { KommaOpschonen(ui->TBbeginsaldo); }
+
+void Hoofdscherm::TBbeginsaldo_KeyUp(const QString& toets) {
+    if (IsEnter(toets)) SaldoVanAnder(ui->TBbeginsaldo, ui->TBeindsaldo, 1.0);
+}
+
+void Hoofdscherm::TBeindsaldo_TextChange() { KommaOpschonen(ui->TBeindsaldo); }
+
+void Hoofdscherm::TBeindsaldo_KeyUp(const QString& toets) {
+    if (IsEnter(toets)) SaldoVanAnder(ui->TBeindsaldo, ui->TBbeginsaldo, -1.0);
+}
 
 void Hoofdscherm::ButOpslaanAls_Action() { pressSaveButton(*this); }
 

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "settings/SettingsFolder.h"
 #include "ui/main/Hoofdscherm.h"
+#include "ui/main/ImportAndSave.h"
 #include "ui/windows/WindowAPIexport.h"
 #include "ui/windows/fBanknrInvoer.h"
 #include "ui/windows/Helpinfo.h"
@@ -16,6 +17,7 @@
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowBankrekeningenTonen.h"
 #include "ui/windows/WindowCodesTonen.h"
+#include "ui/windows/WindowCURconversion.h"
 #include "ui/windows/WindowMANUALimport.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 #include "ui/windows/WindowWordsFilter.h"
@@ -31,8 +33,6 @@
 #include <QThread>
 
 namespace {
-
-void notAvailable(const QString& window) { host().message(notAvailableText(window)); }
 
 // A modeless window over the main window, in front.
 void showInFront(QWidget* window) {
@@ -57,15 +57,14 @@ FolderChooser& folderChooser() {
 
 }  // namespace
 
-QString notAvailableText(const QString& window) {
-    return QStringLiteral("%1 is in deze versie van Kastrel nog niet beschikbaar.\n"
-                          "%1 is not available yet in this version of Kastrel.")
-        .arg(window);
+void openAndImport(Hoofdscherm& venster) { Conversie::SelecteerEnImporteer(venster); }
+// The amounts, sSaldo and dTotaal in the chosen currency; a cancelled or refused choice changes nothing.
+void convertCurrency(Hoofdscherm&) {
+    VensterValutaKeuze venster;
+    Conversie::ConverteerValuta(venster);
 }
-
-void openAndImport(Hoofdscherm&) { notAvailable(QStringLiteral("Selecteer bestand")); }
-void saveStatement(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
-void pressSaveButton(Hoofdscherm&) { notAvailable(QStringLiteral("Opslaan als")); }
+void saveStatement(Hoofdscherm& venster) { Conversie::OpslaanAls(venster); }
+void pressSaveButton(Hoofdscherm& venster) { Conversie::OpslaanKnop(venster); }
 // Centred over the main window's content area; returns when the window has closed.
 void openAccountingExport(Hoofdscherm& venster) { WindowAPIexport::Open(venster.geometry()); }
 void openAccountsWindow(Hoofdscherm&) { WindowBankrekeningenTonen::ImplicitInstance()->exec(); }

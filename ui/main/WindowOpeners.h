@@ -8,12 +8,17 @@ class Hoofdscherm;
 class QWidget;
 
 // The windows and commands of the main window that other parts of the program provide. Each is one
-// function, called by the main window's handler; until its window exists, it tells the user that
-// the window is not available yet.
+// function, called by the main window's handler.
 
 // The open-and-import command: file dialog, import, balances (menu "Selecteer bestand" and the
 // select button).
 void openAndImport(Hoofdscherm& venster);
+// The manual import window (WindowMANUALimport) on the chosen file, modal; true when it converted
+// the file into the statement, false when it was closed without converting.
+bool openManualImport(Hoofdscherm& venster, const QString& file);
+// The currency conversion of an imported statement (WindowCURconversion, then the conversion of the
+// amounts, sSaldo and dTotaal); a cancelled window converts nothing.
+void convertCurrency(Hoofdscherm& venster);
 // The save command: save dialog, writer, account update (menu "MT940 opslaan als").
 void saveStatement(Hoofdscherm& venster);
 // The save button: the balance check, then the accounting export (output type 99) or the save
@@ -60,11 +65,3 @@ void checkVersionNow(Hoofdscherm& venster);
 bool checkVersion(QString* releaseNotes);
 // The account window of an import (own account and currency); false when none was given.
 bool askOwnAccount(QWidget* parent, QString& account, QString& currency);
-
-// The manual import of the open command (WindowMANUALimport): `bestand` mapped by hand in the window
-// and imported; true when the import succeeded (bImportGelukt), false when it failed or the window
-// was closed without importing.
-bool openManualImport(Hoofdscherm& venster, const QString& bestand);
-
-// The message of a window that is not available yet, naming it.
-QString notAvailableText(const QString& window);

@@ -297,43 +297,8 @@ TEST_F(MainWindowTest, TheCounterBookingBoxStoresUpperCaseValues) {
 
 // --- Commands that open other windows ---------------------------------------------------------------
 
-TEST_F(MainWindowTest, CommandsOfWindowsNotYetAvailableSaySo) {
-    Hoofdscherm& w = openWindow();
-    const struct {
-        std::function<void()> choose;
-        const char* window;
-    } commands[] = {
-        {[&] { w.SelecteerBestandToolStripMenuItem()->trigger(); }, "Selecteer bestand"},
-        {[&] { w.Bimpselectbestand()->click(); }, "Selecteer bestand"},
-        {[&] { w.MT940OpslaanAlsToolStripMenuItem()->trigger(); }, "Opslaan als"},
-    };
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.window);
-        recorder.messages.clear();
-        c.choose();
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text, notAvailableText(QString::fromLatin1(c.window)));
-    }
-    EXPECT_TRUE(w.Bimpselectbestand()->isEnabled()) << "the select button is enabled again";
-}
-
 TEST_F(MainWindowTest, TheDisabledButtonsOpenTheirWindowsOnceEnabled) {
     Hoofdscherm& w = openWindow();
-    const struct {
-        QAbstractButton* button;
-        const char* window;
-    } buttons[] = {{w.ButOpslaanAls(), "Opslaan als"}};
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.window);
-        recorder.messages.clear();
-        b.button->click();
-        EXPECT_TRUE(recorder.messages.empty()) << "a disabled button reacted";
-        b.button->setEnabled(true);
-        b.button->click();
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text, notAvailableText(QString::fromLatin1(b.window)));
-    }
-
     // The info button opens the information window only once it is enabled.
     int opened = 0;
     auto closeInfo = [&] {

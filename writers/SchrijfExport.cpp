@@ -1,11 +1,11 @@
-#include "app/SchrijfExport.h"
+#include "writers/SchrijfExport.h"
 
-#include "app/OutputTypes.h"
 #include "core/StatementHeader.h"
 #include "writers/CamtWriter.h"
 #include "writers/CodaWriter.h"
 #include "writers/Mt940Writer.h"
 #include "writers/OfxWriter.h"
+#include "writers/OutputTypes.h"
 
 namespace Conversie {
 

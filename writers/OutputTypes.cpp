@@ -1,4 +1,4 @@
-#include "app/OutputTypes.h"
+#include "writers/OutputTypes.h"
 
 #include "settings/StatementNumber.h"
 

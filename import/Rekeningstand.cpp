@@ -1,0 +1,49 @@
+#include "import/Rekeningstand.h"
+
+#include "core/Conversie.h"
+#include "core/StatementHeader.h"
+#include "import/Saldo.h"
+
+#include <cmath>
+
+namespace Kastrel {
+
+OpgeslagenRekening LeesOpgeslagenRekening(const QString& rekening) {
+    BankAccDetails opgeslagen;
+    opgeslagen.Bankrekening = rekening;
+    OpgeslagenRekening uit;
+    uit.bGelezen = opgeslagen.GETBank();
+    if (uit.bGelezen && opgeslagen.bStatus) {
+        uit.bStatus = true;
+        uit.iSaldo = std::llround(opgeslagen.Saldo * 100.0);
+        uit.sOpties = opgeslagen.Opties;
+        uit.sEinddatum = opgeslagen.Einddatum;
+    }
+    return uit;
+}
+
+std::optional<qint64> BeginsaldoUitBestand() {
+    using namespace Conversie;
+    if (bSaldoIsBegin) return iCentenUitSaldo(sSaldo);
+    if (!sSaldo.isEmpty()) return iCentenUitSaldo(sSaldo) - iCentenUitTotaal(dTotaal);
+    return std::nullopt;
+}
+
+void ZetSchrijfSaldi(qint64 begin, std::optional<qint64> eind) {
+    Conversie::sBeginsaldo = sSaldoUitCenten(begin);
+    Conversie::sSaldo = eind ? sSaldoUitCenten(*eind) : QString();
+}
+
+BankAccDetails RekeningNaSchrijven(const QString& opties, qint64 eindsaldo) {
+    using namespace Conversie;
+    BankAccDetails r;
+    r.Bankrekening = sBankrekening;
+    r.Opties = opties;
+    r.Saldo = double(eindsaldo) / 100.0;
+    r.Begindatum = sEersteDatum;
+    r.Einddatum = sLaatsteDatum;
+    r.Valuta = sValuta;
+    return r;
+}
+
+}  // namespace Kastrel

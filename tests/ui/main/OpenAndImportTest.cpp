@@ -1,0 +1,210 @@
+// The open-and-import command of the main window, on real bank files with scripted file dialogs.
+#include "core/StatementHeader.h"
+#include "import/Invoerbestand.h"
+#include "settings/OptionSettings.h"
+#include "tests/support/Screenshot.h"
+#include "tests/ui/main/ImportSaveFixture.h"
+#include "ui/windows/WindowMANUALimport.h"
+
+#include <optional>
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+TEST_F(ImportSaveTest, OpeningAFileImportsItAndFillsBothBalances) {
+    const struct {
+        const char* file;
+        std::optional<double> storedBalance;  // none: the account is not stored
+        const char* begin;
+        const char* eind;
+        bool message160;
+    } cases[] = {
+        // The file gives its opening balance, 1000,00, and the rows total +250,50.
+        {"rabo-begin.csv", std::nullopt, "1000,00", "1250,50", true},
+        // The file gives its closing balance, 1000,00, and the rows total -250,50.
+        {"wise-min.csv", std::nullopt, "1250,50", "1000,00", true},
+        // No balance in the file: none at all, or the stored one.
+        {"ing-geen-saldo.csv", std::nullopt, "", "250,50", true},
+        {"ing-geen-saldo.csv", -15.5, "-15,50", "235,00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.storedBalance) storeAccount("NL91ABNA0417164300", *c.storedBalance, "N", "231231");
+        recorder.messages.clear();
+        recorder.accountAnswers.push_back({QStringLiteral("NL91ABNA0417164300"), QStringLiteral("EUR")});
+        dialogs.opens.clear();
+        errorWindows.clear();
+
+        open(c.file);
+        Hoofdscherm& w = window();
+        EXPECT_EQ(w.TBbeginsaldo()->text(), u8(c.begin));
+        EXPECT_EQ(w.TBeindsaldo()->text(), u8(c.eind));
+        EXPECT_EQ(w.TBimpbestand()->toPlainText(), QDir::toNativeSeparators(fixture(c.file)));
+        EXPECT_TRUE(saveControls(true));
+        EXPECT_TRUE(w.Bimpselectbestand()->isEnabled());
+        EXPECT_EQ(Conversie::iAantalTransacties, 2);
+        EXPECT_EQ(messages().contains(tekst(160)), c.message160) << messages().join(u'|').toStdString();
+        EXPECT_FALSE(messages().contains(tekst(161)));
+        EXPECT_TRUE(errorWindows.empty()) << "nothing was logged";
+        ASSERT_EQ(dialogs.opens.size(), 1u);
+        EXPECT_FALSE(dialogs.opens[0].selectButtonEnabled) << "the select button is off while the command runs";
+    }
+    EXPECT_FALSE(tekst(160).isEmpty());
+    saveScreenshot(window(), QStringLiteral("Hoofdscherm_na_import"));
+}
+
+TEST_F(ImportSaveTest, TheOpenDialogStartsInTheFolderOfTheLastFile) {
+    openWindow();
+    Conversie::sBronDir = QDir::toNativeSeparators(dir.root());
+    open("rabo-begin.csv");
+    ASSERT_EQ(dialogs.opens.size(), 1u);
+    EXPECT_EQ(dialogs.opens[0].title, u"Selecteer een CSV / Excel bestand");
+    EXPECT_TRUE(dialogs.opens[0].types[0].startsWith(
+        u"bankbestanden (*.csv *.txt *.mut *.tab *.dat *.iif *.xls *.xlsx"));
+    EXPECT_EQ(dialogs.opens[0].folder, dir.root());
+
+    const QString map = QDir::toNativeSeparators(QStringLiteral(KASTREL_FIXTURES));
+    EXPECT_EQ(Conversie::sBronDir, map);
+    EXPECT_EQ(Conversie::sINIlees(QStringLiteral("BRONDIR"), 1), map);
+    EXPECT_EQ(Conversie::sBestandsnaam, u"rabo-begin.csv");
+    EXPECT_EQ(Conversie::fInleesbestand, QString()) << "only the manual window reads it";
+
+    // The menu item runs the same command, from the new folder.
+    dialogs.openAnswers.push_back(fixture("ing-geen-saldo.csv"));
+    window().SelecteerBestandToolStripMenuItem()->trigger();
+    ASSERT_EQ(dialogs.opens.size(), 2u);
+    EXPECT_EQ(QDir::toNativeSeparators(dialogs.opens[1].folder), map);
+    EXPECT_FALSE(dialogs.opens[1].selectButtonEnabled);
+    EXPECT_TRUE(window().Bimpselectbestand()->isEnabled());
+    EXPECT_EQ(Conversie::sBestandsnaam, u"ing-geen-saldo.csv");
+}
+
+TEST_F(ImportSaveTest, TheCounterBookingBalancesTheStatementToZero) {
+    const struct {
+        const char* file;
+        int rows;
+        const char* bedrag;
+        const char* dc;
+        const char* datum;
+        const char* begin;
+        const char* eind;
+    } cases[] = {
+        {"wise-plus.csv", 3, "250,50", "D", "240313", "1000,00", "1000,00"},
+        {"wise-min.csv", 3, "250,50", "C", "240313", "1000,00", "1000,00"},
+        {"ing-nul.csv", 2, nullptr, nullptr, nullptr, "", "0,00"},
+    };
+    openWindow().CBtegenboeken()->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        recorder.accountAnswers.push_back({QStringLiteral("NL91ABNA0417164300"), QStringLiteral("EUR")});
+        open(c.file);
+        using namespace Conversie;
+        ASSERT_EQ(iAantalTransacties, c.rows);
+        EXPECT_EQ(dTotaal, 0.0);
+        EXPECT_EQ(window().TBbeginsaldo()->text(), u8(c.begin));
+        EXPECT_EQ(window().TBeindsaldo()->text(), u8(c.eind));
+        if (!c.bedrag) continue;
+        EXPECT_EQ(sBedrag[3], u8(c.bedrag));
+        EXPECT_EQ(sDC[3], u8(c.dc));
+        EXPECT_EQ(sDatum[3], u8(c.datum));
+        EXPECT_EQ(sCode[3], u"DV");
+        EXPECT_EQ(sOmschr[3], tekst(182));
+        EXPECT_FALSE(tekst(182).isEmpty());
+        for (const TextArray* veld : {&sNaam, &sTegrek, &sRenteDatum, &sEREF, &sKostenINFO})
+            EXPECT_TRUE(veld->get(3).isEmpty()) << veld->name();
+    }
+}
+
+TEST_F(ImportSaveTest, AStatementBeforeTheConvertedPeriodIsWarnedAbout) {
+    // The file's first date is 240115.
+    const struct {
+        const char* einddatum;
+        const char* opties;
+        bool message161;
+        bool nietIBAN;
+    } cases[] = {
+        {"240131", "Y", true, true}, {"240115", "N", false, false}, {"240114", "", false, false},
+        {"", "YN", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.einddatum);
+        storeAccount("NL91ABNA0417164300", 10.0, c.opties, c.einddatum);
+        recorder.messages.clear();
+        open("ing-geen-saldo.csv");
+        EXPECT_EQ(messages().contains(tekst(161)), c.message161) << messages().join(u'|').toStdString();
+        EXPECT_FALSE(messages().contains(tekst(160)));
+        EXPECT_EQ(window().CBnietIBAN()->isChecked(), c.nietIBAN);
+        EXPECT_EQ(Conversie::opties.CBnietIBAN, c.nietIBAN) << "the writers read the box";
+        EXPECT_TRUE(saveControls(true));
+    }
+    EXPECT_FALSE(tekst(161).isEmpty());
+}
+
+TEST_F(ImportSaveTest, ACancelledDialogChangesNothingButTheFileBalance) {
+    open("rabo-begin.csv");
+    Hoofdscherm& w = window();
+    const QString pad = w.TBimpbestand()->toPlainText();
+    ErrorLog::AddError(QStringLiteral("een oude regel"));
+    w.Bimpselectbestand()->click();  // no answer: cancelled
+    EXPECT_EQ(dialogs.opens.size(), 2u);
+    EXPECT_EQ(w.TBimpbestand()->toPlainText(), pad);
+    EXPECT_EQ(w.TBbeginsaldo()->text(), u"1000,00");
+    EXPECT_EQ(w.TBeindsaldo()->text(), u"1250,50");
+    EXPECT_TRUE(saveControls(true));
+    EXPECT_EQ(Conversie::iAantalTransacties, 2) << "the earlier statement stays";
+    EXPECT_TRUE(Conversie::sSaldo.isEmpty());
+    EXPECT_FALSE(Conversie::bSaldoIsBegin);
+    EXPECT_EQ(ErrorLog::sLogRegels.count(), 6) << "a new log holds its header only";
+    EXPECT_TRUE(w.Bimpselectbestand()->isEnabled());
+}
+
+TEST_F(ImportSaveTest, AFailedImportSwitchesTheSaveControlsOffAndShowsTheLog) {
+    open("rabo-begin.csv");
+    ASSERT_TRUE(saveControls(true));
+    open("geen-bank.csv");
+    EXPECT_TRUE(saveControls(false)) << "the controls of the earlier import stayed on";
+    ASSERT_EQ(errorWindows.size(), 1u);
+    EXPECT_EQ(errorWindows[0].title, u"Foutmelding details");
+    EXPECT_TRUE(errorWindows[0].text.contains(u"--- FOUTMELDING(EN) / ERROR(S) ---")) << errorWindows[0].text.toStdString();
+    EXPECT_GT(errorWindows[0].text.count(u'\n'), 6) << "the import's own lines are missing";
+}
+
+TEST_F(ImportSaveTest, TheFileDecidesTheImporter) {
+    // A text file named as a workbook goes to the workbook import, which reports it by name.
+    for (const char* name : {"rekening.XLSX", "rekening.xls"}) {
+        SCOPED_TRACE(name);
+        open("rabo-begin.csv");
+        ASSERT_TRUE(saveControls(true));
+        errorWindows.clear();
+        const QString pad = dir.write(QString::fromLatin1(name), "geen werkmap");
+        dialogs.openAnswers.push_back(pad);
+        window().Bimpselectbestand()->click();
+        // A file that was not imported leaves no earlier statement to save as if it were this one.
+        EXPECT_TRUE(saveControls(false));
+        ASSERT_EQ(errorWindows.size(), 1u);
+        EXPECT_TRUE(errorWindows[0].text.contains(QString::fromLatin1(name))) << errorWindows[0].text.toStdString();
+        EXPECT_TRUE(Conversie::fInleesbestand.isEmpty());
+    }
+
+    // With the manual box ticked the manual window opens on the file; cancelled, it imports nothing.
+    open("rabo-begin.csv");
+    ASSERT_TRUE(saveControls(true));
+    window().CBmanueel()->setChecked(true);
+    dialogs.openAnswers.push_back(fixture("rabo-begin.csv"));
+    const char* opened = nullptr;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* m = qobject_cast<WindowMANUALimport*>(QApplication::activeModalWidget())) {
+            opened = m->metaObject()->className();
+            m->PBannuleer()->click();
+        }
+    });
+    window().Bimpselectbestand()->click();
+    EXPECT_STREQ(opened, "WindowMANUALimport");
+    EXPECT_TRUE(saveControls(false));
+    EXPECT_EQ(Conversie::fInleesbestand, fixture("rabo-begin.csv"));
+    Conversie::fInleesbestand.clear();
+    window().CBmanueel()->setChecked(false);
+}
+
+}  // namespace

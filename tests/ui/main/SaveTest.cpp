@@ -1,0 +1,304 @@
+// The balance fields, the save button and the save command of the main window.
+#include "core/StatementHeader.h"
+#include "import/LeesBankbestand.h"
+#include "settings/OptionSettings.h"
+#include "tests/support/Judges.h"
+#include "tests/ui/main/ImportSaveFixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+// What the MT940 checker read of a file, its statements taken together (the window writes one
+// statement per booking date): the first opening balance, the last closing balance, every amount.
+struct Gelezen {
+    bool ok = false;
+    qint64 begin = 0, eind = 0;
+    std::vector<qint64> bedragen;
+};
+
+Gelezen keur(const QString& pad) {
+    const Oordeel oordeel = keurMt940Bestand(pad);
+    Gelezen g;
+    EXPECT_EQ(oordeel.exitCode, 0) << oordeel.uitvoer.toStdString();
+    EXPECT_FALSE(oordeel.afschriften.empty()) << oordeel.uitvoer.toStdString();
+    if (oordeel.exitCode != 0 || oordeel.afschriften.empty()) return g;
+    g.ok = true;
+    g.begin = oordeel.afschriften.front().begin;
+    g.eind = oordeel.afschriften.back().eind;
+    qint64 lopend = g.begin;
+    for (const GelezenAfschrift& a : oordeel.afschriften) {
+        EXPECT_EQ(a.begin, lopend) << "a statement does not open with the closing balance before it";
+        lopend = a.eind;
+        g.bedragen.insert(g.bedragen.end(), a.bedragen.begin(), a.bedragen.end());
+    }
+    return g;
+}
+
+QString iniOnDisk(const QString& folder) {
+    QFile f(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(ImportSaveTest, EnterInABalanceFieldComputesTheOther) {
+    const struct {
+        bool inBegin;
+        const char* typed;
+        double totaal;
+        const char* begin;
+        const char* eind;
+    } cases[] = {
+        {true, "100,00", 25.5, "100,00", "125,50"},
+        {false, "80", -20, "100,00", "80,00"},
+        {true, "5,5", 0, "5,50", "5,50"},
+        {true, "1.234,56", 0, "1234,56", "1234,56"},  // a point before the comma groups thousands
+        {true, "1000", 250.5, "1000,00", "1250,50"},
+        {true, "", 12.25, "0,00", "12,25"},
+        {false, "abc", 7, "-7,00", "0,00"},
+        {true, "-0,001", 0, "0,00", "0,00"},
+    };
+    Hoofdscherm& w = openWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Conversie::dTotaal = c.totaal;
+        QLineEdit* veld = c.inBegin ? w.TBbeginsaldo() : w.TBeindsaldo();
+        QLineEdit* ander = c.inBegin ? w.TBeindsaldo() : w.TBbeginsaldo();
+        ander->setText(QStringLiteral("999"));
+        veld->clear();
+        QTest::keyClicks(veld, u8(c.typed));
+        EXPECT_EQ(veld->text(), u8(c.typed)) << "typing alone changed the field";
+        QTest::keyClick(veld, Qt::Key_Return);
+        EXPECT_EQ(w.TBbeginsaldo()->text(), u8(c.begin));
+        EXPECT_EQ(w.TBeindsaldo()->text(), u8(c.eind));
+    }
+}
+
+TEST_F(ImportSaveTest, OnlyTheLastCommaOfATypedBalanceStays) {
+    Hoofdscherm& w = openWindow();
+    const std::pair<const char*, const char*> cases[] = {
+        {"1,2,3", "12,3"}, {"1,234,56", "1234,56"}, {"12ab,c", "12ab,c"}, {"-1.5,0", "-1.5,0"}};
+    for (QLineEdit* veld : {w.TBbeginsaldo(), w.TBeindsaldo()}) {
+        for (const auto& [typed, kept] : cases) {
+            veld->clear();
+            QTest::keyClicks(veld, u8(typed));
+            EXPECT_EQ(veld->text(), u8(kept)) << veld->objectName().toStdString() << " " << typed;
+        }
+        veld->setText(QStringLiteral("9,8,7,6"));
+        EXPECT_EQ(veld->text(), u"987,6") << "a text set by the program is cleaned too";
+    }
+}
+
+TEST_F(ImportSaveTest, TheSaveButtonRefusesMissingOrUnequalBalances) {
+    const struct {
+        const char* begin;
+        const char* eind;
+        double totaal;
+        int soort;
+        int message;    // 0: none
+        bool saveDialog;
+    } cases[] = {
+        {"  ", "5,00", 5, 5, 288, false},
+        {"5,00", "", 5, 5, 288, false},
+        {"10", "15,01", 5.004, 5, 289, false},
+        {"10", "15,01", 5.004, 99, 289, false},
+        {"10", "15,00", 5.004, 5, 0, true},
+        {"1.000,00", "1.250,50", 250.5, 5, 0, true},
+        {"abc", "0", 0, 5, 0, true},
+    };
+    Hoofdscherm& w = openWindow();
+    w.ButOpslaanAls()->click();
+    EXPECT_TRUE(dialogs.saves.empty()) << "the button works before an import";
+    w.ButOpslaanAls()->setEnabled(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + " / " + c.eind);
+        recorder.messages.clear();
+        dialogs.saves.clear();
+        Conversie::iMT940soort = c.soort;
+        w.TBbeginsaldo()->setText(u8(c.begin));
+        w.TBeindsaldo()->setText(u8(c.eind));
+        Conversie::dTotaal = c.totaal;
+        w.ButOpslaanAls()->click();
+        EXPECT_EQ(messages(), c.message ? QStringList{tekst(c.message)} : QStringList{});
+        EXPECT_EQ(dialogs.saves.size(), c.saveDialog ? 1u : 0u);
+        EXPECT_EQ(w.TBbeginsaldo()->text(), u8(c.begin)) << "the button rewrote a field";
+    }
+    EXPECT_FALSE(tekst(288).isEmpty());
+    EXPECT_FALSE(tekst(289).isEmpty());
+
+    // Output type 99 sends the statement to the accounting export instead: no save dialog.
+    recorder.messages.clear();
+    dialogs.saves.clear();
+    Conversie::iMT940soort = 99;
+    Conversie::dTotaal = 5;
+    Conversie::sDialoogTekst = QStringLiteral("SETUP");
+    w.TBbeginsaldo()->setText(QStringLiteral("10"));
+    w.TBeindsaldo()->setText(QStringLiteral("15,00"));
+    QString exportWindow;
+    QTimer::singleShot(0, [&exportWindow] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            exportWindow = QString::fromLatin1(open->metaObject()->className());
+            open->close();
+        }
+    });
+    w.ButOpslaanAls()->click();
+    EXPECT_EQ(exportWindow, QStringLiteral("WindowAPIexport"));
+    EXPECT_TRUE(dialogs.saves.empty());
+    EXPECT_TRUE(Conversie::sDialoogTekst.isEmpty()) << "the export window would open as connection management";
+}
+
+TEST_F(ImportSaveTest, SavingWritesTheStatementTheCheckerAcceptsAndStoresTheAccount) {
+    open("rabo-begin.csv");
+    const QString uit = dir.path(QStringLiteral("afschrift.sta"));
+    dialogs.saveAnswers.push_back(uit);
+    Conversie::sSaveDir = QDir::toNativeSeparators(dir.root());
+    window().ButOpslaanAls()->click();
+
+    ASSERT_EQ(dialogs.saves.size(), 1u);
+    const ScriptedFileDialogs::Question& q = dialogs.saves[0];
+    EXPECT_EQ(q.title, u"Save MT940 bestand als...");
+    EXPECT_EQ(q.types.first(), u"MT940 bestand .940 (*.940)") << "EXTENTIE is not set";
+    EXPECT_EQ(q.types.size(), 7);
+    EXPECT_EQ(q.folder, dir.root());
+    EXPECT_EQ(q.name, u"NL02RABO0123456789");
+    EXPECT_TRUE(errorWindows.empty());
+
+    const Gelezen g = keur(uit);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.begin, 100000);
+    EXPECT_EQ(g.eind, 125050);
+    EXPECT_EQ(g.bedragen, (std::vector<qint64>{30000, -4950}));
+
+    const BankAccDetails a = stored("NL02RABO0123456789");
+    ASSERT_TRUE(a.bStatus);
+    EXPECT_DOUBLE_EQ(a.Saldo, 1250.50);
+    EXPECT_EQ(a.Opties, u"N");
+    EXPECT_EQ(a.Begindatum, u"240110");
+    EXPECT_EQ(a.Einddatum, u"240120");
+    EXPECT_EQ(a.Valuta, u"EUR");
+
+    EXPECT_EQ(editor.calls, QList<QStringList>{{QDir::toNativeSeparators(uit)}});
+    EXPECT_EQ(editor.programs, QStringList{QStringLiteral("teksteditor")});
+    // The settings file was written before the type and folder were remembered.
+    const QString ini = iniOnDisk(dir.root());
+    EXPECT_TRUE(ini.startsWith(u"[Algemeen]\r\n"));
+    EXPECT_TRUE(ini.contains(u"BRONDIR=")) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(u"EXTENTIE=")) << ini.toStdString();
+    EXPECT_EQ(Conversie::sINIlees(QStringLiteral("EXTENTIE"), 1), u"1");
+    EXPECT_EQ(Conversie::sINIlees(QStringLiteral("SAVEDIR"), 1), QDir::toNativeSeparators(dir.root()));
+    EXPECT_EQ(Conversie::sSaveDir, QDir::toNativeSeparators(dir.root()));
+
+    // The next save offers the type just used first; a name of the input file is proposed when
+    // that is the setting.
+    Conversie::iBestandsnaamSoort = 2;
+    window().MT940OpslaanAlsToolStripMenuItem()->trigger();
+    ASSERT_EQ(dialogs.saves.size(), 2u);
+    EXPECT_EQ(dialogs.saves[1].types.first(), u"MT940 bestand .sta (*.sta)");
+    EXPECT_EQ(dialogs.saves[1].name, u"rabo-begin");
+}
+
+TEST_F(ImportSaveTest, TypedBalancesReachTheWriterInTheirOneForm) {
+    open("ing-geen-saldo.csv");
+    Hoofdscherm& w = window();
+    w.TBbeginsaldo()->setText(QStringLiteral("1.000"));  // no comma: one point is a decimal point
+    w.TBeindsaldo()->setText(QStringLiteral("251,50"));
+    w.TBbeginsaldo()->setText(QStringLiteral("1.000,00"));
+    w.TBeindsaldo()->setText(QStringLiteral("1.250,5"));
+    const QString uit = dir.path(QStringLiteral("getypt.sta"));
+    dialogs.saveAnswers.push_back(uit);
+    w.ButOpslaanAls()->click();
+    ASSERT_TRUE(errorWindows.empty()) << errorWindows[0].text.toStdString();
+    const Gelezen g = keur(uit);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.begin, 100000);
+    EXPECT_EQ(g.eind, 125050);
+    EXPECT_EQ(Conversie::sBeginsaldo, u"1000,00");
+    EXPECT_EQ(Conversie::sSaldo, u"1250,50");
+    EXPECT_DOUBLE_EQ(stored("NL91ABNA0417164300").Saldo, 1250.50);
+}
+
+TEST_F(ImportSaveTest, TheMenuSaveFillsAnEmptyOpeningBalanceAndStoresWhatTheFileEndsWith) {
+    open("ing-geen-saldo.csv");  // not stored: the opening field stays empty
+    Hoofdscherm& w = window();
+    ASSERT_EQ(w.TBbeginsaldo()->text(), QString());
+    w.TBeindsaldo()->clear();
+    w.CBnietIBAN()->setChecked(true);
+    const QString uit = dir.path(QStringLiteral("menu.sta"));
+    dialogs.saveAnswers.push_back(uit);
+    w.MT940OpslaanAlsToolStripMenuItem()->trigger();
+    EXPECT_EQ(w.TBbeginsaldo()->text(), u"0,00");
+    EXPECT_EQ(Conversie::sBeginsaldo, u"0,00");
+    const Gelezen g = keur(uit);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.begin, 0);
+    EXPECT_EQ(g.eind, 25050);
+    const BankAccDetails a = stored("NL91ABNA0417164300");
+    EXPECT_DOUBLE_EQ(a.Saldo, 250.50) << "the stored balance is not the one the file ends with";
+    EXPECT_EQ(a.Opties, u"Y");
+}
+
+TEST_F(ImportSaveTest, ASaveThatCannotBeWrittenShowsTheErrorWindowAndKeepsEverything) {
+    storeAccount("NL02RABO0123456789", 1000.0, "N", "231231");
+    open("rabo-begin.csv");
+    Conversie::INIschrijf(QStringLiteral("EXTENTIE"), 1, QStringLiteral("3"), false);
+    Conversie::sSaveDir = QStringLiteral("/vorige/map");
+    // A folder that cannot exist: its parent is a file.
+    const QString bestand = dir.write(QStringLiteral("geen-map"), "x");
+    dialogs.saveAnswers.push_back(bestand + QStringLiteral("/afschrift.sta"));
+    window().ButOpslaanAls()->click();
+
+    ASSERT_EQ(errorWindows.size(), 1u);
+    EXPECT_TRUE(errorWindows[0].text.contains(u"afschrift.sta")) << errorWindows[0].text.toStdString();
+    const BankAccDetails a = stored("NL02RABO0123456789");
+    EXPECT_DOUBLE_EQ(a.Saldo, 1000.0) << "the account advanced without a file";
+    EXPECT_EQ(a.Einddatum, u"231231");
+    EXPECT_TRUE(iniOnDisk(dir.root()).isEmpty()) << "the settings file was written";
+    EXPECT_EQ(Conversie::sINIlees(QStringLiteral("EXTENTIE"), 1), u"3");
+    EXPECT_EQ(Conversie::sSaveDir, u"/vorige/map");
+    EXPECT_TRUE(editor.calls.isEmpty()) << "the editor was started on a file that is not there";
+}
+
+TEST_F(ImportSaveTest, ACancelledSaveKeepsTheLogAndWritesNothing) {
+    open("rabo-begin.csv");
+    ErrorLog::AddError(QStringLiteral("een probleem van het inlezen"));
+    const QStringList log(ErrorLog::sLogRegels.items().begin(), ErrorLog::sLogRegels.items().end());
+    window().ButOpslaanAls()->click();  // cancelled
+    EXPECT_EQ(dialogs.saves.size(), 1u);
+    EXPECT_EQ(QStringList(ErrorLog::sLogRegels.items().begin(), ErrorLog::sLogRegels.items().end()), log);
+    EXPECT_FALSE(stored("NL02RABO0123456789").bStatus);
+    EXPECT_TRUE(iniOnDisk(dir.root()).isEmpty());
+    EXPECT_TRUE(editor.calls.isEmpty());
+}
+
+TEST_F(ImportSaveTest, ASplitOutputStartsNoEditorButIsRemembered) {
+    open("rabo-begin.csv");
+    window().CBmaand()->setChecked(true);
+    const QString uit = dir.path(QStringLiteral("per-maand.swi"));
+    dialogs.saveAnswers.push_back(uit);
+    window().ButOpslaanAls()->click();
+    EXPECT_TRUE(errorWindows.empty());
+    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_EQ(Conversie::sINIlees(QStringLiteral("EXTENTIE"), 1), u"7");
+    EXPECT_EQ(Conversie::sSaveDir, QDir::toNativeSeparators(dir.root()));
+    EXPECT_TRUE(stored("NL02RABO0123456789").bStatus);
+}
+
+TEST_F(ImportSaveTest, TheCamtTypesOfferOnlyAnXmlFile) {
+    open("rabo-begin.csv");
+    Conversie::INIschrijf(QStringLiteral("EXTENTIE"), 1, QStringLiteral("1"), false);
+    for (int soort : {50, 52, 55}) {
+        dialogs.saves.clear();
+        window().KiesUitvoersoort(soort);
+        window().MT940OpslaanAlsToolStripMenuItem()->trigger();
+        ASSERT_EQ(dialogs.saves.size(), 1u);
+        EXPECT_EQ(dialogs.saves[0].types, QStringList{QStringLiteral("XML bestand .xml (*.xml)")}) << soort;
+    }
+    dialogs.saves.clear();
+    window().KiesUitvoersoort(90);
+    window().MT940OpslaanAlsToolStripMenuItem()->trigger();
+    EXPECT_EQ(dialogs.saves.at(0).types.first(), u"MT940 bestand .sta (*.sta)");
+}
+
+}  // namespace
