@@ -8,11 +8,13 @@
 #include "tests/support/Screenshot.h"
 #include "ui/windows/WindowGetCodeExact.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 using namespace Conversie;
@@ -60,9 +62,8 @@ protected:
         return db.lastInsertRowId();
     }
 
-    // Connects the first listed connection; `code` is pasted into the code window should it open
-    // (none: it is closed without one).
-    void connect(WindowAPIexport* w, const QString& code = {}) {
+    // Answers the code window while `f` runs: pastes `code`, or closes it without one.
+    void withCodeWindow(const QString& code, const std::function<void()>& f) {
         QTimer codeWindow;
         codeWindow.setInterval(10);
         QObject::connect(&codeWindow, &QTimer::timeout, [&] {
@@ -77,8 +78,14 @@ protected:
             }
         });
         codeWindow.start();
-        w->LBverbindingen()->selectRow(0);
-        w->PBverbinden()->click();
+        f();
+    }
+    // Connects the first listed connection.
+    void connect(WindowAPIexport* w, const QString& code = {}) {
+        withCodeWindow(code, [w] {
+            w->LBverbindingen()->selectRow(0);
+            w->PBverbinden()->click();
+        });
     }
 
     void setExpiry(const QString& expire) {
@@ -268,6 +275,53 @@ TEST_F(ExactExportWindowTest, ASendPostsOneBankEntry) {
     // The period counts as sent to this division and journal.
     EXPECT_TRUE(bAlVerzonden(QStringLiteral("Exact Online"), QStringLiteral("7654321"), QStringLiteral("21"),
                              QStringLiteral("240101"), nullptr));
+}
+
+TEST_F(ExactExportWindowTest, TheExactRoadFromALoginToOneBankEntry) {
+    sValuta = QStringLiteral("EUR");
+    server.setScript({json(200, kTokens)});
+    WindowAPIexport* w = open();
+    withCodeWindow(QStringLiteral("c0de&1"), [&] {
+        addConnection(w, [](WindowMakeAPIconnections* nw) {
+            nw->PopupMenuADM()->setCurrentText(QStringLiteral("Exact Online"));
+            nw->TFnaam()->setText(QStringLiteral("Exact BV"));
+            nw->PBmaken()->click();
+            EXPECT_FALSE(nw->isVisible());
+        });
+    });
+    EXPECT_EQ(codeWindows, 1);
+    EXPECT_EQ(messages(), QStringList{sTaalTeksten[337]});
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].path, "/api/oauth2/token");
+    EXPECT_EQ(server.requests()[0].body, "grant_type=authorization_code&code=c0de%261"
+                                         "&redirect_uri=https%3A%2F%2Fkastrel.example%2Fapi%2Fcallbackexact.php"
+                                         "&client_id=client-id&client_secret=geheim");
+    EXPECT_EQ(column(w->LBverbindingen()), QStringList{"Exact BV"});
+    EXPECT_EQ(column(w->LBverbindingen(), 1), QStringList{"Exact Online"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM APIconnecties WHERE AccesToken = 'AT-new-0123' AND RefreshToken = 'RT-new-4567' "
+                    "AND ExpireDateTime > datetime('now', 'localtime')"),
+              1);
+
+    // The fresh token serves the connect and the send without another token call.
+    server.setScript({json(200, kMe), json(200, kDivisions), json(200, kJournals)});
+    connect(w);
+    ASSERT_EQ(w->sRekID, QStringLiteral("20"));
+    recorder.messages.clear();
+    server.setScript({json(200, R"({"d":{"results":[]}})"), json(200, R"({"d":{"results":[{"ID":"guid-1290"}]}})"),
+                      json(201, "{}")});
+    w->PBverzenden()->click();
+    EXPECT_EQ(messages(), QStringList{sTaalTeksten[319]});
+    ASSERT_EQ(posts(), 2);  // the token form and the bank entry
+    EXPECT_EQ(server.requests().size(), 7);
+    EXPECT_EQ(server.requests().last().path, "/api/v1/1234567/financialtransaction/BankEntries");
+    for (qsizetype i = 1; i < server.requests().size(); ++i) {
+        EXPECT_NE(server.requests()[i].path, "/api/oauth2/token");
+        EXPECT_EQ(server.requests()[i].header("Authorization"), "Bearer AT-new-0123");
+    }
+    const QJsonObject entry = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_EQ(entry[QStringLiteral("JournalCode")].toString(), QStringLiteral("20"));
+    EXPECT_EQ(entry[QStringLiteral("BankEntryLines")].toArray().size(), 3);
+    EXPECT_EQ(entry[QStringLiteral("BankEntryLines")][0][QStringLiteral("GLAccount")].toString(), QStringLiteral("guid-1290"));
 }
 
 TEST_F(ExactExportWindowTest, Screenshot) {
