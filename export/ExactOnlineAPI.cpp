@@ -263,6 +263,12 @@ QString ExactOnlineAPI::sPOSTrequest(const QString& pad, const QString& body) {
     return verzoek("POST", pad, body.toUtf8(), iPostDeadlineMs, true);
 }
 
+void ExactOnlineAPI::LeegAntwoord() {
+    bError = true;
+    // A read that went through but brought no text is a failure with a reason all the same.
+    if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Exact Online gaf een leeg antwoord.");
+}
+
 bool ExactOnlineAPI::bDivisieOk() {
     if (bAlleenCijfers(sAdministrationID)) return true;
     bError = true;
@@ -279,7 +285,7 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(c
     for (int pagina = 0; pagina < iMaxPages; ++pagina) {
         const QString antwoord = sGETrequest(pad);
         if (antwoord.isEmpty()) {
-            bError = true;
+            LeegAntwoord();
             return false;
         }
         QJsonParseError fout;
@@ -342,7 +348,7 @@ QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
     const QString antwoord =
         sGETrequest(sAdministrationID + QStringLiteral("/financial/GLAccounts?$filter=") + QString::fromLatin1(enc(filter)));
     if (antwoord.isEmpty()) {
-        bError = true;
+        LeegAntwoord();
         return {};
     }
     QJsonParseError fout;

@@ -89,6 +89,7 @@ private:
     platform::HttpResponse tokenVerzoek(const QByteArray& form) const;
     bool bLijst(const QString& pad, const std::function<void(const class QJsonObject&)>& perRecord);
     bool bDivisieOk();
+    void LeegAntwoord();
     void zetTokens(const TokenInfo& t);
     QString sZonderTokens(QString tekst) const;
 };

@@ -250,6 +250,8 @@ TEST_F(ExactOnlineAPITest, AnAnswerIsAnErrorByItsErrorMemberOrItsStatus) {
         {"a blank before the colon", json(R"({"d":{"results":[{"ID":"g2"}]},"error" :1})"), false, "", "g2"},
         {"server error page", {500, {}, "<html>Onderhoud</html>"}, true, "HTTPStatus = 500 ", ""},
         {"not json", json("geen json"), true, "Onleesbaar antwoord", ""},
+        {"empty", json(""), true, "Exact Online gaf een leeg antwoord.", ""},
+        {"empty, no content", {204, {}, ""}, true, "Exact Online gaf een leeg antwoord.", ""},
         {"no answer in time", {200, {}, R"({"d":{"results":[]}})", 1000}, true, "", ""},
     };
     for (const Case& k : cases) {

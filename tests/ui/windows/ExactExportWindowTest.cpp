@@ -193,6 +193,7 @@ TEST_F(ExactExportWindowTest, AFailedConnectLeavesBothListsEmpty) {
          1, 1},
         {"no current division", 3600, {json(200, R"({"d":{"results":[{"CurrentDivision":0}]}})")}, true,
          {QStringLiteral("Foutmelding: Exact Online gaf geen huidige divisie.")}, 1, 1},
+        {"empty answer", 3600, {json(200, "")}, true, {QStringLiteral("Foutmelding: Exact Online gaf een leeg antwoord.")}, 1, 1},
         {"divisions unreadable", 3600, {json(200, kMe), json(500, "<html>Onderhoud</html>")}, true,
          {QStringLiteral("Foutmelding: HTTPStatus = 500 ")}, 2, 1},
         {"refresh refused, no code", -60, {json(400, kRefused)}, true,
