@@ -86,7 +86,7 @@ public:
         client_.bError = false;
         client_.ShowinlogUser();
         if (client_.bError) {
-            reason = client_.sErrorMessage;
+            reason = sReden();
             return false;
         }
         return true;
@@ -97,7 +97,7 @@ public:
         client_.sErrorMessage.clear();
         bBewaard_ = false;
         if (!client_.bConnection()) {
-            reason = client_.sErrorMessage;
+            reason = sReden();
             return false;
         }
         // The connection keeps the token set the check settled on: stored once, also when unchanged.
@@ -130,6 +130,9 @@ public:
     }
 
 private:
+    // The reason of a failed login or check; empty when the login already showed it.
+    QString sReden() const { return client_.sErrorMessage == client_.sGemeld ? QString() : client_.sErrorMessage; }
+
     bool bIngesteld(QString& reason) const {
         if (!bIngesteld_) reason = Conversie::sTaalTeksten[457];
         return bIngesteld_;

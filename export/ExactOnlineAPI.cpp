@@ -148,6 +148,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     if (!a.ok()) {
         bError = true;
         sErrorMessage = sZonderTokens(QStringLiteral("Fout bij ophalen tokens: ") + a.reason);
+        sGemeld = sErrorMessage;
         ::host().message(sErrorMessage);
         return;
     }

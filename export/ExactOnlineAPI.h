@@ -36,6 +36,7 @@ public:
     bool bError = false;
     TextMap dicIDs;           // division code -> description
     QString sErrorMessage;    // reason of the last failure; emptied when an operation starts
+    QString sGemeld;          // the reason the client showed in a message box itself
     QString sAdministrationID;
     TextMap dicBankAccounts;  // journal code -> bank-account description
     QString sJournalCode;

@@ -186,6 +186,7 @@ TEST_F(ExactExportWindowTest, AFailedConnectLeavesBothListsEmpty) {
         QStringList messages;
         int requests;
         int rowWrites;  // the unchanged token set, once the connection check has passed
+        QString code = {};  // pasted into the login's code window
     };
     const Case cases[] = {
         {"refused", 3600, {json(401, R"({"error":{"code":"","message":{"value":"Unauthorized"}}})")}, true,
@@ -200,6 +201,10 @@ TEST_F(ExactExportWindowTest, AFailedConnectLeavesBothListsEmpty) {
          {QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."),
           QStringLiteral("Foutmelding: Geen autorisatiecode ingevoerd.")},
          1, 0},
+        {"refresh refused, login answer refused", -60, {json(400, kRefused), {200, {{"Content-Length", "99999999"}}, "x", 0, false}}, true,
+         {QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."),
+          QStringLiteral("Fout bij ophalen tokens: ")},
+         2, 0, QStringLiteral("code")},
         {"not set up", 3600, {}, false, {QStringLiteral("Foutmelding: ") + sTaalTeksten[457]}, 0, 0},
     };
     storeExact(expiry(3600));
@@ -221,8 +226,11 @@ TEST_F(ExactExportWindowTest, AFailedConnectLeavesBothListsEmpty) {
         server.setScript(c.script);
         recorder.messages.clear();
         const qsizetype before = server.requests().size();
-        connect(w);
-        EXPECT_EQ(messages(), c.messages);
+        connect(w, c.code);
+        // The login's own message box tells why; the window adds no second message.
+        ASSERT_EQ(messages().size(), c.messages.size()) << messages().join(u'\n').toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(messages()[i].startsWith(c.messages[i])) << messages()[i].toStdString();
         EXPECT_EQ(server.requests().size() - before, c.requests);
         EXPECT_EQ(w->LBadministratie()->model()->rowCount(), 0);
         EXPECT_EQ(w->LBbankacc()->model()->rowCount(), 0);
@@ -323,6 +331,45 @@ TEST_F(ExactExportWindowTest, TheExactRoadFromALoginToOneBankEntry) {
     EXPECT_EQ(entry[QStringLiteral("JournalCode")].toString(), QStringLiteral("20"));
     EXPECT_EQ(entry[QStringLiteral("BankEntryLines")].toArray().size(), 3);
     EXPECT_EQ(entry[QStringLiteral("BankEntryLines")][0][QStringLiteral("GLAccount")].toString(), QStringLiteral("guid-1290"));
+}
+
+TEST_F(ExactExportWindowTest, ANewConnectionIsStoredOnlyAfterALogin) {
+    struct Case {
+        const char* name;
+        QString code;
+        FakeHttpServer::Answer answer;
+        QString message;  // the one message
+        int requests;
+    };
+    const Case cases[] = {
+        {"no code", QString(), json(200, kTokens), QStringLiteral("Fout: Geen autorisatiecode ingevoerd."), 0},
+        {"an error page", QStringLiteral("c"), {500, {}, "<html>Storing</html>"},
+         QStringLiteral("Fout: Exact Online gaf geen bruikbare tokens terug (HTTP-status 500)."), 1},
+        // The login's own message box tells why; the window adds no second message.
+        {"answer refused", QStringLiteral("c"), {200, {{"Content-Length", "99999999"}}, "x", 0, false},
+         QStringLiteral("Fout bij ophalen tokens: answer larger than 16777216 bytes"), 1},
+    };
+    WindowAPIexport* w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setScript({c.answer});
+        recorder.messages.clear();
+        codeWindows = 0;
+        const qsizetype before = server.requests().size();
+        withCodeWindow(c.code, [&] {
+            addConnection(w, [](WindowMakeAPIconnections* nw) {
+                nw->PopupMenuADM()->setCurrentText(QStringLiteral("Exact Online"));
+                nw->TFnaam()->setText(QStringLiteral("Exact BV"));
+                nw->PBmaken()->click();
+                EXPECT_TRUE(nw->isVisible());
+            });
+        });
+        EXPECT_EQ(codeWindows, 1);
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(server.requests().size() - before, c.requests);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM APIconnecties"), 0);
+        EXPECT_EQ(w->LBverbindingen()->model()->rowCount(), 0);
+    }
 }
 
 TEST_F(ExactExportWindowTest, Screenshot) {
