@@ -116,6 +116,37 @@ TEST_F(ImportSaveTest, TheCounterBookingBalancesTheStatementToZero) {
     }
 }
 
+TEST_F(ImportSaveTest, AFullTableTakesNoCounterBookingAndTheCommandStopsWithAMessage) {
+    // As many rows as the table holds, each +1,00.
+    QByteArray file = "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\","
+                      "\"Bedrag (EUR)\",\"MutatieSoort\",\"Mededelingen\"\r\n";
+    file.reserve(int(Conversie::kMaxTransacties) * 120);
+    for (int i = 0; i < int(Conversie::kMaxTransacties); ++i)
+        file += "\"20240115\",\"Jansen\",\"NL91ABNA0417164300\",\"NL02RABO0123456789\",\"GT\",\"Bij\",\"1,00\","
+                "\"Online bankieren\",\"Regel " + QByteArray::number(i) + "\"\r\n";
+    const QString pad = dir.write(QStringLiteral("vol.csv"), file);
+
+    // Without the counter-booking the full table is a statement like any other.
+    dialogs.openAnswers.push_back(pad);
+    openWindow().Bimpselectbestand()->click();
+    ASSERT_EQ(Conversie::iAantalTransacties, int(Conversie::kMaxTransacties));
+    ASSERT_TRUE(saveControls(true));
+
+    window().CBtegenboeken()->setChecked(true);
+    recorder.messages.clear();
+    dialogs.openAnswers.push_back(pad);
+    window().Bimpselectbestand()->click();
+    using namespace Conversie;
+    EXPECT_EQ(iAantalTransacties, int(kMaxTransacties)) << "a row was written past the table";
+    EXPECT_DOUBLE_EQ(dTotaal, double(kMaxTransacties));
+    EXPECT_EQ(sOmschr[kMaxTransacties].trimmed(), u"Regel 99999") << "the last row is not the file's last line";
+    ASSERT_EQ(messages().size(), 2) << messages().join(u'|').toStdString();  // 160, then the refusal
+    EXPECT_EQ(messages()[0], tekst(160));
+    EXPECT_TRUE(messages()[1].contains(QString::number(kMaxTransacties))) << messages()[1].toStdString();
+    EXPECT_TRUE(saveControls(false)) << "a statement without its counter-booking could be saved";
+    window().CBtegenboeken()->setChecked(false);
+}
+
 TEST_F(ImportSaveTest, AStatementBeforeTheConvertedPeriodIsWarnedAbout) {
     // The file's first date is 240115.
     const struct {
