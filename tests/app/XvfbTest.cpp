@@ -127,6 +127,19 @@ protected:
         ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}).exitCode, 0);
     }
 
+    // Chooses "Bestand > Einde"; the program ends normally with exit code 0.
+    void endThroughTheMenu(QProcess& kastrel, const QString& window) {
+        chooseEnd(window);
+        const bool ended = kastrel.waitForFinished(20000);
+        if (!ended) {
+            kastrel.kill();
+            kastrel.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+    }
+
     // The id of the first visible window whose title is exactly `title`, if one shows within `ms`.
     QString windowNamed(const QString& title, int ms) {
         QElapsedTimer timer;
@@ -221,15 +234,8 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         QThread::msleep(800);
         grab(QString::fromLatin1(c.name));
 
-        chooseEnd(window);
-        const bool ended = kastrel.waitForFinished(20000);
-        if (!ended) {
-            kastrel.kill();
-            kastrel.waitForFinished();
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
-        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+        endThroughTheMenu(kastrel, window);
+        ASSERT_FALSE(HasFatalFailure());
 
         QFile ini(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << ini.fileName().toStdString();
@@ -337,12 +343,5 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     confirmMessages();
     EXPECT_TRUE(windowNamed(QStringLiteral("Foutmelding details"), 0).isEmpty()) << "the error window stayed open";
 
-    chooseEnd(window);
-    const bool ended = kastrel.waitForFinished(20000);
-    if (!ended) {
-        kastrel.kill();
-        kastrel.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the program did not end";
-    EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+    endThroughTheMenu(kastrel, window);
 }
