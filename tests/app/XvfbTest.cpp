@@ -310,8 +310,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     confirmMessages();
     const Oordeel o = keurMt940Bestand(target);
     ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
-    // The default output type writes a statement per booking day; together they chain from the file's
-    // opening balance to its closing balance.
+    // With the day closing on (the setting's default at the first start) each booking day closes its
+    // own statement; together they chain from the file's opening balance to its closing balance.
     ASSERT_FALSE(o.afschriften.empty()) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften.front().begin, 50000);
     EXPECT_EQ(o.afschriften.back().eind, 60000);
