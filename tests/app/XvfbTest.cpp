@@ -154,23 +154,24 @@ protected:
         return {};
     }
 
-    // Opens the menu "Bestand" and chooses its item number `item` (1 = the first) with the keyboard.
-    void chooseFileMenuItem(const QString& window, int item) {
-        ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
-                        QStringLiteral("9"), QStringLiteral("click"), QStringLiteral("1")})
-                      .exitCode,
-                  0);
-        QThread::msleep(600);
-        QStringList keys{QStringLiteral("key")};
-        for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
-        keys << QStringLiteral("Return");
-        ASSERT_EQ(tool(keys).exitCode, 0);
-    }
-
-    // Types a full path into the file dialog with this title (its name field has the focus) and
-    // confirms it.
-    void answerFileDialog(const QString& title, const QString& path) {
-        const QString dialog = findWindow(title);
+    // Opens the menu "Bestand", chooses its item number `item` (1 = the first) with the keyboard and
+    // types a full path into the file dialog that opens with this title, then confirms it. A menu
+    // that was not open yet when the keys came (a slow machine) is tried again.
+    void openThroughFileMenu(const QString& window, int item, const QString& title, const QString& path) {
+        QString dialog;
+        for (int attempt = 1; attempt <= 3 && dialog.isEmpty(); ++attempt) {
+            ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
+                            QStringLiteral("9"), QStringLiteral("click"), QStringLiteral("1")})
+                          .exitCode,
+                      0);
+            QThread::msleep(600 * attempt);
+            QStringList keys{QStringLiteral("key")};
+            for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
+            keys << QStringLiteral("Return");
+            ASSERT_EQ(tool(keys).exitCode, 0);
+            dialog = windowNamed(title, 10000);
+            if (dialog.isEmpty()) tool({QStringLiteral("key"), QStringLiteral("Escape")});
+        }
         ASSERT_FALSE(dialog.isEmpty()) << "no file dialog " << title.toStdString();
         QThread::msleep(500);
         ASSERT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).exitCode, 0);
@@ -294,14 +295,14 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     }
     QThread::msleep(800);
 
-    chooseFileMenuItem(window, 1);  // "Selecteer bestand"
-    answerFileDialog(QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    ASSERT_FALSE(HasFatalFailure());
     confirmMessages();  // a new account: the opening balance is to be checked
     QThread::msleep(500);
     grab(QStringLiteral("Xvfb_Hoofdscherm_na_import"));
 
-    chooseFileMenuItem(window, 2);  // "MT940 opslaan als"
-    answerFileDialog(QStringLiteral("Save MT940 bestand als..."), target);
+    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);  // "MT940 opslaan als"
+    ASSERT_FALSE(HasFatalFailure());
     QElapsedTimer timer;
     timer.start();
     while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
@@ -328,8 +329,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     }
     EXPECT_EQ(bedragen, (std::vector<qint64>{40000, -30000}));
 
-    chooseFileMenuItem(window, 1);
-    answerFileDialog(QStringLiteral("Selecteer een CSV / Excel bestand"), unknown);
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), unknown);
+    ASSERT_FALSE(HasFatalFailure());
     const QString error = findWindow(QStringLiteral("Foutmelding details"));
     ASSERT_FALSE(error.isEmpty()) << "no error window";
     QThread::msleep(800);
