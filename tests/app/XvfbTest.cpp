@@ -127,6 +127,19 @@ protected:
         ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}).exitCode, 0);
     }
 
+    // Chooses "Bestand > Einde"; the program ends normally with exit code 0.
+    void endThroughTheMenu(QProcess& kastrel, const QString& window) {
+        chooseEnd(window);
+        const bool ended = kastrel.waitForFinished(20000);
+        if (!ended) {
+            kastrel.kill();
+            kastrel.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+    }
+
     // The id of the first visible window whose title is exactly `title`, if one shows within `ms`.
     QString windowNamed(const QString& title, int ms) {
         QElapsedTimer timer;
@@ -141,23 +154,24 @@ protected:
         return {};
     }
 
-    // Opens the menu "Bestand" and chooses its item number `item` (1 = the first) with the keyboard.
-    void chooseFileMenuItem(const QString& window, int item) {
-        ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
-                        QStringLiteral("9"), QStringLiteral("click"), QStringLiteral("1")})
-                      .exitCode,
-                  0);
-        QThread::msleep(600);
-        QStringList keys{QStringLiteral("key")};
-        for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
-        keys << QStringLiteral("Return");
-        ASSERT_EQ(tool(keys).exitCode, 0);
-    }
-
-    // Types a full path into the file dialog with this title (its name field has the focus) and
-    // confirms it.
-    void answerFileDialog(const QString& title, const QString& path) {
-        const QString dialog = findWindow(title);
+    // Opens the menu "Bestand", chooses its item number `item` (1 = the first) with the keyboard and
+    // types a full path into the file dialog that opens with this title, then confirms it. A menu
+    // that was not open yet when the keys came (a slow machine) is tried again.
+    void openThroughFileMenu(const QString& window, int item, const QString& title, const QString& path) {
+        QString dialog;
+        for (int attempt = 1; attempt <= 3 && dialog.isEmpty(); ++attempt) {
+            ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
+                            QStringLiteral("9"), QStringLiteral("click"), QStringLiteral("1")})
+                          .exitCode,
+                      0);
+            QThread::msleep(600 * attempt);
+            QStringList keys{QStringLiteral("key")};
+            for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
+            keys << QStringLiteral("Return");
+            ASSERT_EQ(tool(keys).exitCode, 0);
+            dialog = windowNamed(title, 10000);
+            if (dialog.isEmpty()) tool({QStringLiteral("key"), QStringLiteral("Escape")});
+        }
         ASSERT_FALSE(dialog.isEmpty()) << "no file dialog " << title.toStdString();
         QThread::msleep(500);
         ASSERT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).exitCode, 0);
@@ -221,15 +235,8 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         QThread::msleep(800);
         grab(QString::fromLatin1(c.name));
 
-        chooseEnd(window);
-        const bool ended = kastrel.waitForFinished(20000);
-        if (!ended) {
-            kastrel.kill();
-            kastrel.waitForFinished();
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
-        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+        endThroughTheMenu(kastrel, window);
+        ASSERT_FALSE(HasFatalFailure());
 
         QFile ini(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << ini.fileName().toStdString();
@@ -288,14 +295,14 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     }
     QThread::msleep(800);
 
-    chooseFileMenuItem(window, 1);  // "Selecteer bestand"
-    answerFileDialog(QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    ASSERT_FALSE(HasFatalFailure());
     confirmMessages();  // a new account: the opening balance is to be checked
     QThread::msleep(500);
     grab(QStringLiteral("Xvfb_Hoofdscherm_na_import"));
 
-    chooseFileMenuItem(window, 2);  // "MT940 opslaan als"
-    answerFileDialog(QStringLiteral("Save MT940 bestand als..."), target);
+    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);  // "MT940 opslaan als"
+    ASSERT_FALSE(HasFatalFailure());
     QElapsedTimer timer;
     timer.start();
     while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
@@ -304,8 +311,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     confirmMessages();
     const Oordeel o = keurMt940Bestand(target);
     ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
-    // The default output type writes a statement per booking day; together they chain from the file's
-    // opening balance to its closing balance.
+    // With the day closing on (the setting's default at the first start) each booking day closes its
+    // own statement; together they chain from the file's opening balance to its closing balance.
     ASSERT_FALSE(o.afschriften.empty()) << o.uitvoer.toStdString();
     EXPECT_EQ(o.afschriften.front().begin, 50000);
     EXPECT_EQ(o.afschriften.back().eind, 60000);
@@ -322,8 +329,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     }
     EXPECT_EQ(bedragen, (std::vector<qint64>{40000, -30000}));
 
-    chooseFileMenuItem(window, 1);
-    answerFileDialog(QStringLiteral("Selecteer een CSV / Excel bestand"), unknown);
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), unknown);
+    ASSERT_FALSE(HasFatalFailure());
     const QString error = findWindow(QStringLiteral("Foutmelding details"));
     ASSERT_FALSE(error.isEmpty()) << "no error window";
     QThread::msleep(800);
@@ -337,12 +344,5 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     confirmMessages();
     EXPECT_TRUE(windowNamed(QStringLiteral("Foutmelding details"), 0).isEmpty()) << "the error window stayed open";
 
-    chooseEnd(window);
-    const bool ended = kastrel.waitForFinished(20000);
-    if (!ended) {
-        kastrel.kill();
-        kastrel.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the program did not end";
-    EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+    endThroughTheMenu(kastrel, window);
 }
