@@ -258,6 +258,7 @@ TEST_F(ExactExportWindowTest, ASendPostsOneBankEntry) {
     // The second division and its second journal.
     server.setScript({json(200, kJournals)});
     w->LBadministratie()->selectRow(1);
+    EXPECT_TRUE(server.requests().last().path.startsWith("/api/v1/7654321/financial/Journals?"));
     w->LBbankacc()->selectRow(1);
     ASSERT_EQ(w->sAdminID, QStringLiteral("7654321"));
     ASSERT_EQ(w->sRekID, QStringLiteral("21"));
