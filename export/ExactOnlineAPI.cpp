@@ -206,8 +206,11 @@ bool ExactOnlineAPI::bConnection() {
     if (RefreshAccessToken()) return true;
     ::host().message(QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
     const QString reden = sErrorMessage;
+    const QString oudeToken = CurrentToken.AccessToken;
     ShowinlogUser();
     if (IsTokenValid()) return true;
+    if (sErrorMessage.isEmpty() && CurrentToken.AccessToken != oudeToken)
+        sErrorMessage = QStringLiteral("De token van Exact Online was bij aankomst al verlopen.");
     if (sErrorMessage.isEmpty()) sErrorMessage = reden;
     if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Niet ingelogd bij Exact Online.");
     return false;

@@ -561,3 +561,34 @@ TEST_F(ExactOnlineAPITest, TheServiceHandsEveryRenewedTokenSetOverAtOnce) {
     EXPECT_EQ(dienst->credentials().sToken, QStringLiteral("AT-new-0123"));
     EXPECT_TRUE(recorder.messages.empty());
 }
+
+TEST_F(ExactOnlineAPITest, ALoginConnectsOnlyWhenItsTokenOutlivesTheMargin) {
+    struct Case {
+        int expiresIn;
+        bool connected;
+        const char* expiry;
+    };
+    const Case cases[] = {{30, true, "2024-03-05 14:00:01"}, {29, false, "2024-03-05 14:00:00"}, {5, false, "2024-03-05 13:59:36"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expiresIn);
+        server.setScript({json(R"({"error":"invalid_grant"})", 400),
+                          json(R"({"access_token":"AT-new-0123","refresh_token":"RT-new-4567","expires_in":)" +
+                               QByteArray::number(k.expiresIn) + "}")});
+        recorder.messages.clear();
+        geopend.clear();
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+        int bewaard = 0;
+        c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo&) { ++bewaard; };
+        EXPECT_EQ(c.bConnection(), k.connected);
+        EXPECT_EQ(server.requests().size() - voor, 2);  // the refresh, then the login's token form
+        EXPECT_EQ(geopend.size(), 1);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
+        // The new set is kept either way, and handed over to be stored.
+        EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+        EXPECT_EQ(c.CurrentToken.ExpireDateTime, QString::fromLatin1(k.expiry));
+        EXPECT_EQ(bewaard, 1);
+        EXPECT_EQ(c.sErrorMessage, k.connected ? QString() : QStringLiteral("De token van Exact Online was bij aankomst al verlopen."));
+    }
+}
