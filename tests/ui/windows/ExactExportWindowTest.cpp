@@ -382,4 +382,18 @@ TEST_F(ExactExportWindowTest, Screenshot) {
     connect(w);
     ASSERT_EQ(w->LBbankacc()->model()->rowCount(), 2);
     saveScreenshot(*w, QStringLiteral("WindowAPIexport-Exact"));
+    delete w;
+    // The longest texts, with a journal as Exact Online describes it.
+    ASSERT_TRUE(LaadTaalTeksten(QStringLiteral("DE")));
+    server.setScript({json(200, kMe), json(200, kDivisions),
+                      json(200, R"({"d":{"results":[{"Code":"20","BankAccountID":"b1",
+                                   "BankAccountDescription":"NL91ABNA0417164300 Zakelijke rekening"}]}})")});
+    w = open();
+    connect(w);
+    ASSERT_EQ(w->LBbankacc()->model()->rowCount(), 1);
+    const QLabel* chosen = w->LBgekozen();
+    // Wrapped onto a second line, but whole.
+    ASSERT_TRUE(chosen->wordWrap());
+    EXPECT_LE(chosen->heightForWidth(chosen->width()), chosen->height()) << chosen->text().toStdString();
+    saveScreenshot(*w, QStringLiteral("WindowAPIexport-Exact-DE"));
 }
