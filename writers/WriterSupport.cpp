@@ -127,6 +127,22 @@ Schrijffout Uitvoerbestand::bestandsfout() const {
     return {f_.errorString() + waar, int(f_.error())};
 }
 
+void voegUtf8Toe(QByteArray& uit, QStringView tekst) {
+    const qsizetype oud = uit.size();
+    uit.resize(oud + tekst.size());
+    char* p = uit.data() + oud;
+    const char16_t* t = tekst.utf16();
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        if (t[i] >= 0x80) {
+            // From the first character outside ASCII on, the converter does the rest.
+            uit.resize(oud + i);
+            uit += tekst.mid(i).toUtf8();
+            return;
+        }
+        p[i] = char(t[i]);
+    }
+}
+
 QString splitsPad(const QString& basis, const QString& datum, bool perDag) {
     const QFileInfo fi(basis);
     const QString map = basis.left(basis.size() - fi.fileName().size());
