@@ -128,18 +128,20 @@ Schrijffout Uitvoerbestand::bestandsfout() const {
 }
 
 void voegUtf8Toe(QByteArray& uit, QStringView tekst) {
-    const qsizetype oud = uit.size();
-    uit.resize(oud + tekst.size());
-    char* p = uit.data() + oud;
     const char16_t* t = tekst.utf16();
-    for (qsizetype i = 0; i < tekst.size(); ++i) {
-        if (t[i] >= 0x80) {
-            // From the first character outside ASCII on, the converter does the rest.
-            uit.resize(oud + i);
-            uit += tekst.mid(i).toUtf8();
-            return;
-        }
+    const qsizetype n = tekst.size();
+    const qsizetype oud = uit.size();
+    uit.resize(oud + n);
+    char* p = uit.data() + oud;
+    char16_t alle = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        alle |= t[i];
         p[i] = char(t[i]);
+    }
+    if (alle >= 0x80) {
+        // Not all ASCII: the converter writes it instead.
+        uit.resize(oud);
+        uit += tekst.toUtf8();
     }
 }
 
