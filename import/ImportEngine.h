@@ -30,6 +30,8 @@ struct Import {
     QString sRegel;
     QString sLaatsteRegel;  // the last line taken, as taken
     int iAantalScheidingen = 0;
+    // The separator count of the line is still to be made: only for a line that is not split.
+    bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
     bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;

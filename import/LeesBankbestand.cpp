@@ -229,8 +229,11 @@ void VerwerkRegel(Import& imp) {
         HerkenBankdefinitie(imp);
         TestOudeIndeling(imp);
     } else if (imp.iHerkenStatus == 100) {
-        // The phases of a known layout split the line themselves and read no column texts.
-        imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
+        // The phases of a known layout split the line themselves and read no column texts. Once every
+        // option is read, nothing looks at the count before a split replaces it: it is made only
+        // for a line that ends up not split.
+        imp.bTellingUitgesteld = imp.iCodePositie > imp.sHuidigeCode.size();
+        if (!imp.bTellingUitgesteld) imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
     } else {
         imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
     }
@@ -243,6 +246,10 @@ void VerwerkRegel(Import& imp) {
         LeesOpties(imp);
         if (imp.bGestopt) return;
         if (bIsDataRegel(imp)) MaakTransactie(imp);
+        if (imp.bTellingUitgesteld) {
+            imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
+            imp.bTellingUitgesteld = false;
+        }
         break;
     default:
         // Nothing recognised: the recognition report names the file.

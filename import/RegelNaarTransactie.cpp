@@ -14,7 +14,10 @@ namespace Conversie::importengine {
 
 namespace {
 
-void Splits(const Import& imp) { iSplitsRegel(imp.sRegel, true, imp.sScheiding); }
+void Splits(Import& imp) {
+    iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    imp.bTellingUitgesteld = false;
+}
 
 const QString& veld(int k) {
     static const QString leeg;
@@ -204,6 +207,7 @@ bool bIsDataRegel(Import& imp) {
         const int f = iGetal(imp.sI.left(2));
         const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
         iSplitsRegel(imp.sRegel, true, QString());
+        imp.bTellingUitgesteld = false;
         if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true, "I");
     }
 
@@ -254,6 +258,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag) {
 
 void MaakTransactie(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    imp.bTellingUitgesteld = false;
     if (imp.bAS) VerschuifVelden01(imp.sASType);
     for (const VeldTekst& vt : imp.veldTeksten) {
         if (vt.iVeld < 0 || vt.iVeld > kMaxVelden) continue;
