@@ -155,6 +155,8 @@ void MaakTransactie(Import& imp);
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
 // counter-account, own account; an empty costs marker.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
+// The same with the value of `bedrag` (wBedrag) read already.
+void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);

@@ -15,6 +15,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Conversie {
 
 QString sBatchBankacc;
@@ -84,7 +87,16 @@ QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
 }
 
-Decimaal wBedrag(const QString& tekst) { return wWaarde(Tekst::sVervangEerste(tekst, u",", u".")); }
+Decimaal wBedrag(const QString& tekst) {
+    // The first "," read as the point; a short text without a copy.
+    const qsizetype komma = tekst.indexOf(u',');
+    if (komma < 0) return wWaarde(tekst);
+    char16_t kopie[64];
+    if (tekst.size() > qsizetype(std::size(kopie))) return wWaarde(Tekst::sVervangEerste(tekst, u",", u"."));
+    std::copy(tekst.utf16(), tekst.utf16() + tekst.size(), kopie);
+    kopie[komma] = u'.';
+    return wWaarde(QStringView(kopie, tekst.size()));
+}
 
 int iGetal(QStringView tekst) {
     qsizetype i = 0;
