@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace {
 
 // Whether a window can be shown at all: on Linux an X or Wayland display, or a platform named
@@ -14,6 +18,18 @@ bool HeeftBeeldscherm() {
 #else
     return true;
 #endif
+}
+
+// A run without a window has written, committed and closed everything once Start returns. Tearing
+// down the global tables then only costs time (a million strings freed one by one), so the process
+// ends at once with the exit code after the standard streams are flushed. A sanitizer build keeps
+// the normal end: its leak check runs there.
+int Verlaat(int afloop) {
+#if !defined(KASTREL_SANITIZE) && !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    _exit(afloop);
+#endif
+    return afloop;
 }
 
 }  // namespace
@@ -32,5 +48,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.09"));
-    return Kastrel::Start(QCoreApplication::arguments());
+    return Verlaat(Kastrel::Start(QCoreApplication::arguments()));
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace Conversie {
@@ -151,6 +152,16 @@ QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer) {
     const qint64 vrij = qint64(lengte) - prefix.size();
     if (vrij < 1) return prefix;
     if (nummer < 0) return prefix + QString(vrij, u'0');
+    // The plain decimal form, built in place: the common case.
+    char16_t cijfers[20];
+    int n = 0;
+    for (qint64 rest = nummer; n == 0 || rest > 0; rest /= 10) cijfers[n++] = char16_t(u'0' + rest % 10);
+    if (n <= vrij) {
+        QString uit(prefix.size() + vrij, u'0');
+        std::copy(prefix.begin(), prefix.end(), uit.begin());
+        for (int i = 0; i < n; ++i) uit[uit.size() - 1 - i] = QChar(cijfers[i]);
+        return uit;
+    }
     if (!bReferentiePast(prefix, lengte, nummer)) return prefix + QString(vrij, u'Z');
     return prefix + sNummerDeel(int(vrij), nummer);
 }

@@ -44,8 +44,8 @@ QString sBedrag() {
     QString credit, debet;
     bool creditGezien = false, debetGezien = false;
 
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'B') continue;
+    for (const qsizetype i : kolommenVan(u'B')) {
+        if (!inScan(i)) break;
         const char16_t v = variant(i).unicode();
         switch (v) {
         case u'1': {
@@ -154,8 +154,7 @@ QString sDebetCredit() {
     auto dc = [](bool credit) { return QString(credit ? u'C' : u'D'); };
 
     // Not bounded by iLaatsteVeld: the X3 that follows the last column is found too.
-    for (qsizetype i = 0; i < kolommen(); ++i) {
-        if (letter(i) != u'X') continue;
+    for (const qsizetype i : kolommenVan(u'X')) {
         const QString& f = veld(i);
         switch (variant(i).unicode()) {
         case u'1': return f;
@@ -184,8 +183,8 @@ QString sDebetCredit() {
 
 QString sKosten() {
     Decimaal som;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'K') continue;
+    for (const qsizetype i : kolommenVan(u'K')) {
+        if (!inScan(i)) break;
         const QString& f = veld(i);
         switch (variant(i).unicode()) {
         case u'1': som += wWaarde(sZonderEerste(sVervangAlle(sZonder(f, u'.'), u',', u'.'), u"\u20AC")); break;
@@ -202,8 +201,8 @@ QString sKosten() {
 }
 
 QString sSaldoVeld() {
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'S') continue;
+    for (const qsizetype i : kolommenVan(u'S')) {
+        if (!inScan(i)) break;
         const QString& f = veld(i);
         switch (variant(i).unicode()) {
         case u'1': return sZonder(sZonder(sZonder(f, u'.'), u'+'), u' ');
@@ -220,8 +219,8 @@ QString sSaldoVeld() {
 
 QString sDividend() {
     QString t;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'L') continue;
+    for (const qsizetype i : kolommenVan(u'L')) {
+        if (!inScan(i)) break;
         if (variant(i) == u'1') t = sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+");
         break;
     }
@@ -230,8 +229,9 @@ QString sDividend() {
 
 QString sOmzetbelasting() {
     Decimaal som;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (!isToken(i, u'Z', u'1')) continue;
+    for (const qsizetype i : kolommenVan(u'Z')) {
+        if (!inScan(i)) break;
+        if (variant(i) != u'1') continue;
         som += wWaarde(sVervangAlle(sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+"), u',', u'.'));
     }
     return sGetalvorm(som);

@@ -167,14 +167,14 @@ QString sDatumFormaat(qsizetype kolom, char16_t v, bool valuta) {
 }  // namespace
 
 QString sBoekdatum() {
-    for (qsizetype i = 0; inScan(i); ++i)
-        if (letter(i) == u'D') return sDatumFormaat(i, variant(i).unicode(), false);
+    for (const qsizetype i : kolommenVan(u'D'))
+        if (inScan(i)) return sDatumFormaat(i, variant(i).unicode(), false);
     return QString();
 }
 
 QString sValutadatum() {
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'E') continue;
+    for (const qsizetype i : kolommenVan(u'E')) {
+        if (!inScan(i)) break;
         // A column without a date leaves the value date to the booking date; nothing is lost.
         if (veld(i).trimmed().isEmpty()) return QString();
         const QString datum = sDatumFormaat(i, variant(i).unicode(), true);

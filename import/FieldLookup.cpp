@@ -8,6 +8,7 @@
 #include "import/VeldToegang.h"
 #include "settings/IniFile.h"
 
+#include <array>
 #include <climits>
 
 namespace Conversie {
@@ -17,9 +18,35 @@ namespace veldtoegang {
 void verhoogLaatsteVeld() {
     // Elements past the line are no part of it. Emptying them before the bound grows keeps the
     // widened scans from reading what an earlier, longer line left there.
-    for (qsizetype k = qMax<qsizetype>(qsizetype(iLaatsteVeld) + 1, 0); k <= sVelden.ubound(); ++k)
-        if (!sVelden[k].isEmpty()) sVelden.at(k).clear();
+    const qsizetype eind = sVelden.ubound();
+    qsizetype k = qMax<qsizetype>(qsizetype(iLaatsteVeld) + 1, 0);
+    if (k <= eind) {
+        QString* v = &sVelden.at(k);
+        for (; k <= eind; ++k, ++v)
+            if (!v->isEmpty()) v->clear();
+    }
     if (iLaatsteVeld < INT_MAX) ++iLaatsteVeld;
+}
+
+const std::vector<int>& kolommenVan(char16_t l) {
+    struct Indeling {
+        QString bron;  // shares the text of sGegevens, which therefore cannot change in place
+        std::array<std::vector<int>, 128> kolommen;
+        bool gevuld = false;
+    };
+    static Indeling indeling;
+    static const std::vector<int> geen;
+    if (!indeling.gevuld || indeling.bron.constData() != sGegevens.constData() ||
+        indeling.bron.size() != sGegevens.size()) {
+        indeling.bron = sGegevens;
+        for (std::vector<int>& k : indeling.kolommen) k.clear();
+        for (qsizetype i = 0; i < kolommen(); ++i) {
+            const char16_t c = letter(i).unicode();
+            if (c < 128) indeling.kolommen[c].push_back(int(i));
+        }
+        indeling.gevuld = true;
+    }
+    return l < 128 ? indeling.kolommen[l] : geen;
 }
 
 }  // namespace veldtoegang
@@ -45,8 +72,8 @@ bool bTegenrekeningGeenIban() {
 }
 
 QString sValutaVeld() {
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'V') continue;
+    for (const qsizetype i : kolommenVan(u'V')) {
+        if (!inScan(i)) break;
         const QString v = Tekst::sHoofdletters(veld(i));
         if (v == u"\u20AC") return QStringLiteral("EUR");
         if (v == u"$") return QStringLiteral("USD");
@@ -57,8 +84,8 @@ QString sValutaVeld() {
 
 QString sNaamVeld() {
     QString naam;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'N') continue;
+    for (const qsizetype i : kolommenVan(u'N')) {
+        if (!inScan(i)) break;
         const char16_t v = variant(i).unicode();
         if (v == u'1') return veld(i).trimmed();
         if (v == u'2') return (veld(i) + u' ' + veld(i + 1)).trimmed();
@@ -76,8 +103,8 @@ QString sNaamVeld() {
 }
 
 QString sEigenRekeningVeld() {
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'R') continue;
+    for (const qsizetype i : kolommenVan(u'R')) {
+        if (!inScan(i)) break;
         return Tekst::sZonderEerste(Tekst::sZonder(veld(i), u' ').trimmed(), u"/EUR");
     }
     return QString();
@@ -86,8 +113,8 @@ QString sEigenRekeningVeld() {
 QString sTegenrekeningVeld() {
     auto schoon = [](const QString& t) { return Tekst::sZonder(t, u' ').trimmed(); };
     QString rekening;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'T') continue;
+    for (const qsizetype i : kolommenVan(u'T')) {
+        if (!inScan(i)) break;
         const char16_t v = variant(i).unicode();
         if (v == u'1') {
             rekening = schoon(veld(i));
@@ -123,15 +150,15 @@ QString sOmschrijvingVeld() {
 }
 
 QString sCodeVeld() {
-    for (qsizetype i = 0; inScan(i); ++i)
-        if (letter(i) == u'C') return variant(i) == u'1' ? veld(i) : QStringLiteral("OV");
+    for (const qsizetype i : kolommenVan(u'C'))
+        if (inScan(i)) return variant(i) == u'1' ? veld(i) : QStringLiteral("OV");
     return QString();
 }
 
 // The first column of the letter decides: the field unchanged for variant 1, else the empty text.
 QString sEersteVariant1(char16_t l) {
-    for (qsizetype i = 0; inScan(i); ++i)
-        if (letter(i) == l) return variant(i) == u'1' ? veld(i) : QString();
+    for (const qsizetype i : kolommenVan(l))
+        if (inScan(i)) return variant(i) == u'1' ? veld(i) : QString();
     return QString();
 }
 
@@ -148,8 +175,8 @@ QString sPaypalTypeVeld() {
                 u"Algemene vrijgave blokkering"}},
         {u"C", {u"Algemeen valutaomrekening", u"General Currency Conversion", u"Algemene valutaomrekening"}},
     };
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (letter(i) != u'Y') continue;
+    for (const qsizetype i : kolommenVan(u'Y')) {
+        if (!inScan(i)) break;
         if (variant(i) != u'1') return QString();
         const QString type = veld(i).trimmed();
         for (const Klasse& k : klassen)
@@ -162,8 +189,9 @@ QString sPaypalTypeVeld() {
 
 QString sReferentieVeld() {
     QString ref;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (!isToken(i, u'H', u'1')) continue;
+    for (const qsizetype i : kolommenVan(u'H')) {
+        if (!inScan(i)) break;
+        if (variant(i) != u'1') continue;
         ref += u' ';
         ref += veld(i);
     }

@@ -1,5 +1,7 @@
 #include "import/Getal.h"
 
+#include <iterator>
+
 #include <limits>
 
 namespace Conversie {
@@ -105,13 +107,23 @@ QString Decimaal::sBedrag(QChar scheiding) const {
     const unsigned __int128 abs = static_cast<unsigned __int128>(negatief ? -eenheden_ : eenheden_);
     unsigned __int128 centen = abs / perCent;
     if (abs % perCent >= perCent / 2) ++centen;  // halfway and above: away from zero
-    QString s = cijfersVan(centen / 100);
-    const int rest = int(centen % 100);
-    s += scheiding;
-    s += QChar(u'0' + rest / 10);
-    s += QChar(u'0' + rest % 10);
-    if (negatief && centen != 0) s.prepend(u'-');
-    return s;
+    if (centen == 0 && scheiding == u',') {
+        static const QString nul = QStringLiteral("0,00");
+        return nul;
+    }
+    // Written from the end: two decimals, the separator, the whole part, the sign.
+    char16_t tekens[48];
+    char16_t* p = tekens + std::size(tekens);
+    *--p = char16_t(u'0' + int(centen % 10));
+    *--p = char16_t(u'0' + int(centen / 10 % 10));
+    *--p = scheiding.unicode();
+    unsigned __int128 heel = centen / 100;
+    do {
+        *--p = char16_t(u'0' + int(heel % 10));
+        heel /= 10;
+    } while (heel > 0);
+    if (negatief && centen != 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), tekens + std::size(tekens) - p);
 }
 
 }  // namespace Conversie

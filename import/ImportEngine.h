@@ -30,6 +30,8 @@ struct Import {
     QString sRegel;
     QString sLaatsteRegel;  // the last line taken, as taken
     int iAantalScheidingen = 0;
+    // The separator count of the line is still to be made: only for a line that is not split.
+    bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
     bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;
@@ -153,6 +155,8 @@ void MaakTransactie(Import& imp);
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
 // counter-account, own account; an empty costs marker.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
+// The same with the value of `bedrag` (wBedrag) read already.
+void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);

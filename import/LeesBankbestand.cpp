@@ -15,6 +15,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Conversie {
 
 QString sBatchBankacc;
@@ -84,7 +87,16 @@ QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
 }
 
-Decimaal wBedrag(const QString& tekst) { return wWaarde(Tekst::sVervangEerste(tekst, u",", u".")); }
+Decimaal wBedrag(const QString& tekst) {
+    // The first "," read as the point; a short text without a copy.
+    const qsizetype komma = tekst.indexOf(u',');
+    if (komma < 0) return wWaarde(tekst);
+    char16_t kopie[64];
+    if (tekst.size() > qsizetype(std::size(kopie))) return wWaarde(Tekst::sVervangEerste(tekst, u",", u"."));
+    std::copy(tekst.utf16(), tekst.utf16() + tekst.size(), kopie);
+    kopie[komma] = u'.';
+    return wWaarde(QStringView(kopie, tekst.size()));
+}
 
 int iGetal(QStringView tekst) {
     qsizetype i = 0;
@@ -229,8 +241,11 @@ void VerwerkRegel(Import& imp) {
         HerkenBankdefinitie(imp);
         TestOudeIndeling(imp);
     } else if (imp.iHerkenStatus == 100) {
-        // The phases of a known layout split the line themselves and read no column texts.
-        imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
+        // The phases of a known layout split the line themselves and read no column texts. Once every
+        // option is read, nothing looks at the count before a split replaces it: it is made only
+        // for a line that ends up not split.
+        imp.bTellingUitgesteld = imp.iCodePositie > imp.sHuidigeCode.size();
+        if (!imp.bTellingUitgesteld) imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
     } else {
         imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
     }
@@ -243,6 +258,10 @@ void VerwerkRegel(Import& imp) {
         LeesOpties(imp);
         if (imp.bGestopt) return;
         if (bIsDataRegel(imp)) MaakTransactie(imp);
+        if (imp.bTellingUitgesteld) {
+            imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
+            imp.bTellingUitgesteld = false;
+        }
         break;
     default:
         // Nothing recognised: the recognition report names the file.

@@ -14,7 +14,10 @@ namespace Conversie::importengine {
 
 namespace {
 
-void Splits(const Import& imp) { iSplitsRegel(imp.sRegel, true, imp.sScheiding); }
+void Splits(Import& imp) {
+    iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    imp.bTellingUitgesteld = false;
+}
 
 const QString& veld(int k) {
     static const QString leeg;
@@ -204,6 +207,7 @@ bool bIsDataRegel(Import& imp) {
         const int f = iGetal(imp.sI.left(2));
         const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
         iSplitsRegel(imp.sRegel, true, QString());
+        imp.bTellingUitgesteld = false;
         if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true, "I");
     }
 
@@ -218,7 +222,25 @@ bool bIsDataRegel(Import& imp) {
     return true;
 }
 
-void VulTransactie(Import& imp, int n, const QString& bedrag) {
+namespace {
+
+// The value of `zonder`, the amount text `bedrag` (of value `waarde`) without its first "-": from
+// that value when the "-" was none or the sign the value was read with, else read again.
+Decimaal wZonderMin(const QString& bedrag, const Decimaal& waarde, const QString& zonder) {
+    if (zonder.size() == bedrag.size()) return waarde;
+    qsizetype p = 0;
+    while (p < bedrag.size() && (bedrag[p] == u' ' || bedrag[p] == u'\t')) ++p;
+    const bool teken = p + 1 < bedrag.size() && bedrag[p] == u'-' &&
+                       ((bedrag[p + 1] >= u'0' && bedrag[p + 1] <= u'9') || bedrag[p + 1] == u'.' ||
+                        bedrag[p + 1] == u',');
+    return teken ? -waarde : wBedrag(zonder);
+}
+
+}  // namespace
+
+void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(imp, n, bedrag, wBedrag(bedrag)); }
+
+void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
     sKostenINFO.set(n, QString());
     sDatum.set(n, sGetVeld(RolBoekdatum));
     sRenteDatum.set(n, sGetVeld(RolValutadatum));
@@ -226,7 +248,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag) {
     sDC.set(n, sGetVeld(RolDebetCredit));
 
     const QString type = sGetVeld(RolStatus);
-    const bool positief = wBedrag(bedrag).bPositief();
+    const bool positief = waarde.bPositief();
     if (!imp.sTypeDebet.isEmpty() && Tekst::bGelijk(type, imp.sTypeDebet))
         sDC.set(n, positief ? QStringLiteral("D") : QStringLiteral("C"));
     if (!imp.sTypeCredit.isEmpty() && Tekst::bGelijk(type, imp.sTypeCredit))
@@ -234,11 +256,13 @@ void VulTransactie(Import& imp, int n, const QString& bedrag) {
 
     if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
 
+    const Decimaal zonderMin = wZonderMin(bedrag, waarde, sBedrag[n]);
     if (sDC[n] == u"C") {
-        imp.dLopendTotaal += wBedrag(sBedrag[n]);
+        imp.dLopendTotaal += zonderMin;
     } else {
+        const qsizetype lengte = sBedrag[n].size();
         sBedrag.set(n, Tekst::sZonderEerste(sBedrag[n], u"-"));
-        imp.dLopendTotaal -= wBedrag(sBedrag[n]);
+        imp.dLopendTotaal -= sBedrag[n].size() == lengte ? zonderMin : wBedrag(sBedrag[n]);
     }
     dTotaal = imp.dLopendTotaal.dWaarde();
 
@@ -254,6 +278,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag) {
 
 void MaakTransactie(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    imp.bTellingUitgesteld = false;
     if (imp.bAS) VerschuifVelden01(imp.sASType);
     for (const VeldTekst& vt : imp.veldTeksten) {
         if (vt.iVeld < 0 || vt.iVeld > kMaxVelden) continue;
@@ -265,7 +290,8 @@ void MaakTransactie(Import& imp) {
     // while its booking date does is a transaction that got lost (a stray quote, a line break
     // inside a field): it is named in the report.
     const QString bedrag = sGetVeld(RolBedrag);
-    if (wBedrag(bedrag).bNul()) {
+    const Decimaal waarde = wBedrag(bedrag);
+    if (waarde.bNul()) {
         if (!bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))) {
             imp.bOnleesbareRegel = true;
             NoemFouteRegel(imp, QStringLiteral("bedrag niet leesbaar / amount not readable"));
@@ -279,7 +305,7 @@ void MaakTransactie(Import& imp) {
     if (!bNieuweRij(imp)) return;
     const int n = iAantalTransacties;
 
-    VulTransactie(imp, n, bedrag);
+    VulTransactie(imp, n, bedrag, waarde);
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.

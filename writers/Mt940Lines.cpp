@@ -61,15 +61,31 @@ QString knabInformatie(const Boeking& b, bool metEref) {
     return QStringLiteral(":86:/TRTP/SEPA OVERBOEKING/IBAN/") + deel.trimmed();
 }
 
+// Without the leading blanks.
+QStringView linksBijgesneden(QStringView t) {
+    qsizetype p = 0;
+    while (p < t.size() && t[p].isSpace()) ++p;
+    return t.mid(p);
+}
+
 QString ingInformatie(const Boeking& b) {
-    const QString partij =
-        bijgesneden(schuinVrij(b.tegrek, true) + u'/' + Conversie::sZoekBIC(b.tegrek) + u'/' +
-                    schuinVrij(b.naam, true).trimmed() + QStringLiteral("///REMI/USTD//") +
-                    enkel(schuinVrij(b.omschr, true)).trimmed());
-    QString tekst = b.eref.isEmpty()
-                        ? QString(QStringLiteral(":86:/CNTP/") + partij + u'/')
-                        : QString(QStringLiteral(":86:/EREF/") + schuinVrij(b.eref, true).trimmed() +
-                                  QStringLiteral("//CNTP/") + partij + u'/');
+    // The party part is trimmed as a whole: only its first piece can begin with a blank, and its
+    // last piece is trimmed already.
+    const QString tegrek = schuinVrij(b.tegrek, true);
+    const QString naam = schuinVrij(b.naam, true);
+    const QString omschr = enkel(schuinVrij(b.omschr, true));
+    const QString bic = Conversie::sZoekBIC(b.tegrek);
+    QString tekst;
+    if (b.eref.isEmpty()) {
+        tekst = QStringLiteral(":86:/CNTP/") % linksBijgesneden(tegrek) % u'/' % bic % u'/' %
+                QStringView(naam).trimmed() % QStringLiteral("///REMI/USTD//") %
+                QStringView(omschr).trimmed() % u'/';
+    } else {
+        const QString eref = schuinVrij(b.eref, true);
+        tekst = QStringLiteral(":86:/EREF/") % QStringView(eref).trimmed() % QStringLiteral("//CNTP/") %
+                linksBijgesneden(tegrek) % u'/' % bic % u'/' % QStringView(naam).trimmed() %
+                QStringLiteral("///REMI/USTD//") % QStringView(omschr).trimmed() % u'/';
+    }
     constexpr int kMax = 390;
     if (tekst.size() > kMax) tekst = links(tekst, kMax - 1) + u'/';
     return tekst;
@@ -104,41 +120,46 @@ bool vultRentedatum(int soort) {
     return std::find(std::begin(kDialecten), std::end(kDialecten), soort) != std::end(kDialecten);
 }
 
-QStringList statementRegels(const Boeking& b, QString& klantReferentie) {
+void statementRegels(const Boeking& b, QString& klantReferentie, Regels& uit) {
     const QString kop = QStringLiteral(":61:") + b.datum;
-    const QString invoer = b.rente.mid(2);
+    const QStringView invoer = QStringView(b.rente).mid(2);
     const QString& dc = b.dc;
     const QString& bedrag = b.bedrag;
     switch (b.soort) {
         case 1:
-            return {kop + b.kort + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF")};
+            uit.regel(kop + b.kort + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF"));
+            return;
         case 2: {
-            QStringList r{kop + b.kort + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
-                          (credit(b) ? QStringLiteral("127") : QStringLiteral("035")) +
-                          QStringLiteral("NONREF")};
-            const QString tegrek = b.tegrek.trimmed();
-            if (!tegrek.isEmpty()) r.append(alsVervolgregel(tegrek));
-            return r;
+            uit.regel(kop + b.kort + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
+                      (credit(b) ? QStringLiteral("127") : QStringLiteral("035")) + QStringLiteral("NONREF"));
+            const QStringView tegrek = QStringView(b.tegrek).trimmed();
+            if (!tegrek.isEmpty()) uit.vervolgregel(tegrek);
+            return;
         }
         case 3:
         case 9:
-            return {kop + invoer + dc + u'R' + bedrag + u'N' +
-                    (credit(b) ? QStringLiteral("MSC") : QStringLiteral("DDT")) + QStringLiteral("NONREF")};
+            uit.regel(kop + invoer + dc + u'R' + bedrag + u'N' +
+                      (credit(b) ? QStringLiteral("MSC") : QStringLiteral("DDT")) + QStringLiteral("NONREF"));
+            return;
         case 4:
-            return {kop + invoer + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF")};
+            uit.regel(kop + invoer + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF"));
+            return;
         case 5:
-            return {kop + invoer + dc + bedrag +
-                        (b.eref.isEmpty() ? QStringLiteral("NTRFNONREF//") : QStringLiteral("NTRFEREF//")) +
-                        Conversie::sMaakReferentie(b.datum, 14, b.volgnummerDag),
-                    QStringLiteral("/TRCD/00100/")};
+            uit.regel(kop + invoer + dc + bedrag +
+                      (b.eref.isEmpty() ? QStringLiteral("NTRFNONREF//") : QStringLiteral("NTRFEREF//")) +
+                      Conversie::sMaakReferentie(b.datum, 14, b.volgnummerDag));
+            uit.regel(u"/TRCD/00100/");
+            return;
         case 6:
-            return {
-                kop + b.kort + dc + bedrag + QStringLiteral("NTRFNONREF//") + b.datum + nullenVoor(b.rij, 8),
-                QStringLiteral("/TRCD/00100/")};
+            uit.regel(kop + b.kort + dc + bedrag + QStringLiteral("NTRFNONREF//") + b.datum + nullenVoor(b.rij, 8));
+            uit.regel(u"/TRCD/00100/");
+            return;
         case 7:
-            return {kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//B5G") + nullenVoor(b.rij, 13)};
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//B5G") + nullenVoor(b.rij, 13));
+            return;
         case 8:
-            return {kop + invoer + dc + bedrag + QStringLiteral("N526NONREF")};
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("N526NONREF"));
+            return;
         case 10: {
             klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF") : schuinVrij(links(b.tegrek, 16));
             klantReferentie += Conversie::sHerhaal(QStringLiteral(" "), 16 - klantReferentie.size());
@@ -146,41 +167,45 @@ QStringList statementRegels(const Boeking& b, QString& klantReferentie) {
                             (credit(b) ? QStringLiteral("541") : QStringLiteral("544")) + klantReferentie;
             regel += Conversie::sHerhaal(QStringLiteral(" "), 46 - regel.toUtf8().size());
             regel += b.naam + Conversie::sHerhaal(QStringLiteral(" "), 34 - b.naam.toUtf8().size());
-            return {regel};
+            uit.regel(regel);
+            return;
         }
         case 11: {
-            QStringList r{kop + invoer + dc + bedrag + QStringLiteral("NIOB") + referentie16(b.tegrek)};
-            const QString naam = b.naam.trimmed();
-            if (!naam.isEmpty()) r.append(alsVervolgregel(naam));
-            return r;
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NIOB") + referentie16(b.tegrek));
+            const QStringView naam = QStringView(b.naam).trimmed();
+            if (!naam.isEmpty()) uit.vervolgregel(naam);
+            return;
         }
         case 12:
-            return {kop + dc + bedrag + QStringLiteral("N000NONREF")};
-        case 13: {
-            return {kop + invoer + dc + bedrag + QStringLiteral("N650") + referentie16(b.eref) + QStringLiteral("//B6B") +
-                    nullenVoor(b.rij, 13)};
-        }
+            uit.regel(kop + dc + bedrag + QStringLiteral("N000NONREF"));
+            return;
+        case 13:
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("N650") + referentie16(b.eref) +
+                      QStringLiteral("//B6B") + nullenVoor(b.rij, 13));
+            return;
         case 14:
-            return {kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//25-") + nullenVoor(b.rij, 6) +
-                    QStringLiteral("-1")};
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//25-") + nullenVoor(b.rij, 6) +
+                      QStringLiteral("-1"));
+            return;
         case 15:
             klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF")
                                                  : nullenVoor(schuinVrij(rechts(b.tegrek, 10).trimmed()), 10);
-            return {kop + dc + bedrag + QStringLiteral("NXXX") + klantReferentie};
+            uit.regel(kop + dc + bedrag + QStringLiteral("NXXX") + klantReferentie);
+            return;
         case 16:
-            return {kop + invoer + dc + bedrag + QStringLiteral("FMSC6530000000//0758200000000000"),
-                    QStringLiteral("20") + b.datum + QStringLiteral("0005000303F0C7U000000000")};
+            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("FMSC6530000000//0758200000000000"));
+            uit.regel(QStringLiteral("20") + b.datum + QStringLiteral("0005000303F0C7U000000000"));
+            return;
         case 17:
-            return {
-                kop + invoer + dc + bedrag +
-                (b.tegrek.trimmed().isEmpty() ? QStringLiteral("NMSCNONREF") : QStringLiteral("NTRFNONREF"))};
+            uit.regel(kop + invoer + dc + bedrag +
+                      (b.tegrek.trimmed().isEmpty() ? QStringLiteral("NMSCNONREF") : QStringLiteral("NTRFNONREF")));
+            return;
         default:
-            return {};
+            return;
     }
 }
 
-QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar) {
-    QStringList vast;  // the lines that dialects 11 and 12 write before the information text
+void informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar, Regels& uit) {
     QString tekst;
     bool zonderTag = false;
     switch (b.soort) {
@@ -204,17 +229,20 @@ QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, b
             tekst = QStringLiteral(":86:") + bijgesneden(b.tegrek + u' ' + enkel(b.omschr));
             break;
         case 11: {
-            QString naamregel =
+            // Two fixed lines before the information text.
+            const QString naamregel =
                 links(QStringLiteral(":86:") + b.tegrek.trimmed() + u' ' + b.naam.trimmed(), 65);
-            vast = {naamregel + Conversie::sHerhaal(QStringLiteral(" "), 65 - naamregel.size()),
-                    QString(65, u' ')};
+            uit.regel(naamregel + Conversie::sHerhaal(QStringLiteral(" "), 65 - naamregel.size()));
+            uit.regel(QString(65, u' '));
             tekst = enkel(b.omschr);
             zonderTag = true;
             break;
         }
         case 12:
-            vast = {QStringLiteral(":86:000>100000000000"), QStringLiteral(">20********"),
-                    QStringLiteral(">21") + zonderGroterDan(b.tegrek.trimmed())};
+            // Three fixed lines before the information text.
+            uit.regel(u":86:000>100000000000");
+            uit.regel(u">20********");
+            uit.regel(QStringLiteral(">21") + zonderGroterDan(b.tegrek.trimmed()));
             tekst = subvelden(zonderGroterDan(b.naam) + u' ' + zonderGroterDan(enkel(b.omschr)), u'>', false);
             zonderTag = true;
             break;
@@ -246,10 +274,9 @@ QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, b
     }
     if (alleenLeesbaar) tekst = Conversie::sAlleenLeesbaar(tekst);
     if (b.soort == 17)
-        vast.append(tekst);
+        uit.regel(tekst);
     else
-        vast.append(splitsInformatie(tekst, b.soort == 10, zonderTag));
-    return vast;
+        splitsInformatie(uit, tekst, b.soort == 10, zonderTag);
 }
 
 }  // namespace Mt940

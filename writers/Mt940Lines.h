@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
+#include "writers/Mt940Text.h"
 
 // The lines of one transaction in an MT940 statement: its statement line (:61:) with the line that
 // some dialects write below it, and its information lines (:86:).
@@ -27,11 +28,11 @@ struct Boeking {
 // Dialects whose statement line always carries the value date (an empty one is filled first).
 bool vultRentedatum(int soort);
 
-// The :61: line and the line below it. Sets `klantReferentie` for the information line of dialect 15.
-QStringList statementRegels(const Boeking& b, QString& klantReferentie);
+// Writes the :61: line and the line below it. Sets `klantReferentie` for the information line of dialect 15.
+void statementRegels(const Boeking& b, QString& klantReferentie, Regels& uit);
 
-// The :86: lines (and the fixed lines of dialects 11 and 12). `alleenLeesbaar`: keep only TAB and
+// Writes the :86: lines (and the fixed lines of dialects 11 and 12). `alleenLeesbaar`: keep only TAB and
 // the characters 32 to 127 in the information text.
-QStringList informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar);
+void informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar, Regels& uit);
 
 }  // namespace Mt940

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/TextHelpers.h"
+#include "writers/WriterSupport.h"
 
 namespace Mt940 {
 
@@ -13,19 +14,32 @@ namespace {
 
 constexpr int kRegelBreedte = 65;
 // Where a cut after n units may fall: one earlier when it would split a surrogate pair.
-qsizetype snijpunt(const QString& tekst, qsizetype n) {
+qsizetype snijpunt(QStringView tekst, qsizetype n) {
     if (n <= 0) return 0;
     if (n >= tekst.size()) return tekst.size();
     return tekst[n - 1].isHighSurrogate() ? n - 1 : n;
 }
 
+bool tagTeken(QChar c) {
+    return c == u':' || c == u'-' || c == u'{';
+}
+
 }  // namespace
 
 QString bedragTekst(qint64 centen) {
-    const qint64 a = centen < 0 ? -centen : centen;
-    QString uit =
-        QString::number(a / 100) + u',' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
-    return centen < 0 ? u'-' + uit : uit;
+    const quint64 a = centen < 0 ? 0 - quint64(centen) : quint64(centen);
+    char tekens[32];
+    char* p = tekens + sizeof tekens;
+    *--p = char('0' + a % 10);
+    *--p = char('0' + a / 10 % 10);
+    *--p = ',';
+    quint64 heel = a / 100;
+    do {
+        *--p = char('0' + heel % 10);
+        heel /= 10;
+    } while (heel > 0);
+    if (centen < 0) *--p = '-';
+    return QString::fromLatin1(p, tekens + sizeof tekens - p);
 }
 
 QString nullenVoor(const QString& tekst, int breedte) {
@@ -67,16 +81,33 @@ QString rechts(const QString& tekst, qsizetype n) {
 }
 
 QString alsVervolgregel(QString regel) {
-    if (!regel.isEmpty() && (regel[0] == u':' || regel[0] == u'-' || regel[0] == u'{')) regel[0] = u' ';
+    if (!regel.isEmpty() && tagTeken(regel[0])) regel[0] = u' ';
     return regel;
 }
 
-QStringList splitsInformatie(const QString& tekst, bool tagHerhalen, bool zonderTag) {
-    QStringList regels;
-    const auto eerste = [&](const QString& r) { regels.append(zonderTag ? alsVervolgregel(r) : r); };
+void Regels::regel(QStringView r) {
+    Exportformaten::voegUtf8Toe(buffer_, r);
+    buffer_.append("\r\n", 2);
+}
+
+void Regels::vervolgregel(QStringView r) {
+    if (!r.isEmpty() && tagTeken(r[0])) {
+        buffer_.append(' ');
+        r = r.mid(1);
+    }
+    regel(r);
+}
+
+void Regels::informatieregel(QStringView r) {
+    buffer_.append(":86:", 4);
+    regel(r);
+}
+
+void splitsInformatie(Regels& uit, QStringView tekst, bool tagHerhalen, bool zonderTag) {
+    const auto eerste = [&](QStringView r) { zonderTag ? uit.vervolgregel(r) : uit.regel(r); };
     if (tekst.size() <= kRegelBreedte) {
         eerste(tekst);
-        return regels;
+        return;
     }
     qsizetype p = snijpunt(tekst, kRegelBreedte);
     eerste(tekst.left(p));
@@ -84,11 +115,10 @@ QStringList splitsInformatie(const QString& tekst, bool tagHerhalen, bool zonder
     while (p < tekst.size()) {
         qsizetype eind = std::min<qsizetype>(p + breedte, tekst.size());
         if (eind < tekst.size() && eind - 1 > p && tekst[eind - 1].isHighSurrogate()) --eind;
-        const QString stuk = tekst.mid(p, eind - p);
+        const QStringView stuk = tekst.mid(p, eind - p);
         p = eind;
-        regels.append(tagHerhalen ? QStringLiteral(":86:") + stuk : alsVervolgregel(stuk));
+        tagHerhalen ? uit.informatieregel(stuk) : uit.vervolgregel(stuk);
     }
-    return regels;
 }
 
 }  // namespace Mt940

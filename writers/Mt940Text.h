@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
 // Amounts, cleaning and line cutting of the MT940 writer.
 namespace Mt940 {
@@ -29,8 +30,24 @@ QString rechts(const QString& tekst, qsizetype n);
 // tag, a message end or a block) becomes a blank.
 QString alsVervolgregel(QString regel);
 
+// Lines written as UTF-8 at the end of a byte buffer, each ended by CR LF.
+class Regels {
+  public:
+    explicit Regels(QByteArray& buffer) : buffer_(buffer) {}
+
+    void regel(QStringView r);
+    void regel(const QString& r) { regel(QStringView(r)); }
+    // A line that does not begin with a tag, as alsVervolgregel() makes it.
+    void vervolgregel(QStringView r);
+    // ":86:" and then `r`, as one line.
+    void informatieregel(QStringView r);
+
+  private:
+    QByteArray& buffer_;
+};
+
 // An information text as lines of at most 65 characters. With `tagHerhalen` the lines after the
 // first carry ":86:" and 61 characters. With `zonderTag` the first line is not a tag line either.
-QStringList splitsInformatie(const QString& tekst, bool tagHerhalen, bool zonderTag);
+void splitsInformatie(Regels& uit, QStringView tekst, bool tagHerhalen, bool zonderTag);
 
 }  // namespace Mt940

@@ -42,35 +42,26 @@ Fout fout(const QString& nl, const QString& en) {
     return schrijffout(nl, en);
 }
 
-// One output file of text lines with CR LF.
+// One output file of text lines with CR LF, gathered as UTF-8.
 class Uitvoer {
   public:
-    explicit Uitvoer(const QString& pad) : f_(pad) { tekst_.reserve(kBuffer + 1024); }
+    explicit Uitvoer(const QString& pad) : f_(pad), regels_(f_.buffer()) {}
 
     void open() { f_.open(); }
-    void regel(const QString& r) {
-        tekst_ += r;
-        tekst_ += u"\r\n";
-        if (tekst_.size() >= kBuffer) leeg();
+    void regel(QStringView r) {
+        regels_.regel(r);
+        f_.vol();
     }
+    // The lines of a transaction go here; vol() after them.
+    Regels& regels() { return regels_; }
+    void vol() { f_.vol(); }
     // The end-of-file character of dialect 10, right after the last line end.
-    void eindteken() { tekst_ += QChar(0x1A); }
-    void sluit() {
-        leeg();
-        f_.sluit();
-    }
+    void eindteken() { f_.buffer().append('\x1A'); }
+    void sluit() { f_.sluit(); }
 
   private:
-    static constexpr qsizetype kBuffer = 1 << 15;
-
-    void leeg() {
-        if (tekst_.isEmpty()) return;
-        f_.schrijf(tekst_.toUtf8());
-        tekst_.resize(0);  // keeps its capacity
-    }
-
     Uitvoerbestand f_;
-    QString tekst_;
+    Regels regels_;
 };
 
 // The dialects that can write a statement per booking date.
@@ -88,6 +79,8 @@ bool alleenCijfers(const QString& t) {
 // A transaction code as a ":61:" line carries it: upper case, letters and digits only; the default
 // code when nothing is left.
 QString codeVoor61(const QString& code) {
+    const auto geschikt = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); };
+    if (!code.isEmpty() && std::all_of(code.begin(), code.end(), geschikt)) return code;
     QString uit;
     for (const QChar c : code.toUpper())
         if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) uit += c;
@@ -467,8 +460,9 @@ class Schrijver {
         b.omschr = zonderBesturing(sOmschr[i]);
 
         QString klantReferentie;
-        for (const QString& r : statementRegels(b, klantReferentie)) regel(r);
-        for (const QString& r : informatieRegels(b, klantReferentie, bONLYREADABLE)) regel(r);
+        statementRegels(b, klantReferentie, uit_->regels());
+        informatieRegels(b, klantReferentie, bONLYREADABLE, uit_->regels());
+        uit_->vol();
     }
 
     void sluiting(bool totEinde) {

@@ -127,6 +127,24 @@ Schrijffout Uitvoerbestand::bestandsfout() const {
     return {f_.errorString() + waar, int(f_.error())};
 }
 
+void voegUtf8Toe(QByteArray& uit, QStringView tekst) {
+    const char16_t* t = tekst.utf16();
+    const qsizetype n = tekst.size();
+    const qsizetype oud = uit.size();
+    uit.resize(oud + n);
+    char* p = uit.data() + oud;
+    char16_t alle = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        alle |= t[i];
+        p[i] = char(t[i]);
+    }
+    if (alle >= 0x80) {
+        // Not all ASCII: the converter writes it instead.
+        uit.resize(oud);
+        uit += tekst.toUtf8();
+    }
+}
+
 QString splitsPad(const QString& basis, const QString& datum, bool perDag) {
     const QFileInfo fi(basis);
     const QString map = basis.left(basis.size() - fi.fileName().size());

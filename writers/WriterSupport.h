@@ -60,6 +60,9 @@ class Uitvoerbestand {
     QByteArray buffer_;
 };
 
+// `tekst` as UTF-8 at the end of `uit` (as QString::toUtf8 gives it), without a temporary for ASCII.
+void voegUtf8Toe(QByteArray& uit, QStringView tekst);
+
 // The name of a month's (or with `perDag` a day's) file next to `basis`: its name without the
 // suffix, then "Y" yy "M" mm ["D" dd] from the date yymmdd, then the suffix again.
 QString splitsPad(const QString& basis, const QString& datum, bool perDag);

@@ -88,3 +88,18 @@ TEST_F(FieldLayoutTest, SplittingTheNextLineEndsTheWidening) {
     EXPECT_EQ(iLaatsteVeld, 1);
     EXPECT_EQ(veld(RolCode), QString());
 }
+
+TEST_F(FieldLayoutTest, ALayoutChangedBetweenLookupsIsReadAfresh) {
+    zetRegel("N1V1", {"Jansen", "eur"});
+    EXPECT_EQ(veld(RolNaam), "Jansen");
+    EXPECT_EQ(veld(RolValuta), "EUR");
+    // Changed in place: the same text, other letters.
+    sGegevens[0] = u'V';
+    sGegevens[2] = u'N';
+    EXPECT_EQ(veld(RolNaam), "eur");
+    EXPECT_EQ(veld(RolValuta), "JANSEN");
+    // Another text of the same length.
+    sGegevens = QStringLiteral("**N1");
+    EXPECT_EQ(veld(RolNaam), "eur");
+    EXPECT_EQ(veld(RolValuta), QString());
+}

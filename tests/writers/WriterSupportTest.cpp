@@ -1,0 +1,47 @@
+// Texts as UTF-8 at the end of a byte buffer: the same bytes as QString::toUtf8, after what the
+// buffer held.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include "writers/Mt940Text.h"
+#include "writers/WriterSupport.h"
+
+using Exportformaten::voegUtf8Toe;
+
+TEST(WriterSupportTest, Utf8IsAppendedAsTheConverterWritesIt) {
+    const QString gevallen[] = {
+        QString(),
+        QStringLiteral(":61:240115C12,34NTRFNONREF"),
+        QString::fromUtf8("Caf\xC3\xA9 de Fran\xC3\xA7" "ais"),
+        QString::fromUtf8("\xE2\x82\xAC 12,50 voor \xF0\x9F\x98\x80 en meer"),  // a surrogate pair
+        QString(QChar(0xD83D)) + QStringLiteral("los"),                       // a high surrogate alone
+        QStringLiteral("aan het eind los") + QChar(0xDE00),
+        QString(1, QChar(0x7F)) + QString(1, QChar(0x80)),
+    };
+    for (const QString& tekst : gevallen) {
+        QByteArray uit("vooraf\r\n");
+        voegUtf8Toe(uit, tekst);
+        EXPECT_EQ(uit, QByteArray("vooraf\r\n") + tekst.toUtf8()) << tekst.toStdString();
+    }
+}
+
+TEST(WriterSupportTest, Utf8OfAPieceOfALongerText) {
+    const QString tekst = QString::fromUtf8("abc \xC3\xA9\xC3\xA9 def");
+    QByteArray uit;
+    voegUtf8Toe(uit, QStringView(tekst).mid(0, 4));
+    voegUtf8Toe(uit, QStringView(tekst).mid(4, 2));
+    voegUtf8Toe(uit, QStringView(tekst).mid(6));
+    EXPECT_EQ(uit, tekst.toUtf8());
+}
+
+TEST(WriterSupportTest, CentsAsAmountText) {
+    const struct {
+        qint64 centen;
+        const char* tekst;
+    } gevallen[] = {{0, "0,00"},       {5, "0,05"},        {100, "1,00"},
+                    {123450, "1234,50"}, {-1230, "-12,30"}, {-5, "-0,05"},
+                    {999999999999999, "9999999999999,99"}};
+    for (const auto& g : gevallen) EXPECT_EQ(Mt940::bedragTekst(g.centen), QLatin1String(g.tekst)) << g.centen;
+}
