@@ -488,8 +488,10 @@ TEST_F(ManualImportWindowTest, AFileThatCannotBeLoadedGivesAUsableEmptyGrid) {
         recorder.messages.clear();
         WindowMANUALimport* w = open(c.file);
         ASSERT_EQ(recorder.messages.size(), 1u);
-        if (c.reason) EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromLatin1(c.reason)))
-            << recorder.messages[0].text.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromLatin1(c.reason)))
+                << recorder.messages[0].text.toStdString();
+        }
         EXPECT_EQ(w->model()->rowCount(), 0);
         EXPECT_EQ(w->model()->columnCount(), c.columns);
         QPointer<WindowMANUALimport> guard(w);
