@@ -89,7 +89,9 @@ TEST_F(WindowOpenersTest, TheStartCheckOpensTheNewVersionWindowOnlyForANewerVers
         EXPECT_EQ(server.requests().size(), before + 1);
         Updatebeschikbaar* nieuw = newVersionWindow(c.window ? 10000 : 0);
         ASSERT_EQ(nieuw != nullptr, c.window);
-        if (nieuw) EXPECT_EQ(nieuw->TAupdate()->toPlainText(), QString::fromUtf8(c.notes));
+        if (nieuw) {
+            EXPECT_EQ(nieuw->TAupdate()->toPlainText(), QString::fromUtf8(c.notes));
+        }
         TearDown();
         SetUp();
     }
