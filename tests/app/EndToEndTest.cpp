@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -620,6 +621,19 @@ TEST_F(EndToEndTest, AnUnwritableSettingsFolderIsNamedAndLeftAsItIs) {
     ASSERT_EQ(::chmod(QFile::encodeName(instellingen()).constData(), 0555), 0);
     if (::geteuid() == 0) {
         constexpr uid_t kNiemand = 65534;
+        // The ordinary user must reach the program: a build tree below a folder of root's alone
+        // (such as one made by mktemp -d) cannot be run by it.
+        const pid_t proef = ::fork();
+        ASSERT_GE(proef, 0);
+        if (proef == 0) {
+            const bool bereikbaar = ::setgid(kNiemand) == 0 && ::setuid(kNiemand) == 0 &&
+                                    ::access(KASTREL_EXE, X_OK) == 0;
+            ::_exit(bereikbaar ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(proef, &status, 0), proef);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            GTEST_SKIP() << "the program below " << KASTREL_EXE << " cannot be run by an ordinary user here";
         ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0711), 0);
         ASSERT_EQ(::chown(QFile::encodeName(runtime()).constData(), kNiemand, kNiemand), 0);
         kind = [] {
