@@ -58,6 +58,41 @@ QString repairQuotes(const QString& regel) {
     return r;
 }
 
+// Calls regel(QByteArrayView) for every line of `bytes` (a line ends at CR LF, LF or a lone CR; no
+// line after a last line end) until it returns false.
+template <class F>
+void perRegel(QByteArrayView bytes, F&& regel) {
+    qsizetype begin = 0;
+    const qsizetype size = bytes.size();
+    while (begin < size) {
+        qsizetype eind = begin;
+        while (eind < size && bytes[eind] != '\n' && bytes[eind] != '\r') ++eind;
+        const QByteArrayView lijn = bytes.sliced(begin, eind - begin);
+        begin = eind + 1;
+        if (eind + 1 < size && bytes[eind] == '\r' && bytes[eind + 1] == '\n') ++begin;
+        if (!regel(lijn)) return;
+    }
+}
+
+// Each line on its own, as the decoder of the whole text reads it: a byte sign at the start of a
+// line stays a character.
+constexpr auto kRegelVlaggen = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// Whether the text is UTF-8 without a fault. Line ends never fall inside a character, so the
+// whole text is exactly when every line is.
+bool isUtf8(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
+    std::vector<QChar> uit;
+    bool goed = true;
+    perRegel(bytes, [&](QByteArrayView lijn) {
+        uit.resize(size_t(utf8.requiredSpace(lijn.size())) + 1);
+        utf8.appendToBuffer(uit.data(), lijn);
+        goed = !utf8.hasError();
+        return goed;
+    });
+    return goed;
+}
+
 }  // namespace
 
 QString DecodeerInvoer(const QByteArray& bytes) {
@@ -105,34 +140,63 @@ int iLeesRegels(const QString& bestand) {
     }
     file.close();
 
-    const QString text = DecodeerInvoer(bytes);
-    bytes = QByteArray();
+    // Each line is decoded on its own, straight from the bytes (no copy of the whole text): a byte
+    // order mark decides, else UTF-8 when the whole file is, else Windows-1252. UTF-16, and UTF-8
+    // after its mark that is not valid, are decoded whole.
+    const bool utf8Teken = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const QByteArrayView inhoud = QByteArrayView(bytes).sliced(utf8Teken ? 3 : 0);
+    const bool perLijn = !utf16 && (!utf8Teken || isUtf8(inhoud));
+    const bool alsUtf8 = utf8Teken || (perLijn && isUtf8(inhoud));
+    QString geheel;
+    if (!perLijn) {
+        geheel = DecodeerInvoer(bytes);
+        bytes = QByteArray();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
     const bool reparatie = opties.CBReparatie;
 
-    const QStringView view(text);
+    // False when the table is full.
+    const auto bewaar = [&](QString regel) {
+        if (n > kMaxRegels) {
+            host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
+                           QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
+            bLeesFout = true;
+            return false;
+        }
+        regel = sVerwijderExcelT(regel);
+        if (reparatie) {
+            if (regel.isEmpty()) return true;
+            regel = sAlleenLeesbaar(regel);
+            if (needsQuoteRepair(regel)) regel = repairQuotes(regel);
+        }
+        sRegels.set(n++, std::move(regel));
+        return true;
+    };
+
+    if (perLijn) {
+        bool eerste = true;
+        perRegel(inhoud, [&](QByteArrayView lijn) {
+            // After the mark the text is read as QString::fromUtf8 reads it, which also skips a
+            // second mark right at its start.
+            const bool alsGeheel = eerste && utf8Teken;
+            eerste = false;
+            if (alsGeheel) return bewaar(QString::fromUtf8(lijn));
+            return bewaar(alsUtf8 ? utf8.decode(lijn) : decodeCp1252(lijn));
+        });
+        return n;
+    }
+    const QStringView view(geheel);
     qsizetype begin = 0;
     const qsizetype size = view.size();
     while (begin < size) {
         // A line ends at CR LF, LF or a lone CR.
         qsizetype eind = begin;
         while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
-        QStringView lijn = view.mid(begin, eind - begin);
+        const QStringView lijn = view.mid(begin, eind - begin);
         begin = eind + 1;
         if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
-
-        if (n > kMaxRegels) {
-            host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                           QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
-            bLeesFout = true;
-            return n;
-        }
-        QString regel = sVerwijderExcelT(lijn.toString());
-        if (reparatie) {
-            if (regel.isEmpty()) continue;
-            regel = sAlleenLeesbaar(regel);
-            if (needsQuoteRepair(regel)) regel = repairQuotes(regel);
-        }
-        sRegels.set(n++, std::move(regel));
+        if (!bewaar(lijn.toString())) return n;
     }
     return n;
 }
