@@ -74,6 +74,7 @@ public:
         client_.SETclientAPP(id, terug, geheim);
         client_.SETtokens(credentials().sToken, credentials().sRefresh, credentials().sExpire);
         client_.tokensChanged = [this](const ExactOnlineAPI::TokenInfo& t) {
+            bBewaard_ = true;
             setCredentials({t.AccessToken, t.RefreshToken, t.ExpireDateTime});
         };
     }
@@ -85,7 +86,7 @@ public:
         client_.bError = false;
         client_.ShowinlogUser();
         if (client_.bError) {
-            reason = client_.sErrorMessage;
+            reason = sReden();
             return false;
         }
         return true;
@@ -94,10 +95,13 @@ public:
     bool administrations(TextMap& uit, QString& reason) override {
         if (!bIngesteld(reason)) return false;
         client_.sErrorMessage.clear();
+        bBewaard_ = false;
         if (!client_.bConnection()) {
-            reason = client_.sErrorMessage;
+            reason = sReden();
             return false;
         }
+        // The connection keeps the token set the check settled on: stored once, also when unchanged.
+        if (!bBewaard_) setCredentials(credentials());
         client_.GetExactAdministration();
         if (client_.bError) {
             reason = client_.sErrorMessage;
@@ -126,6 +130,9 @@ public:
     }
 
 private:
+    // The reason of a failed login or check; empty when the login already showed it.
+    QString sReden() const { return client_.sErrorMessage == client_.sGemeld ? QString() : client_.sErrorMessage; }
+
     bool bIngesteld(QString& reason) const {
         if (!bIngesteld_) reason = Conversie::sTaalTeksten[457];
         return bIngesteld_;
@@ -133,6 +140,7 @@ private:
 
     ExactOnlineAPI client_;
     bool bIngesteld_ = false;
+    bool bBewaard_ = false;  // the token set was stored since the connection check began
 };
 
 }  // namespace

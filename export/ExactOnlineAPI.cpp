@@ -148,6 +148,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     if (!a.ok()) {
         bError = true;
         sErrorMessage = sZonderTokens(QStringLiteral("Fout bij ophalen tokens: ") + a.reason);
+        sGemeld = sErrorMessage;
         ::host().message(sErrorMessage);
         return;
     }
@@ -205,8 +206,11 @@ bool ExactOnlineAPI::bConnection() {
     if (RefreshAccessToken()) return true;
     ::host().message(QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
     const QString reden = sErrorMessage;
+    const QString oudeToken = CurrentToken.AccessToken;
     ShowinlogUser();
     if (IsTokenValid()) return true;
+    if (sErrorMessage.isEmpty() && CurrentToken.AccessToken != oudeToken)
+        sErrorMessage = QStringLiteral("De token van Exact Online was bij aankomst al verlopen.");
     if (sErrorMessage.isEmpty()) sErrorMessage = reden;
     if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Niet ingelogd bij Exact Online.");
     return false;
@@ -263,6 +267,12 @@ QString ExactOnlineAPI::sPOSTrequest(const QString& pad, const QString& body) {
     return verzoek("POST", pad, body.toUtf8(), iPostDeadlineMs, true);
 }
 
+void ExactOnlineAPI::LeegAntwoord() {
+    bError = true;
+    // A read that went through but brought no text is a failure with a reason all the same.
+    if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Exact Online gaf een leeg antwoord.");
+}
+
 bool ExactOnlineAPI::bDivisieOk() {
     if (bAlleenCijfers(sAdministrationID)) return true;
     bError = true;
@@ -279,7 +289,7 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(c
     for (int pagina = 0; pagina < iMaxPages; ++pagina) {
         const QString antwoord = sGETrequest(pad);
         if (antwoord.isEmpty()) {
-            bError = true;
+            LeegAntwoord();
             return false;
         }
         QJsonParseError fout;
@@ -342,7 +352,7 @@ QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
     const QString antwoord =
         sGETrequest(sAdministrationID + QStringLiteral("/financial/GLAccounts?$filter=") + QString::fromLatin1(enc(filter)));
     if (antwoord.isEmpty()) {
-        bError = true;
+        LeegAntwoord();
         return {};
     }
     QJsonParseError fout;

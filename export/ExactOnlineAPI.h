@@ -36,6 +36,7 @@ public:
     bool bError = false;
     TextMap dicIDs;           // division code -> description
     QString sErrorMessage;    // reason of the last failure; emptied when an operation starts
+    QString sGemeld;          // the reason the client showed in a message box itself
     QString sAdministrationID;
     TextMap dicBankAccounts;  // journal code -> bank-account description
     QString sJournalCode;
@@ -89,6 +90,7 @@ private:
     platform::HttpResponse tokenVerzoek(const QByteArray& form) const;
     bool bLijst(const QString& pad, const std::function<void(const class QJsonObject&)>& perRecord);
     bool bDivisieOk();
+    void LeegAntwoord();
     void zetTokens(const TokenInfo& t);
     QString sZonderTokens(QString tekst) const;
 };

@@ -1,5 +1,7 @@
 // The real program on a virtual display: started without arguments (or with a client folder), its
-// window found and pictured, and closed through its own menu command "Bestand > Einde".
+// window found and pictured, used through its menus and file dialogs, and closed through its own menu
+// command "Bestand > Einde".
+#include "tests/support/Judges.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -125,6 +127,73 @@ protected:
         ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}).exitCode, 0);
     }
 
+    // Chooses "Bestand > Einde"; the program ends normally with exit code 0.
+    void endThroughTheMenu(QProcess& kastrel, const QString& window) {
+        chooseEnd(window);
+        const bool ended = kastrel.waitForFinished(20000);
+        if (!ended) {
+            kastrel.kill();
+            kastrel.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+    }
+
+    // The id of the first visible window whose title is exactly `title`, if one shows within `ms`.
+    QString windowNamed(const QString& title, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const Result r = tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   u'^' + QRegularExpression::escape(title) + u'$'},
+                                  5000);
+            if (r.exitCode == 0 && !r.out.isEmpty()) return r.out.section(u'\n', 0, 0);
+            QThread::msleep(200);
+        } while (timer.elapsed() < ms);
+        return {};
+    }
+
+    // Opens the menu "Bestand", chooses its item number `item` (1 = the first) with the keyboard and
+    // types a full path into the file dialog that opens with this title, then confirms it. A menu
+    // that was not open yet when the keys came (a slow machine) is tried again.
+    void openThroughFileMenu(const QString& window, int item, const QString& title, const QString& path) {
+        QString dialog;
+        for (int attempt = 1; attempt <= 3 && dialog.isEmpty(); ++attempt) {
+            ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("25"),
+                            QStringLiteral("9"), QStringLiteral("click"), QStringLiteral("1")})
+                          .exitCode,
+                      0);
+            QThread::msleep(600 * attempt);
+            QStringList keys{QStringLiteral("key")};
+            for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
+            keys << QStringLiteral("Return");
+            ASSERT_EQ(tool(keys).exitCode, 0);
+            dialog = windowNamed(title, 10000);
+            if (dialog.isEmpty()) tool({QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+        ASSERT_FALSE(dialog.isEmpty()) << "no file dialog " << title.toStdString();
+        QThread::msleep(500);
+        ASSERT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).exitCode, 0);
+        ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}).exitCode, 0);
+        ASSERT_EQ(tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), path}).exitCode, 0);
+        ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Return")}).exitCode, 0);
+    }
+
+    // Confirms every message box ("Kastrel") that shows within a moment; returns how many there were.
+    int confirmMessages() {
+        int count = 0;
+        for (QString box = windowNamed(QStringLiteral("Kastrel"), 2500); !box.isEmpty() && count < 5;
+             box = windowNamed(QStringLiteral("Kastrel"), 1500)) {
+            QThread::msleep(300);
+            EXPECT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}).exitCode, 0);
+            EXPECT_EQ(tool({QStringLiteral("key"), QStringLiteral("Return")}).exitCode, 0);
+            QThread::msleep(500);
+            ++count;
+        }
+        return count;
+    }
+
     QString xdotool;
     VirtualDisplay screen;
     QProcessEnvironment env;
@@ -166,15 +235,8 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         QThread::msleep(800);
         grab(QString::fromLatin1(c.name));
 
-        chooseEnd(window);
-        const bool ended = kastrel.waitForFinished(20000);
-        if (!ended) {
-            kastrel.kill();
-            kastrel.waitForFinished();
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
-        EXPECT_EQ(kastrel.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(kastrel.exitCode(), 0) << kastrel.readAllStandardError().toStdString();
+        endThroughTheMenu(kastrel, window);
+        ASSERT_FALSE(HasFatalFailure());
 
         QFile ini(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << ini.fileName().toStdString();
@@ -202,4 +264,85 @@ TEST_F(XvfbTest, AMissingClientFolderIsReportedAndNotMade) {
     EXPECT_EQ(kastrel.exitCode(), 6);
     EXPECT_FALSE(QFileInfo::exists(client));
     EXPECT_FALSE(QFileInfo::exists(QDir(settings()).filePath(QStringLiteral("kastrel.ini"))));
+}
+
+// The main road as a user walks it: open a bank file through the menu and the file dialog, save the
+// statement through the menu and the save dialog; the written file passes the MT940 checker. A file no
+// bank definition knows shows the error window.
+TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
+    ASSERT_TRUE(QDir().mkpath(settings()));
+    QFile start(QDir(settings()).filePath(QStringLiteral("kastrel.ini")));
+    ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+    start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\n");
+    start.close();
+    ASSERT_TRUE(QDir().mkpath(work.path(QStringLiteral("bank"))));
+    const QString source = work.path(QStringLiteral("bank/rabobank-nl.csv"));
+    const QString unknown = work.path(QStringLiteral("bank/geen-bank.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_FIXTURES "/rabobank-nl.csv"), source));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_FIXTURES "/geen-bank.csv"), unknown));
+    const QString target = work.path(QStringLiteral("bank/afschrift.sta"));
+    // The written statement would open in the text editor: a program that does nothing stands in.
+    env.insert(QStringLiteral("KASTREL_EDITOR"), QStandardPaths::findExecutable(QStringLiteral("true")));
+
+    QProcess kastrel;
+    kastrel.setProcessEnvironment(env);
+    kastrel.start(QStringLiteral(KASTREL_EXE), QStringList{});
+    const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
+    if (window.isEmpty()) {
+        kastrel.kill();
+        kastrel.waitForFinished();
+        FAIL() << "no window: " << kastrel.readAllStandardError().toStdString();
+    }
+    QThread::msleep(800);
+
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    ASSERT_FALSE(HasFatalFailure());
+    confirmMessages();  // a new account: the opening balance is to be checked
+    QThread::msleep(500);
+    grab(QStringLiteral("Xvfb_Hoofdscherm_na_import"));
+
+    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);  // "MT940 opslaan als"
+    ASSERT_FALSE(HasFatalFailure());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
+    ASSERT_TRUE(QFileInfo::exists(target)) << "nothing was saved";
+    QThread::msleep(500);
+    confirmMessages();
+    const Oordeel o = keurMt940Bestand(target);
+    ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+    // With the day closing on (the setting's default at the first start) each booking day closes its
+    // own statement; together they chain from the file's opening balance to its closing balance.
+    ASSERT_FALSE(o.afschriften.empty()) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften.front().begin, 50000);
+    EXPECT_EQ(o.afschriften.back().eind, 60000);
+    std::vector<qint64> bedragen;
+    qint64 saldo = 50000;
+    for (const GelezenAfschrift& a : o.afschriften) {
+        EXPECT_TRUE(a.rekening.startsWith(QStringLiteral("NL02RABO0123456789"))) << a.rekening.toStdString();
+        EXPECT_EQ(a.begin, saldo) << "the statements do not chain";
+        for (qint64 b : a.bedragen) {
+            bedragen.push_back(b);
+            saldo += b;
+        }
+        EXPECT_EQ(a.eind, saldo);
+    }
+    EXPECT_EQ(bedragen, (std::vector<qint64>{40000, -30000}));
+
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), unknown);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString error = findWindow(QStringLiteral("Foutmelding details"));
+    ASSERT_FALSE(error.isEmpty()) << "no error window";
+    QThread::msleep(800);
+    grab(QStringLiteral("Xvfb_Foutmelding"));
+    // Neither Return nor Escape closes the error window: its OK button does.
+    ASSERT_EQ(tool({QStringLiteral("mousemove"), QStringLiteral("--window"), error, QStringLiteral("558"),
+                    QStringLiteral("520"), QStringLiteral("click"), QStringLiteral("1")})
+                  .exitCode,
+              0);
+    QThread::msleep(500);
+    confirmMessages();
+    EXPECT_TRUE(windowNamed(QStringLiteral("Foutmelding details"), 0).isEmpty()) << "the error window stayed open";
+
+    endThroughTheMenu(kastrel, window);
 }

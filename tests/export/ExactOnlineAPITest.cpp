@@ -250,6 +250,8 @@ TEST_F(ExactOnlineAPITest, AnAnswerIsAnErrorByItsErrorMemberOrItsStatus) {
         {"a blank before the colon", json(R"({"d":{"results":[{"ID":"g2"}]},"error" :1})"), false, "", "g2"},
         {"server error page", {500, {}, "<html>Onderhoud</html>"}, true, "HTTPStatus = 500 ", ""},
         {"not json", json("geen json"), true, "Onleesbaar antwoord", ""},
+        {"empty", json(""), true, "Exact Online gaf een leeg antwoord.", ""},
+        {"empty, no content", {204, {}, ""}, true, "Exact Online gaf een leeg antwoord.", ""},
         {"no answer in time", {200, {}, R"({"d":{"results":[]}})", 1000}, true, "", ""},
     };
     for (const Case& k : cases) {
@@ -442,4 +444,151 @@ TEST_F(ExactOnlineAPITest, WithoutAClientIdentityTheServiceIsNotSetUp) {
     EXPECT_EQ(reden, Conversie::sTaalTeksten[457]);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ExactOnlineAPITest, TheAccountIs20600ElseThe1290OfTheDivision) {
+    const QByteArray geen = R"({"d":{"results":[]}})";
+    struct Case {
+        const char* naam;
+        QList<FakeHttpServer::Answer> lookups;
+        QList<QByteArray> codes;  // looked up, in order
+        const char* account;      // booked on; "" when nothing is posted
+    };
+    const Case cases[] = {
+        {"both there", {json(R"({"d":{"results":[{"ID":"guid-20600"}]}})")}, {"20600"}, "guid-20600"},
+        {"only 1290", {json(geen), json(R"({"d":{"results":[{"ID":"guid-1290"}]}})")}, {"20600", "1290"}, "guid-1290"},
+        {"20600 unreadable", {{500, {}, "<html>Storing</html>"}, json(R"({"d":{"results":[{"ID":"guid-1290"}]}})")},
+         {"20600", "1290"}, "guid-1290"},
+        {"neither", {json(geen), json(geen)}, {"20600", "1290"}, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        QList<FakeHttpServer::Answer> script = k.lookups;
+        script << json(R"({"d":{"EntryID":"e1"}})", 201);
+        server.setScript(script);
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        c.sJournalCode = QStringLiteral("20");
+        c.StatementLines = QList<BankStatementLine>(1);
+        c.StatementLines[0].sDatum = QStringLiteral("2024-01-02");
+        c.StatementLines[0].dBedrag = 5;
+        EXPECT_EQ(c.CreateBankStatement(QStringLiteral("EUR")), *k.account != 0);
+        const QList<FakeHttpServer::Request> gezonden = server.requests().mid(voor);
+        ASSERT_EQ(gezonden.size(), k.codes.size() + (*k.account ? 1 : 0));
+        for (qsizetype i = 0; i < k.codes.size(); ++i)
+            EXPECT_EQ(gezonden[i].path, "/api/v1/42/financial/GLAccounts?$filter=Code%20eq%20%27" + k.codes[i] + "%27");
+        if (*k.account) {
+            const QJsonObject regel =
+                QJsonDocument::fromJson(gezonden.last().body).object()[QStringLiteral("BankEntryLines")][0].toObject();
+            EXPECT_EQ(regel[QStringLiteral("GLAccount")].toString(), QString::fromLatin1(k.account));
+            EXPECT_FALSE(c.bError);
+            EXPECT_TRUE(c.sErrorMessage.isEmpty()) << c.sErrorMessage.toStdString();
+        } else {
+            EXPECT_EQ(c.sErrorMessage, QStringLiteral("Geen grootboekrekening 20600 of 1290 in divisie 42."));
+        }
+    }
+}
+
+TEST_F(ExactOnlineAPITest, EveryOperationStartsWithoutTheReasonOfAnEarlierFailure) {
+    const QByteArray eentje = R"({"d":{"results":[{"ID":"g","Code":"1","Description":"D","BankAccountID":"b","CurrentDivision":1}]}})";
+    struct Case {
+        const char* naam;
+        QList<FakeHttpServer::Answer> script;
+        std::function<bool(ExactOnlineAPI&)> run;  // true when the operation succeeded
+    };
+    const Case cases[] = {
+        {"divisions", {json(eentje), json(eentje)},
+         [](ExactOnlineAPI& c) { c.GetExactAdministration(); return !c.bError && c.dicIDs.size() == 1; }},
+        {"journals", {json(eentje)},
+         [](ExactOnlineAPI& c) { c.GetExactBankaccounts(); return !c.bError && c.dicBankAccounts.size() == 1; }},
+        {"account", {json(eentje)}, [](ExactOnlineAPI& c) { return c.sGetExactAccID(QStringLiteral("20600")) == u"g"; }},
+        {"bank entry", {json(eentje), json("{}", 201)},
+         [](ExactOnlineAPI& c) { return c.CreateBankStatement(QStringLiteral("EUR")); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript(k.script);
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        c.bError = true;
+        c.sErrorMessage = QStringLiteral("van eerder");
+        EXPECT_TRUE(k.run(c));
+        EXPECT_TRUE(c.sErrorMessage.isEmpty()) << c.sErrorMessage.toStdString();
+    }
+}
+
+// The service of a stored connection: the program's client identity from the settings, the row's tokens.
+TEST_F(ExactOnlineAPITest, TheServiceHandsEveryRenewedTokenSetOverAtOnce) {
+    for (const auto& [naam, waarde] : {std::pair{"EXACTHOST", server.url().toString()},
+                                       std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/api/callbackexact.php")},
+                                       std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                       std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(Conversie::INIschrijf(QString::fromLatin1(naam), 1, waarde, false));
+    const auto verval = [](qint64 s) { return ExactOnlineAPI::sExpiryText(QDateTime::currentDateTime().addSecs(s)); };
+
+    // A valid token: no token call, and the unchanged set is handed over once for the row.
+    const QString geldig = verval(3600);
+    auto dienst = makeAccountingService(QStringLiteral("Exact Online"), {QStringLiteral("AT-old-aaaa"), QStringLiteral("RT-old-bbbb"), geldig});
+    QList<ApiCredentials> bewaard;
+    dienst->onCredentialsChanged([&](const ApiCredentials& c) { bewaard.append(c); });
+    server.setScript({json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
+                      json(R"({"d":{"results":[{"Code":"42","Description":"Eerste BV"}]}})")});
+    TextMap lijst;
+    QString reden;
+    ASSERT_TRUE(dienst->administrations(lijst, reden)) << reden.toStdString();
+    EXPECT_EQ(lijst.value(QStringLiteral("42")), QStringLiteral("Eerste BV"));
+    ASSERT_EQ(bewaard.size(), 1);
+    EXPECT_EQ(bewaard[0].sToken, QStringLiteral("AT-old-aaaa"));
+    EXPECT_EQ(bewaard[0].sExpire, geldig);
+    for (const FakeHttpServer::Request& r : server.requests()) EXPECT_NE(r.path, "/api/oauth2/token");
+
+    // Expired by the time of the send: refreshed by the first request, handed over at once, and
+    // the entry goes out with the new bearer.
+    dienst = makeAccountingService(QStringLiteral("Exact Online"), {QStringLiteral("AT-old-aaaa"), QStringLiteral("RT-old-bbbb"), verval(-60)});
+    bewaard.clear();
+    dienst->onCredentialsChanged([&](const ApiCredentials& c) { bewaard.append(c); });
+    server.setScript({json(kTokens), json(R"({"d":{"results":[{"ID":"guid-20600"}]}})"), json("{}", 201)});
+    const qsizetype voor = server.requests().size();
+    const SendResult r = dienst->sendStatement(QStringLiteral("42"), QStringLiteral("20"), {}, QStringLiteral("EUR"));
+    EXPECT_EQ(r.outcome, SendResult::Accepted) << r.reason.toStdString();
+    ASSERT_EQ(server.requests().size() - voor, 3);
+    EXPECT_EQ(server.requests()[voor].path, "/api/oauth2/token");
+    EXPECT_EQ(server.requests()[voor + 2].header("Authorization"), "Bearer AT-new-0123");
+    ASSERT_EQ(bewaard.size(), 1);
+    EXPECT_EQ(bewaard[0].sToken, QStringLiteral("AT-new-0123"));
+    EXPECT_EQ(bewaard[0].sRefresh, QStringLiteral("RT-new-4567"));
+    EXPECT_EQ(dienst->credentials().sToken, QStringLiteral("AT-new-0123"));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ExactOnlineAPITest, ALoginConnectsOnlyWhenItsTokenOutlivesTheMargin) {
+    struct Case {
+        int expiresIn;
+        bool connected;
+        const char* expiry;
+    };
+    const Case cases[] = {{30, true, "2024-03-05 14:00:01"}, {29, false, "2024-03-05 14:00:00"}, {5, false, "2024-03-05 13:59:36"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expiresIn);
+        server.setScript({json(R"({"error":"invalid_grant"})", 400),
+                          json(R"({"access_token":"AT-new-0123","refresh_token":"RT-new-4567","expires_in":)" +
+                               QByteArray::number(k.expiresIn) + "}")});
+        recorder.messages.clear();
+        geopend.clear();
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+        int bewaard = 0;
+        c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo&) { ++bewaard; };
+        EXPECT_EQ(c.bConnection(), k.connected);
+        EXPECT_EQ(server.requests().size() - voor, 2);  // the refresh, then the login's token form
+        EXPECT_EQ(geopend.size(), 1);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."));
+        // The new set is kept either way, and handed over to be stored.
+        EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+        EXPECT_EQ(c.CurrentToken.ExpireDateTime, QString::fromLatin1(k.expiry));
+        EXPECT_EQ(bewaard, 1);
+        EXPECT_EQ(c.sErrorMessage, k.connected ? QString() : QStringLiteral("De token van Exact Online was bij aankomst al verlopen."));
+    }
 }

@@ -1,11 +1,9 @@
 #include "ui/windows/WindowGetCodeExact.h"
 
 #include "export/ExactOnlineAPI.h"
-
-#include <QDesktopServices>
-
 #include "core/Host.h"
 #include "import/LeesBankbestand.h"
+#include "platform/UrlOpener.h"
 #include "ui_WindowGetCodeExact.h"
 
 #include <QClipboard>
@@ -74,6 +72,6 @@ void WindowGetCodeExact::keyPressEvent(QKeyEvent* event) {
 }
 
 void InstalleerExactLogin() {
-    ExactOnlineAPI::setLoginHooks([](const QUrl& adres) { QDesktopServices::openUrl(adres); },
+    ExactOnlineAPI::setLoginHooks([](const QUrl& adres) { platform::openUrl(adres); },
                                   [] { return WindowGetCodeExact::VraagCode(); });
 }

@@ -93,7 +93,8 @@ void WindowMakeAPIconnections::PBmaken_Action() {
         if (!dienst) reden = sType + QStringLiteral(" wordt in deze versie nog niet ondersteund.");
         if (!dienst || !dienst->authorise(reden)) {
             bezig_ = false;
-            host().message(QStringLiteral("Fout: ") + reden);
+            // An empty reason: the service told the user already.
+            if (!reden.isEmpty()) host().message(QStringLiteral("Fout: ") + reden);
             return;
         }
         bewezen_ = std::make_unique<Bewezen>(Bewezen{sType, sSleutel, dienst->credentials()});

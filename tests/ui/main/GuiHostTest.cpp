@@ -57,11 +57,14 @@ TEST_F(GuiHostTest, ProgressIsShownInTheProgressLine) {
 
 TEST_F(GuiHostTest, TheYieldPointRunsPendingWorkAtMostEvery50Milliseconds) {
     int ran = 0;
+    // The second timer is still pending when the test ends: it goes with this object instead of
+    // firing in a later test onto `ran`, long gone.
+    QObject scope;
     wait(60);
-    QTimer::singleShot(0, [&] { ++ran; });
+    QTimer::singleShot(0, &scope, [&] { ++ran; });
     host().yieldPoint();
     EXPECT_EQ(ran, 1);
-    QTimer::singleShot(0, [&] { ++ran; });
+    QTimer::singleShot(0, &scope, [&] { ++ran; });
     host().yieldPoint();
     EXPECT_EQ(ran, 1) << "ran again within 50 ms";
 }

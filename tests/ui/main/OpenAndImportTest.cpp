@@ -4,7 +4,12 @@
 #include "settings/OptionSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/main/ImportSaveFixture.h"
+#include "ui/windows/ManueelRasterModel.h"
 #include "ui/windows/WindowMANUALimport.h"
+
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
 
 #include <optional>
 
@@ -116,6 +121,37 @@ TEST_F(ImportSaveTest, TheCounterBookingBalancesTheStatementToZero) {
     }
 }
 
+TEST_F(ImportSaveTest, AFullTableTakesNoCounterBookingAndTheCommandStopsWithAMessage) {
+    // As many rows as the table holds, each +1,00.
+    QByteArray file = "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\","
+                      "\"Bedrag (EUR)\",\"MutatieSoort\",\"Mededelingen\"\r\n";
+    file.reserve(int(Conversie::kMaxTransacties) * 120);
+    for (int i = 0; i < int(Conversie::kMaxTransacties); ++i)
+        file += "\"20240115\",\"Jansen\",\"NL91ABNA0417164300\",\"NL02RABO0123456789\",\"GT\",\"Bij\",\"1,00\","
+                "\"Online bankieren\",\"Regel " + QByteArray::number(i) + "\"\r\n";
+    const QString pad = dir.write(QStringLiteral("vol.csv"), file);
+
+    // Without the counter-booking the full table is a statement like any other.
+    dialogs.openAnswers.push_back(pad);
+    openWindow().Bimpselectbestand()->click();
+    ASSERT_EQ(Conversie::iAantalTransacties, int(Conversie::kMaxTransacties));
+    ASSERT_TRUE(saveControls(true));
+
+    window().CBtegenboeken()->setChecked(true);
+    recorder.messages.clear();
+    dialogs.openAnswers.push_back(pad);
+    window().Bimpselectbestand()->click();
+    using namespace Conversie;
+    EXPECT_EQ(iAantalTransacties, int(kMaxTransacties)) << "a row was written past the table";
+    EXPECT_DOUBLE_EQ(dTotaal, double(kMaxTransacties));
+    EXPECT_EQ(sOmschr[kMaxTransacties].trimmed(), u"Regel 99999") << "the last row is not the file's last line";
+    ASSERT_EQ(messages().size(), 2) << messages().join(u'|').toStdString();  // 160, then the refusal
+    EXPECT_EQ(messages()[0], tekst(160));
+    EXPECT_TRUE(messages()[1].contains(QString::number(kMaxTransacties))) << messages()[1].toStdString();
+    EXPECT_TRUE(saveControls(false)) << "a statement without its counter-booking could be saved";
+    window().CBtegenboeken()->setChecked(false);
+}
+
 TEST_F(ImportSaveTest, AStatementBeforeTheConvertedPeriodIsWarnedAbout) {
     // The file's first date is 240115.
     const struct {
@@ -205,6 +241,77 @@ TEST_F(ImportSaveTest, TheFileDecidesTheImporter) {
     EXPECT_EQ(Conversie::fInleesbestand, fixture("rabo-begin.csv"));
     Conversie::fInleesbestand.clear();
     window().CBmanueel()->setChecked(false);
+}
+
+TEST_F(ImportSaveTest, TheManualBoxMapsTheFileInTheManualWindowAndFillsTheStatementAndBalances) {
+    // The header line is unticked, the four columns get date, description, amount and own account;
+    // the rows total +1704,80. Without a stored account no opening balance is known.
+    const struct {
+        std::optional<double> storedBalance;
+        const char* begin;
+        const char* eind;
+        bool message160;
+    } cases[] = {
+        {std::nullopt, "", "1704,80", true},
+        {-100.0, "-100,00", "1604,80", false},
+    };
+    openWindow().CBmanueel()->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        if (c.storedBalance) storeAccount("NL91ABNA0417164300", *c.storedBalance, "N", "240229");
+        recorder.messages.clear();
+        errorWindows.clear();
+        QString code;
+        QTimer::singleShot(0, [&code] {
+            auto* w = qobject_cast<WindowMANUALimport*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            QTableView* grid = w->LBdataIN();
+            const std::pair<int, QString> roles[] = {{1, QStringLiteral("Auto DATE")},
+                                                     {2, Conversie::sTaalTeksten[285]},
+                                                     {3, Conversie::sTaalTeksten[237]},
+                                                     {4, Conversie::sTaalTeksten[283]}};
+            for (const auto& [column, caption] : roles) {
+                const QPoint at = grid->visualRect(grid->model()->index(1, column)).center();
+                QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+                QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+                QMenu menu;
+                w->LBdataIN_ConstructContextualMenu(&menu, 0, 0);
+                QAction* item = nullptr;
+                for (QAction* a : menu.findChildren<QAction*>())
+                    if (a->text() == caption && !a->menu()) item = a;
+                ASSERT_NE(item, nullptr) << caption.toStdString();
+                w->LBdataIN_ContextualMenuItemSelected(item);
+            }
+            ASSERT_TRUE(w->model()->setData(w->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+            code = w->sStuurDataManueel;
+            w->PBconverteer()->click();
+        });
+        dialogs.openAnswers.push_back(fixture("handmatig.csv"));
+        window().Bimpselectbestand()->click();
+
+        using namespace Conversie;
+        EXPECT_EQ(code, u"DXO1BXR1**");
+        EXPECT_EQ(fInleesbestand, fixture("handmatig.csv"));
+        EXPECT_EQ(sBestandsnaam, u"handmatig.csv");
+        ASSERT_EQ(iAantalTransacties, 3);
+        QStringList rows;
+        for (int i = 1; i <= iAantalTransacties; ++i)
+            rows << sDatum[i] + u' ' + sBedrag[i] + u' ' + sDC[i] + u' ' + sOmschr[i].trimmed();
+        EXPECT_EQ(rows, (QStringList{"240301 750,00 D Huur maart", "240302 2500,00 C Salaris",
+                                     "240305 45,20 D Boodschappen"}));
+        EXPECT_EQ(sBankrekening, u"NL91ABNA0417164300");
+        EXPECT_EQ(recorder.accountRequests, 0) << "the own account came from its column";
+        Hoofdscherm& w = window();
+        EXPECT_EQ(w.TBbeginsaldo()->text(), u8(c.begin));
+        EXPECT_EQ(w.TBeindsaldo()->text(), u8(c.eind));
+        EXPECT_EQ(w.TBimpbestand()->toPlainText(), QDir::toNativeSeparators(fixture("handmatig.csv")));
+        EXPECT_TRUE(saveControls(true));
+        EXPECT_EQ(messages().contains(tekst(160)), c.message160) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(errorWindows.empty());
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window().CBmanueel()->setChecked(false);
+    Conversie::fInleesbestand.clear();
 }
 
 }  // namespace

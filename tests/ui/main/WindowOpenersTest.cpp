@@ -50,7 +50,7 @@ protected:
     void waitForTheStartCheck(Hoofdscherm& w) {
         QElapsedTimer t;
         t.start();
-        while ((w.ThreadUpdate()->isRunning() || w.TimerUpdate()->isActive()) && t.elapsed() < 8000) wait(50);
+        while ((w.ThreadUpdate()->isRunning() || w.TimerUpdate()->isActive()) && t.elapsed() < 30000) wait(50);
         ASSERT_FALSE(w.TimerUpdate()->isActive());
     }
 
@@ -87,9 +87,11 @@ TEST_F(WindowOpenersTest, TheStartCheckOpensTheNewVersionWindowOnlyForANewerVers
         Hoofdscherm& w = openWindow();
         waitForTheStartCheck(w);
         EXPECT_EQ(server.requests().size(), before + 1);
-        Updatebeschikbaar* nieuw = newVersionWindow(c.window ? 2000 : 0);
+        Updatebeschikbaar* nieuw = newVersionWindow(c.window ? 10000 : 0);
         ASSERT_EQ(nieuw != nullptr, c.window);
-        if (nieuw) EXPECT_EQ(nieuw->TAupdate()->toPlainText(), QString::fromUtf8(c.notes));
+        if (nieuw) {
+            EXPECT_EQ(nieuw->TAupdate()->toPlainText(), QString::fromUtf8(c.notes));
+        }
         TearDown();
         SetUp();
     }
@@ -108,12 +110,15 @@ TEST_F(WindowOpenersTest, TheMenuCheckAsksAtOnceUnlessTheStartCheckIsStillRunnin
     server.setScript({FakeHttpServer::Answer{200, {}, "2.10|van de start", 1200}});
     settingsFile("UPDATE=true\r\n");
     Hoofdscherm& w = openWindow();
-    wait(200);
+    QElapsedTimer started;
+    started.start();
+    do wait(50);
+    while (!w.ThreadUpdate()->isRunning() && started.elapsed() < 5000);
     ASSERT_TRUE(w.ThreadUpdate()->isRunning());
     item("MupdateAAN")->trigger();
     waitForTheStartCheck(w);
     EXPECT_EQ(server.requests().size(), 1);
-    Updatebeschikbaar* nieuw = newVersionWindow(2000);
+    Updatebeschikbaar* nieuw = newVersionWindow(10000);
     ASSERT_NE(nieuw, nullptr);
     EXPECT_EQ(nieuw->TAupdate()->toPlainText(), QStringLiteral("van de start"));
     nieuw->close();

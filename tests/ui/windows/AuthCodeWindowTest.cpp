@@ -1,6 +1,8 @@
 #include "ui/windows/WindowGetCodeExact.h"
 
+#include "export/ExactOnlineAPI.h"
 #include "import/LeesBankbestand.h"
+#include "tests/support/FakeUrlOpener.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/Screenshot.h"
 
@@ -71,4 +73,27 @@ TEST_F(AuthCodeWindowTest, KeepsItsDesignedTextsInEveryLanguage) {
     EXPECT_EQ(w->BUplakken()->text(), QStringLiteral("Plakken"));
     EXPECT_EQ(w->size(), QSize(666, 394));
     saveScreenshot(*w, QStringLiteral("WindowGetCodeExact"));
+}
+
+TEST_F(AuthCodeWindowTest, TheLoginOpensItsPageThroughTheUrlOpenerAndAsksHere) {
+    InstalleerExactLogin();
+    FakeUrlOpener browser;
+    ExactOnlineAPI client;
+    client.host = QUrl(QStringLiteral("https://start.exactonline.example"));
+    client.SETclientAPP(QStringLiteral("client-id"), QStringLiteral("https://kastrel.example/api/callbackexact.php"),
+                        QStringLiteral("geheim"));
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<WindowGetCodeExact> w = WindowGetCodeExact::ImplicitInstance();
+        asked = w->isVisible() && w->isModal();
+        if (w) w->reject();  // closed without a code: no token request
+    });
+    client.ShowinlogUser();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], client.authorisationUrl());
+    EXPECT_EQ(browser.opened[0].host(), QStringLiteral("start.exactonline.example"));
+    EXPECT_TRUE(client.bError);
+    EXPECT_TRUE(client.CurrentToken.AccessToken.isEmpty());
+    EXPECT_TRUE(recorder.messages.empty());
 }

@@ -475,16 +475,23 @@ TEST_F(ManualImportWindowTest, AFileThatCannotBeLoadedGivesAUsableEmptyGrid) {
     const struct {
         QString file;
         int columns;
+        const char* reason = nullptr;  // a part of the one message
     } cases[] = {
         {files.path(QStringLiteral("bestaat-niet.csv")), 0},
         {files.write(QStringLiteral("breed.csv"), QByteArray(101, ';') + "\r\n"), 0},
         {files.write(QStringLiteral("map.xlsx"), "a;b\r\n"), 1},
+        // A workbook whose first sheet is missing from the archive.
+        {QStringLiteral(KASTREL_FIXTURES "/zonder-blad.xlsx"), 1, "geen werkblad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         recorder.messages.clear();
         WindowMANUALimport* w = open(c.file);
-        EXPECT_EQ(recorder.messages.size(), 1u);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        if (c.reason) {
+            EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromLatin1(c.reason)))
+                << recorder.messages[0].text.toStdString();
+        }
         EXPECT_EQ(w->model()->rowCount(), 0);
         EXPECT_EQ(w->model()->columnCount(), c.columns);
         QPointer<WindowMANUALimport> guard(w);

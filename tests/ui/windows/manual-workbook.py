@@ -1,18 +1,29 @@
 #!/usr/bin/python3
 """The workbook of the manual-import window tests, made with openpyxl (Debian's python3-openpyxl).
 
-  manual-workbook.py FIXTURES    writes FIXTURES/handmatig-werkmap.xlsx
+  manual-workbook.py FIXTURES    writes FIXTURES/handmatig-werkmap.xlsx and FIXTURES/zonder-blad.xlsx,
+                                 the same workbook without the part of its first sheet
 """
 import datetime
 import os
 import sys
-
-import openpyxl
+import zipfile
 
 FIXED_TIME = datetime.datetime(2024, 1, 1, 12, 0, 0)
 
 
+def without_sheet(folder):
+    with zipfile.ZipFile(os.path.join(folder, "handmatig-werkmap.xlsx")) as z:
+        parts = [(i, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(os.path.join(folder, "zonder-blad.xlsx"), "w", zipfile.ZIP_DEFLATED) as out:
+        for info, data in parts:
+            if info.filename != "xl/worksheets/sheet1.xml":
+                out.writestr(info, data)
+
+
 def main(folder):
+    import openpyxl
+
     wb = openpyxl.Workbook()
     ws = wb.active
     rows = [
@@ -29,6 +40,7 @@ def main(folder):
     wb.properties.created = FIXED_TIME
     wb.properties.modified = FIXED_TIME
     wb.save(os.path.join(folder, "handmatig-werkmap.xlsx"))
+    without_sheet(folder)
 
 
 if __name__ == "__main__":
