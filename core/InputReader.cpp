@@ -146,24 +146,11 @@ int iLeesRegels(const QString& bestand) {
     const bool utf8Teken = bytes.startsWith("\xEF\xBB\xBF");
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     const QByteArrayView inhoud = QByteArrayView(bytes).sliced(utf8Teken ? 3 : 0);
-    const bool perLijn = !utf16 && (!utf8Teken || isUtf8(inhoud));
-    const bool alsUtf8 = utf8Teken || (perLijn && isUtf8(inhoud));
-    QString geheel;
-    if (!perLijn) {
-        geheel = DecodeerInvoer(bytes);
-        bytes = QByteArray();
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
     const bool reparatie = opties.CBReparatie;
 
     // False when the table is full.
     const auto bewaar = [&](QString regel) {
-        if (n > kMaxRegels) {
-            host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                           QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
-            bLeesFout = true;
-            return false;
-        }
+        if (n > kMaxRegels) return false;
         regel = sVerwijderExcelT(regel);
         if (reparatie) {
             if (regel.isEmpty()) return true;
@@ -173,32 +160,61 @@ int iLeesRegels(const QString& bestand) {
         sRegels.set(n++, std::move(regel));
         return true;
     };
+    enum class Afloop { Klaar, Vol, GeenUtf8 };
+    const auto tabelVol = [&]() {
+        host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
+                       QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
+        bLeesFout = true;
+        return n;
+    };
 
-    if (perLijn) {
-        bool eerste = true;
-        perRegel(inhoud, [&](QByteArrayView lijn) {
-            // After the mark the text is read as QString::fromUtf8 reads it, which also skips a
-            // second mark right at its start.
-            const bool alsGeheel = eerste && utf8Teken;
-            eerste = false;
-            if (alsGeheel) return bewaar(QString::fromUtf8(lijn));
-            return bewaar(alsUtf8 ? utf8.decode(lijn) : decodeCp1252(lijn));
-        });
+    if (utf16 || (utf8Teken && !isUtf8(inhoud))) {
+        const QString geheel = DecodeerInvoer(bytes);
+        bytes = QByteArray();
+        const QStringView view(geheel);
+        qsizetype begin = 0;
+        const qsizetype size = view.size();
+        while (begin < size) {
+            // A line ends at CR LF, LF or a lone CR.
+            qsizetype eind = begin;
+            while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
+            const QStringView lijn = view.mid(begin, eind - begin);
+            begin = eind + 1;
+            if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
+            if (!bewaar(lijn.toString())) return tabelVol();
+        }
         return n;
     }
-    const QStringView view(geheel);
-    qsizetype begin = 0;
-    const qsizetype size = view.size();
-    while (begin < size) {
-        // A line ends at CR LF, LF or a lone CR.
-        qsizetype eind = begin;
-        while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
-        const QStringView lijn = view.mid(begin, eind - begin);
-        begin = eind + 1;
-        if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
-        if (!bewaar(lijn.toString())) return n;
-    }
-    return n;
+
+    // All lines as UTF-8 (stopping at the first fault) or all as Windows-1252.
+    const auto lees = [&](bool alsUtf8) {
+        if (n > 0) sRegels.redim(kMaxRegels);
+        n = 0;
+        QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
+        Afloop afloop = Afloop::Klaar;
+        bool eerste = true;
+        perRegel(inhoud, [&](QByteArrayView lijn) {
+            QString regel;
+            if (eerste && utf8Teken) {
+                // After the mark the text is read as QString::fromUtf8 reads it, which also skips a
+                // second mark right at its start.
+                regel = QString::fromUtf8(lijn);
+            } else if (alsUtf8) {
+                regel = utf8.decode(lijn);
+                if (utf8.hasError()) afloop = Afloop::GeenUtf8;
+            } else {
+                regel = decodeCp1252(lijn);
+            }
+            eerste = false;
+            if (afloop == Afloop::Klaar && !bewaar(std::move(regel))) afloop = Afloop::Vol;
+            return afloop == Afloop::Klaar;
+        });
+        return afloop;
+    };
+    Afloop afloop = lees(true);
+    // A full table has not seen the rest of the file, which decides the encoding too.
+    if (afloop == Afloop::GeenUtf8 || (afloop == Afloop::Vol && !utf8Teken && !isUtf8(inhoud))) afloop = lees(false);
+    return afloop == Afloop::Vol ? tabelVol() : n;
 }
 
 void HerstelGebrokenRegels() {
