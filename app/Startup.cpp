@@ -145,11 +145,19 @@ int Start(const QStringList& arguments) {
         uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
+    // The settings writes of the run (database, definitions, statement numbers, accounts) are one
+    // transaction, committed here at the end.
+    Conversie::InstellingenSessie sessie;
     if (!StartInstellingen(map, QString())) return kInstellingen;
 
-    const int afloop = CommandlineExecute(opdracht, uit);
+    int afloop = CommandlineExecute(opdracht, uit);
 
     QString fout;
+    if (!sessie.sluit(&fout)) {
+        uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1: %2")
+                     .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
+        if (afloop == kGelukt) afloop = kInstellingen;
+    }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
     return afloop;
 }

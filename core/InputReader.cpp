@@ -58,6 +58,41 @@ QString repairQuotes(const QString& regel) {
     return r;
 }
 
+// Calls regel(QByteArrayView) for every line of `bytes` (a line ends at CR LF, LF or a lone CR; no
+// line after a last line end) until it returns false.
+template <class F>
+void perRegel(QByteArrayView bytes, F&& regel) {
+    qsizetype begin = 0;
+    const qsizetype size = bytes.size();
+    while (begin < size) {
+        qsizetype eind = begin;
+        while (eind < size && bytes[eind] != '\n' && bytes[eind] != '\r') ++eind;
+        const QByteArrayView lijn = bytes.sliced(begin, eind - begin);
+        begin = eind + 1;
+        if (eind + 1 < size && bytes[eind] == '\r' && bytes[eind + 1] == '\n') ++begin;
+        if (!regel(lijn)) return;
+    }
+}
+
+// Each line on its own, as the decoder of the whole text reads it: a byte sign at the start of a
+// line stays a character.
+constexpr auto kRegelVlaggen = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// Whether the text is UTF-8 without a fault. Line ends never fall inside a character, so the
+// whole text is exactly when every line is.
+bool isUtf8(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
+    std::vector<QChar> uit;
+    bool goed = true;
+    perRegel(bytes, [&](QByteArrayView lijn) {
+        uit.resize(size_t(utf8.requiredSpace(lijn.size())) + 1);
+        utf8.appendToBuffer(uit.data(), lijn);
+        goed = !utf8.hasError();
+        return goed;
+    });
+    return goed;
+}
+
 }  // namespace
 
 QString DecodeerInvoer(const QByteArray& bytes) {
@@ -105,36 +140,81 @@ int iLeesRegels(const QString& bestand) {
     }
     file.close();
 
-    const QString text = DecodeerInvoer(bytes);
-    bytes = QByteArray();
+    // Each line is decoded on its own, straight from the bytes (no copy of the whole text): a byte
+    // order mark decides, else UTF-8 when the whole file is, else Windows-1252. UTF-16, and UTF-8
+    // after its mark that is not valid, are decoded whole.
+    const bool utf8Teken = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const QByteArrayView inhoud = QByteArrayView(bytes).sliced(utf8Teken ? 3 : 0);
     const bool reparatie = opties.CBReparatie;
 
-    const QStringView view(text);
-    qsizetype begin = 0;
-    const qsizetype size = view.size();
-    while (begin < size) {
-        // A line ends at CR LF, LF or a lone CR.
-        qsizetype eind = begin;
-        while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
-        QStringView lijn = view.mid(begin, eind - begin);
-        begin = eind + 1;
-        if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
-
-        if (n > kMaxRegels) {
-            host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                           QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
-            bLeesFout = true;
-            return n;
-        }
-        QString regel = sVerwijderExcelT(lijn.toString());
+    // False when the table is full.
+    const auto bewaar = [&](QString regel) {
+        if (n > kMaxRegels) return false;
+        regel = sVerwijderExcelT(regel);
         if (reparatie) {
-            if (regel.isEmpty()) continue;
+            if (regel.isEmpty()) return true;
             regel = sAlleenLeesbaar(regel);
             if (needsQuoteRepair(regel)) regel = repairQuotes(regel);
         }
         sRegels.set(n++, std::move(regel));
+        return true;
+    };
+    enum class Afloop { Klaar, Vol, GeenUtf8 };
+    const auto tabelVol = [&]() {
+        host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
+                       QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
+        bLeesFout = true;
+        return n;
+    };
+
+    if (utf16 || (utf8Teken && !isUtf8(inhoud))) {
+        const QString geheel = DecodeerInvoer(bytes);
+        bytes = QByteArray();
+        const QStringView view(geheel);
+        qsizetype begin = 0;
+        const qsizetype size = view.size();
+        while (begin < size) {
+            // A line ends at CR LF, LF or a lone CR.
+            qsizetype eind = begin;
+            while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
+            const QStringView lijn = view.mid(begin, eind - begin);
+            begin = eind + 1;
+            if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
+            if (!bewaar(lijn.toString())) return tabelVol();
+        }
+        return n;
     }
-    return n;
+
+    // All lines as UTF-8 (stopping at the first fault) or all as Windows-1252.
+    const auto lees = [&](bool alsUtf8) {
+        if (n > 0) sRegels.redim(kMaxRegels);
+        n = 0;
+        QStringDecoder utf8(QStringDecoder::Utf8, kRegelVlaggen);
+        Afloop afloop = Afloop::Klaar;
+        bool eerste = true;
+        perRegel(inhoud, [&](QByteArrayView lijn) {
+            QString regel;
+            if (eerste && utf8Teken) {
+                // After the mark the text is read as QString::fromUtf8 reads it, which also skips a
+                // second mark right at its start.
+                regel = QString::fromUtf8(lijn);
+            } else if (alsUtf8) {
+                regel = utf8.decode(lijn);
+                if (utf8.hasError()) afloop = Afloop::GeenUtf8;
+            } else {
+                regel = decodeCp1252(lijn);
+            }
+            eerste = false;
+            if (afloop == Afloop::Klaar && !bewaar(std::move(regel))) afloop = Afloop::Vol;
+            return afloop == Afloop::Klaar;
+        });
+        return afloop;
+    };
+    Afloop afloop = lees(true);
+    // A full table has not seen the rest of the file, which decides the encoding too.
+    if (afloop == Afloop::GeenUtf8 || (afloop == Afloop::Vol && !utf8Teken && !isUtf8(inhoud))) afloop = lees(false);
+    return afloop == Afloop::Vol ? tabelVol() : n;
 }
 
 void HerstelGebrokenRegels() {

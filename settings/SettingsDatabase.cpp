@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace Conversie {
 
 QString fDatabase;
@@ -18,6 +20,28 @@ namespace {
 constexpr int kSleutelBytes = 32;
 
 qint64 iVerbindingen = 0;
+
+struct Sessie {
+    bool actief = false;
+    SqlDb db;       // opened at the first use
+    QString pad;    // the database it belongs to
+};
+Sessie sessie;
+
+// Commits the session's transaction and closes its connection.
+bool sluitSessieDatabase(QString* fout) {
+    if (!sessie.db) return true;
+    bool gelukt = true;
+    try {
+        sessie.db.exec("COMMIT;");
+    } catch (const SqlError& e) {
+        gelukt = false;
+        if (fout) *fout = QString::fromUtf8(e.what());
+    }
+    sessie.db = SqlDb();
+    sessie.pad.clear();
+    return gelukt;
+}
 
 struct Tabel {
     const char* naam;
@@ -112,9 +136,32 @@ SqlDb OpenDatabase(QString* fout) {
         if (fout) *fout = QStringLiteral("geen instellingendatabase");
         return SqlDb();
     }
+    if (sessie.actief && sessie.db && sessie.pad == fDatabase) return sessie.db.geleend();
     SqlDb db = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite, fout);
     if (db) ++iVerbindingen;
-    return db;
+    if (!sessie.actief || !db) return db;
+    // The first use of the session (or another database than before): its connection stays open in
+    // a transaction until the session ends.
+    if (!sluitSessieDatabase(fout)) return SqlDb();
+    try {
+        db.exec("BEGIN TRANSACTION;");
+    } catch (const SqlError& e) {
+        if (fout) *fout = QString::fromUtf8(e.what());
+        return SqlDb();
+    }
+    sessie.db = std::move(db);
+    sessie.pad = fDatabase;
+    return sessie.db.geleend();
+}
+
+InstellingenSessie::InstellingenSessie() { sessie.actief = true; }
+
+InstellingenSessie::~InstellingenSessie() { sluit(); }
+
+bool InstellingenSessie::sluit(QString* fout) {
+    if (!sessie.actief) return true;
+    sessie.actief = false;
+    return sluitSessieDatabase(fout);
 }
 
 qint64 iDatabaseVerbindingen() { return iVerbindingen; }

@@ -19,8 +19,24 @@ bool ZetDatabaseSleutel(const QString& instellingenMap);
 // message and is left as it is. False when the database cannot be used.
 bool MaakDatabase();
 
-// Opens the settings database for reading and writing; an unopened SqlDb when that fails.
+// Opens the settings database for reading and writing; an unopened SqlDb when that fails. During a
+// settings session: the session's connection.
 SqlDb OpenDatabase(QString* fout = nullptr);
+
+// One transaction for all settings writes of a batch run. While the session lives, OpenDatabase
+// gives the one connection of the session (opened at its first use, in an open transaction), so
+// that the writes of the run are made durable together, once, at its end. The end commits, also
+// when the run stops early; a session ends before another can begin.
+class InstellingenSessie {
+public:
+    InstellingenSessie();
+    ~InstellingenSessie();
+    InstellingenSessie(const InstellingenSessie&) = delete;
+    InstellingenSessie& operator=(const InstellingenSessie&) = delete;
+
+    // Commits and ends the session; false, with the reason in `fout`, when the commit failed.
+    bool sluit(QString* fout = nullptr);
+};
 // How many connections OpenDatabase has made since the program started.
 qint64 iDatabaseVerbindingen();
 

@@ -21,18 +21,25 @@ const char* const kCipherSettings[] = {
 }  // namespace
 
 SqlDb::~SqlDb() {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_ && eigen_) sqlite3_close_v2(db_);
 }
 
-SqlDb::SqlDb(SqlDb&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+SqlDb::SqlDb(SqlDb&& other) noexcept : db_(other.db_), eigen_(other.eigen_) { other.db_ = nullptr; }
 
 SqlDb& SqlDb::operator=(SqlDb&& other) noexcept {
     if (this != &other) {
-        if (db_) sqlite3_close_v2(db_);
+        if (db_ && eigen_) sqlite3_close_v2(db_);
         db_ = other.db_;
+        eigen_ = other.eigen_;
         other.db_ = nullptr;
     }
     return *this;
+}
+
+SqlDb SqlDb::geleend() const {
+    SqlDb db(db_);
+    db.eigen_ = false;
+    return db;
 }
 
 SqlDb SqlDb::open(const QString& path, const QByteArray& key, Mode mode, QString* error) {
@@ -152,18 +159,21 @@ double SqlStatement::real(int column) const { return sqlite3_column_double(stmt_
 qint64 SqlStatement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 bool SqlStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-SqlTransaction::SqlTransaction(SqlDb& db) : db_(db) { db_.exec("BEGIN TRANSACTION;"); }
+// A savepoint begins a transaction of its own, or nests in one that is open already (that of a
+// settings session); its release then commits, or leaves the commit to the outer transaction.
+SqlTransaction::SqlTransaction(SqlDb& db) : db_(db) { db_.exec("SAVEPOINT kastrel;"); }
 
 SqlTransaction::~SqlTransaction() {
     if (done_) return;
     try {
-        db_.exec("ROLLBACK;");
+        db_.exec("ROLLBACK TO kastrel;");
+        db_.exec("RELEASE kastrel;");
     } catch (const SqlError&) {
         // The transaction may already be gone with the failure that brought us here.
     }
 }
 
 void SqlTransaction::commit() {
-    db_.exec("COMMIT;");
+    db_.exec("RELEASE kastrel;");
     done_ = true;
 }

@@ -45,9 +45,14 @@ public:
     QString errorMessage() const;
     qint64 lastInsertRowId() const;
 
+    // A second handle to this connection that leaves it open when it goes out of scope; it must
+    // not outlive this one.
+    SqlDb geleend() const;
+
 private:
     explicit SqlDb(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
+    bool eigen_ = true;  // closes the connection at the end
 };
 
 class SqlStatement {

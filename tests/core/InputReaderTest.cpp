@@ -64,6 +64,41 @@ TEST_F(InputReaderTest, EncodingIsDecidedPerFile) {
     EXPECT_EQ(sRegels[1], QStringLiteral("Ã("));
 }
 
+// The lines are decoded one by one; they are the lines of the whole text as DecodeerInvoer gives it.
+TEST_F(InputReaderTest, LinesDecodedOneByOneAreTheLinesOfTheWholeText) {
+    const auto regelsVanGeheel = [](const QByteArray& bytes) {
+        const QString tekst = DecodeerInvoer(bytes);
+        QStringList uit;
+        qsizetype begin = 0;
+        while (begin < tekst.size()) {
+            qsizetype eind = begin;
+            while (eind < tekst.size() && tekst[eind] != u'\n' && tekst[eind] != u'\r') ++eind;
+            uit << tekst.mid(begin, eind - begin);
+            begin = eind + 1;
+            if (eind + 1 < tekst.size() && tekst[eind] == u'\r' && tekst[eind + 1] == u'\n') ++begin;
+        }
+        return uit;
+    };
+    const QByteArray gevallen[] = {
+        "caf\xC3\xA9\r\n\xF0\x9F\x98\x80;1\r",        // UTF-8 up to four bytes a character
+        "a\xE2\x82\nb",                                  // a character cut by a line end: Windows-1252
+        "x\n\xEF\xBB\xBFy\r\nz",                          // a byte order mark starting a later line stays
+        "\xEF\xBB\xBF\xEF\xBB\xBF" "a\nb",                  // and so does a second one after the first
+        "\xEF\xBB\xBF" "a\n\xC3(",                         // the UTF-8 mark over a text that is not UTF-8
+        "ok\n\xED\xA0\x80\n",                             // an encoded surrogate is no UTF-8
+        "a\xC0\x8A" "b",                                  // nor an overlong line end
+        "\x8D\n\x81\x80\r\r\n",                           // Windows-1252 with its unassigned bytes
+        QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10),       // UTF-16
+        "\xEF\xBB\xBF",                                  // the mark alone
+    };
+    for (const QByteArray& bytes : gevallen) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const int n = read(bytes);
+        EXPECT_FALSE(bLeesFout);
+        EXPECT_EQ(lines(n), regelsVanGeheel(bytes));
+    }
+}
+
 TEST_F(InputReaderTest, FileOfNulBytesIsReadWithoutCrash) {
     const int n = read(QByteArray(4096, '\0'));
     EXPECT_EQ(n, 1);

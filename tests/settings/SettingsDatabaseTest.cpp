@@ -189,3 +189,47 @@ TEST_F(SettingsDatabaseTest, TheSameKeyOpensTheFileInALaterRun) {
     EXPECT_EQ(sDatabaseSleutel, first);
     EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNRTYPE")), QStringLiteral("A"));
 }
+
+// What another program (or a later run) reads: its own connection to the file.
+static QString tagBuitenSessie(const QString& tag) {
+    SqlDb eigen = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadOnly);
+    if (!eigen) return QStringLiteral("<niet geopend>");
+    SqlStatement q = eigen.prepare("SELECT Info FROM Algemeen WHERE Tag = ?");
+    q.bind(1, tag);
+    return q.next() ? q.text(0) : QString();
+}
+
+TEST_F(SettingsDatabaseTest, ASessionWritesItsRunAsOneTransactionOnOneConnection) {
+    ASSERT_TRUE(MaakDatabase());
+    ASSERT_TRUE(SetAlgemeen(QStringLiteral("VOOR"), QStringLiteral("1")));
+    const qint64 verbindingen = iDatabaseVerbindingen();
+    {
+        InstellingenSessie sessie;
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRIFT"), QStringLiteral("41")));
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRIFT"), QStringLiteral("42")));
+        // A failed write inside the session takes back only itself.
+        {
+            SqlDb db = OpenDatabase();
+            SqlTransaction mislukt(db);
+            db.prepare("DELETE FROM Algemeen").run();
+        }
+        EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRIFT")), QStringLiteral("42"));
+        EXPECT_EQ(sGetAlgemeen(QStringLiteral("VOOR")), QStringLiteral("1"));
+        // Outside the session nothing of it is there before its end.
+        EXPECT_EQ(tagBuitenSessie(QStringLiteral("AFSCHRIFT")), QString());
+        QString fout;
+        EXPECT_TRUE(sessie.sluit(&fout)) << fout.toStdString();
+        EXPECT_EQ(tagBuitenSessie(QStringLiteral("AFSCHRIFT")), QStringLiteral("42"));
+        EXPECT_EQ(iDatabaseVerbindingen() - verbindingen, 1);
+        // After the end every request has its own connection again.
+        EXPECT_TRUE(SetAlgemeen(QStringLiteral("NA"), QStringLiteral("2")));
+        EXPECT_EQ(tagBuitenSessie(QStringLiteral("NA")), QStringLiteral("2"));
+        EXPECT_EQ(iDatabaseVerbindingen() - verbindingen, 2);
+    }
+    // A session that ends by going out of scope (a run that stops early) keeps its writes.
+    {
+        InstellingenSessie sessie;
+        ASSERT_TRUE(SetAlgemeen(QStringLiteral("VROEG"), QStringLiteral("3")));
+    }
+    EXPECT_EQ(tagBuitenSessie(QStringLiteral("VROEG")), QStringLiteral("3"));
+}
