@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench/WriterBenchTable.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
 #include "settings/IniFile.h"
@@ -11,25 +11,7 @@
 
 namespace {
 
-constexpr int kTransacties = 100000;
-
-// 100000 transactions over the 366 days of 2024, as an import leaves them.
-void vulTabel() {
-    using namespace Conversie;
-    for (int i = 1; i <= kTransacties; ++i) {
-        const QString datum =
-            QDate(2024, 1, 1).addDays(qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
-        sDatum.set(i, datum);
-        sRenteDatum.set(i, i % 3 ? datum : QString());
-        sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
-        sBedrag.set(i, QString::number(i % 9999) + QStringLiteral(",95"));
-        sNaam.set(i, QStringLiteral("Jansen & Zonen B.V."));
-        sOmschr.set(i, QStringLiteral("Factuur %1 betaling voor levering van goederen maart").arg(i));
-        sTegrek.set(i, QStringLiteral("NL91ABNA0417164300"));
-        sEREF.set(i, i % 4 ? QStringLiteral("E2E-%1").arg(i) : QString());
-    }
-    iAantalTransacties = kTransacties;
-}
+using benchtable::kTransacties;
 
 // A statement per booking date (366 statements) in one file, in a variant (the argument).
 void BM_WriteCamtDailyStatements(benchmark::State& state) {
@@ -42,7 +24,7 @@ void BM_WriteCamtDailyStatements(benchmark::State& state) {
     Conversie::sBankrekening = QStringLiteral("NL91ABNA0417164300");
     Conversie::sValuta = QStringLiteral("EUR");
     Conversie::sBeginsaldo = QStringLiteral("1000,00");
-    vulTabel();
+    benchtable::vul({QStringLiteral("Jansen & Zonen B.V."), QStringLiteral("NL91ABNA0417164300"), false, true});
     const QString pad = dir.filePath(QStringLiteral("afschrift.xml"));
     const int variant = static_cast<int>(state.range(0));
     for (auto _ : state) {

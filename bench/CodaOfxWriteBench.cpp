@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QTemporaryDir>
 
+#include "bench/WriterBenchTable.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
 #include "settings/SettingsDatabase.h"
@@ -11,27 +11,7 @@
 
 namespace {
 
-constexpr int kTransacties = 100000;
-
-// 100000 transactions over the 366 days of 2024, as an import leaves them; every third name and
-// description carries letters outside ASCII.
-void vulTabel() {
-    using namespace Conversie;
-    for (int i = 1; i <= kTransacties; ++i) {
-        const QString datum =
-            QDate(2024, 1, 1).addDays(qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
-        sDatum.set(i, datum);
-        sRenteDatum.set(i, i % 3 ? datum : QString());
-        sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
-        sBedrag.set(i, QString::number(i % 9999) + QStringLiteral(",95"));
-        sNaam.set(i, i % 3 ? QStringLiteral("Jansen en Zonen B.V.") : QStringLiteral("Café Müller & Söhne"));
-        sOmschr.set(i, (i % 3 ? QStringLiteral("Factuur %1 betaling voor levering van goederen maart")
-                              : QStringLiteral("Facture %1 réglée, livraison à Liège, reçu"))
-                           .arg(i));
-        sTegrek.set(i, QStringLiteral("BE71096123456769"));
-    }
-    iAantalTransacties = kTransacties;
-}
+using benchtable::kTransacties;
 
 bool instellingen(QTemporaryDir& dir) {
     Conversie::ResetState();
@@ -43,7 +23,7 @@ bool instellingen(QTemporaryDir& dir) {
     Conversie::sValuta = QStringLiteral("EUR");
     Conversie::sBeginsaldo = QStringLiteral("1000,00");
     Conversie::sSaldo = QStringLiteral("1000,00");
-    vulTabel();
+    benchtable::vul({QStringLiteral("Jansen en Zonen B.V."), QStringLiteral("BE71096123456769"), true, false});
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QTemporaryDir>
 
+#include "bench/WriterBenchTable.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
 #include "settings/IniFile.h"
@@ -11,26 +11,7 @@
 
 namespace {
 
-constexpr int kTransacties = 100000;
-
-// 100000 transactions over the 366 days of 2024, as an import leaves them.
-void vulTabel() {
-    using namespace Conversie;
-    for (int i = 1; i <= kTransacties; ++i) {
-        const QString datum =
-            QDate(2024, 1, 1).addDays(qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
-        sDatum.set(i, datum);
-        sRenteDatum.set(i, i % 3 ? datum : QString());
-        sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
-        sBedrag.set(i, QString::number(i % 9999) + QStringLiteral(",95"));
-        sNaam.set(i, QStringLiteral("Jansen en Zonen B.V."));
-        sOmschr.set(i, QStringLiteral("Factuur %1 betaling voor levering van goederen maart").arg(i));
-        sTegrek.set(i, QStringLiteral("NL91ABNA0417164300"));
-        sEREF.set(i, i % 4 ? QStringLiteral("E2E-%1").arg(i) : QString());
-        sCode.set(i, QString());
-    }
-    iAantalTransacties = kTransacties;
-}
+using benchtable::kTransacties;
 
 // Dialect 5 with a statement per booking date and automatic statement numbers: one stored number per day.
 void BM_WriteMt940DailyStatements(benchmark::State& state) {
@@ -47,7 +28,7 @@ void BM_WriteMt940DailyStatements(benchmark::State& state) {
     Conversie::sBankrekening = QStringLiteral("NL91ABNA0417164300");
     Conversie::sValuta = QStringLiteral("EUR");
     Conversie::sBeginsaldo = QStringLiteral("1000,00");
-    vulTabel();
+    benchtable::vul({QStringLiteral("Jansen en Zonen B.V."), QStringLiteral("NL91ABNA0417164300"), false, true});
     const QString pad = dir.filePath(QStringLiteral("afschrift.sta"));
     for (auto _ : state) {
         if (!Exportformaten::SchrijfMT940(pad)) {
