@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,49 +15,85 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// The elements past the last one written are kept only as a count: the storage for the whole bound
+// is reserved (so references stay valid while the table fills) but is touched only as rows are
+// written. A conversion of a few rows thus does not pay for a table of 100000.
 template <class T>
 class BoundedArray {
 public:
     BoundedArray() = default;
     explicit BoundedArray(const char* name, qsizetype ubound = -1) : name_(name) { redim(ubound); }
 
-    qsizetype ubound() const { return qsizetype(items_.size()) - 1; }
-    qsizetype count() const { return qsizetype(items_.size()); }
-    bool inRange(qsizetype i) const { return i >= 0 && i < qsizetype(items_.size()); }
+    qsizetype ubound() const { return count() - 1; }
+    qsizetype count() const { return qsizetype(items_.size() + unwritten_); }
+    bool inRange(qsizetype i) const { return i >= 0 && i < count(); }
 
     // New contents: ubound + 1 empty elements.
     void redim(qsizetype ubound) {
         items_.clear();
-        items_.resize(size_t(std::max<qsizetype>(ubound + 1, 0)));
+        const size_t n = size_t(std::max<qsizetype>(ubound + 1, 0));
+        items_.reserve(n);
+        unwritten_ = n;
     }
     // Keeps the elements that stay within the new bound.
-    void redimPreserve(qsizetype ubound) { items_.resize(size_t(std::max<qsizetype>(ubound + 1, 0))); }
+    void redimPreserve(qsizetype ubound) {
+        const size_t n = size_t(std::max<qsizetype>(ubound + 1, 0));
+        if (n <= items_.size()) {
+            items_.resize(n);
+            unwritten_ = 0;
+        } else {
+            items_.reserve(n);
+            unwritten_ = n - items_.size();
+        }
+    }
 
-    const T& operator[](qsizetype i) const { return inRange(i) ? items_[size_t(i)] : empty(); }
+    const T& operator[](qsizetype i) const { return i >= 0 && size_t(i) < items_.size() ? items_[size_t(i)] : empty(); }
     const T& get(qsizetype i) const { return (*this)[i]; }
 
     T& at(qsizetype i) {
         if (!inRange(i)) throw BoundsError(message(i));
+        if (size_t(i) >= items_.size()) {
+            unwritten_ -= size_t(i) + 1 - items_.size();
+            items_.resize(size_t(i) + 1);
+        }
         return items_[size_t(i)];
     }
     void set(qsizetype i, T value) { at(i) = std::move(value); }
 
     // Grows the table by one element (for the tables without a fixed bound).
-    void append(T value) { items_.push_back(std::move(value)); }
+    void append(T value) {
+        materialize();
+        items_.push_back(std::move(value));
+    }
     // Removes element i; the elements after it move one place down and the bound drops by one.
     void removeAt(qsizetype i) {
         if (!inRange(i)) throw BoundsError(message(i));
-        items_.erase(items_.begin() + i);
+        if (size_t(i) < items_.size())
+            items_.erase(items_.begin() + i);
+        else
+            --unwritten_;
     }
 
     const char* name() const { return name_; }
-    std::vector<T>& items() { return items_; }
-    const std::vector<T>& items() const { return items_; }
+    // The whole table as one vector (every element then takes its storage).
+    std::vector<T>& items() {
+        materialize();
+        return items_;
+    }
+    const std::vector<T>& items() const {
+        materialize();
+        return items_;
+    }
 
 private:
     static const T& empty() {
         static const T value{};
         return value;
+    }
+    void materialize() const {
+        if (unwritten_ == 0) return;
+        items_.resize(items_.size() + unwritten_);
+        unwritten_ = 0;
     }
     std::string message(qsizetype i) const {
         return std::string(name_ ? name_ : "array") + ": index " + std::to_string(i) + " outside 0.." +
@@ -64,7 +101,9 @@ private:
     }
 
     const char* name_ = nullptr;
-    std::vector<T> items_;
+    // Elements 0..size-1 are stored; the unwritten_ after them read as empty.
+    mutable std::vector<T> items_;
+    mutable size_t unwritten_ = 0;
 };
 
 using TextArray = BoundedArray<QString>;
