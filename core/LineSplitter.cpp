@@ -36,7 +36,8 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     qsizetype begin = 0;
     bool binnenQuotes = false;
 
-    // Fields are written straight into their element of sVelden, reusing its buffer.
+    // Fields are written straight into their element of sVelden, reusing its buffer. An element whose
+    // text went into a transaction shares its buffer; its next field gets a buffer of its own size.
     QString scratch;
     auto target = [&]() -> QString& {
         if (veldModus && veld <= kMaxVelden) return sVelden.at(veld);
@@ -44,7 +45,12 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     };
     target().resize(0);
     auto appendUpTo = [&](qsizetype eind) {
-        if (eind > begin) target().append(view.mid(begin, eind - begin));
+        if (eind <= begin) return;
+        QString& t = target();
+        if (t.isEmpty() && !t.isDetached())
+            t = view.mid(begin, eind - begin).toString();
+        else
+            t.append(view.mid(begin, eind - begin));
     };
     auto store = [&]() {
         if (!veldModus) {

@@ -60,11 +60,27 @@ void SorteerTransacties() {
     std::vector<int> nieuweRij(static_cast<size_t>(n) + 1);
     for (int j = 1; j <= n; ++j) nieuweRij[size_t(volgorde[size_t(j - 1)])] = j;
 
+    // Row j takes old row volgorde[j - 1]: each cycle of that permutation is walked once per
+    // column, so the rows move in place without a copy of the column.
+    std::vector<bool> geplaatst(static_cast<size_t>(n) + 1);
     for (TextArray* kolom :
          {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO}) {
-        std::vector<QString> oud(static_cast<size_t>(n));
-        for (int i = 1; i <= n; ++i) oud[size_t(i - 1)] = std::move(kolom->at(i));
-        for (int j = 1; j <= n; ++j) kolom->at(j) = std::move(oud[size_t(volgorde[size_t(j - 1)] - 1)]);
+        std::fill(geplaatst.begin(), geplaatst.end(), false);
+        for (int begin = 1; begin <= n; ++begin) {
+            if (geplaatst[size_t(begin)]) continue;
+            QString eerste = std::move(kolom->at(begin));
+            int j = begin;
+            for (;;) {
+                geplaatst[size_t(j)] = true;
+                const int van = volgorde[size_t(j - 1)];
+                if (van == begin) {
+                    kolom->at(j) = std::move(eerste);
+                    break;
+                }
+                kolom->at(j) = std::move(kolom->at(van));
+                j = van;
+            }
+        }
     }
 
     // A cost row points at the row it belongs to: follow that row to its new place.

@@ -147,11 +147,14 @@ QString sBedrag() {
 QString sDebetCredit() {
     verhoogLaatsteVeld();
 
-    auto vanBedrag = [](bool minIsDebet) {
+    // Every row takes one of two marks: they share their text instead of one allocation a row.
+    static const QString kDebet = QStringLiteral("D");
+    static const QString kCredit = QStringLiteral("C");
+    auto dc = [](bool credit) { return credit ? kCredit : kDebet; };
+    auto vanBedrag = [&dc](bool minIsDebet) {
         const bool min = sBedrag().startsWith(u'-');
-        return QString(min == minIsDebet ? u'D' : u'C');
+        return dc(min != minIsDebet);
     };
-    auto dc = [](bool credit) { return QString(credit ? u'C' : u'D'); };
 
     // Not bounded by iLaatsteVeld: the X3 that follows the last column is found too.
     for (const qsizetype i : kolommenVan(u'X')) {

@@ -3,6 +3,7 @@
 #include "import/Getal.h"
 #include "import/LeesBankbestand.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,7 @@ struct Import {
     int iRij = 0;             // the row the line made
     std::vector<RegelAfloop> afloop;
     ImportTelling telling;
+    QSet<QString> datumTeksten;  // the date texts of the rows so far, shared between equal ones
     int iMeegegeven = 0;
 
     // What was recognised.

@@ -203,6 +203,7 @@ bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
     iAantalTransacties = 0;
     dTotaal = 0.0;
     sValuta.clear();
+    imp.afloop.reserve(size_t(std::max(iAantalRegels, 0)));
     return true;
 }
 

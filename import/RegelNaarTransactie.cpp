@@ -236,14 +236,23 @@ Decimaal wZonderMin(const QString& bedrag, const Decimaal& waarde, const QString
     return teken ? -waarde : wBedrag(zonder);
 }
 
+// A statement holds few distinct dates: equal date texts share one buffer instead of one a row.
+// Bounded, so that a column of distinct texts costs no more than before.
+QString sGedeeldeDatum(QSet<QString>& gezien, QString datum) {
+    if (datum.isEmpty() || datum.size() > 10) return datum;
+    if (const auto it = gezien.constFind(datum); it != gezien.cend()) return *it;
+    if (gezien.size() < 4096) gezien.insert(datum);
+    return datum;
+}
+
 }  // namespace
 
 void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(imp, n, bedrag, wBedrag(bedrag)); }
 
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
     sKostenINFO.set(n, QString());
-    sDatum.set(n, sGetVeld(RolBoekdatum));
-    sRenteDatum.set(n, sGetVeld(RolValutadatum));
+    sDatum.set(n, sGedeeldeDatum(imp.datumTeksten, sGetVeld(RolBoekdatum)));
+    sRenteDatum.set(n, sGedeeldeDatum(imp.datumTeksten, sGetVeld(RolValutadatum)));
     sBedrag.set(n, Tekst::sZonderEerste(bedrag, u"-"));
     sDC.set(n, sGetVeld(RolDebetCredit));
 

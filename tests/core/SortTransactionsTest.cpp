@@ -1,6 +1,7 @@
 #include "core/Conversie.h"
 #include "core/SortTransactions.h"
 #include "tests/support/KastrelTest.h"
+#include <algorithm>
 #include <vector>
 
 using namespace Conversie;
@@ -151,5 +152,36 @@ TEST_F(SortTransactionsTest, DatesSortAsTextWhateverTheirForm) {
         QStringList names;
         for (int j = 1; j <= iAantalTransacties; ++j) names << sNaam[j];
         EXPECT_EQ(names, c.order) << c.datums[0];
+    }
+}
+
+TEST_F(SortTransactionsTest, ManyRowsLandWhereAStableSortPutsThem) {
+    // Dates drawn so that the rows' moves form cycles of many lengths, with many equal dates.
+    struct Rij {
+        QString datum, naam;
+    };
+    for (const int n : {2, 7, 500, 4099}) {
+        SCOPED_TRACE(n);
+        ResetState();
+        std::vector<Rij> model;
+        unsigned x = 12345u + unsigned(n);
+        for (int i = 1; i <= n; ++i) {
+            x = x * 1103515245u + 12345u;
+            const QString datum = QStringLiteral("24%1%2").arg(1 + (x >> 16) % 12, 2, 10, QLatin1Char('0')).arg(1 + (x >> 8) % 28, 2, 10, QLatin1Char('0'));
+            model.push_back({datum, QStringLiteral("rij %1").arg(i)});
+            addRow(datum, model.back().naam);
+        }
+        std::stable_sort(model.begin(), model.end(), [](const Rij& a, const Rij& b) { return a.datum < b.datum; });
+        SorteerTransacties();
+        for (int j = 1; j <= n; ++j) {
+            const Rij& m = model[size_t(j - 1)];
+            ASSERT_EQ(sNaam[j], m.naam) << j;
+            ASSERT_EQ(sDatum[j], m.datum) << j;
+            ASSERT_EQ(sOmschr[j], QStringLiteral("omschr ") + m.naam) << j;
+            ASSERT_EQ(sRenteDatum[j], m.datum + u'r') << j;
+            const int oud = m.naam.mid(4).toInt();
+            ASSERT_EQ(sBedrag[j], QStringLiteral("%1,00").arg(oud)) << j;
+            ASSERT_EQ(sEREF[j], QStringLiteral("E%1").arg(oud)) << j;
+        }
     }
 }
