@@ -40,7 +40,7 @@ struct Import {
     int iRij = 0;             // the row the line made
     std::vector<RegelAfloop> afloop;
     ImportTelling telling;
-    QSet<QString> datumTeksten;  // the date texts of the rows so far, shared between equal ones
+    QSet<QString> gedeeldeTeksten;  // short texts of the rows so far (dates, codes, counter accounts)
     int iMeegegeven = 0;
 
     // What was recognised.

@@ -236,13 +236,13 @@ Decimaal wZonderMin(const QString& bedrag, const Decimaal& waarde, const QString
     return teken ? -waarde : wBedrag(zonder);
 }
 
-// A statement holds few distinct dates: equal date texts share one buffer instead of one a row.
-// Bounded, so that a column of distinct texts costs no more than before.
-QString sGedeeldeDatum(QSet<QString>& gezien, QString datum) {
-    if (datum.isEmpty() || datum.size() > 10) return datum;
-    if (const auto it = gezien.constFind(datum); it != gezien.cend()) return *it;
-    if (gezien.size() < 4096) gezien.insert(datum);
-    return datum;
+// A statement holds few distinct dates, codes and counter accounts: equal short texts share one
+// buffer instead of one a row. Bounded, so that a column of distinct texts costs little more.
+QString sGedeeld(QSet<QString>& gezien, QString tekst) {
+    if (tekst.isEmpty() || tekst.size() > 34) return tekst;
+    if (const auto it = gezien.constFind(tekst); it != gezien.cend()) return *it;
+    if (gezien.size() < 4096) gezien.insert(tekst);
+    return tekst;
 }
 
 }  // namespace
@@ -251,8 +251,8 @@ void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(im
 
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
     sKostenINFO.set(n, QString());
-    sDatum.set(n, sGedeeldeDatum(imp.datumTeksten, sGetVeld(RolBoekdatum)));
-    sRenteDatum.set(n, sGedeeldeDatum(imp.datumTeksten, sGetVeld(RolValutadatum)));
+    sDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolBoekdatum)));
+    sRenteDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolValutadatum)));
     sBedrag.set(n, Tekst::sZonderEerste(bedrag, u"-"));
     sDC.set(n, sGetVeld(RolDebetCredit));
 
@@ -276,10 +276,10 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     dTotaal = imp.dLopendTotaal.dWaarde();
 
     sNaam.set(n, sGetVeld(RolNaam));
-    sCode.set(n, sGetVeld(RolCode));
+    sCode.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolCode)));
     sOmschr.set(n, sGetVeld(RolOmschrijving));
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
-    sTegrek.set(n, sGetVeld(RolTegenrekening));
+    sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
     if (sBankrekening.isEmpty()) sBankrekening = sGetVeld(RolEigenRekening);
 
     SchoonOmschrijving(n);
