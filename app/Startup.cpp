@@ -3,7 +3,6 @@
 #include "app/Batch.h"
 #include "app/BatchHost.h"
 #include "app/CommandLine.h"
-#include "app/Venster.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
@@ -16,7 +15,7 @@
 #include "settings/SettingsDatabase.h"
 #include "writers/OutputTypes.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +40,11 @@ QString sOntbrekendProgrammabestand() {
     return {};
 }
 
+int (*vensterweg)(const QString& klantmap) = nullptr;
+
 }  // namespace
+
+void ZetVensterweg(int (*start)(const QString& klantmap)) { vensterweg = start; }
 
 bool StartInstellingen(const QString& map, const QString& klantmap) {
     // A folder that exists keeps its rights: one this program may not write into is named, not chmodded.
@@ -118,13 +121,13 @@ int Start(const QStringList& arguments) {
         return kGebruik;
     }
     if (weg != Weg::Batch) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (!vensterweg || !QCoreApplication::instance()->inherits("QApplication")) {
             uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."));
             uit.line(GebruikTekst());
             return kGebruik;
         }
         setHost(nullptr);
-        return StartVenster(klantmap);
+        return vensterweg(klantmap);
     }
 
     // A batch call that names no file to read or write changes nothing, not even the settings.

@@ -16,8 +16,13 @@ enum Afloop {
 };
 
 // The program from its command line: the batch conversion without anything of the GUI, or (when the
-// application object is a QApplication) the main window. Returns the exit code.
+// application object is a QApplication and the window road is set) the main window. Returns the exit
+// code.
 int Start(const QStringList& arguments);
+
+// The window road Start takes (StartVenster). Set by the program's window module, so that the
+// batch program itself links nothing of the windows.
+void ZetVensterweg(int (*start)(const QString& klantmap));
 
 // Whether a command line takes the window road (nothing, or "-I <folder>"): the program then needs
 // a QApplication; every other road runs on a QCoreApplication without a display.

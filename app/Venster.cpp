@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "core/Host.h"
 #include "import/LeesBankbestand.h"
+#include "platform/DarkMode.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsFolder.h"
@@ -22,8 +23,10 @@ int StartVenster(const QString& klantmap) {
     setHost(&gui);
     // While the main window's check box asks for it, the importers show the description-column window.
     Conversie::ZetOmschrijvingVenster(&WindowOMSmanager::Toon);
+    platform::setDarkModeSource(&platform::isPaletteDark);
     struct HostTerug {
         ~HostTerug() {
+            platform::setDarkModeSource(nullptr);
             Conversie::ZetOmschrijvingVenster({});
             setHost(nullptr);
         }

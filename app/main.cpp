@@ -1,9 +1,10 @@
 #include "app/Startup.h"
+#include "platform/WindowModule.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <string>
 
 #include <unistd.h>
 
@@ -37,13 +38,15 @@ int Verlaat(int afloop) {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // Only the window road makes a widget application: a batch run needs no display at all. Without
-    // a display the window road ends with a message instead of the toolkit's abort.
+    // Only the window road makes a widget application, in the window module: a batch run needs no
+    // display and loads none of the graphical libraries. Without a display the window road ends
+    // with a message instead of the toolkit's abort.
     if (Kastrel::OpentVenster(arguments) && HeeftBeeldscherm()) {
-        QApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("2.09"));
-        return Kastrel::Start(QCoreApplication::arguments());
+        std::string fout;
+        if (const platform::WindowEntry venster = platform::loadWindowModule(&fout)) return venster(&argc, argv);
+        std::fprintf(stderr, "Kastrel: de vensters van het programma kunnen niet worden geladen / the program's windows "
+                             "cannot be loaded: %s\n", fout.c_str());
+        return Kastrel::kInstellingen;
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));

@@ -20,11 +20,8 @@ void verhoogLaatsteVeld() {
     // widened scans from reading what an earlier, longer line left there.
     const qsizetype eind = sVelden.ubound();
     qsizetype k = qMax<qsizetype>(qsizetype(iLaatsteVeld) + 1, 0);
-    if (k <= eind) {
-        QString* v = &sVelden.at(k);
-        for (; k <= eind; ++k, ++v)
-            if (!v->isEmpty()) v->clear();
-    }
+    for (; k <= eind; ++k)
+        if (!sVelden[k].isEmpty()) sVelden.at(k).clear();
     if (iLaatsteVeld < INT_MAX) ++iLaatsteVeld;
 }
 

@@ -1,15 +1,13 @@
 #include "platform/DarkMode.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace platform {
 
-bool isDarkMode() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
-    return window.lightness() < text.lightness();
+namespace {
+bool (*darkModeSource)() = nullptr;
 }
+
+bool isDarkMode() { return darkModeSource && darkModeSource(); }
+
+void setDarkModeSource(bool (*source)()) { darkModeSource = source; }
 
 }  // namespace platform

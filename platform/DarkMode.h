@@ -2,8 +2,12 @@
 
 namespace platform {
 
-// Whether the desktop shows the program dark: decided from the window colour of the palette
-// (false when there is no GUI, as in batch mode).
+// Whether the desktop shows the program dark: the answer of the source the windows set (false
+// without one, as in batch mode, which thus never loads the graphical libraries).
 bool isDarkMode();
+void setDarkModeSource(bool (*source)());
+
+// Decided from the window colour of the application palette (false when there is no GUI).
+bool isPaletteDark();
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -58,9 +59,10 @@ protected:
         env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
         env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
         if (!bronnen.isEmpty()) env.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), bronnen);
+        for (auto it = extraOmgeving.cbegin(); it != extraOmgeving.cend(); ++it) env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         if (kind) p.setChildProcessModifier(kind);
-        p.start(QStringLiteral(KASTREL_EXE), args);
+        p.start(programma, args);
         Afloop a;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -103,6 +105,8 @@ protected:
 
     QTemporaryDir werk;
     QString bronnen;  // another resources folder than the one beside the program
+    QString programma = QStringLiteral(KASTREL_EXE);
+    QMap<QString, QString> extraOmgeving;
     std::function<void()> kind;  // runs in the child before the program starts (limits, user)
 };
 
@@ -152,6 +156,33 @@ TEST_F(EndToEndTest, ConvertsWithoutAnyDisplay) {
     ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
     ASSERT_EQ(o.afschriften.size(), 1u);
     EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-2550, 123456}));
+}
+
+// A batch run loads none of the graphical libraries: the windows are a module of their own.
+TEST_F(EndToEndTest, ABatchRunLoadsNoGraphicalLibrary) {
+    extraOmgeving.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const Afloop a = converteer("ing-nl.csv");
+    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_EQ(keurMt940Bestand(doel()).exitCode, 0);
+    // The loader names every library it loads; the core of the toolkit is among them.
+    ASSERT_TRUE(a.fout.contains(QStringLiteral("libQt6Core"))) << a.fout.toStdString();
+    for (const char* naam : {"libQt6Gui", "libQt6Widgets", "kastrel-venster"})
+        EXPECT_FALSE(a.fout.contains(QString::fromLatin1(naam))) << naam;
+}
+
+// The window road without its module beside the program says so and ends; nothing is made.
+TEST_F(EndToEndTest, AMissingWindowModuleIsNamed) {
+    const QString map = werk.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    programma = QDir(map).filePath(QStringLiteral("kastrel"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_EXE), programma));
+    extraOmgeving.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Afloop a = kastrel({});
+    EXPECT_EQ(a.exitCode, 6);
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("de vensters van het programma kunnen niet worden geladen")))
+        << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir(map).filePath(QStringLiteral("kastrel-venster.so")))) << a.fout.toStdString();
+    EXPECT_FALSE(QDir(instellingen()).exists());
 }
 
 // A PayPal export without a currency on the command line stops before anything is written.

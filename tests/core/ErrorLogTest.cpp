@@ -1,6 +1,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "platform/AXOSVersion.h"
+#include "platform/DarkMode.h"
 #include "tests/support/KastrelTest.h"
 
 namespace {
@@ -65,6 +66,19 @@ TEST_F(ErrorLogTest, HeaderOnWindowsVersions) {
         EXPECT_EQ(ErrorLog::sLogRegels[4], QString());
         EXPECT_EQ(ErrorLog::sLogRegels[5], QString(78, u'-'));
     }
+}
+
+// The windows tell the log whether the desktop is dark; a run without them is not.
+TEST_F(ErrorLogTest, TheDarkModeLineFollowsTheWindows) {
+    const QString marge(32, u' ');
+    for (const bool donker : {true, false}) {
+        platform::setDarkModeSource(donker ? +[] { return true; } : +[] { return false; });
+        ErrorLog::StartLog();
+        EXPECT_EQ(ErrorLog::sLogRegels[3], marge + (donker ? QStringLiteral("Darkmode aan") : QStringLiteral("Darkmode uit")));
+    }
+    platform::setDarkModeSource(nullptr);
+    ErrorLog::StartLog();
+    EXPECT_EQ(ErrorLog::sLogRegels[3], marge + QStringLiteral("Darkmode uit"));
 }
 
 TEST_F(ErrorLogTest, StartingTwiceLeavesOneHeader) {

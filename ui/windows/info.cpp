@@ -56,7 +56,7 @@ void info::Event_Open() {
     setGeometry(QRect(centredOver(windows::mainWindowGeometry(), size()), size()));
 
     // Dark mode turns the background black; the texts then turn white, or they would vanish.
-    const bool donker = platform::isDarkMode();
+    const bool donker = platform::isPaletteDark();
     QPalette achtergrond = palette();
     achtergrond.setColor(QPalette::Window, donker ? Qt::black : Qt::white);
     setPalette(achtergrond);
