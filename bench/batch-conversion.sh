@@ -52,13 +52,23 @@ convert() {
     KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" "$exe" -e "sourcefile=$1,targetfile=$2" > /dev/null
 }
 
-# timed <command...>: prints "seconds peak-KB" of one run
+# The clock is the shell's own: a date process on either side would add its start-up to every figure.
+# timed <command...>: prints "microseconds peak-KB" of one run
 timed() {
     local t0 t1
-    t0=$(date +%s%N)
+    t0=${EPOCHREALTIME/[.,]/}
     /usr/bin/time -o "$work/mem" -f "%M" "$@" > /dev/null
-    t1=$(date +%s%N)
-    echo "$(( (t1 - t0) / 1000 )) $(cat "$work/mem")"
+    t1=${EPOCHREALTIME/[.,]/}
+    echo "$(( t1 - t0 )) $(cat "$work/mem")"
+}
+
+# bare <command...>: prints the microseconds of one run, with nothing started in between
+bare() {
+    local t0 t1
+    t0=${EPOCHREALTIME/[.,]/}
+    "$@" > /dev/null
+    t1=${EPOCHREALTIME/[.,]/}
+    echo "$(( t1 - t0 ))"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
@@ -103,9 +113,8 @@ time)
     : > "$work/k"
     for ((r = 0; r < runs; r++)); do
         rm -rf "$work/inst" "$work/out.sta"
-        read -r us kb < <(KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
-            timed "$exe" -e "sourcefile=$work/ing-1.csv,targetfile=$work/out.sta")
-        echo "$us" >> "$work/k"
+        KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+            bare "$exe" -e "sourcefile=$work/ing-1.csv,targetfile=$work/out.sta" >> "$work/k"
     done
     awk -v k="$(median < "$work/k")" 'BEGIN { printf "1 line on a fresh settings folder: %.3f s\n", k / 1e6 }' ;;
 workbooks)
