@@ -229,6 +229,7 @@ TEST_F(InfoWindowsTest, AboutWindow) {
 }
 
 TEST_F(InfoWindowsTest, AboutWindowInDarkMode) {
+    Conversie::sProgrammaVersie = QStringLiteral("2.09");  // the screenshot shows the title as the program has it
     const QPalette light = QApplication::palette();
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
