@@ -39,17 +39,28 @@ bool bDrieLetters(const QString& t) {
 
 int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (!opdracht.heeftSource || opdracht.sourcefile.isEmpty()) {
-        uit.line(QStringLiteral("Geen bronbestand opgegeven (sourcefile=...)."));
+        uit.line(QStringLiteral("Geen bronbestand opgegeven (sourcefile=...). / No source file given (sourcefile=...)."));
         uit.line(GebruikTekst());
         return kBronOntbreekt;
     }
     if (!opdracht.heeftTarget || opdracht.targetfile.isEmpty()) {
-        uit.line(QStringLiteral("Geen doelbestand opgegeven (targetfile=...)."));
+        uit.line(QStringLiteral("Geen doelbestand opgegeven (targetfile=...). / No target file given (targetfile=...)."));
         uit.line(GebruikTekst());
         return kBronOntbreekt;
     }
-    if (!QFileInfo(opdracht.sourcefile).isFile()) {
-        uit.line(QStringLiteral("Het bronbestand bestaat niet: %1").arg(QDir::toNativeSeparators(opdracht.sourcefile)));
+    const QFileInfo bron(opdracht.sourcefile);
+    if (!bron.isFile()) {
+        const QString pad = QDir::toNativeSeparators(opdracht.sourcefile);
+        if (!bron.exists())
+            uit.line(QStringLiteral("Het bronbestand %1 bestaat niet. / The source file does not exist.").arg(pad));
+        else if (bron.isDir())
+            uit.line(QStringLiteral("Het bronbestand %1 is een map, geen gewoon bestand; er is niets gelezen. / The "
+                                    "source is a folder, not a regular file.")
+                         .arg(pad));
+        else
+            uit.line(QStringLiteral("Het bronbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
+                                    "gelezen. / The source is not a regular file.")
+                         .arg(pad));
         return kBronOntbreekt;
     }
     const QFileInfo doel(opdracht.targetfile);
@@ -85,7 +96,8 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
     ImporteerBestand(bron);
     if (!bImportGelukt) {
         ToonLog(uit);
-        uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven.")
+        uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven. / No "
+                                "transactions were read from the file; no statement was written.")
                      .arg(QDir::toNativeSeparators(bron)));
         return kImportMislukt;
     }
@@ -100,7 +112,8 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
 
     const OpgeslagenRekening opgeslagen = LeesOpgeslagenRekening(sBankrekening);
     if (!opgeslagen.bGelezen) {
-        uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven.")
+        uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven. "
+                                "/ The stored account cannot be read; no statement was written.")
                      .arg(sBankrekening));
         return kInstellingen;
     }
@@ -114,14 +127,16 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
 
     if (!SchrijfExport(opdracht.targetfile)) {
         ToonLog(uit);
-        uit.line(QStringLiteral("Het afschrift kon niet worden geschreven: %1")
+        uit.line(QStringLiteral("Het afschrift %1 kon niet worden geschreven. / The statement could not be written.")
                      .arg(QDir::toNativeSeparators(opdracht.targetfile)));
         return kSchrijvenMislukt;
     }
     if (ErrorLog::bFoutGelogd) ToonLog(uit);
 
     if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank())
-        uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen.").arg(sBankrekening));
+        uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen. / Note: the closing "
+                                "balance of the account could not be stored.")
+                     .arg(sBankrekening));
 
     QTextStream(stdout) << QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
                                .arg(iAantalTransacties)

@@ -64,7 +64,9 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     const Upgrade::Verslag verslag =
         Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
     if (!verslag.bGelukt) {
-        host().message(QStringLiteral("De instellingen konden niet worden bijgewerkt: ") + verslag.sFout);
+        host().message(QStringLiteral("De instellingen konden niet worden bijgewerkt / The settings could not be brought "
+                                      "up to date: ") +
+                       verslag.sFout);
         return false;
     }
 
@@ -77,7 +79,8 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
             .contains(Conversie::sTaalCode)) {
         host().message(
-            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
+            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen. / The program's texts cannot "
+                           "be read.")
                 .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
         return false;
     }
@@ -97,7 +100,8 @@ bool LaadReferentiegegevens() {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();
     } catch (const std::exception& e) {
-        host().message(QStringLiteral("De referentiegegevens van het programma zijn beschadigd: ") +
+        host().message(QStringLiteral("De referentiegegevens van het programma zijn beschadigd / The program's "
+                                      "reference data is damaged: ") +
                        QString::fromUtf8(e.what()));
         return false;
     }
@@ -122,7 +126,8 @@ int Start(const QStringList& arguments) {
     }
     if (weg != Weg::Batch) {
         if (!vensterweg || !QCoreApplication::instance()->inherits("QApplication")) {
-            uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."));
+            uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e. / "
+                                    "The program's window needs a display; convert without a window with -e."));
             uit.line(GebruikTekst());
             return kGebruik;
         }
@@ -145,7 +150,8 @@ int Start(const QStringList& arguments) {
 
     const QString map = platform::settingsFolder();
     if (!platform::makePrivateFolder(map)) {
-        uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
+        uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
+                     .arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
     // The settings writes of the run (database, definitions, statement numbers, accounts) are one
@@ -157,7 +163,8 @@ int Start(const QStringList& arguments) {
 
     QString fout;
     if (!sessie.sluit(&fout)) {
-        uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1: %2")
+        uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1 / The settings of "
+                                "this conversion could not be stored: %2")
                      .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
         if (afloop == kGelukt) afloop = kInstellingen;
     }

@@ -54,7 +54,8 @@ int StartVenster(const QString& klantmap) {
         map = platform::settingsFolder();
         if (!platform::makePrivateFolder(map)) {
             host().message(
-                QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(QDir::toNativeSeparators(map)));
+                QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
+                    .arg(QDir::toNativeSeparators(map)));
             return kInstellingen;
         }
     }

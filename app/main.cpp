@@ -33,6 +33,13 @@ int Verlaat(int afloop) {
     return afloop;
 }
 
+// A batch run speaks for itself on standard error: the libraries' own notices (such as Qt's about
+// a missing XDG_RUNTIME_DIR) are no part of what it says. A fatal message still ends the program.
+void ZonderBibliotheekmeldingen(QtMsgType soort, const QMessageLogContext&, const QString& tekst) {
+    if (soort != QtFatalMsg) return;
+    std::fprintf(stderr, "%s\n", tekst.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +55,7 @@ int main(int argc, char** argv) {
                              "cannot be loaded: %s\n", fout.c_str());
         return Kastrel::kInstellingen;
     }
+    qInstallMessageHandler(ZonderBibliotheekmeldingen);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.09"));

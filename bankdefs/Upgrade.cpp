@@ -135,7 +135,9 @@ bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, QString& fout) {
 QString melding(const Verslag& v) {
     QStringList delen;
     if (!v.sFout.isEmpty())
-        delen << QStringLiteral("De instellingen zijn niet volledig bijgewerkt: %1.").arg(v.sFout);
+        delen << QStringLiteral("De instellingen zijn niet volledig bijgewerkt: %1. / The settings were not fully "
+                                "brought up to date.")
+                     .arg(v.sFout);
     if (!v.nietOvergezet.isEmpty()) {
         QString tekst = QStringLiteral(
                             "Deze rekeningen uit het instellingenbestand zijn niet overgezet naar de "

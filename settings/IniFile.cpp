@@ -150,8 +150,7 @@ bool INIladen(const QString& sPad) {
         host().message(
             QStringLiteral("Het instellingenbestand %1 heeft meer dan %2 regels. Alleen de eerste %2 "
                            "regels zijn gelezen; de overige worden niet gebruikt en niet bewaard.")
-                .arg(QDir::toNativeSeparators(sPad))
-                .arg(kCapaciteit));
+                .arg(QDir::toNativeSeparators(sPad), QString::number(kCapaciteit)));
         return false;
     }
     return true;

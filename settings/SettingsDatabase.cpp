@@ -106,7 +106,8 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
         sDatabaseSleutel = leesSleutel(sleutelPad, fout);
         if (sDatabaseSleutel.isEmpty()) {
             host().message(QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (%2). "
-                                          "De instellingen in %3 worden niet gebruikt en niet gewijzigd.")
+                                          "De instellingen in %3 worden niet gebruikt en niet gewijzigd. / The key of "
+                                          "the settings database cannot be read; the settings are left as they are.")
                                .arg(QDir::toNativeSeparators(sleutelPad), fout, QDir::toNativeSeparators(fDatabase)));
             return false;
         }
@@ -115,7 +116,8 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     if (QFile::exists(fDatabase)) {
         // A new key would never open the existing file; leave both alone.
         host().message(QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1). De instellingen in %2 "
-                                      "worden niet gebruikt en niet gewijzigd.")
+                                      "worden niet gebruikt en niet gewijzigd. / The key of the settings database is "
+                                      "missing; the settings are left as they are.")
                            .arg(QDir::toNativeSeparators(sleutelPad), QDir::toNativeSeparators(fDatabase)));
         return false;
     }
@@ -123,7 +125,8 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sleutel.data()),
                                          reinterpret_cast<quint32*>(sleutel.data() + kSleutelBytes));
     if (!schrijfSleutel(sleutelPad, sleutel, fout)) {
-        host().message(QStringLiteral("De sleutel van de instellingendatabase kan niet worden bewaard in %1: %2")
+        host().message(QStringLiteral("De sleutel van de instellingendatabase kan niet worden bewaard in %1 / The key "
+                                      "of the settings database cannot be stored: %2")
                            .arg(QDir::toNativeSeparators(sleutelPad), fout));
         return false;
     }
@@ -172,7 +175,8 @@ bool MaakDatabase() {
     if (!QFile::exists(fDatabase)) {
         SqlDb nieuw = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::Create, &fout);
         if (!nieuw) {
-            host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + fout);
+            host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + fout +
+                           QStringLiteral(" / The settings database cannot be made."));
             return false;
         }
         QFile::setPermissions(fDatabase, kAlleenEigenaar);
@@ -181,7 +185,8 @@ bool MaakDatabase() {
     SqlDb db = OpenDatabase(&fout);
     if (!db) {
         host().message(QStringLiteral("De instellingendatabase %1 kan niet worden geopend met de sleutel in main.key "
-                                      "(%2). Het bestand wordt niet gewijzigd.")
+                                      "(%2). Het bestand wordt niet gewijzigd. / The settings database cannot be "
+                                      "opened with its key; the file is left as it is.")
                            .arg(QDir::toNativeSeparators(fDatabase), fout));
         return false;
     }
@@ -198,7 +203,8 @@ bool MaakDatabase() {
             if (!aanwezig[t]) db.exec(kTabellen[t].aanmaak);
         transactie.commit();
     } catch (const SqlError& e) {
-        host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + QString::fromUtf8(e.what()));
+        host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + QString::fromUtf8(e.what()) +
+                       QStringLiteral(" / The settings database cannot be made."));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "settings/BankAccDetails.h"
 #include "settings/SettingsDatabase.h"
+#include "settings/SqlDb.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/Mt940Judge.h"
 #include "tests/writers/CamtReader.h"
@@ -60,6 +61,7 @@ protected:
         env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
         if (!bronnen.isEmpty()) env.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), bronnen);
         for (auto it = extraOmgeving.cbegin(); it != extraOmgeving.cend(); ++it) env.insert(it.key(), it.value());
+        for (const QString& naam : zonderOmgeving) env.remove(naam);
         p.setProcessEnvironment(env);
         if (kind) p.setChildProcessModifier(kind);
         p.start(programma, args);
@@ -107,6 +109,7 @@ protected:
     QString bronnen;  // another resources folder than the one beside the program
     QString programma = QStringLiteral(KASTREL_EXE);
     QMap<QString, QString> extraOmgeving;
+    QStringList zonderOmgeving;  // variables the program does not get
     std::function<void()> kind;  // runs in the child before the program starts (limits, user)
 };
 
@@ -544,6 +547,183 @@ TEST_F(EndToEndTest, BatchMessagesNameTheirCause) {
             EXPECT_FALSE(QDir(instellingen()).exists());
         }
     }
+}
+
+// Every refusal says its reason in Dutch and then, on the same line after " / ", in English, with its
+// exit code; a refused run writes no statement.
+TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
+    const QString weg = werk.filePath(QStringLiteral("weg.csv"));
+    const QString map = werk.filePath(QStringLiteral("een map.csv"));
+    const QString pijp = werk.filePath(QStringLiteral("pijp.csv"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pijp).constData(), 0600), 0);
+    const QString bron = fixture("ing-nl.csv");
+    const QString geenMap = werk.filePath(QStringLiteral("geen/map/a.sta"));
+    const QString bestandAlsMap = werk.filePath(QStringLiteral("bestand"));
+    ASSERT_TRUE(QFile::copy(bron, bestandAlsMap));
+    const QString instellingenOnderBestand = QDir(bestandAlsMap).filePath(QStringLiteral("instellingen"));
+    const auto items = [&](const QString& van, const QString& naar) {
+        return QStringList{QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2").arg(van, naar)};
+    };
+    // Runs SQL on the test's settings database before the program starts.
+    const auto database = [this](const char* sql) {
+        return [this, sql] {
+            openInstellingen();
+            SqlDb db = Conversie::OpenDatabase();
+            ASSERT_TRUE(db);
+            db.exec(sql);
+        };
+    };
+    // A resources folder of the program's own files with one of them damaged behind a sound header.
+    const auto beschadigd = [this](const char* naam) {
+        return [this, naam] {
+            bronnen = werk.filePath(QStringLiteral("resources"));
+            QDir(bronnen).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(bronnen));
+            const QDir gebouwd(QStringLiteral(KASTREL_BUILT_RESOURCES));
+            for (const QString& f : gebouwd.entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(gebouwd.filePath(f), QDir(bronnen).filePath(f)));
+            QFile f(QDir(bronnen).filePath(QString::fromLatin1(naam)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
+        };
+    };
+    const QString sleutel = QDir(instellingen()).filePath(QStringLiteral("main.key"));
+
+    struct Weigering {
+        const char* geval;
+        std::function<void()> klaar;  // what the case sets up before the run
+        QStringList args;
+        int exitCode;
+        QString nl;
+        QString en;
+        bool zonderBeeldscherm = false;
+    };
+    const Weigering weigeringen[] = {
+        {"no source", {}, {QStringLiteral("-e"), QStringLiteral("targetfile=%1").arg(doel())}, 2,
+         QStringLiteral("Geen bronbestand opgegeven (sourcefile=...)."),
+         QStringLiteral("No source file given (sourcefile=...).")},
+        {"no target", {}, {QStringLiteral("-e"), QStringLiteral("sourcefile=%1").arg(bron)}, 2,
+         QStringLiteral("Geen doelbestand opgegeven (targetfile=...)."),
+         QStringLiteral("No target file given (targetfile=...).")},
+        {"missing source", {}, items(weg, doel()), 2, QStringLiteral("Het bronbestand %1 bestaat niet.").arg(weg),
+         QStringLiteral("The source file does not exist.")},
+        {"source is a folder", {}, items(map, doel()), 2,
+         QStringLiteral("Het bronbestand %1 is een map, geen gewoon bestand; er is niets gelezen.").arg(map),
+         QStringLiteral("The source is a folder, not a regular file.")},
+        {"source is a pipe", {}, items(pijp, doel()), 2,
+         QStringLiteral("Het bronbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets gelezen.").arg(pijp),
+         QStringLiteral("The source is not a regular file.")},
+        {"source is a device", {}, items(QStringLiteral("/dev/null"), doel()), 2,
+         QStringLiteral("Het bronbestand /dev/null is geen gewoon bestand (een apparaat of pijp)"),
+         QStringLiteral("The source is not a regular file.")},
+        {"target is a pipe", {}, items(bron, pijp), 2,
+         QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets geschreven.").arg(pijp),
+         QStringLiteral("The target is not a regular file.")},
+        {"target is the source", {}, items(bron, bron), 2,
+         QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven.").arg(bron),
+         QStringLiteral("The target is the source file.")},
+        {"currency", {}, {QStringLiteral("-e"), items(bron, doel())[1] + QStringLiteral(",bankcur=EURO")}, 1,
+         QStringLiteral("bankcur=EURO is geen valutacode van drie letters (zoals EUR)"),
+         QStringLiteral("is no three-letter currency code (such as EUR).")},
+        {"no transactions", {}, items(fixture("geen-bank.csv"), doel()), 3,
+         QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven.")
+             .arg(fixture("geen-bank.csv")),
+         QStringLiteral("No transactions were read from the file; no statement was written.")},
+        {"no own account", {}, items(fixture("wise.csv"), doel()), 3,
+         QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>.").arg(fixture("wise.csv")),
+         QStringLiteral("The file names no own account; give it with bankacc=<account>.")},
+        {"stored account unreadable",
+         database("DROP TABLE Bankrekening; CREATE TABLE Bankrekening (Bankrekening TEXT);"), items(bron, doel()), 6,
+         QStringLiteral("De opgeslagen rekening NL91ABNA0417164300 kan niet worden gelezen; er is geen afschrift "
+                        "geschreven."),
+         QStringLiteral("The stored account cannot be read; no statement was written.")},
+        {"settings cannot be brought up to date", database("DROP TABLE Codes; CREATE TABLE Codes (x TEXT);"),
+         items(bron, doel()), 6, QStringLiteral("De instellingen konden niet worden bijgewerkt"),
+         QStringLiteral("The settings could not be brought up to date: ")},
+        {"statement not written", {}, items(bron, geenMap), 4,
+         QStringLiteral("Het afschrift %1 kon niet worden geschreven.").arg(geenMap),
+         QStringLiteral("The statement could not be written.")},
+        {"balance not stored",
+         database("CREATE TRIGGER nee BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'nee'); END;"),
+         items(bron, doel()), 0,
+         QStringLiteral("Let op: het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen."),
+         QStringLiteral("Note: the closing balance of the account could not be stored.")},
+        {"no display", {}, {}, 1,
+         QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."),
+         QStringLiteral("The program's window needs a display; convert without a window with -e."), true},
+        {"settings folder cannot be made",
+         [&] { extraOmgeving.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingenOnderBestand); },
+         items(bron, doel()), 6,
+         QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(instellingenOnderBestand),
+         QStringLiteral("The settings folder cannot be made.")},
+        {"settings key unreadable",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(instellingen()));
+             QFile f(sleutel);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("geen sleutel\n");
+         },
+         items(bron, doel()), 6,
+         QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (geen geldige sleutel).")
+             .arg(sleutel),
+         QStringLiteral("The key of the settings database cannot be read; the settings are left as they are.")},
+        {"settings key missing",
+         [&] {
+             openInstellingen();
+             ASSERT_TRUE(QFile::remove(sleutel));
+         },
+         items(bron, doel()), 6,
+         QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1).").arg(sleutel),
+         QStringLiteral("The key of the settings database is missing; the settings are left as they are.")},
+        {"program texts unreadable", beschadigd("Language.db"), items(bron, doel()), 6,
+         QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
+             .arg(werk.filePath(QStringLiteral("resources/Language.db"))),
+         QStringLiteral("The program's texts cannot be read.")},
+        {"reference data damaged", beschadigd("curiso.db"), items(bron, doel()), 6,
+         QStringLiteral("De referentiegegevens van het programma zijn beschadigd"),
+         QStringLiteral("The program's reference data is damaged: ")},
+    };
+    for (const Weigering& w : weigeringen) {
+        SCOPED_TRACE(w.geval);
+        Conversie::ResetState();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        bronnen.clear();
+        extraOmgeving.clear();
+        if (w.klaar) w.klaar();
+        const Afloop a = kastrel(w.args, w.zonderBeeldscherm);
+        EXPECT_EQ(a.exitCode, w.exitCode) << a.fout.toStdString();
+        QString regel;
+        for (const QString& r : a.fout.split(u'\n'))
+            if (r.contains(w.nl)) regel = r;
+        ASSERT_FALSE(regel.isEmpty()) << a.fout.toStdString();
+        const qsizetype streep = regel.indexOf(QStringLiteral(" / "), regel.indexOf(w.nl) + w.nl.size());
+        EXPECT_GE(streep, 0) << regel.toStdString();
+        EXPECT_GT(regel.indexOf(w.en, streep), streep) << regel.toStdString();
+        if (w.exitCode != 0) {
+            EXPECT_FALSE(QFile::exists(doel()));
+        }
+    }
+    Conversie::ResetState();
+}
+
+// A run from a shell without XDG_RUNTIME_DIR: what the libraries say about it stays off the terminal,
+// and what the program says is all there is.
+TEST_F(EndToEndTest, NoLibraryNoticeReachesTheTerminal) {
+    zonderOmgeving << QStringLiteral("XDG_RUNTIME_DIR");
+    // Qt's fallback runtime folder lies below the temporary folder: the test's own.
+    ASSERT_TRUE(QDir().mkpath(werk.filePath(QStringLiteral("tmp"))));
+    extraOmgeving.insert(QStringLiteral("TMPDIR"), werk.filePath(QStringLiteral("tmp")));
+    const Afloop goed = converteer("ing-nl.csv");
+    EXPECT_EQ(goed.exitCode, 0) << goed.fout.toStdString();
+    EXPECT_EQ(goed.fout, QString());
+    EXPECT_TRUE(goed.uit.startsWith(QStringLiteral("Kastrel: "))) << goed.uit.toStdString();
+
+    const Afloop fout = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("weg.csv")), doel()));
+    EXPECT_EQ(fout.exitCode, 2);
+    EXPECT_EQ(fout.fout, QStringLiteral("Het bronbestand %1 bestaat niet. / The source file does not exist.\n")
+                             .arg(werk.filePath(QStringLiteral("weg.csv"))));
 }
 
 // The program's reference databases are part of it: a missing or unreadable one stops the start with
