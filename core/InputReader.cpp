@@ -163,7 +163,7 @@ int iLeesRegels(const QString& bestand) {
     enum class Afloop { Klaar, Vol, GeenUtf8 };
     const auto tabelVol = [&]() {
         host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                       QStringLiteral("\n%1: meer dan %2 regels").arg(bestand).arg(kMaxRegels + 1));
+                       QStringLiteral("\n%1: meer dan %2 regels").arg(bestand, QString::number(kMaxRegels + 1)));
         bLeesFout = true;
         return n;
     };

@@ -158,8 +158,7 @@ void PasErefcolToe() {
     if (!getal || n < 1 || n > kolommen) {
         Log(QStringLiteral("erefcol %1 is geen kolom van de indeling (1 tot %2) en wordt genegeerd / "
                            "erefcol %1 is no column of the layout (1 to %2) and is ignored")
-                .arg(sBatchErefcol)
-                .arg(kolommen));
+                .arg(sBatchErefcol, QString::number(kolommen)));
         return;
     }
     sGegevens = sGegevens.left(2 * (n - 1)) + QStringLiteral("H1") + sGegevens.mid(2 * n);

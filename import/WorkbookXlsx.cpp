@@ -50,9 +50,8 @@ public:
             if (info.uncompressed_size > kMaxPartBytes)
                 fail(QStringLiteral("Deel %1 van de werkmap is uitgepakt %2 bytes, meer dan de %3 die worden gelezen / "
                                     "part %1 unpacks to more than the accepted size")
-                         .arg(QString::fromUtf8(name))
-                         .arg(info.uncompressed_size)
-                         .arg(kMaxPartBytes));
+                         .arg(QString::fromUtf8(name), QString::number(info.uncompressed_size),
+                              QString::number(kMaxPartBytes)));
             total += info.uncompressed_size;
             if (total > kMaxWorkbookBytes)
                 fail(QStringLiteral("De werkmap is uitgepakt meer dan %1 bytes; die wordt niet gelezen / "

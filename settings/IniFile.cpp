@@ -226,7 +226,8 @@ bool INIbewaren(const QString& fBestand, QString* fout) {
         return true;
     }
     if (fout)
-        *fout = QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard: %2")
+        *fout = QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard / The settings file cannot be "
+                               "saved: %2")
                     .arg(QDir::toNativeSeparators(fBestand), reden);
     return false;
 }

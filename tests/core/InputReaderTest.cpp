@@ -148,6 +148,14 @@ TEST_F(InputReaderTest, LimitOfLines) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Te veel regels")));
     EXPECT_EQ(sRegels[100000], QStringLiteral("r;1"));
+
+    // A path that holds "%1" or "%2" is named as it is, followed by the number.
+    recorder.messages.clear();
+    const QString pad = dir.write(QStringLiteral("bank %2 100%1.csv"), full);
+    EXPECT_EQ(iLeesRegels(pad), 100001);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("\n") + pad + QStringLiteral(": meer dan 100001 regels")))
+        << recorder.messages[0].text.toStdString();
 }
 
 TEST_F(InputReaderTest, ExcelTextFormulasAreUndone) {

@@ -241,6 +241,7 @@ TEST_F(RecognitionTest, ErefcolReplacesTheTokenOfItsColumn) {
         {"5", "D1N1B1X3", "D1N1B1X3", true},
         {"-2", "D1N1B1X3", "D1N1B1X3", true},
         {"abc", "D1N1B1X3", "D1N1B1X3", true},
+        {"x%1", "D1N1B1X3", "D1N1B1X3", true},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.erefcol);
@@ -250,6 +251,15 @@ TEST_F(RecognitionTest, ErefcolReplacesTheTokenOfItsColumn) {
         importengine::PasErefcolToe();
         EXPECT_EQ(sGegevens, u8(g.verwacht));
         EXPECT_EQ(logRegelsMet("erefcol"), g.gelogd ? 1 : 0);
+        // The value stands as it was given, the number of columns in its place.
+        if (g.gelogd) {
+            EXPECT_EQ(logRegelsMet((QStringLiteral("erefcol ") + u8(g.erefcol) +
+                                    QStringLiteral(" is geen kolom van de indeling (1 tot 4)"))
+                                       .toUtf8()
+                                       .constData()),
+                      1)
+                << log().join(u'\n').toStdString();
+        }
     }
 }
 

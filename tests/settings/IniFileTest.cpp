@@ -390,6 +390,18 @@ TEST_F(IniFileTest, LoadOfMoreLinesThanFitKeepsTheFirstAndSaysSo) {
             EXPECT_TRUE(recorder.messages[0].text.contains("1001"));
         }
     }
+
+    // A folder name with "%1" and "%2" in it stays whole, and the number stands where it belongs.
+    Conversie::ResetState();
+    recorder.messages.clear();
+    ASSERT_TRUE(QDir().mkpath(dir.path(QStringLiteral("klant %2 %1"))));
+    const QString pad = dir.write(QStringLiteral("klant %2 %1/kastrel.ini"), genummerdBestand(1002));
+    EXPECT_FALSE(INIladen(pad));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(
+        QStringLiteral("Het instellingenbestand %1 heeft meer dan 1001 regels. Alleen de eerste 1001 regels")
+            .arg(QDir::toNativeSeparators(pad))))
+        << recorder.messages[0].text.toStdString();
 }
 
 TEST_F(IniFileTest, AppendToAFullTableIsRefusedWithAMessage) {
