@@ -129,6 +129,12 @@ void SelecteerEnImporteer(Hoofdscherm& venster) {
 }
 
 void OpslaanAls(Hoofdscherm& venster) {
+    // Before any import the table is empty: nothing to ask a file name for, in any output type.
+    if (iAantalTransacties == 0) {
+        host().message(QStringLiteral("Er is nog niets ingelezen; selecteer eerst een bankbestand. / Nothing has been "
+                                      "imported yet; select a bank file first."));
+        return;
+    }
     QStringList types;
     for (const Bestandssoort& soort : AangebodenBestandssoorten(sINIlees(QStringLiteral("EXTENTIE"), 1), iMT940soort))
         types << sBestandsfilter(soort);

@@ -112,6 +112,7 @@ TEST_F(ImportSaveTest, TheSaveButtonRefusesMissingOrUnequalBalances) {
     w.ButOpslaanAls()->click();
     EXPECT_TRUE(dialogs.saves.empty()) << "the button works before an import";
     w.ButOpslaanAls()->setEnabled(true);
+    Conversie::iAantalTransacties = 1;  // as after an import
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.begin) + " / " + c.eind);
         recorder.messages.clear();
@@ -237,6 +238,24 @@ TEST_F(ImportSaveTest, TheMenuSaveFillsAnEmptyOpeningBalanceAndStoresWhatTheFile
     const BankAccDetails a = stored("NL91ABNA0417164300");
     EXPECT_DOUBLE_EQ(a.Saldo, 250.50) << "the stored balance is not the one the file ends with";
     EXPECT_EQ(a.Opties, u"Y");
+}
+
+// The menu save before any import says so in every output type: no file dialog, no error window, no
+// file, nothing stored.
+TEST_F(ImportSaveTest, SavingBeforeAnyImportSaysThatNothingWasImported) {
+    Hoofdscherm& w = openWindow();
+    for (int soort : {5, 11, 50, 55, 90, 91, 99}) {
+        SCOPED_TRACE(soort);
+        w.KiesUitvoersoort(soort);
+        recorder.messages.clear();
+        w.MT940OpslaanAlsToolStripMenuItem()->trigger();
+        EXPECT_EQ(messages(), QStringList{u8("Er is nog niets ingelezen; selecteer eerst een bankbestand. / Nothing "
+                                             "has been imported yet; select a bank file first.")});
+        EXPECT_TRUE(dialogs.saves.empty());
+        EXPECT_TRUE(errorWindows.empty());
+    }
+    EXPECT_TRUE(iniOnDisk(dir.root()).isEmpty());
+    EXPECT_TRUE(editor.calls.isEmpty());
 }
 
 TEST_F(ImportSaveTest, ASaveThatCannotBeWrittenShowsTheErrorWindowAndKeepsEverything) {
