@@ -29,8 +29,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QThread>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -41,11 +47,33 @@ void showInFront(QWidget* window) {
     window->activateWindow();
 }
 
-QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QString& start) {
+// Qt's own folder dialog (a native one shows no prompt), with the prompt above everything else.
+QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QString& prompt, const QString& start) {
     QFileDialog dialog(parent, title, start);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecteer"));
+    if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()); raster && !prompt.isEmpty()) {
+        struct Plek {
+            QLayoutItem* item;
+            int rij, kolom, rijen, kolommen;
+        };
+        std::vector<Plek> plekken;
+        while (raster->count() > 0) {
+            Plek p{};
+            raster->getItemPosition(0, &p.rij, &p.kolom, &p.rijen, &p.kolommen);
+            p.item = raster->takeAt(0);
+            plekken.push_back(p);
+        }
+        int breedte = 1;
+        for (const Plek& p : plekken) breedte = std::max(breedte, p.kolom + p.kolommen);
+        auto* vraag = new QLabel(prompt, &dialog);
+        vraag->setObjectName(QStringLiteral("prompt"));
+        vraag->setWordWrap(true);
+        raster->addWidget(vraag, 0, 0, 1, breedte);
+        for (const Plek& p : plekken) raster->addItem(p.item, p.rij + 1, p.kolom, p.rijen, p.kolommen);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
 }
@@ -106,7 +134,14 @@ void editSettingsFile(Hoofdscherm&) {
     Upgrade::BewerkInstellingenbestand(mappen, bestand, &WindowEdit::bewerk);
 }
 void makeClientFolderShortcut(Hoofdscherm& venster) {
-    const QString map = folderChooser()(&venster, QStringLiteral("Selecteer klantmap"), platform::documentsFolder());
+    // Without a documents folder the dialog starts in the home folder, with no name typed in.
+    const QString documenten = platform::documentsFolder();
+    const QString start = QFileInfo(documenten).isDir() ? documenten : QDir::homePath();
+    const QString map = folderChooser()(&venster, QStringLiteral("Selecteer klantmap"),
+                                        QStringLiteral("Kies een map waar u een snelkoppeling naar de Kastrel wil "
+                                                       "toevoegen en waarbij de instellingen in de klantmap worden "
+                                                       "bewaard."),
+                                        start);
     if (map.isEmpty()) return;
     QString fout;
     if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))

@@ -55,7 +55,8 @@ void editSettingsFile(Hoofdscherm& venster);
 void makeClientFolderShortcut(Hoofdscherm& venster);
 // The folder dialog of the shortcut command: the chosen folder, or empty when cancelled. Tests put
 // their own in; an empty chooser restores the dialog.
-using FolderChooser = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+using FolderChooser =
+    std::function<QString(QWidget* parent, const QString& title, const QString& prompt, const QString& start)>;
 void setFolderChooser(FolderChooser chooser);
 // The version check of the menu item "Aan" of "Update check", on the UI thread; shows the
 // new-version window when a newer version exists.

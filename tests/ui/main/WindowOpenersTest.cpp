@@ -4,7 +4,9 @@
 #include "core/WindowPlacement.h"
 #include "settings/SettingsDatabase.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/Screenshot.h"
 #include "tests/ui/main/MainWindowFixture.h"
+#include "tests/ui/main/ModalDialog.h"
 #include "ui/main/WindowOpeners.h"
 #include "ui/windows/Helpinfo.h"
 #include "ui/windows/Updatebeschikbaar.h"
@@ -14,7 +16,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,7 +201,7 @@ TEST_F(WindowOpenersTest, TheShortcutCommandWritesALauncherIntoTheChosenFolder) 
     const QString folder = dir.path(QStringLiteral("Klant \"A\" $x 100%"));
     ASSERT_TRUE(QDir().mkpath(folder));
     QString askedTitle;
-    setFolderChooser([&](QWidget*, const QString& title, const QString&) {
+    setFolderChooser([&](QWidget*, const QString& title, const QString&, const QString&) {
         askedTitle = title;
         return folder;
     });
@@ -210,11 +216,58 @@ TEST_F(WindowOpenersTest, TheShortcutCommandWritesALauncherIntoTheChosenFolder) 
     EXPECT_TRUE(recorder.messages.empty());
 
     // Cancelled: nothing is written. A folder that is gone: the failure is told.
-    setFolderChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+    setFolderChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
     item("InstMsnelkoppeling")->trigger();
     EXPECT_TRUE(recorder.messages.empty());
-    setFolderChooser([&](QWidget*, const QString&, const QString&) { return dir.path(QStringLiteral("weg")); });
+    setFolderChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return dir.path(QStringLiteral("weg")); });
     item("InstMsnelkoppeling")->trigger();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages.front().text.contains(QStringLiteral("snelkoppeling")));
+}
+
+// The shortcut command's own folder dialog: its title, prompt and button, in the documents folder, or
+// in the home folder with no name typed in when there is none. Nothing is written when it is cancelled.
+TEST_F(WindowOpenersTest, TheClientFolderDialogAsksWithItsPromptFromAFolderThatExists) {
+    settingsFile("UPDATE=false\r\n");
+    Hoofdscherm& w = openWindow();
+    QCoreApplication::sendPostedEvents();  // the window's start-up has settled
+    const QString home = dir.path(QStringLiteral("thuis"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray vorigeHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    const QString documenten = QDir(home).filePath(QStringLiteral("Documents"));
+    for (const bool metDocumenten : {false, true}) {
+        SCOPED_TRACE(metDocumenten);
+        if (metDocumenten) {
+            ASSERT_TRUE(QDir().mkpath(documenten));
+        }
+        const bool getoond = whileModal<QFileDialog>([&] { makeClientFolderShortcut(w); }, [&](QFileDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecteer klantmap"));
+            auto* vraag = d.findChild<QLabel*>(QStringLiteral("prompt"));
+            ASSERT_TRUE(vraag);
+            EXPECT_TRUE(vraag->isVisible());
+            EXPECT_EQ(vraag->text(), QStringLiteral("Kies een map waar u een snelkoppeling naar de Kastrel wil toevoegen "
+                                                    "en waarbij de instellingen in de klantmap worden bewaard."));
+            EXPECT_EQ(d.directory().absolutePath(), metDocumenten ? documenten : home);
+            EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
+            auto* knoppen = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(knoppen);
+            QAbstractButton* kies = nullptr;
+            for (QAbstractButton* b : knoppen->buttons())
+                if (knoppen->buttonRole(b) == QDialogButtonBox::AcceptRole) kies = b;
+            ASSERT_TRUE(kies);
+            EXPECT_EQ(kies->text(), QStringLiteral("Selecteer"));
+            EXPECT_TRUE(kies->isEnabled());
+            // The prompt stands above the folder and is not cut off.
+            EXPECT_LT(vraag->geometry().bottom(), d.findChild<QWidget*>(QStringLiteral("lookInCombo"))->geometry().top());
+            EXPECT_GE(vraag->height(), vraag->heightForWidth(vraag->width()));
+            if (metDocumenten) saveScreenshot(d, QStringLiteral("ClientFolderDialog"));
+        });
+        EXPECT_TRUE(getoond);
+        EXPECT_FALSE(QFile::exists(QDir(documenten).filePath(QStringLiteral("Kastrel.desktop"))));
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+    qputenv("HOME", vorigeHome);
 }
