@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
+    # Qt's own texts (file dialogs) in the interface languages.
+    qt6-translations-l10n
     libsqlcipher-dev sqlcipher sqlite3
     libfreexl-dev liborcus-dev libminizip-dev
     python3 python3-openpyxl python3-xlwt python3-xlrd

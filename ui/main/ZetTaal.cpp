@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,6 +40,22 @@ const struct {
     {"CBomsManagement", Wat::Tooltip, 144},   {"CBfiltOMSCH", Wat::Tooltip, 145},
 };
 
+// Qt's own texts (the file dialogs' "Look in", "Cancel" ...) in the interface language, from the
+// translations installed with Qt; English is the language Qt is written in.
+// Every change tells all windows (LanguageChange), so the one in use is not installed again.
+void zetQtTeksten(const QString& taalCode) {
+    static QTranslator vertaler;
+    static QString geladen = QStringLiteral("en");
+    const QString taal = taalCode.toLower();
+    if (taal == geladen) return;
+    QCoreApplication::removeTranslator(&vertaler);
+    geladen = QStringLiteral("en");
+    if (taal == u"en") return;
+    if (vertaler.load(QStringLiteral("qtbase_") + taal, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(&vertaler))
+        geladen = taal;
+}
+
 void zetTekst(QWidget* w, const QString& tekst) {
     if (auto* knop = qobject_cast<QAbstractButton*>(w))
         knop->setText(tekst);
@@ -49,6 +68,7 @@ void zetTekst(QWidget* w, const QString& tekst) {
 void ZetTaalOp(Hoofdscherm& venster) {
     using namespace Conversie;
     if (!LaadTaalTeksten(sTaalCode)) return;
+    zetQtTeksten(sTaalCode);
 
     venster.setUpdatesEnabled(false);
     for (const MenuTabel::Rij& rij : MenuTabel::kRijen) {

@@ -6,9 +6,14 @@
 #include "ui/main/MenuTable.h"
 #include "ui/windows/Pictures.h"
 #include "ui/main/ZetTaal.h"
+#include "ui/main/FileDialogs.h"
+#include "tests/support/Screenshot.h"
+#include "tests/ui/main/ModalDialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -224,5 +229,47 @@ TEST_F(MainWindowTest, AtStartTheButtonShowsTheFlagOfTheStoredLanguage) {
         EXPECT_TRUE(sameImage(w.BBtaal()->icon(), c.flag()));
         EXPECT_EQ(w.BestandToolStripMenuItem()->text(), tekst(1));
         delete &w;
+    }
+}
+
+// Qt's own dialogs speak the interface language: the open dialog of "Selecteer" after each press of
+// the language button, with a screenshot of the Dutch and German one.
+TEST_F(MainWindowTest, TheFileDialogSpeaksTheInterfaceLanguage) {
+    dir.write(QStringLiteral("rabobank-2024.csv"), "x");
+    dir.write(QStringLiteral("ing-januari.xlsx"), "x");
+    Hoofdscherm& w = openWindow();
+    const struct {
+        const char* code;  // the language after the press
+        const char* lookIn;
+        const char* fileName;
+        const char* fileType;
+        const char* cancel;
+    } cycle[] = {
+        {"EN", "Look in:", "File &name:", "Files of type:", "Cancel"},
+        {"DE", "Suchen in:", "Datei&name:", "Dateien des Typs:", "Abbrechen"},
+        {"FR", "Voir dans :", "&Nom de fichier :", "Fichiers de type :", "Annuler"},
+        {"NL", "Zoeken in:", "Bestands&naam:", "Bestanden van type:", "Annuleren"},
+    };
+    for (const auto& stap : cycle) {
+        SCOPED_TRACE(stap.code);
+        w.BBtaal()->click();
+        ASSERT_EQ(Conversie::sTaalCode, QLatin1String(stap.code));
+        QCoreApplication::sendPostedEvents();  // the windows hear of the new language
+        const bool getoond = whileModal<QFileDialog>(
+            [&] {
+                fileDialogs().openFile(QStringLiteral("Selecteer een CSV / Excel bestand"),
+                                       QStringLiteral("bankbestanden (*.csv *.xlsx)"), dir.root());
+            },
+            [&](QFileDialog& d) {
+                EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text(), QString::fromUtf8(stap.lookIn));
+                EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text(), QString::fromUtf8(stap.fileName));
+                EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text(), QString::fromUtf8(stap.fileType));
+                auto* knoppen = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                ASSERT_TRUE(knoppen);
+                EXPECT_EQ(knoppen->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(stap.cancel));
+                if (QByteArray(stap.code) == "NL" || QByteArray(stap.code) == "DE")
+                    saveScreenshot(d, QStringLiteral("FileDialog_") + QString::fromLatin1(stap.code));
+            });
+        EXPECT_TRUE(getoond);
     }
 }
