@@ -31,10 +31,12 @@ ToolRun run(const QString& program, const QStringList& args) {
     return r;
 }
 
-// A stand-in for the program that writes the arguments it was started with, one per line.
+// A stand-in for the program that writes the arguments it was started with, one per line. The file
+// appears whole (written aside, then renamed), so the test never reads it half written.
 QString argumentRecorder(const TempDir& dir) {
     const QString script = dir.write(QStringLiteral("kastrel"),
-                                     "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+                                     "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.part\"\n"
+                                     "mv \"$0.args.part\" \"$0.args\"\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return script;
 }
