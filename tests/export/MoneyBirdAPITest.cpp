@@ -241,8 +241,12 @@ TEST_F(MoneyBirdAPITest, EveryCharacterOfTheTextsArrivesInAValidJsonBody) {
         mb.StatementLines[1].sTegrek = text;
         ASSERT_TRUE(mb.CreateBankStatement());
 
+        // JSON allows no raw control character in a string (Qt's reader would let one pass), and the
+        // body has no whitespace between its tokens.
+        const QByteArray body = server.requests().last().body;
+        for (const char byte : body) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << body.toStdString();
         QJsonParseError error;
-        const QJsonDocument sent = QJsonDocument::fromJson(server.requests().last().body, &error);
+        const QJsonDocument sent = QJsonDocument::fromJson(body, &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         const QJsonObject statement = sent[QStringLiteral("financial_statement")].toObject();
         EXPECT_EQ(statement[QStringLiteral("reference")].toString(), text);
