@@ -1,6 +1,7 @@
 #include "export/ExactOnlineAPI.h"
 
 #include "core/Host.h"
+#include "export/ServiceAnswers.h"
 #include "platform/HttpClient.h"
 #include "settings/IniFile.h"
 
@@ -22,22 +23,15 @@ std::function<QString()>& standaardCodeVraag() {
     return f;
 }
 
-bool bAlleenCijfers(const QString& tekst) {
-    if (tekst.isEmpty()) return false;
-    for (const QChar c : tekst)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 QByteArray enc(const QString& waarde) { return QUrl::toPercentEncoding(waarde); }
 
-// A member as text: absent or null is empty, a number its decimal digits.
+// A member as text: absent or null is empty, a whole number its decimal digits; a number that was
+// not read exactly is empty.
 QString sTekst(const QJsonObject& o, const QString& naam) {
     const QJsonValue v = o.value(naam);
-    if (v.isString()) return v.toString();
-    if (v.isDouble()) return QString::number(v.toInteger());
     if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
+    QString tekst;
+    return bLeesIdTekst(v, tekst) ? tekst : QString();
 }
 
 // "expires_in" as seconds: a whole number or a text of digits.
@@ -136,7 +130,24 @@ void ExactOnlineAPI::ShowinlogUser() {
                                    QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     state = QString::fromLatin1(willekeurig);
     if (openBrowser) openBrowser(authorisationUrl());
-    const QString code = askCode ? askCode().trimmed() : QString();
+    const GeplakteCode geplakt = LeesGeplakteCode(askCode ? askCode() : QString());
+    if (geplakt.bAdres) {
+        QString fout;
+        if (!geplakt.bEenduidig)
+            fout = QStringLiteral("Het geplakte adres bevat code of state meer dan eens; er is niets verzonden.");
+        else if (geplakt.bHeeftState && geplakt.state != state)
+            fout = QStringLiteral("Het geplakte adres hoort niet bij deze login (andere state); er is niets verzonden.");
+        else if (geplakt.code.isEmpty())
+            fout = QStringLiteral("Het geplakte adres bevat geen autorisatiecode; er is niets verzonden.");
+        if (!fout.isEmpty()) {
+            bError = true;
+            sErrorMessage = fout;
+            sGemeld = fout;
+            ::host().message(fout);
+            return;
+        }
+    }
+    const QString code = geplakt.code;
     if (code.isEmpty()) {
         bError = true;
         sErrorMessage = QStringLiteral("Geen autorisatiecode ingevoerd.");
@@ -241,7 +252,8 @@ QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, c
     const platform::HttpResponse a = platform::httpRequest(r);
     if (!a.ok()) {
         bError = true;
-        bUitkomstOnbekend = bPost && a.error != platform::HttpError::RefusedScheme;
+        bUitkomstOnbekend =
+            bPost && a.error != platform::HttpError::RefusedScheme && a.error != platform::HttpError::Redirected;
         sErrorMessage = sZonderTokens(a.reason.isEmpty() ? platform::httpErrorName(a.error) : a.reason);
         return {};
     }
@@ -274,9 +286,9 @@ void ExactOnlineAPI::LeegAntwoord() {
 }
 
 bool ExactOnlineAPI::bDivisieOk() {
-    if (bAlleenCijfers(sAdministrationID)) return true;
+    if (bIsIdCijfers(sAdministrationID)) return true;
     bError = true;
-    sErrorMessage = QStringLiteral("Ongeldige divisie: een divisie van Exact Online bestaat uit cijfers.");
+    sErrorMessage = QStringLiteral("Ongeldige divisie: een divisie van Exact Online bestaat uit 1 tot 19 cijfers.");
     return false;
 }
 
@@ -321,26 +333,41 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(c
 void ExactOnlineAPI::GetExactAdministration() {
     sErrorMessage.clear();
     dicIDs = TextMap();
-    qint64 divisie = 0;
+    QString divisie;
     bool eerste = true;
+    bool bExact = true;  // every id was read as the service wrote it
     if (!bLijst(QStringLiteral("current/Me?$select=CurrentDivision"), [&](const QJsonObject& r) {
-            if (eerste) divisie = r.value(QStringLiteral("CurrentDivision")).toInteger();
+            if (eerste) bExact = bLeesIdTekst(r.value(QStringLiteral("CurrentDivision")), divisie);
             eerste = false;
         }))
         return;
-    if (divisie < 1) {
+    if (!bExact) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf een huidige divisie die niet exact te lezen is.");
+        return;
+    }
+    if (!bIsIdCijfers(divisie) || divisie.toLongLong() < 1) {
         bError = true;
         sErrorMessage = QStringLiteral("Exact Online gaf geen huidige divisie.");
         return;
     }
-    sAdministrationID = QString::number(divisie);
+    sAdministrationID = divisie;
     TextMap gelezen;
     if (!bLijst(sAdministrationID + QStringLiteral("/hrm/Divisions?$select=Code,Description"), [&](const QJsonObject& r) {
-            const QString code = sTekst(r, QStringLiteral("Code"));
+            QString code;
+            if (!bLeesIdTekst(r.value(QStringLiteral("Code")), code)) {
+                bExact = false;
+                return;
+            }
             const QString omschrijving = sTekst(r, QStringLiteral("Description"));
             if (!code.isEmpty() && !omschrijving.isEmpty()) gelezen.insert(code, omschrijving);
         }))
         return;
+    if (!bExact) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf een divisiecode die niet exact te lezen is.");
+        return;
+    }
     dicIDs = gelezen;
     bError = false;
 }

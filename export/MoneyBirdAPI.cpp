@@ -1,6 +1,7 @@
 #include "export/MoneyBirdAPI.h"
 
 #include "export/MoneybirdJson.h"
+#include "export/ServiceAnswers.h"
 #include "platform/HttpClient.h"
 #include "settings/IniFile.h"
 
@@ -9,13 +10,6 @@
 #include <QJsonObject>
 
 namespace {
-
-bool bAlleenCijfers(const QString& tekst) {
-    if (tekst.isEmpty()) return false;
-    for (const QChar c : tekst)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
 
 bool bIs2xx(int status) { return status >= 200 && status <= 299; }
 
@@ -65,6 +59,8 @@ QString MoneyBirdAPI::sVerbindingsfout(const platform::HttpResponse& a) const {
     case platform::HttpError::TooLarge: return QStringLiteral("Het antwoord van Moneybird is te groot.");
     case platform::HttpError::RefusedScheme:
         return QStringLiteral("Het adres van Moneybird wordt geweigerd: alleen https is toegestaan.");
+    case platform::HttpError::Redirected:
+        return QStringLiteral("Moneybird verwijst door (status %1); het verzoek is niet opnieuw verzonden.").arg(a.status);
     default: return sZonderSleutel(QStringLiteral("Geen verbinding met Moneybird: ") + a.reason);
     }
 }
@@ -114,9 +110,9 @@ void MoneyBirdAPI::GetAdministrationIDs() {
 
 void MoneyBirdAPI::GetFinancialAccounts() {
     dicBankAccounts = TextMap();
-    if (!bAlleenCijfers(sAdministrationID)) {
+    if (!bIsIdCijfers(sAdministrationID)) {
         bError = true;
-        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit cijfers.");
+        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit 1 tot 19 cijfers.");
         return;
     }
     if (!bKanVragen()) return;
@@ -141,9 +137,9 @@ void MoneyBirdAPI::GetFinancialAccounts() {
 
 bool MoneyBirdAPI::CreateBankStatement() {
     bUitkomstOnbekend = false;
-    if (!bAlleenCijfers(sAdministrationID)) {
+    if (!bIsIdCijfers(sAdministrationID)) {
         bError = true;
-        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit cijfers.");
+        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit 1 tot 19 cijfers.");
         return false;
     }
     if (!bKanVragen()) return false;
@@ -153,8 +149,9 @@ bool MoneyBirdAPI::CreateBankStatement() {
     if (!a.ok()) {
         bError = true;
         sErrorMessage = sVerbindingsfout(a);
-        // Only a refused address is certain to have sent nothing.
-        bUitkomstOnbekend = a.error != platform::HttpError::RefusedScheme;
+        // A refused address sent nothing; a redirect is an answer that did not accept the statement.
+        bUitkomstOnbekend =
+            a.error != platform::HttpError::RefusedScheme && a.error != platform::HttpError::Redirected;
         return false;
     }
     if (bIs2xx(a.status)) return true;

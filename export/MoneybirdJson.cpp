@@ -1,5 +1,7 @@
 #include "export/MoneybirdJson.h"
 
+#include "export/ServiceAnswers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,7 +94,7 @@ namespace {
 
 QString alsTekst(const QJsonValue& v) {
     if (v.isString()) return v.toString();
-    if (v.isDouble()) return v.toVariant().toString();  // keeps a 64-bit id whole
+    if (v.isDouble()) return v.toVariant().toString();
     if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return QString();
 }
@@ -107,12 +109,21 @@ bool LeesMoneybirdLijst(const QByteArray& body, const QString& waardeVeld, TextM
         return false;
     }
     if (!doc.isArray()) return true;
+    TextMap gelezen;
     for (const QJsonValue& element : doc.array()) {
         if (!element.isObject()) continue;
         const QJsonObject o = element.toObject();
-        const QString id = alsTekst(o.value(QStringLiteral("id")));
+        const QJsonValue idWaarde = o.value(QStringLiteral("id"));
+        QString id;
+        if (!bLeesIdTekst(idWaarde, id)) {
+            const QString getoond = idWaarde.isDouble() ? QString::number(idWaarde.toDouble(), 'g', 21)
+                                                         : QStringLiteral("geen tekst of geheel getal");
+            fout = QStringLiteral("Onleesbaar antwoord: een id die niet exact te lezen is (%1).").arg(getoond);
+            return false;
+        }
         if (id.isEmpty()) continue;
-        uit.insert(id, alsTekst(o.value(waardeVeld)));
+        gelezen.insert(id, alsTekst(o.value(waardeVeld)));
     }
+    for (const TextMap::Entry& e : gelezen) uit.insert(e.key, e.value);
     return true;
 }

@@ -15,9 +15,9 @@
 QByteArray sFinancialStatementJson(const QString& sReferentie, const QString& sRekeningID,
                                    const QList<BankStatementLine>& regels);
 
-// A listing answer: for each object of a top-level array, `waardeVeld` stored under "id". An answer
-// that is JSON but no array lists nothing. False, with the reader's reason in `fout`, when the
-// answer is not JSON.
+// A listing answer: for each object of a top-level array, `waardeVeld` stored under "id" (as digit
+// text, see bLeesIdTekst). An answer that is JSON but no array lists nothing. False, with the reason
+// in `fout` and `uit` as it was, when the answer is not JSON or an id cannot be read exactly.
 bool LeesMoneybirdLijst(const QByteArray& body, const QString& waardeVeld, TextMap& uit, QString& fout);
 
 // A JSON string literal, quotes included.

@@ -20,9 +20,17 @@ bool isLoopbackHost(const QString& host) {
     return address.setAddress(host) && address.isLoopback();
 }
 
+int effectivePort(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
+QString originText(const QUrl& url) {
+    return url.scheme().toLower() + QLatin1String("://") + url.host() + u':' + QString::number(effectivePort(url));
 }
 
 bool isRedirect(int status) {
@@ -151,12 +159,13 @@ QString httpErrorName(HttpError error) {
     case HttpError::TimeOut: return QStringLiteral("time-out");
     case HttpError::TooLarge: return QStringLiteral("too large");
     case HttpError::RefusedScheme: return QStringLiteral("refused scheme");
+    case HttpError::Redirected: return QStringLiteral("redirect not followed");
     }
     return {};
 }
 
 HttpResponse httpRequest(const HttpRequest& in) {
-    QByteArray method = in.method.toUpper();
+    const QByteArray method = in.method.toUpper();
     QUrl url = in.url;
     if (method != "GET" && method != "POST" && method != "PUT")
         return failure(HttpError::Network, QStringLiteral("request method %1 not supported")
@@ -166,39 +175,38 @@ HttpResponse httpRequest(const HttpRequest& in) {
     const QDeadlineTimer deadline(in.deadlineMs);
     QNetworkAccessManager manager;
     manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    HttpHeaders headers = in.headers;
-    QByteArray body = in.body;
 
     for (int redirects = 0;; ++redirects) {
         if (deadline.hasExpired())
             return failure(HttpError::TimeOut, QStringLiteral("no complete answer within %1 ms").arg(in.deadlineMs),
                            url);
-        Hop hop = exchange(manager, method, url, headers, body, deadline, in.maxBodyBytes, in.deadlineMs);
+        Hop hop = exchange(manager, method, url, in.headers, in.body, deadline, in.maxBodyBytes, in.deadlineMs);
         const QByteArray location = [&] {
             for (const auto& [key, value] : hop.headers)
                 if (key.compare("Location", Qt::CaseInsensitive) == 0) return value;
             return QByteArray();
         }();
         if (hop.error == HttpError::None && isRedirect(hop.status) && !location.isEmpty()) {
+            const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
+            if (!httpSchemeAllowed(next)) return failure(HttpError::RefusedScheme, refusedReason(next, true), url);
+            auto notFollowed = [&](const QString& reason) {
+                HttpResponse r = failure(HttpError::Redirected, reason, url);
+                r.status = hop.status;
+                return r;
+            };
+            // A POST or PUT is never sent again, nor turned into a GET: only the answer to the request
+            // itself counts.
+            if (method != "GET")
+                return notFollowed(QStringLiteral("the %1 request was answered with redirect %2; it is not sent again")
+                                       .arg(QString::fromLatin1(method))
+                                       .arg(hop.status));
+            if (!sameOrigin(url, next))
+                return notFollowed(QStringLiteral("redirect %1 to another server (%2) not followed")
+                                       .arg(hop.status)
+                                       .arg(originText(next)));
             if (redirects >= in.maxRedirects)
                 return failure(HttpError::Network, QStringLiteral("more than %1 redirects").arg(in.maxRedirects),
                                url);
-            const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
-            if (!httpSchemeAllowed(next)) return failure(HttpError::RefusedScheme, refusedReason(next, true), url);
-            // 303, and 301/302 after a POST, continue as GET without the body (what every client does).
-            if (hop.status == 303 || (method == "POST" && (hop.status == 301 || hop.status == 302))) {
-                method = "GET";
-                body.clear();
-                headers.removeIf([](const auto& h) {
-                    return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0 ||
-                           h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
-                });
-            }
-            // Credentials stay with the server they were meant for.
-            if (!sameOrigin(url, next))
-                headers.removeIf([](const auto& h) {
-                    return h.first.compare("Authorization", Qt::CaseInsensitive) == 0;
-                });
             url = next;
             continue;
         }

@@ -7,8 +7,9 @@
 #include <QUrl>
 
 // The one way the program talks to a remote service: a synchronous request with a total deadline, a cap on
-// the answer's size and redirects followed by hand. TLS certificates are always checked; plain http is
-// accepted only for a loopback host (tests, local proxies).
+// the answer's size and redirects followed by hand, only those of a GET to the same scheme, host and port.
+// TLS certificates are always checked; plain http is accepted only for a loopback host (tests, local
+// proxies).
 namespace platform {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -29,12 +30,14 @@ enum class HttpError {
     TimeOut,        // the deadline passed
     TooLarge,       // the answer's body is larger than the cap
     RefusedScheme,  // not https, and not http to a loopback host
+    Redirected,     // the answer is a redirect that is not followed: of a POST or PUT, or to another
+                    // scheme, host or port; `status` holds its status
 };
 
 struct HttpResponse {
     HttpError error = HttpError::None;
     QString reason;  // short, for a message or the log; empty when error is None
-    int status = 0;  // HTTP status; 0 without an answer
+    int status = 0;  // HTTP status; 0 without an answer (a redirect not followed keeps its status)
     HttpHeaders headers;
     QByteArray body;
     QUrl finalUrl;  // the address that gave the answer, after redirects
@@ -51,7 +54,8 @@ HttpResponse httpRequest(const HttpRequest& request);
 // True when a request to this address may be made: https, or http to a loopback host.
 bool httpSchemeAllowed(const QUrl& url);
 
-// A short English name of the error kind ("none", "network", "time-out", "too large", "refused scheme").
+// A short English name of the error kind ("none", "network", "time-out", "too large", "refused scheme",
+// "redirect not followed").
 QString httpErrorName(HttpError error);
 
 }  // namespace platform

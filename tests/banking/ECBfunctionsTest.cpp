@@ -183,6 +183,32 @@ TEST_F(ECBfunctionsTest, PlainHttpIsRefusedForAnotherHost) {
     EXPECT_TRUE(ecb.sError.contains(QLatin1String("refused"))) << ecb.sError.toStdString();
 }
 
+TEST_F(ECBfunctionsTest, RatesAreTakenOnlyFromTheConfiguredServer) {
+    const QByteArray rates = fixture("usd-three-observations.xml");
+    FakeHttpServer elsewhere;
+    elsewhere.setScript({xmlAnswer(200, rates)});
+    const QByteArray target = elsewhere.url(QStringLiteral("/service/data/EXR/D.USD.EUR.SP00.A")).toEncoded();
+
+    // A move on the same server is followed.
+    server.setScript({Answer{301, {{"Location", "/moved/data"}}, ""}, xmlAnswer(200, rates)});
+    ECBfunctions same;
+    ASSERT_TRUE(fetch(same)) << same.sError.toStdString();
+    EXPECT_DOUBLE_EQ(same.GetRateForDate(QStringLiteral("2024-01-05")), 1.0921);
+
+    // One to another server is not, and the rates stay unknown.
+    for (int status : {301, 302, 307}) {
+        SCOPED_TRACE(status);
+        server.setScript({Answer{status, {{"Location", target}}, ""}});
+        ECBfunctions ecb;
+        EXPECT_FALSE(fetch(ecb));
+        EXPECT_TRUE(ecb.bError);
+        EXPECT_TRUE(ecb.sError.startsWith(QLatin1String("Error fetching or parsing exchange rates: "))) << ecb.sError.toStdString();
+        EXPECT_TRUE(ecb.sError.contains(QLatin1String("another server"))) << ecb.sError.toStdString();
+        EXPECT_DOUBLE_EQ(ecb.GetRateForDate(QStringLiteral("2024-01-05")), -1);
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
 TEST_F(ECBfunctionsTest, ANewObjectHasNoRates) {
     ECBfunctions ecb;
     EXPECT_DOUBLE_EQ(ecb.GetRateForDate(QStringLiteral("2024-01-05")), -1);

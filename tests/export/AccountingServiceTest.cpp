@@ -37,25 +37,34 @@ TEST_F(AccountingServiceTest, OnlyTheTwoStoredTypesAreServed) {
 }
 
 TEST_F(AccountingServiceTest, TheStatementNumberAdvancesOnlyWhenMoneybirdAcceptedTheStatement) {
+    using Answer = FakeHttpServer::Answer;
     struct Case {
-        int status;
+        const char* what;
+        QList<Answer> script;
         SendResult::Outcome outcome;
         const char* storedAfter;
+        int requests;
     };
+    const QList<QPair<QByteArray, QByteArray>> moved = {{"Location", "/api/v2/1/financial_statements"}};
     const Case cases[] = {
-        {422, SendResult::Rejected, "41"},
-        {0, SendResult::Unknown, "41"},
-        {201, SendResult::Accepted, "42"},
+        {"refused", {Answer{422, {}, "{}"}}, SendResult::Rejected, "41", 1},
+        {"no status", {Answer{0, {}, "{}"}}, SendResult::Unknown, "41", 1},
+        {"moved, then a page", {Answer{302, moved, ""}, Answer{200, {}, "{}"}}, SendResult::Rejected, "41", 1},
+        {"moved, then accepted", {Answer{307, moved, ""}, Answer{201, {}, "{}"}}, SendResult::Rejected, "41", 1},
+        {"accepted", {Answer{201, {}, "{}"}}, SendResult::Accepted, "42", 1},
     };
     QList<BankStatementLine> lines(1);
     lines[0].sDatum = QStringLiteral("2024-01-01");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
-        server.setScript({FakeHttpServer::Answer{c.status, {}, "{}"}});
+        SCOPED_TRACE(c.what);
+        server.setScript(c.script);
+        const qsizetype before = server.requests().size();
         const SendResult r = moneybird()->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
         EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(r.reason.isEmpty(), c.outcome == SendResult::Accepted);
+        EXPECT_EQ(r.reason.isEmpty(), c.outcome == SendResult::Accepted) << r.reason.toStdString();
         EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromLatin1(c.storedAfter));
+        ASSERT_EQ(server.requests().size() - before, c.requests);
+        EXPECT_EQ(server.requests().last().method, QByteArray("POST"));
         const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
         EXPECT_EQ(sent[QStringLiteral("financial_statement")][QStringLiteral("reference")].toString(), QStringLiteral("00041"));
     }

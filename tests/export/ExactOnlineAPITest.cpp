@@ -78,6 +78,60 @@ TEST_F(ExactOnlineAPITest, ALoginSendsTheEncodedCodeAndKeepsTheTokensWithTheMarg
     EXPECT_NE(c.state, eersteState);
 }
 
+TEST_F(ExactOnlineAPITest, APastedCallbackAddressGivesItsCodeOnlyWithTheStateOfThisLogin) {
+    struct Case {
+        const char* naam;
+        QString (*geplakt)(const QString& state);
+        const char* code;     // sent, percent-encoded; "" when nothing may be sent
+        const char* melding;  // start of the message box; "" for none
+    };
+    const Case cases[] = {
+        {"address", [](const QString& s) { return "https://kastrel.example/api/callbackexact.php?code=stampNL%21ab%2Bc&state=" + s; },
+         "stampNL%21ab%2Bc", ""},
+        {"state first, blanks around", [](const QString& s) { return "  https://x.example/cb?state=" + s + "&code=Q1%3D#frag \n"; },
+         "Q1%3D", ""},
+        {"query only", [](const QString& s) { return "code=abc&state=" + s; }, "abc", ""},
+        {"no state", [](const QString&) { return QStringLiteral("https://x.example/cb?code=abc"); }, "abc", ""},
+        {"bare code", [](const QString&) { return QStringLiteral("stampNL001.x!y=="); }, "stampNL001.x%21y%3D%3D", ""},
+        {"wrong state", [](const QString& s) { return "https://x.example/cb?code=abc&state=" + s + "0"; }, "",
+         "Het geplakte adres hoort niet bij deze login"},
+        {"empty state", [](const QString&) { return QStringLiteral("https://x.example/cb?code=abc&state="); }, "",
+         "Het geplakte adres hoort niet bij deze login"},
+        {"state of another login", [](const QString&) { return QStringLiteral("code=abc&state=0123456789abcdef0123456789abcdef"); }, "",
+         "Het geplakte adres hoort niet bij deze login"},
+        {"no code", [](const QString& s) { return "https://x.example/cb?error=access_denied&state=" + s; }, "",
+         "Het geplakte adres bevat geen autorisatiecode"},
+        {"code twice", [](const QString& s) { return "https://x.example/cb?code=a&code=b&state=" + s; }, "",
+         "Het geplakte adres bevat code of state meer dan eens"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        server.setScript({json(kTokens)});
+        recorder.messages.clear();
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.askCode = [&c, &k] { return k.geplakt(c.state); };
+        c.ShowinlogUser();
+        if (*k.code) {
+            ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+            EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+            ASSERT_EQ(server.requests().size() - voor, 1);
+            EXPECT_TRUE(server.requests().last().body.startsWith("grant_type=authorization_code&code=" + QByteArray(k.code) +
+                                                                 "&redirect_uri="))
+                << server.requests().last().body.toStdString();
+            EXPECT_TRUE(recorder.messages.empty());
+        } else {
+            EXPECT_TRUE(c.bError);
+            EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+            EXPECT_EQ(server.requests().size() - voor, 0);
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_TRUE(recorder.messages[0].text.startsWith(QString::fromUtf8(k.melding))) << recorder.messages[0].text.toStdString();
+            EXPECT_EQ(c.sErrorMessage, recorder.messages[0].text);
+            EXPECT_EQ(c.sGemeld, c.sErrorMessage);
+        }
+    }
+}
+
 TEST_F(ExactOnlineAPITest, ALoginWithoutAUsableAnswerLeavesTheTokensAsTheyWere) {
     struct Case {
         const char* naam;
@@ -315,6 +369,83 @@ TEST_F(ExactOnlineAPITest, DivisionsComeFromTheCurrentDivisionAndFollowFurtherPa
     EXPECT_EQ(server.requests().size() - voor, 2);
 }
 
+TEST_F(ExactOnlineAPITest, EveryPageOfAListingIsRead) {
+    const auto pagina = [this](const char* pad) { return server.url(QString::fromLatin1(pad)).toString().toUtf8(); };
+    server.setScript({
+        json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
+        json(R"({"d":{"results":[{"Code":1,"Description":"Een"}],"__next":")" + pagina("/api/v1/42/hrm/Divisions?$skiptoken=1") + R"("}})"),
+        json(R"({"d":{"results":[{"Code":2,"Description":"Twee"}],"__next":")" + pagina("/api/v1/42/hrm/Divisions?$skiptoken=2") + R"("}})"),
+        json(R"({"d":{"results":[{"Code":3,"Description":"Drie"}]}})"),
+    });
+    ExactOnlineAPI c = client();
+    c.GetExactAdministration();
+    ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+    ASSERT_EQ(c.dicIDs.size(), 3);
+    EXPECT_EQ(c.dicIDs.value(QStringLiteral("1")), QStringLiteral("Een"));
+    EXPECT_EQ(c.dicIDs.value(QStringLiteral("2")), QStringLiteral("Twee"));
+    EXPECT_EQ(c.dicIDs.value(QStringLiteral("3")), QStringLiteral("Drie"));
+    ASSERT_EQ(server.requests().size(), 4);
+    EXPECT_EQ(server.requests()[2].path, "/api/v1/42/hrm/Divisions?$skiptoken=1");
+    EXPECT_EQ(server.requests()[3].path, "/api/v1/42/hrm/Divisions?$skiptoken=2");
+
+    // A listing longer than the page cap is a failure, not a shortened list.
+    server.setScript({json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
+                      json(R"({"d":{"results":[{"Code":1,"Description":"Een"}],"__next":")" +
+                           pagina("/api/v1/42/hrm/Divisions?$skiptoken=1") + R"("}})")});
+    ExactOnlineAPI kort = client();
+    kort.iMaxPages = 3;
+    kort.GetExactAdministration();
+    EXPECT_TRUE(kort.bError);
+    EXPECT_TRUE(kort.dicIDs.isEmpty());
+    EXPECT_TRUE(kort.sErrorMessage.contains(QStringLiteral("meer dan 3"))) << kort.sErrorMessage.toStdString();
+}
+
+TEST_F(ExactOnlineAPITest, DivisionsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) {
+    struct Case {
+        const char* me;
+        const char* divisions;
+        const char* code;   // listed; "" when the listing is refused
+        bool bruikbaar;     // its GL accounts are asked for
+    };
+    const Case cases[] = {
+        {R"({"CurrentDivision":42})", R"({"Code":1234567890123456789,"Description":"N"})", "1234567890123456789", true},
+        {R"({"CurrentDivision":"42"})", R"({"Code":"12345678901234567890","Description":"N"})", "12345678901234567890", false},
+        {R"({"CurrentDivision":42})", R"({"Code":12345678901234567890,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":42.5,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":12345678901234567890})", R"({"Code":1,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":"12345678901234567890"})", R"({"Code":1,"Description":"N"})", "", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.me) + " " + k.divisions);
+        server.setScript({json(R"({"d":{"results":[)" + QByteArray(k.me) + "]}}"),
+                          json(R"({"d":{"results":[)" + QByteArray(k.divisions) + "]}}"),
+                          json(R"({"d":{"results":[]}})")});
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.GetExactAdministration();
+        if (*k.code == 0) {
+            EXPECT_TRUE(c.bError);
+            EXPECT_FALSE(c.sErrorMessage.isEmpty());
+            EXPECT_TRUE(c.dicIDs.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+        EXPECT_EQ(c.sAdministrationID, QStringLiteral("42"));
+        ASSERT_EQ(c.dicIDs.size(), 1);
+        EXPECT_EQ(c.dicIDs.entries()[0].key, QString::fromLatin1(k.code));
+        c.sAdministrationID = c.dicIDs.entries()[0].key;
+        EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("20600")).isEmpty());
+        EXPECT_EQ(c.bError, !k.bruikbaar);
+        ASSERT_EQ(server.requests().size() - voor, k.bruikbaar ? 3 : 2);
+        if (k.bruikbaar) {
+            EXPECT_EQ(server.requests().last().path,
+                      "/api/v1/" + QByteArray(k.code) + "/financial/GLAccounts?$filter=Code%20eq%20%2720600%27");
+        } else {
+            EXPECT_TRUE(c.sErrorMessage.contains(QStringLiteral("1 tot 19 cijfers"))) << c.sErrorMessage.toStdString();
+        }
+    }
+}
+
 TEST_F(ExactOnlineAPITest, TheAccountFilterIsEncodedWholeAndOnlyDigitsGoIntoAPath) {
     server.setScript({json(R"({"d":{"results":[]}})")});
     ExactOnlineAPI c = client();
@@ -411,6 +542,10 @@ TEST_F(ExactOnlineAPITest, APostingThatFailsSaysWhy) {
         {"error object", {json(eentje), json(R"({"error":{"message":{"value":"Dagboek onbekend"}}})", 400)}, 2,
          "API geeft fout: ", false},
         {"no answer in time", {json(eentje), {201, {}, "{}", 1000}}, 2, "", true},
+        {"redirected", {json(eentje), {302, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
+         "the POST request was answered with redirect 302; it is not sent again", false},
+        {"redirected, kept method", {json(eentje), {307, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
+         "the POST request was answered with redirect 307", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.naam);

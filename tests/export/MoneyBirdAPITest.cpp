@@ -198,3 +198,104 @@ TEST_F(MoneyBirdAPITest, TheHostIsASettingWithThePublicDefault) {
     EXPECT_TRUE(mb.bError);
     EXPECT_FALSE(mb.bUitkomstOnbekend);
 }
+
+TEST_F(MoneyBirdAPITest, ARedirectedStatementIsAFailureAndIsNotSentAgain) {
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        // The target would accept anything; it must never be asked.
+        server.setScript({FakeHttpServer::Answer{status, {{"Location", "/api/v2/123/elders.json"}}, ""},
+                          FakeHttpServer::Answer{201, {}, "{}"}});
+        const qsizetype before = server.requests().size();
+        MoneyBirdAPI mb = client();
+        mb.sAdministrationID = QStringLiteral("123");
+        mb.StatementLines = threeLines();
+        EXPECT_FALSE(mb.CreateBankStatement());
+        EXPECT_TRUE(mb.bError);
+        EXPECT_FALSE(mb.bUitkomstOnbekend);
+        EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("verwijst door (status %1)").arg(status)))
+            << mb.sErrorMessage.toStdString();
+        ASSERT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(server.requests().last().method, QByteArray("POST"));
+    }
+}
+
+TEST_F(MoneyBirdAPITest, EveryCharacterOfTheTextsArrivesInAValidJsonBody) {
+    const QString texts[] = {
+        QStringLiteral("start\u0001eind"),
+        QStringLiteral("regel\u2028scheiding\u2029alinea"),
+        QString(QChar(0)) + QStringLiteral("nul"),
+        QStringLiteral("\u001f\u0008\u000c\u000b\u007f"),
+        QStringLiteral("\"aanhaling\" \\ schuin / \n\r\t"),
+        QStringLiteral("€ é ü 😀 </script>"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        server.setScript({FakeHttpServer::Answer{201, {}, "{}"}});
+        MoneyBirdAPI mb = client();
+        mb.sAdministrationID = QStringLiteral("123");
+        mb.sFinancialAccountID = QStringLiteral("456");
+        mb.sAfschrReference = text;
+        mb.StatementLines = threeLines();
+        mb.StatementLines[1].sOmschr = text;
+        mb.StatementLines[1].sNaam = text;
+        mb.StatementLines[1].sTegrek = text;
+        ASSERT_TRUE(mb.CreateBankStatement());
+
+        // JSON allows no raw control character in a string (Qt's reader would let one pass), and the
+        // body has no whitespace between its tokens.
+        const QByteArray body = server.requests().last().body;
+        for (const char byte : body) EXPECT_GE(static_cast<unsigned char>(byte), 0x20) << body.toStdString();
+        QJsonParseError error;
+        const QJsonDocument sent = QJsonDocument::fromJson(body, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        const QJsonObject statement = sent[QStringLiteral("financial_statement")].toObject();
+        EXPECT_EQ(statement[QStringLiteral("reference")].toString(), text);
+        const QJsonObject line = statement[QStringLiteral("financial_mutations_attributes")][QStringLiteral("2")].toObject();
+        EXPECT_EQ(line[QStringLiteral("message")].toString(), text);
+        EXPECT_EQ(line[QStringLiteral("contra_account_name")].toString(), text);
+        EXPECT_EQ(line[QStringLiteral("contra_account_number")].toString(), text);
+    }
+}
+
+TEST_F(MoneyBirdAPITest, IdsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) {
+    struct Case {
+        const char* listing;
+        const char* id;     // listed id; "" when the listing is refused
+        bool accountsRead;  // the financial accounts of that id were asked for
+    };
+    const Case cases[] = {
+        {R"([{"id":1234567890123456789,"name":"N"}])", "1234567890123456789", true},
+        {R"([{"id":"1234567890123456789","name":"N"}])", "1234567890123456789", true},
+        {R"([{"id":"12345678901234567890","name":"N"}])", "12345678901234567890", false},
+        {R"([{"id":12345678901234567890,"name":"N"}])", "", false},
+        {R"([{"id":9223372036854775808,"name":"N"}])", "", false},
+        {R"([{"id":12.5,"name":"N"}])", "", false},
+        {R"([{"id":-4,"name":"N"}])", "", false},
+        {R"([{"id":true,"name":"N"}])", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing);
+        server.setScript({FakeHttpServer::Answer{200, {}, c.listing}, FakeHttpServer::Answer{200, {}, "[]"}});
+        const qsizetype before = server.requests().size();
+        MoneyBirdAPI mb = client();
+        mb.GetAdministrationIDs();
+        if (*c.id == 0) {
+            EXPECT_TRUE(mb.bError);
+            EXPECT_TRUE(mb.sErrorMessage.startsWith(QStringLiteral("Onleesbaar antwoord"))) << mb.sErrorMessage.toStdString();
+            EXPECT_TRUE(mb.dicIDs.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(mb.bError) << mb.sErrorMessage.toStdString();
+        ASSERT_EQ(mb.dicIDs.size(), 1);
+        EXPECT_EQ(mb.dicIDs.entries()[0].key, QString::fromLatin1(c.id));
+        mb.sAdministrationID = mb.dicIDs.entries()[0].key;
+        mb.GetFinancialAccounts();
+        EXPECT_EQ(mb.bError, !c.accountsRead);
+        ASSERT_EQ(server.requests().size(), before + (c.accountsRead ? 2 : 1));
+        if (c.accountsRead) {
+            EXPECT_EQ(server.requests().last().path, "/api/v2/" + QByteArray(c.id) + "/financial_accounts.json");
+        } else {
+            EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("1 tot 19 cijfers"))) << mb.sErrorMessage.toStdString();
+        }
+    }
+}

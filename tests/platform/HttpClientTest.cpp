@@ -141,32 +141,52 @@ TEST(HttpClientTest, TheBodyCapCutsOffLargerAnswers) {
     }
 }
 
-TEST(HttpClientTest, FollowsRedirectsOnThisComputerAndKeepsOrDropsTheBody) {
-    struct Case {
-        int status;
-        QByteArray method;
-        QByteArray methodAfter;
-        bool bodyKept;
-    };
-    const Case cases[] = {
-        {301, "GET", "GET", false},  {302, "POST", "GET", false}, {303, "PUT", "GET", false},
-        {307, "POST", "POST", true}, {308, "PUT", "PUT", true},   {301, "PUT", "PUT", true},
-    };
-    for (const auto& c : cases) {
+TEST(HttpClientTest, FollowsEveryKindOfRedirectOfAGetOnTheSameServer) {
+    for (int status : {301, 302, 303, 307, 308}) {
         FakeHttpServer server;
-        server.setScript({Answer{c.status, {{"Location", "/next?q=1"}}, "moved"}, Answer{200, {}, "arrived"}});
+        server.setScript({Answer{status, {{"Location", "/next?q=1"}}, "moved"}, Answer{200, {}, "arrived"}});
         HttpRequest request = get(server.url("/first"));
-        request.method = c.method;
-        request.body = c.method == "GET" ? QByteArray() : QByteArray("payload");
+        request.headers = {{"Authorization", "Bearer secret"}};
         const auto r = httpRequest(request);
-        ASSERT_TRUE(r.ok()) << c.status << ": " << show(r);
+        ASSERT_TRUE(r.ok()) << status << ": " << show(r);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(r.body, QByteArray("arrived"));
         EXPECT_EQ(r.finalUrl, server.url("/next?q=1"));
-        ASSERT_EQ(server.requests().size(), 2) << c.status;
+        ASSERT_EQ(server.requests().size(), 2) << status;
         EXPECT_EQ(server.requests()[1].path, QByteArray("/next?q=1"));
-        EXPECT_EQ(server.requests()[1].method, c.methodAfter) << c.status;
-        EXPECT_EQ(server.requests()[1].body, c.bodyKept ? QByteArray("payload") : QByteArray()) << c.status;
+        EXPECT_EQ(server.requests()[1].method, QByteArray("GET"));
+        EXPECT_EQ(server.requests()[1].header("Authorization"), QByteArray("Bearer secret"));
+    }
+}
+
+TEST(HttpClientTest, ARedirectOfARequestWithABodyIsAFailureAndNothingIsSentAgain) {
+    struct Case {
+        QByteArray method;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "{\"a\":1}", 301}, {"POST", "{\"a\":1}", 302}, {"POST", "{\"a\":1}", 303},
+        {"POST", "{\"a\":1}", 307}, {"POST", "{\"a\":1}", 308}, {"PUT", "x=1", 302},
+        {"PUT", "x=1", 307},          {"POST", "", 302},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method.toStdString() + " " + std::to_string(c.status));
+        FakeHttpServer server;
+        // Whatever the target would answer, it is never asked.
+        server.setScript({Answer{c.status, {{"Location", "/elsewhere"}}, "moved"}, Answer{201, {}, "created"}});
+        HttpRequest request = get(server.url("/create"));
+        request.method = c.method;
+        request.body = c.body;
+        const auto r = httpRequest(request);
+        EXPECT_EQ(r.error, HttpError::Redirected) << show(r);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_TRUE(r.reason.contains(QString::number(c.status))) << show(r);
+        EXPECT_TRUE(r.reason.contains(QLatin1String("not sent again"))) << show(r);
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests()[0].body, c.body);
     }
 }
 
@@ -194,22 +214,29 @@ TEST(HttpClientTest, RefusesRedirectsAwayFromHttpsOrThisComputer) {
     }
 }
 
-TEST(HttpClientTest, CredentialsDoNotFollowARedirectToAnotherServer) {
+TEST(HttpClientTest, ARedirectToAnotherSchemeHostOrPortIsNotFollowed) {
     FakeHttpServer other;
     other.answer("other");
-    FakeHttpServer server;
-    server.setScript({Answer{302, {{"Location", "/same"}}, ""},
-                      Answer{302, {{"Location", other.url("/elsewhere").toEncoded()}}, ""}});
-    HttpRequest request = get(server.url());
-    request.headers = {{"Authorization", "Bearer secret"}, {"X-Keep", "1"}};
-    const auto r = httpRequest(request);
-    ASSERT_TRUE(r.ok()) << show(r);
-    EXPECT_EQ(r.body, QByteArray("other"));
-    ASSERT_EQ(server.requests().size(), 2);
-    EXPECT_EQ(server.requests()[1].header("Authorization"), QByteArray("Bearer secret"));
-    ASSERT_EQ(other.requests().size(), 1);
-    EXPECT_FALSE(other.requests()[0].hasHeader("Authorization"));
-    EXPECT_EQ(other.requests()[0].header("X-Keep"), QByteArray("1"));
+    const QByteArray targets[] = {
+        other.url("/elsewhere").toEncoded(),                                                  // another port
+        "http://localhost:" + QByteArray::number(other.port()) + "/elsewhere",                // another host
+        "http://127.0.0.2:" + QByteArray::number(other.port()) + "/elsewhere",                // another host
+        "https://127.0.0.1:" + QByteArray::number(other.port()) + "/elsewhere",               // another scheme
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        FakeHttpServer server;
+        server.setScript({Answer{302, {{"Location", "/same"}}, ""}, Answer{302, {{"Location", target}}, ""}});
+        HttpRequest request = get(server.url());
+        request.headers = {{"Authorization", "Bearer secret"}};
+        const auto r = httpRequest(request);
+        EXPECT_EQ(r.error, HttpError::Redirected) << show(r);
+        EXPECT_EQ(r.status, 302);
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_TRUE(r.reason.contains(QLatin1String("another server"))) << show(r);
+        EXPECT_EQ(server.requests().size(), 2);
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
 }
 
 TEST(HttpClientTest, PlainHttpOnlyToThisComputer) {

@@ -217,13 +217,16 @@ TEST_F(ConnectedExportWindowTest, ASecondPressDuringTheSendPostsNothingMore) {
 
 TEST_F(ConnectedExportWindowTest, AFailedSendKeepsTheStatementNumberAndSaysWhy) {
     struct Case {
-        FakeHttpServer::Answer answer;
+        QList<FakeHttpServer::Answer> script;
         int lead;
         const char* reason;
     };
+    // A redirect whose target would answer as if all went well.
+    const FakeHttpServer::Answer moved{302, {{"Location", "/api/v2/elders"}}, ""};
     const Case cases[] = {
-        {json(422, R"({"error":"ongeldig"})"), 332, "Moneybird antwoordt met status 422: ongeldig"},
-        {json(0, ""), 490, "Moneybird gaf geen HTTP-status terug."},
+        {{json(422, R"({"error":"ongeldig"})")}, 332, "Moneybird antwoordt met status 422: ongeldig"},
+        {{json(0, "")}, 490, "Moneybird gaf geen HTTP-status terug."},
+        {{moved, json(200, "{}")}, 332, "Moneybird verwijst door (status 302); het verzoek is niet opnieuw verzonden."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lead);
@@ -234,7 +237,8 @@ TEST_F(ConnectedExportWindowTest, AFailedSendKeepsTheStatementNumberAndSaysWhy) 
             w->PBverbinden()->click();
             recorder.messages.clear();
         }
-        send(c.answer);
+        server.setScript(c.script);
+        w->PBverzenden()->click();
         EXPECT_EQ(messages(), QStringList{sTaalTeksten[c.lead] + u' ' + QString::fromUtf8(c.reason)});
         EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
         EXPECT_FALSE(w->isVisible());
