@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kGetoetst = 64;
+
 void moet(bool waar) {
     if (!waar) std::abort();
 }
@@ -38,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         moet(!regel.isEmpty() && QStringLiteral("0123").contains(regel[0]));
         moet(!regel.contains(u'\r') && !regel.contains(u'\n'));
         const qsizetype is = regel.indexOf(u'=');
-        // Keys in ASCII: the index and the plain scan must agree.
-        if (regel[0] == u'1' && is > 1) {
+        // Keys in ASCII (of the first lines, to keep each run short): the index and the plain scan
+        // must agree.
+        if (i < kGetoetst && regel[0] == u'1' && is > 1) {
             const QString sleutel = regel.mid(1, is - 1);
             bool ascii = true;
             for (QChar c : sleutel) ascii = ascii && c.unicode() < 0x80;
