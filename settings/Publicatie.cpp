@@ -158,7 +158,10 @@ QStringList Publicatie::doelen() const {
 QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
     *actief = staat.actief;
     if (!staat.actief) return {};
-    const QFileInfo fi(doel);
+    // A link keeps pointing where it did: the file it names is the one replaced.
+    const QFileInfo gegeven(doel);
+    const QFileInfo fi(gegeven.isSymLink() && !gegeven.canonicalFilePath().isEmpty() ? gegeven.canonicalFilePath()
+                                                                                     : doel);
     const QString wachtend =
         fi.absoluteDir().filePath(QStringLiteral(".%1.%2.pending")
                                       .arg(fi.fileName())

@@ -1012,3 +1012,14 @@ TEST_F(EndToEndTest, ARunOnASettingsFolderInUseIsRefused) {
     EXPECT_FALSE(QFile::exists(doel()));
     EXPECT_EQ(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kastrel.lock")});
 }
+
+// A target that is a link is written through it: the link stays and the file it names is the
+// statement.
+TEST_F(EndToEndTest, ATargetThatIsALinkStaysALink) {
+    const QString echt = doel("echt.sta");
+    ASSERT_TRUE(QFile(echt).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(echt, doel()));
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_TRUE(QFileInfo(doel()).isSymLink());
+    EXPECT_TRUE(inhoud(echt).contains(":28C:"));
+}
