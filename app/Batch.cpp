@@ -85,7 +85,7 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     return kGelukt;
 }
 
-int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
+int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* gelukt) {
     using namespace Conversie;
     sBatchErefcol = opdracht.erefcol;
     sBatchBankacc = opdracht.bankacc;
@@ -138,11 +138,11 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit) {
                                 "balance of the account could not be stored.")
                      .arg(sBankrekening));
 
-    QTextStream(stdout) << QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
-                               .arg(iAantalTransacties)
-                               .arg(sBankrekening.isEmpty() ? QStringLiteral("-") : sBankrekening,
-                                    QDir::toNativeSeparators(QFileInfo(opdracht.targetfile).absoluteFilePath()),
-                                    sBeginsaldo, sSaldo);
+    *gelukt = QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
+                   .arg(iAantalTransacties)
+                   .arg(sBankrekening.isEmpty() ? QStringLiteral("-") : sBankrekening,
+                        QDir::toNativeSeparators(QFileInfo(opdracht.targetfile).absoluteFilePath()),
+                        sBeginsaldo, sSaldo);
     return kGelukt;
 }
 

@@ -6,11 +6,13 @@
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "settings/CoreSettingsSource.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "settings/Publicatie.h"
 #include "settings/ReferenceData.h"
 #include "settings/SettingsDatabase.h"
 #include "writers/OutputTypes.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include <exception>
 
@@ -45,6 +48,38 @@ int (*vensterweg)(const QString& klantmap) = nullptr;
 }  // namespace
 
 void ZetVensterweg(int (*start)(const QString& klantmap)) { vensterweg = start; }
+
+int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
+    if (!platform::isWritableFolder(map)) {
+        host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
+                                      "be written to.")
+                           .arg(QDir::toNativeSeparators(map)));
+        return kInstellingen;
+    }
+    QString fout;
+    switch (slot.acquire(&fout)) {
+        case platform::FolderLock::Result::Held:
+            return kGelukt;
+        case platform::FolderLock::Result::Busy:
+            host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot "
+                                          "have more than one copy of this app running! De instellingenmap %1 is in "
+                                          "gebruik / The settings folder is in use.")
+                               .arg(QDir::toNativeSeparators(map)));
+            return kAlGestart;
+        case platform::FolderLock::Result::Failed:
+            break;
+    }
+    host().message(QStringLiteral("De instellingenmap %1 kan niet worden vergrendeld (%2) / The settings folder cannot "
+                                  "be locked.")
+                       .arg(QDir::toNativeSeparators(map), fout));
+    return kInstellingen;
+}
+
+void VoltooiVorigeRun() {
+    QStringList fouten;
+    if (!Conversie::VoltooiPublicaties(&fouten))
+        for (const QString& f : fouten) host().message(f);
+}
 
 bool StartInstellingen(const QString& map, const QString& klantmap) {
     // A folder that exists keeps its rights: one this program may not write into is named, not chmodded.
@@ -154,19 +189,35 @@ int Start(const QStringList& arguments) {
                      .arg(QDir::toNativeSeparators(map)));
         return kInstellingen;
     }
+    // One run at a time on a settings folder, from before its database is opened to the end.
+    platform::FolderLock slot(map);
+    if (const int fout = NeemInstellingenmap(slot, map); fout != kGelukt) return fout;
     // The settings writes of the run (database, definitions, statement numbers, accounts) are one
     // transaction, committed here at the end.
     Conversie::InstellingenSessie sessie;
     if (!StartInstellingen(map, QString())) return kInstellingen;
+    VoltooiVorigeRun();
 
-    int afloop = CommandlineExecute(opdracht, uit);
+    // The statement is written under a pending name, the settings that know it are committed, and
+    // only then does it take its name and is it reported.
+    Conversie::Publicatie publicatie;
+    QString gelukt;
+    int afloop = CommandlineExecute(opdracht, uit, &gelukt);
+    if (afloop != kGelukt) publicatie.verwerp();
 
     QString fout;
+    QStringList fouten;
     if (!sessie.sluit(&fout)) {
+        publicatie.verwerp();
         uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1 / The settings of "
                                 "this conversion could not be stored: %2")
                      .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
         if (afloop == kGelukt) afloop = kInstellingen;
+    } else if (!publicatie.publiceer(&fouten)) {
+        for (const QString& f : fouten) uit.line(f);
+        if (afloop == kGelukt) afloop = kSchrijvenMislukt;
+    } else if (afloop == kGelukt) {
+        QTextStream(stdout) << gelukt;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
     return afloop;

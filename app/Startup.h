@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+namespace platform {
+class FolderLock;
+}
+
 namespace Kastrel {
 
 // Exit codes of the program.
@@ -31,6 +35,14 @@ bool OpentVenster(const QStringList& arguments);
 // Program name and version, the core's settings source, and the BIC and currency tables. False
 // after a message when one of the program's databases is missing, unreadable or damaged.
 bool LaadReferentiegegevens();
+
+// Takes the lock of the settings folder for the run, before its database is opened. kGelukt when
+// held; otherwise, after a message naming the folder, kAlGestart (another copy works on it) or
+// kInstellingen (it cannot be written into).
+int NeemInstellingenmap(platform::FolderLock& slot, const QString& map);
+
+// Finishes what the last run on the settings folder left pending; a message per file it could not.
+void VoltooiVorigeRun();
 
 // The settings of a settings folder (for a client folder `klantmap` is that folder): the one-time
 // backup, the settings file, the database key and tables, the upgrade, the language code and the

@@ -4,6 +4,7 @@
 #include "core/Host.h"
 #include "import/LeesBankbestand.h"
 #include "platform/DarkMode.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsFolder.h"
@@ -59,8 +60,12 @@ int StartVenster(const QString& klantmap) {
             return kInstellingen;
         }
     }
+    // Held while the window is open: a batch run on the same settings folder is refused meanwhile.
+    platform::FolderLock slot(map);
+    if (const int fout = NeemInstellingenmap(slot, map); fout != kGelukt) return fout;
     Conversie::fInstellingenMap = map;
     if (!StartInstellingen(map, Conversie::sKlantmap)) return kInstellingen;
+    VoltooiVorigeRun();
 
     QApplication::setQuitOnLastWindowClosed(true);
     Hoofdscherm* venster = Hoofdscherm::ImplicitInstance();

@@ -9,7 +9,8 @@ class QLockFile;
 namespace platform {
 
 // The guard that lets one copy of the program run at a time: a lock file "Kastrel.lock" in the
-// user's runtime folder, taken without waiting and released when the guard goes.
+// user's runtime folder (or, without one, in the per-user data folder), taken without waiting and
+// released when the guard goes.
 class SingleInstance {
 public:
     SingleInstance();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringConverter>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -124,16 +125,29 @@ QChar sectieVanKop(const QString& regel) {
 
 }  // namespace
 
+QString sINItekst(const QByteArray& bytes) {
+    const auto utf16 = [&](QStringConverter::Encoding e) {
+        QStringDecoder decoder(e);
+        return QString(decoder(QByteArrayView(bytes).sliced(2)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE")) return utf16(QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF")) return utf16(QStringConverter::Utf16BE);
+    return QString::fromUtf8(bytes);
+}
+
 bool INIladen(const QString& sPad) {
     QFile f(QDir::fromNativeSeparators(sPad));
     if (!f.open(QIODevice::ReadOnly)) return true;
-    QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return true;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    return INIladenUitBytes(bytes, sPad);
+}
 
+bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad) {
     QChar sectie = u'0';
     QStringList regels;
-    for (const QString& regel : splitsRegels(QString::fromUtf8(bytes))) {
+    for (const QString& regel : splitsRegels(sINItekst(bytes))) {
         const QChar kop = sectieVanKop(regel);
         if (kop.isNull())
             regels << sectie + regel;
@@ -202,12 +216,17 @@ bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bo
     return true;
 }
 
-bool INIbewaren(const QString& fBestand, QString* fout) {
+QByteArray INIinhoud() {
     QByteArray tekst = QByteArrayLiteral("[Algemeen]\r\n");
     for (int i = 0; i <= iINIlaatsteRegel; ++i) {
         const QString& regel = sINIregels[i];
         if (regel.startsWith(u'1')) tekst += QStringView(regel).mid(1).toUtf8() + "\r\n";
     }
+    return tekst;
+}
+
+bool INIbewaren(const QString& fBestand, QString* fout) {
+    const QByteArray tekst = INIinhoud();
 
     QSaveFile f(fBestand);
     QString reden;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The settings file "kastrel.ini", held as a whole in Conversie::sINIregels (lines 0 to
@@ -11,10 +12,15 @@
 // changed through these functions (or Conversie::ResetState).
 namespace Conversie {
 
-// Loads the file at the native path sPad (UTF-8, a BOM is skipped; CR LF, LF or CR line ends). A file
-// that is missing or cannot be read changes nothing. False, after one message, when the file has
-// more lines than the table holds: the lines that fit are loaded.
+// Loads the file at the native path sPad (UTF-8, or UTF-16 LE/BE after its byte-order mark; CR LF, LF
+// or CR line ends). A file that is missing or cannot be read changes nothing. False, after one
+// message, when the file has more lines than the table holds: the lines that fit are loaded.
 bool INIladen(const QString& sPad);
+// The same for the bytes of a settings file; sPad names it in the message.
+bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad);
+// The text of a settings file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides;
+// without one the bytes are UTF-8.
+QString sINItekst(const QByteArray& bytes);
 
 // The value of a key, "" when absent.
 QString sINIlees(const QString& sSleutel, int iSectie);
@@ -26,6 +32,9 @@ QString sINIsleutels(int iSectie);
 // line is marked deleted instead (an absent key is left as it is). False, after one message naming
 // the key, when an append does not fit in the table.
 bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bool bVerwijder);
+
+// "[Algemeen]" and the section-1 lines as INIbewaren writes them.
+QByteArray INIinhoud();
 
 // Writes "[Algemeen]" and the section-1 lines (UTF-8, CR LF) to fBestand, replacing it only once the
 // whole file is written. On failure the earlier file stays as it was and fout gets the reason.

@@ -2,9 +2,11 @@
 
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "settings/Publicatie.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -18,6 +20,9 @@ QByteArray sDatabaseSleutel;
 namespace {
 
 constexpr int kSleutelBytes = 32;
+// SQLite's result codes for an aborted and a full database.
+constexpr int kSqlAfgebroken = 4;
+constexpr int kSqlVol = 13;
 
 qint64 iVerbindingen = 0;
 
@@ -28,15 +33,25 @@ struct Sessie {
 };
 Sessie sessie;
 
-// Commits the session's transaction and closes its connection.
+// Commits the session's transaction, with the record of the pending statement files, and closes its
+// connection. A failed commit is rolled back.
 bool sluitSessieDatabase(QString* fout) {
     if (!sessie.db) return true;
     bool gelukt = true;
     try {
+        if (bHeeftWachtend()) NoteerWachtend(sessie.db);
+        if (!bStapGaatDoor(PublicatieStap::VoorCommit))
+            throw SqlError(kSqlAfgebroken, QStringLiteral("stopped before the commit"));
+        if (!bStapGaatDoor(PublicatieStap::Commit)) throw SqlError(kSqlVol, QStringLiteral("database or disk is full"));
         sessie.db.exec("COMMIT;");
     } catch (const SqlError& e) {
         gelukt = false;
         if (fout) *fout = QString::fromUtf8(e.what());
+        try {
+            sessie.db.exec("ROLLBACK;");
+        } catch (const SqlError&) {
+            // A transaction that failed this way is already rolled back.
+        }
     }
     sessie.db = SqlDb();
     sessie.pad.clear();
@@ -61,6 +76,8 @@ const Tabel kTabellen[] = {
 };
 
 constexpr auto kAlleenEigenaar = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto kAndereRechten = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void resetDatabase() {
     fDatabase.clear();
@@ -109,6 +126,23 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
                                           "De instellingen in %3 worden niet gebruikt en niet gewijzigd. / The key of "
                                           "the settings database cannot be read; the settings are left as they are.")
                                .arg(QDir::toNativeSeparators(sleutelPad), fout, QDir::toNativeSeparators(fDatabase)));
+            return false;
+        }
+        if (QFile::permissions(sleutelPad) & kAndereRechten) {
+            host().message(QStringLiteral("Let op: de sleutel %1 was ook voor anderen toegankelijk; hij is nu alleen "
+                                          "voor u leesbaar. / Warning: the key was accessible to others; it is now "
+                                          "readable by you alone.")
+                               .arg(QDir::toNativeSeparators(sleutelPad)));
+            QFile::setPermissions(sleutelPad, kAlleenEigenaar);
+        }
+        // The key proves that a database was made: one that is gone or empty is not made anew.
+        if (QFileInfo(fDatabase).size() == 0) {
+            host().message(QStringLiteral("De instellingendatabase %1 ontbreekt of is leeg, terwijl haar sleutel %2 "
+                                          "bestaat: de opgeslagen rekeningen en saldi zijn er niet. Er wordt niets "
+                                          "aangemaakt; verwijder %2 om opnieuw te beginnen. / The settings database is "
+                                          "missing or empty although its key exists; remove the key to start afresh.")
+                               .arg(QDir::toNativeSeparators(fDatabase), QDir::toNativeSeparators(sleutelPad)));
+            sDatabaseSleutel.clear();
             return false;
         }
         return true;
@@ -163,6 +197,12 @@ InstellingenSessie::~InstellingenSessie() { sluit(); }
 
 bool InstellingenSessie::sluit(QString* fout) {
     if (!sessie.actief) return true;
+    // Pending statement files are recorded in the session's transaction, also when nothing else
+    // used the database.
+    if (bHeeftWachtend() && !sessie.db && !OpenDatabase(fout)) {
+        sessie.actief = false;
+        return false;
+    }
     sessie.actief = false;
     return sluitSessieDatabase(fout);
 }
@@ -174,11 +214,24 @@ bool MaakDatabase() {
     QString fout;
     if (!QFile::exists(fDatabase)) {
         SqlDb nieuw = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::Create, &fout);
+        // The tables are made and committed at once: beside its key the file is never left empty.
+        try {
+            if (nieuw) {
+                SqlTransaction transactie(nieuw);
+                for (const Tabel& t : kTabellen) nieuw.exec(t.aanmaak);
+                transactie.commit();
+            }
+        } catch (const SqlError& e) {
+            fout = QString::fromUtf8(e.what());
+            nieuw = SqlDb();
+        }
         if (!nieuw) {
+            QFile::remove(fDatabase);
             host().message(QStringLiteral("Fout met aanmaken database. Fout : ") + fout +
                            QStringLiteral(" / The settings database cannot be made."));
             return false;
         }
+        nieuw = SqlDb();
         QFile::setPermissions(fDatabase, kAlleenEigenaar);
     }
 

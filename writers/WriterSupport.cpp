@@ -6,6 +6,8 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "platform/FileSync.h"
+#include "settings/Publicatie.h"
 
 namespace Exportformaten {
 
@@ -77,19 +79,45 @@ void controleerAantal(int n) {
                           QStringLiteral("number of transactions %1 does not fit the table").arg(n));
 }
 
-Uitvoerbestand::Uitvoerbestand(const QString& pad) : f_(pad) {
+Uitvoerbestand::Uitvoerbestand(const QString& pad) : doel_(pad), f_(pad) {
     buffer_.reserve(kBlok + 4096);
+}
+
+Uitvoerbestand::~Uitvoerbestand() {
+    if (!wachtend_.isEmpty() && !klaar_) {
+        w_.close();
+        Conversie::WachtendWeg(wachtend_);
+    }
 }
 
 void Uitvoerbestand::open() {
     // A device or pipe would be replaced by a regular file when the temporary file is renamed.
-    const QFileInfo doel(f_.fileName());
+    const QFileInfo doel(doel_);
     if (doel.exists() && !doel.isFile() && !doel.isDir())
         throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file")
-                              .arg(QDir::toNativeSeparators(f_.fileName())),
+                              .arg(QDir::toNativeSeparators(doel_)),
                           int(QFileDevice::OpenError)};
-    // Unbuffered: the bytes are gathered here already, and every write then reports its own failure.
-    if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw bestandsfout();
+    bool publicatie = false;
+    QString fout;
+    wachtend_ = Conversie::sWachtendPad(doel_, &fout, &publicatie);
+    if (!publicatie) {
+        // Unbuffered: the bytes are gathered here already, and every write then reports its own failure.
+        if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw bestandsfout();
+        return;
+    }
+    if (wachtend_.isEmpty()) throw Schrijffout{fout, int(QFileDevice::OpenError)};
+    // The rename at publication must not fail where a direct write would have been refused.
+    if (doel.isDir())
+        throw Schrijffout{QStringLiteral("Is een map / is a folder (%1)").arg(QDir::toNativeSeparators(doel_)),
+                          int(QFileDevice::OpenError)};
+    if (doel.exists() && !doel.isWritable())
+        throw Schrijffout{QStringLiteral("Het bestaande bestand is niet schrijfbaar / the existing file is not "
+                                         "writable (%1)")
+                              .arg(QDir::toNativeSeparators(doel_)),
+                          int(QFileDevice::OpenError)};
+    w_.setFileName(wachtend_);
+    if (!w_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) throw bestandsfout();
+    if (doel.exists()) w_.setPermissions(doel.permissions());
 }
 
 void Uitvoerbestand::schrijf(QByteArrayView blok) {
@@ -99,6 +127,14 @@ void Uitvoerbestand::schrijf(QByteArrayView blok) {
 
 void Uitvoerbestand::sluit() {
     leeg();
+    if (!wachtend_.isEmpty()) {
+        if (!w_.flush() || !platform::syncDescriptor(int(w_.handle()))) throw bestandsfout();
+        w_.close();
+        if (w_.error() != QFileDevice::NoError) throw bestandsfout();
+        klaar_ = true;
+        Conversie::WachtendKlaar(wachtend_);
+        return;
+    }
     // A failed flush must not reach commit(), which would then put the short file in place.
     if (!f_.flush() || !f_.commit()) throw bestandsfout();
 }
@@ -112,19 +148,21 @@ void Uitvoerbestand::leeg() {
 void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
     // A short write (a disk that fills up) sets no error; writing the rest gives the system's reason.
     for (qsizetype gedaan = 0; gedaan < blok.size();) {
-        const qint64 n = f_.write(blok.data() + gedaan, blok.size() - gedaan);
+        const qint64 n = wachtend_.isEmpty() ? f_.write(blok.data() + gedaan, blok.size() - gedaan)
+                                             : w_.write(blok.data() + gedaan, blok.size() - gedaan);
         if (n <= 0) throw bestandsfout();
         gedaan += qsizetype(n);
     }
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {
-    const QString waar = QStringLiteral(" (") + QDir::toNativeSeparators(f_.fileName()) + u')';
+    const QString waar = QStringLiteral(" (") + QDir::toNativeSeparators(doel_) + u')';
+    const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
     // A short write (a full disk, a size limit) can leave the device without an error of its own.
-    if (f_.error() == QFileDevice::NoError)
+    if (f.error() == QFileDevice::NoError)
         return {QStringLiteral("Niet alles kon worden geschreven / not everything could be written") + waar,
                 int(QFileDevice::WriteError)};
-    return {f_.errorString() + waar, int(f_.error())};
+    return {f.errorString() + waar, int(f.error())};
 }
 
 void voegUtf8Toe(QByteArray& uit, QStringView tekst) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <optional>
@@ -33,10 +34,15 @@ qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
 void controleerAantal(int n);
 
 // One output file, written through a temporary file that replaces the target only when sluit()
-// succeeds; dropped unfinished, it leaves an earlier file of that name as it was.
+// succeeds; dropped unfinished, it leaves an earlier file of that name as it was. During a
+// publication (settings/Publicatie.h) the complete, synced file waits under its pending name until
+// the run's settings are committed.
 class Uitvoerbestand {
   public:
     explicit Uitvoerbestand(const QString& pad);
+    ~Uitvoerbestand();
+    Uitvoerbestand(const Uitvoerbestand&) = delete;
+    Uitvoerbestand& operator=(const Uitvoerbestand&) = delete;
 
     // The failures below throw Schrijffout.
     void open();
@@ -56,7 +62,11 @@ class Uitvoerbestand {
     void schrijfAlles(QByteArrayView blok);
     Schrijffout bestandsfout() const;
 
+    QString doel_;
+    QString wachtend_;  // the pending file of a publication, "" otherwise
+    bool klaar_ = false;
     QSaveFile f_;
+    QFile w_;
     QByteArray buffer_;
 };
 

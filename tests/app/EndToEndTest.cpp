@@ -1,6 +1,7 @@
 // The real program, run the way a bookkeeper's script runs it: one bank file in, one statement out,
 // in a settings folder of the test's own.
 #include "core/Conversie.h"
+#include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
 #include "settings/BankAccDetails.h"
 #include "settings/SettingsDatabase.h"
@@ -14,9 +15,11 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QStringConverter>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -974,4 +977,229 @@ TEST_F(EndToEndTest, ATextFileNamedXlsIsReported) {
     EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestand is geen xls bestand / File is not a xls file."))) << a.fout.toStdString();
     EXPECT_TRUE(a.fout.contains(QStringLiteral("Bestandsnaam / file name.     : ing.xls"))) << a.fout.toStdString();
     EXPECT_FALSE(QFile::exists(doel()));
+}
+
+namespace {
+
+// The statement numbers (:28C:) of an MT940 file; none when there is no file.
+QList<int> nummers(const QByteArray& mt940) {
+    QList<int> uit;
+    for (const QByteArray& regel : mt940.split('\n'))
+        if (regel.startsWith(":28C:")) uit << regel.mid(5).trimmed().split('/').first().toInt();
+    return uit;
+}
+
+// What a run leaves pending anywhere below a folder.
+QStringList wachtend(const QString& map) {
+    QStringList uit;
+    for (const QFileInfo& f : QDir(map).entryInfoList(QDir::Files | QDir::Hidden))
+        if (f.fileName().endsWith(QStringLiteral(".pending"))) uit << f.fileName();
+    return uit;
+}
+
+}  // namespace
+
+// A run that fails or dies at any step of publishing leaves either no statement (and its number is
+// handed out again) or, once the next run has started, the statement whose number the settings
+// already moved past: never a statement whose number the next run writes again.
+TEST_F(EndToEndTest, APublishStepThatFailsOrDiesNeverPublishesANumberTwice) {
+    struct Geval {
+        const char* storing;
+        int exitCode;  // -1: killed
+        bool gepubliceerd;  // the statement stands once the next run has started
+    };
+    const Geval gevallen[] = {
+        {"voor-commit:faal", 6, false},
+        {"voor-commit:stop", -1, false},
+        {"commit:faal", 6, false},
+        {"voor-hernoemen:stop", -1, true},
+        {"voor-hernoemen:faal", 4, true},
+    };
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.storing);
+        QDir(instellingen()).removeRecursively();
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("43")));
+        QFile oud(doel());
+        ASSERT_TRUE(oud.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oud.write("het vorige afschrift\r\n");
+        oud.close();
+
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QString::fromUtf8(g.storing));
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_FALSE(a.uit.contains(QStringLiteral("geschreven naar"))) << a.uit.toStdString();
+        EXPECT_EQ(inhoud(doel()), QByteArray("het vorige afschrift\r\n")) << "published before the settings knew it";
+        if (g.exitCode == 6) {
+            EXPECT_TRUE(a.fout.contains(QStringLiteral("konden niet worden bewaard"))) << a.fout.toStdString();
+            EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+        }
+
+        // The next start finishes or removes what the run left, and then converts as usual.
+        programma = QStringLiteral(KASTREL_EXE);
+        const QString volgende = doel("volgende.sta");
+        const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), volgende));
+        ASSERT_EQ(b.exitCode, 0) << b.fout.toStdString();
+        EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"))));
+        if (g.gepubliceerd) {
+            EXPECT_EQ(nummers(inhoud(doel())), QList<int>{43});
+            EXPECT_EQ(nummers(inhoud(volgende)), QList<int>{44});
+        } else {
+            EXPECT_EQ(inhoud(doel()), QByteArray("het vorige afschrift\r\n"));
+            EXPECT_EQ(nummers(inhoud(volgende)), QList<int>{43});
+        }
+        QFile::remove(volgende);
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+    }
+}
+
+// Eight runs at once on one settings folder, each with a runtime folder of its own (a scheduled job
+// beside a desktop session): every run either publishes a number no other run has, or is refused
+// naming the folder and leaves nothing.
+TEST_F(EndToEndTest, RunsAtOnceOnOneSettingsFolderPublishDistinctNumbers) {
+    openInstellingen();
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("1")));
+    constexpr int kRuns = 8;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const QString rt = werk.filePath(QStringLiteral("run%1").arg(i));
+        ASSERT_TRUE(QDir().mkpath(rt));
+        QFile::setPermissions(rt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), rt);
+        env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
+        env.remove(QStringLiteral("KASTREL_RESOURCES_DIR"));
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        runs.push_back(std::move(p));
+    }
+    for (int i = 0; i < kRuns; ++i)
+        runs[i]->start(programma, {QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2")
+                                                             .arg(fixture("ing-nl.csv"),
+                                                                  werk.filePath(QStringLiteral("a%1.sta").arg(i)))});
+    QList<int> gezien;
+    int gelukt = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(runs[i]->waitForFinished(120000));
+        const QString fout = QString::fromUtf8(runs[i]->readAllStandardError());
+        const QString pad = werk.filePath(QStringLiteral("a%1.sta").arg(i));
+        ASSERT_EQ(runs[i]->exitStatus(), QProcess::NormalExit);
+        if (runs[i]->exitCode() == 5) {
+            EXPECT_TRUE(fout.contains(QDir::toNativeSeparators(instellingen()))) << fout.toStdString();
+            EXPECT_FALSE(QFile::exists(pad));
+            continue;
+        }
+        ASSERT_EQ(runs[i]->exitCode(), 0) << fout.toStdString();
+        ++gelukt;
+        const QList<int> n = nummers(inhoud(pad));
+        ASSERT_EQ(n.size(), 1);
+        EXPECT_FALSE(gezien.contains(n[0])) << "number " << n[0] << " published twice";
+        gezien << n[0];
+    }
+    EXPECT_GE(gelukt, 1);
+    EXPECT_TRUE(wachtend(werk.path()).isEmpty());
+    EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::number(1 + gelukt));
+}
+
+// The key proves that a database was made: a database that is gone or empty is not made anew
+// (the stored accounts would be lost without a word).
+TEST_F(EndToEndTest, AMissingOrEmptyDatabaseBesideItsKeyStopsTheStart) {
+    for (const bool leeg : {false, true}) {
+        SCOPED_TRACE(leeg ? "empty" : "missing");
+        QDir(instellingen()).removeRecursively();
+        ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+        QFile::remove(doel());
+        const QString db = QDir(instellingen()).filePath(QStringLiteral("main.sqlite"));
+        ASSERT_TRUE(QFile::remove(db));
+        if (leeg) {
+            QFile f(db);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(db))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(QDir(instellingen()).filePath(QStringLiteral("main.key")))))
+            << a.fout.toStdString();
+        EXPECT_EQ(QFile::exists(db), leeg);
+        EXPECT_EQ(inhoud(db), QByteArray());
+        EXPECT_FALSE(QFile::exists(doel()));
+    }
+}
+
+// A key that others may read or write is named once and made the user's alone.
+TEST_F(EndToEndTest, AKeyOthersCanReachIsNamedAndMadePrivate) {
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const QString sleutel = QDir(instellingen()).filePath(QStringLiteral("main.key"));
+    for (const int recht : {0644, 0620, 0600}) {
+        SCOPED_TRACE(recht);
+        ASSERT_EQ(::chmod(QFile::encodeName(sleutel).constData(), mode_t(recht)), 0);
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(QDir::toNativeSeparators(sleutel)), recht == 0600 ? 0 : 1) << a.fout.toStdString();
+        EXPECT_EQ(modus(sleutel), 0600);
+    }
+}
+
+// A settings file saved with a byte-order mark (as Windows editors may) is read in its encoding and
+// written back as UTF-8; the one-time backup is the file as it was.
+TEST_F(EndToEndTest, ASettingsFileWithAByteOrderMarkIsReadInItsEncoding) {
+    const QString tekst = QStringLiteral("[Algemeen]\r\nMT940SOORT=91\r\nBRONDIR=C:\\Bankzaken\\Café\r\n");
+    const auto utf16 = [&](QStringConverter::Encoding e) {
+        QStringEncoder encoder(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder(tekst));
+    };
+    const struct {
+        const char* naam;
+        QByteArray bytes;
+    } gevallen[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + tekst.toUtf8()},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE)},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE)},
+    };
+    const QString ini = QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"));
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        schrijfIni(g.bytes);
+        const Afloop a = converteer("ing-nl.csv");
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(inhoud(doel()).startsWith("OFXHEADER:100")) << inhoud(doel()).left(40).toStdString();
+        const QByteArray na = inhoud(ini);
+        EXPECT_TRUE(na.startsWith("[Algemeen]\r\n")) << na.left(40).toHex().toStdString();
+        EXPECT_TRUE(na.contains("\r\nMT940SOORT=91\r\n"));
+        EXPECT_TRUE(na.contains(QStringLiteral("\r\nBRONDIR=C:\\Bankzaken\\Café\r\n").toUtf8()));
+        EXPECT_EQ(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.old"))), g.bytes);
+    }
+}
+
+// The lock of the settings folder is taken before anything in it is opened or made, and a run that
+// finds it taken (by a copy with another runtime folder) is refused naming the folder.
+TEST_F(EndToEndTest, ARunOnASettingsFolderInUseIsRefused) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    platform::FolderLock slot(instellingen());
+    ASSERT_EQ(slot.acquire(), platform::FolderLock::Result::Held);
+    const Afloop a = converteer("ing-nl.csv");
+    EXPECT_EQ(a.exitCode, 5) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(instellingen()))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
+    EXPECT_EQ(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kastrel.lock")});
+}
+
+// A target that is a link is written through it: the link stays and the file it names is the
+// statement.
+TEST_F(EndToEndTest, ATargetThatIsALinkStaysALink) {
+    const QString echt = doel("echt.sta");
+    ASSERT_TRUE(QFile(echt).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(echt, doel()));
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    EXPECT_TRUE(QFileInfo(doel()).isSymLink());
+    EXPECT_TRUE(inhoud(echt).contains(":28C:"));
 }

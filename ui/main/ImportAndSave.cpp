@@ -14,6 +14,8 @@
 #include "platform/TextEditor.h"
 #include "settings/IniFile.h"
 #include "settings/OptionSettings.h"
+#include "settings/Publicatie.h"
+#include "settings/SettingsDatabase.h"
 #include "settings/SettingsFolder.h"
 #include "settings/StatementNumber.h"
 #include "ui/main/FileDialogs.h"
@@ -153,10 +155,17 @@ void OpslaanAls(Hoofdscherm& venster) {
     ZetSchrijfSaldi(begin, eind);
 
     ErrorLog::StartLog();
+    // As in batch mode: the file waits under a pending name until the settings that know it (its
+    // statement number, the account) are committed, and only then takes its name.
+    InstellingenSessie sessie;
+    Publicatie publicatie;
     const bool geschreven = SchrijfExport(pad);
     ToonFoutlog();
     // Nothing of a file that was not written is remembered: not the account, not the settings.
-    if (!geschreven) return;
+    if (!geschreven) {
+        publicatie.verwerp();
+        return;
+    }
 
     // Without a closing balance the file ends at the opening balance plus the total.
     if (!RekeningNaSchrijven(opties, eind.value_or(begin + iCentenUitTotaal(dTotaal))).ADDBank())
@@ -164,8 +173,22 @@ void OpslaanAls(Hoofdscherm& venster) {
                                       "balance of account %1 could not be stored.")
                            .arg(sBankrekening));
 
-    platform::makePrivateFolder(platform::settingsFolder());
     QString fout;
+    if (!sessie.sluit(&fout)) {
+        publicatie.verwerp();
+        host().message(QStringLiteral("De instellingen konden niet worden bewaard in %1; het afschrift is niet "
+                                      "geschreven. / The settings could not be stored; the statement was not "
+                                      "written.\n%2")
+                           .arg(QDir::toNativeSeparators(fDatabase), fout));
+        return;
+    }
+    QStringList fouten;
+    if (!publicatie.publiceer(&fouten)) {
+        host().message(fouten.join(u'\n'));
+        return;
+    }
+
+    platform::makePrivateFolder(platform::settingsFolder());
     if (!INIbewaren(sInstellingenBestand(), &fout)) {
         host().message(
             QStringLiteral("De instellingen konden niet worden bewaard / The settings could not be saved:\n") + fout);

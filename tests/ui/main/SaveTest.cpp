@@ -2,11 +2,15 @@
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 #include "settings/OptionSettings.h"
+#include "settings/Publicatie.h"
 #include "tests/support/Judges.h"
 #include "tests/ui/main/ImportSaveFixture.h"
 
 #include <QFileInfo>
 #include <QTest>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -321,3 +325,87 @@ TEST_F(ImportSaveTest, TheCamtTypesOfferOnlyAnXmlFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the save's publishing steps saw: whether the target held the new statement at each step.
+struct Stappen {
+    QString doel;
+    std::optional<Conversie::PublicatieStap> faal;
+    QList<std::pair<Conversie::PublicatieStap, bool>> gezien;
+};
+Stappen* stappen = nullptr;
+
+bool zieStap(Conversie::PublicatieStap stap) {
+    QFile f(stappen->doel);
+    stappen->gezien.append({stap, f.open(QIODevice::ReadOnly) && f.readAll().contains(":28C:")});
+    return stappen->faal != stap;
+}
+
+}  // namespace
+
+// The window's save publishes as a batch run does: the statement takes its name only after the
+// settings that know it are committed. A failed commit leaves the earlier file and the account as
+// they were; a failed rename leaves the file pending until the next start puts it in place.
+TEST_F(ImportSaveTest, TheSaveTakesItsNameOnlyAfterTheSettingsAreCommitted) {
+    using Conversie::PublicatieStap;
+    const struct {
+        const char* naam;
+        std::optional<PublicatieStap> faal;
+        bool opZijnPlaats;  // right after the save
+    } gevallen[] = {
+        {"failed commit", PublicatieStap::Commit, false},
+        {"failed rename", PublicatieStap::VoorHernoemen, false},
+        {"no fault", std::nullopt, true},
+    };
+    const QString uit = dir.path(QStringLiteral("afschrift.sta"));
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        storeAccount("NL02RABO0123456789", 1000.0, "N", "231231");
+        open("rabo-begin.csv");
+        dir.write(QStringLiteral("afschrift.sta"), "vorig afschrift");
+        Stappen s{uit, g.faal, {}};
+        stappen = &s;
+        Conversie::ZetPublicatieStoring(&zieStap);
+        recorder.messages.clear();
+        editor.calls.clear();
+        dialogs.saveAnswers.push_back(uit);
+        window().ButOpslaanAls()->click();
+        Conversie::ZetPublicatieStoring(nullptr);
+        stappen = nullptr;
+
+        ASSERT_GE(s.gezien.size(), 2);
+        EXPECT_EQ(s.gezien[0], std::make_pair(PublicatieStap::VoorCommit, false));
+        EXPECT_EQ(s.gezien[1], std::make_pair(PublicatieStap::Commit, false));
+        const QDir map(dir.root());
+        const QStringList wachtend = map.entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
+        QFile f(uit);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains(":28C:"), g.opZijnPlaats);
+        EXPECT_EQ(stored("NL02RABO0123456789").Saldo, g.faal == PublicatieStap::Commit ? 1000.0 : 1250.50);
+        if (g.opZijnPlaats) {
+            EXPECT_TRUE(wachtend.isEmpty()) << wachtend.join(u' ').toStdString();
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].contains(QDir::toNativeSeparators(g.faal == PublicatieStap::Commit
+                                                                        ? Conversie::fDatabase
+                                                                        : uit)))
+            << messages()[0].toStdString();
+        EXPECT_TRUE(editor.calls.isEmpty());
+        EXPECT_TRUE(iniOnDisk(dir.root()).isEmpty()) << "the settings file was written";
+        if (g.faal == PublicatieStap::Commit) {
+            EXPECT_TRUE(wachtend.isEmpty()) << wachtend.join(u' ').toStdString();
+            continue;
+        }
+        // Committed but not renamed: the next start puts it in place.
+        EXPECT_EQ(wachtend.size(), 1) << wachtend.join(u' ').toStdString();
+        QStringList fouten;
+        EXPECT_TRUE(Conversie::VoltooiPublicaties(&fouten)) << fouten.join(u'\n').toStdString();
+        QFile na(uit);
+        ASSERT_TRUE(na.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(na.readAll().contains(":28C:"));
+        EXPECT_TRUE(map.entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
