@@ -133,7 +133,27 @@ int iLeesRegels(const QString& bestand) {
     }
     QFile file(bestand);
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+    if (!file.open(QIODevice::ReadOnly)) {
+        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + bestand);
+        bLeesFout = true;
+        return 0;
+    }
+    // The size of a regular file is known before reading; a pipe is read up to the limit.
+    if (!file.isSequential()) {
+        if (file.size() <= kMaxInvoerBytes) bytes = file.readAll();
+    } else {
+        char blok[1 << 16];
+        qint64 gelezen;
+        while (bytes.size() <= kMaxInvoerBytes && (gelezen = file.read(blok, sizeof blok)) > 0)
+            bytes.append(blok, gelezen);
+    }
+    if (file.size() > kMaxInvoerBytes || bytes.size() > kMaxInvoerBytes) {
+        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) +
+                       QStringLiteral("\n%1: %2").arg(bestand, QStringLiteral("groter dan 256 MiB / larger than 256 MiB")));
+        bLeesFout = true;
+        return 0;
+    }
+    if (file.error() != QFileDevice::NoError) {
         host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + bestand);
         bLeesFout = true;
         return 0;

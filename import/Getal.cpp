@@ -101,6 +101,15 @@ qint64 Decimaal::iCenten() const {
     return qint64(negatief ? -centen : centen);
 }
 
+bool Decimaal::bPastIn(int cijfers) const {
+    constexpr __int128 perCent = kSchaal / 100;
+    const __int128 abs = eenheden_ < 0 ? -eenheden_ : eenheden_;
+    const __int128 centen = abs / perCent + (abs % perCent >= perCent / 2 ? 1 : 0);
+    __int128 grens = 100;
+    for (int i = 0; i < cijfers; ++i) grens *= 10;
+    return centen < grens;
+}
+
 QString Decimaal::sBedrag(QChar scheiding) const {
     constexpr __int128 perCent = kSchaal / 100;
     const bool negatief = eenheden_ < 0;

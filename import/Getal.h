@@ -39,6 +39,8 @@ public:
     QString sBedrag(QChar scheiding) const;
     // Rounded to whole cents, halfway away from zero (kept inside the range of qint64).
     qint64 iCenten() const;
+    // True when the value, rounded to cents, has at most `cijfers` whole digits.
+    bool bPastIn(int cijfers) const;
     // True when the value has nothing below the cent.
     bool bHeleCenten() const { return eenheden_ % (kSchaal / 100) == 0; }
 

@@ -374,8 +374,9 @@ void BepaalDatumsEnTotaal(Import& imp) {
         return;
     }
     // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
-    // writers add the same cents, so their balances agree with the total.
-    qint64 totaal = 0;
+    // writers add the same cents, so their balances agree with the total. Wide enough for any
+    // table of rounded amounts.
+    __int128 totaal = 0;
     for (int i = 1; i <= iAantalTransacties; ++i) {
         const Decimaal bedrag = wBedrag(sBedrag[i]);
         if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));

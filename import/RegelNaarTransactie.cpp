@@ -39,6 +39,29 @@ bool bLeestAlsGetal(const QString& t) {
     return i < t.size() && t[i] >= u'0' && t[i] <= u'9';
 }
 
+// The most whole digits of an amount that a statement can carry.
+constexpr int kMaxHeleCijfers = 12;
+
+bool bHeeftCijfer(QStringView t) {
+    for (QChar c : t)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+bool bHeeftTekst(QStringView t) {
+    for (QChar c : t)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+// Whether a line whose amount does not read is a transaction that got lost rather than a line
+// without one (a heading or a balance line among the data): its date reads, or something stands
+// in both its date and its amount, or its quotes do not pair up, which shifts its fields.
+bool bVerlorenTransactie(const Import& imp, const QString& bedrag) {
+    const QString datum = sGetVeld(RolBoekdatum);
+    return bIsDDMMdatum(datum) || (bHeeftCijfer(datum) && bHeeftTekst(bedrag)) || imp.sRegel.count(u'"') % 2 != 0;
+}
+
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
 QString sBedragZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
 
@@ -295,20 +318,31 @@ void MaakTransactie(Import& imp) {
         v = vt.bVoor ? vt.sTekst + v : v + vt.sTekst;
     }
 
-    // A line whose amount reads as zero is no transaction. One whose amount does not read at all
-    // while its booking date does is a transaction that got lost (a stray quote, a line break
-    // inside a field): it is named in the report.
+    // A line whose amount reads as zero is no transaction. One whose amount does not read at all,
+    // and that looks like a transaction (a stray quote, a line break inside a field), is named in
+    // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
     const Decimaal waarde = wBedrag(bedrag);
     if (waarde.bNul()) {
-        if (!bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))) {
+        if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag)) {
             imp.bOnleesbareRegel = true;
-            NoemFouteRegel(imp, QStringLiteral("bedrag niet leesbaar / amount not readable"));
+            NoemFouteRegel(imp, bIsDDMMdatum(sGetVeld(RolBoekdatum))
+                                    ? QStringLiteral("bedrag niet leesbaar / amount not readable")
+                                    : QStringLiteral("bedrag en datum niet leesbaar / amount and date not readable"));
             imp.uitkomst = Uitkomst::Gelogd;
             imp.sReden = "bedrag";
         } else {
             imp.sReden = "nul";
         }
+        return;
+    }
+    // No balance holds an amount of more than 12 whole digits: a row with a mistake, which would
+    // otherwise overflow the total.
+    if (!waarde.bPastIn(kMaxHeleCijfers)) {
+        imp.bOnleesbareRegel = true;
+        NoemFouteRegel(imp, QStringLiteral("bedrag te groot / amount too large"));
+        imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "bedrag";
         return;
     }
     if (!bNieuweRij(imp)) return;

@@ -2,6 +2,7 @@
 
 #include "import/Getal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kastrel {
@@ -25,9 +26,16 @@ QString sAlsGetal(const QString& saldo) {
     return tekst.left(begin) + geheel + u'.' + tekst.mid(komma + 1);
 }
 
+// Far beyond any balance a statement can carry, and sums of a few such values still fit.
+constexpr qint64 kMaxCenten = 100000000000000000LL;
+
+qint64 begrensd(qint64 centen) { return std::clamp(centen, -kMaxCenten, kMaxCenten); }
+
 }  // namespace
 
-qint64 iCentenUitSaldo(const QString& saldo) { return Conversie::Decimaal::uitTekst(sAlsGetal(saldo)).iCenten(); }
+qint64 iCentenUitSaldo(const QString& saldo) {
+    return begrensd(Conversie::Decimaal::uitTekst(sAlsGetal(saldo)).iCenten());
+}
 
 double dSaldoWaarde(const QString& saldo) { return Conversie::Decimaal::uitTekst(sAlsGetal(saldo)).dWaarde(); }
 
@@ -37,7 +45,11 @@ QString sSaldoUitCenten(qint64 centen) {
            QStringLiteral("%1").arg(absoluut % 100, 2, 10, QChar(u'0'));
 }
 
-qint64 iCentenUitTotaal(double totaal) { return std::llround(totaal * 100.0); }
+qint64 iCentenUitTotaal(double totaal) {
+    const double centen = totaal * 100.0;
+    if (!(std::fabs(centen) < double(kMaxCenten))) return centen < 0 ? -kMaxCenten : kMaxCenten;
+    return std::llround(centen);
+}
 
 QString sSaldoUitWaarde(double waarde) { return sSaldoUitCenten(std::llround(waarde * 100.0)); }
 

@@ -240,19 +240,9 @@ class Schrijver {
         bedragen_.assign(size_t(n_) + 1, 0);
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
-            if (!bIsDDMMdatum(sDatum[r]))
-                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
-            if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw schrijffout(
-                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
-            const auto c = centen(sBedrag[r], false);
-            if (!c)
-                throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
-                                  QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
-            bedragen_[size_t(r)] = *c;
-            som += credit(r) ? *c : -*c;
+            const qint64 c = rijCenten(r);
+            bedragen_[size_t(r)] = c;
+            som += credit(r) ? c : -c;
         }
         rij_ = 0;
         // The statement of the whole table closes on the closing balance the caller gives.

@@ -138,10 +138,6 @@ QChar saldoTeken(qint64 centen) {
     return centen > 0 ? u'0' : u'1';
 }
 
-bool isCredit(const QString& dc) {
-    return dc.compare(u"C", Qt::CaseInsensitive) == 0;
-}
-
 class Schrijver {
   public:
     explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
@@ -188,25 +184,7 @@ class Schrijver {
         qint64 omvang = beginsaldo_ < 0 ? -beginsaldo_ : beginsaldo_;
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
-            if (!bIsDDMMdatum(sDatum[r]))
-                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
-            if (!sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw schrijffout(
-                    QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                    QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
-            qint64 c = 0;
-            if (!sBedrag[r].trimmed().isEmpty()) {
-                const auto gelezen = centen(sBedrag[r], false);
-                if (!gelezen)
-                    throw schrijffout(
-                        QStringLiteral("Bedrag \"%1\" is geen bedrag of heeft meer dan 12 cijfers voor de "
-                                       "komma")
-                            .arg(sBedrag[r]),
-                        QStringLiteral("amount \"%1\" is no amount or has more than 12 whole digits")
-                            .arg(sBedrag[r]));
-                c = *gelezen;
-            }
+            const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
             som += isCredit(sDC[r]) ? c : -c;
             // Every balance and total is at most the opening balance plus all amounts.

@@ -143,29 +143,13 @@ class Schrijver {
                        QStringLiteral("statement number \"%1\" does not fit :28C:").arg(sAfschriftNrBestand));
         beginsaldo_ = saldo(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
 
-        const bool renteGeschreven =
-            !boekdatumIsRente_ &&
-            (vultRentedatum(soort_) || (opties().MboekdatAAN && (soort_ == 1 || soort_ == 2 || soort_ == 6)));
         bedragen_.assign(size_t(n_) + 1, 0);
         qint64 som = 0;
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
-            if (!bIsDDMMdatum(sDatum[r]))
-                throw fout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                           QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
-            if (renteGeschreven && !sRenteDatum[r].isEmpty() && !bIsDDMMdatum(sRenteDatum[r]))
-                throw fout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(sRenteDatum[r]),
-                           QStringLiteral("value date \"%1\" is no date yymmdd").arg(sRenteDatum[r]));
-            const QString dc = sDC[r].toUpper();
-            if (dc != u"D" && dc != u"C")
-                throw fout(QStringLiteral("Af/bij \"%1\" is niet D of C").arg(sDC[r]),
-                           QStringLiteral("debit/credit mark \"%1\" is not D or C").arg(sDC[r]));
-            const auto c = centen(sBedrag[r], false);
-            if (!c)
-                throw fout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
-                           QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
-            bedragen_[size_t(r)] = *c;
-            som += dc == u"C" ? *c : -*c;
+            const qint64 c = rijCenten(r);
+            bedragen_[size_t(r)] = c;
+            som += isCredit(sDC[r]) ? c : -c;
         }
         rij_ = 0;
         // Without a filter the file's closing balance must be the one the caller expects.

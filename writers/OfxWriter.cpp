@@ -4,6 +4,7 @@
 #include "writers/OfxWriter.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -127,16 +128,7 @@ class Schrijver {
         eerste_ = laatste_ = n_ > 0 ? sDatum[1] : vandaag;
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
-            if (!bIsDDMMdatum(sDatum[r]))
-                throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(sDatum[r]),
-                                  QStringLiteral("booking date \"%1\" is no date yymmdd").arg(sDatum[r]));
-            if (!sBedrag[r].trimmed().isEmpty()) {
-                const auto c = centen(sBedrag[r], false);
-                if (!c)
-                    throw schrijffout(QStringLiteral("Bedrag \"%1\" is geen bedrag").arg(sBedrag[r]),
-                                      QStringLiteral("amount \"%1\" is no amount").arg(sBedrag[r]));
-                bedragen_[size_t(r)] = *c;
-            }
+            bedragen_[size_t(r)] = rijCenten(r);
             // The statement covers every row, whatever the order of the table.
             eerste_ = std::min(eerste_, sDatum[r]);
             laatste_ = std::max(laatste_, sDatum[r]);
@@ -182,8 +174,10 @@ class Schrijver {
                 {5, QStringLiteral("<DTEND>") + datumTijd(laatste_)}});
 
         const QString fitidRekening = alleenLetterEnCijfer(sBankrekening);
+        // Rows of one date counted over the whole table, also when other dates come between them.
+        QHash<QString, int> perDatum;
         QString vorigeDatum;
-        int volgnummer = 0;
+        int* volgnummer = nullptr;
         for (int i = 1; i <= n_; ++i) {
             rij_ = i;
             const bool debet = sDC[i].compare(u"D", Qt::CaseInsensitive) == 0;
@@ -192,16 +186,16 @@ class Schrijver {
             const QString trnamt = (debet ? QStringLiteral("-") : QString()) + bedrag;
             // Unique per account and the same when the same file is converted again: booking date,
             // place among the rows of that date, and a short hash of what the row says.
-            if (sDatum[i] != vorigeDatum) {
+            if (!volgnummer || sDatum[i] != vorigeDatum) {
                 vorigeDatum = sDatum[i];
-                volgnummer = 0;
+                volgnummer = &perDatum[vorigeDatum];
             }
-            ++volgnummer;
+            ++*volgnummer;
             const QByteArray inhoud = (trnamt + QChar(0x1F) + sNaam[i] + QChar(0x1F) + sOmschr[i]).toUtf8();
             const QString hash = QString::fromLatin1(
                 QCryptographicHash::hash(inhoud, QCryptographicHash::Sha1).toHex().left(8));
             const QString fitid =
-                fitidRekening + u'-' + sDatum[i] + u'-' + Mt940::nullenVoor(volgnummer, 3) + u'-' + hash;
+                fitidRekening + u'-' + sDatum[i] + u'-' + Mt940::nullenVoor(*volgnummer, 3) + u'-' + hash;
 
             regel(5, QStringLiteral("<STMTTRN>"));
             regel(6, debet ? QStringLiteral("<TRNTYPE>DEBIT") : QStringLiteral("<TRNTYPE>CREDIT"));

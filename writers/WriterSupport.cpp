@@ -6,6 +6,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/TextHelpers.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
 
@@ -77,6 +78,33 @@ void controleerAantal(int n) {
     if (n < 0 || n > Conversie::sDatum.ubound())
         throw schrijffout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n),
                           QStringLiteral("number of transactions %1 does not fit the table").arg(n));
+}
+
+qint64 rijCenten(int r) {
+    using namespace Conversie;
+    const QString& datum = sDatum[r];
+    if (!bIsDDMMdatum(datum))
+        throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(datum),
+                          QStringLiteral("booking date \"%1\" is no date yymmdd").arg(datum));
+    const QString& rente = sRenteDatum[r];
+    if (!rente.isEmpty() && !bIsDDMMdatum(rente))
+        throw schrijffout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(rente),
+                          QStringLiteral("value date \"%1\" is no date yymmdd").arg(rente));
+    const QString& dc = sDC[r];
+    if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
+        throw schrijffout(QStringLiteral("Af/bij \"%1\" is niet D of C").arg(dc),
+                          QStringLiteral("debit/credit mark \"%1\" is not D or C").arg(dc));
+    const QString& bedrag = sBedrag[r];
+    const auto c = centen(bedrag, false);
+    if (!c)
+        throw schrijffout(
+            QStringLiteral("Bedrag \"%1\" is geen bedrag of heeft meer dan 12 cijfers voor de komma").arg(bedrag),
+            QStringLiteral("amount \"%1\" is no amount or has more than 12 whole digits").arg(bedrag));
+    return *c;
+}
+
+bool isCredit(const QString& dc) {
+    return dc.compare(u"C", Qt::CaseInsensitive) == 0;
 }
 
 Uitvoerbestand::Uitvoerbestand(const QString& pad) : doel_(pad), f_(pad) {

@@ -33,6 +33,13 @@ qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
 // Throws unless n transactions fit the transaction table.
 void controleerAantal(int n);
 
+// Row r of the transaction table as every writer takes it: a booking date yymmdd, a value date
+// yymmdd or none, the mark "D" or "C" (either case) and an amount (see centen). Throws naming what
+// is wrong; gives the amount in cents.
+qint64 rijCenten(int r);
+// The mark of a row that rijCenten took.
+bool isCredit(const QString& dc);
+
 // One output file, written through a temporary file that replaces the target only when sluit()
 // succeeds; dropped unfinished, it leaves an earlier file of that name as it was. During a
 // publication (settings/Publicatie.h) the complete, synced file waits under its pending name until

@@ -507,15 +507,49 @@ TEST_F(EndToEndTest, SubCentAmountsAreRoundedOnceInCamtCodaAndOfx) {
 }
 
 // A data line that does not read is named with its number when the batch ends; the others are written.
+// "(10,00)" is -10,00: on an "Af" row (ING) and where the amount's own sign decides (Rabobank).
 TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
-    const Afloop a = converteer("ing-verloren-regel.csv");
-    ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
-    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regels niet ingelezen / Rows not imported"))) << a.fout.toStdString();
-    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;")))
-        << a.fout.toStdString();
-    const Oordeel o = keurMt940Bestand(doel());
-    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
-    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-1000, 10000}));
+    const struct {
+        const char* bron;
+        const char* genoemd;
+        std::vector<qint64> bedragen;
+    } gevallen[] = {
+        {"ing-verloren-regel.csv", "Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;",
+         {-1000, 10000}},
+        // A stray quote in the BIC field shifts the fields of the -750,00 row.
+        {"rabobank-verloren-regel.csv",
+         "Regel 3 bedrag en datum niet leesbaar / amount and date not readable: "
+         "\"NL02RABO0123456789\",\"EUR\",\"RABO \"NL2U\"",
+         {40000, -1000, 10000}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = converteer(g.bron);
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("Regels niet ingelezen / Rows not imported"))) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(QStringLiteral(" [ENDROW]")), 1) << a.fout.toStdString();  // rows named
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.genoemd))) << a.fout.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].bedragen, g.bedragen);
+    }
+}
+
+// A source above the size limit is refused before it is read: no memory filled, no statement.
+TEST_F(EndToEndTest, ASourceAboveTheLimitIsRefused) {
+    const QString bron = werk.filePath(QStringLiteral("groot.csv"));
+    {
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(256) * 1024 * 1024 + 1));
+    }
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+    EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("groter dan 256 MiB / larger than 256 MiB"))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(bron))) << a.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(doel()));
 }
 
 // What the import needs is checked before anything is written, and each failure names its cause once;
@@ -893,6 +927,20 @@ TEST_F(EndToEndTest, AFailedWriteKeepsTheSystemsReason) {
     EXPECT_TRUE(a.fout.contains(QString::fromLocal8Bit(::strerror(EFBIG)))) << a.fout.toStdString();
     EXPECT_FALSE(a.fout.contains(QStringLiteral("Unknown error"))) << a.fout.toStdString();
     EXPECT_FALSE(QFile::exists(doel()));
+
+    // An earlier statement under the target's name stays as it was.
+    const QByteArray eerder = "earlier statement\r\n";
+    {
+        QFile f(doel());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(eerder), eerder.size());
+    }
+    const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+    EXPECT_EQ(b.exitCode, 4) << b.fout.toStdString();
+    EXPECT_TRUE(b.fout.contains(QString::fromLocal8Bit(::strerror(EFBIG)))) << b.fout.toStdString();
+    QFile f(doel());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), eerder);
 }
 
 // A Rabobank export whose "Saldo na trn" column is empty names no balance: the opening balance is

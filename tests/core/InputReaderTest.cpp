@@ -115,6 +115,27 @@ TEST_F(InputReaderTest, MissingFileGivesTextOneFifty) {
     EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("bestaat-niet.csv")));
 }
 
+// A source above the limit is refused before it is read, with the reason; a sparse file keeps the
+// test small on disk.
+TEST_F(InputReaderTest, SourceAboveTheLimitIsRefusedUnread) {
+    sTaalTeksten.set(150, QStringLiteral("Bestand kan niet worden geopend"));
+    read("eerder\n");
+    const QString groot = dir.path(QStringLiteral("groot.csv"));
+    QFile f(groot);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.write("20240101;1,00\n") > 0);
+    ASSERT_TRUE(f.resize(kMaxInvoerBytes + 1));
+    f.close();
+    recorder.messages.clear();
+    EXPECT_EQ(iLeesRegels(groot), 0);
+    EXPECT_TRUE(bLeesFout);
+    EXPECT_EQ(sRegels[0], QString());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Bestand kan niet worden geopend")));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("groot.csv: groter dan 256 MiB / larger than 256 MiB")))
+        << recorder.messages[0].text.toStdString();
+}
+
 TEST_F(InputReaderTest, EmptyNameGivesTextOneFiftyOne) {
     sTaalTeksten.set(151, QStringLiteral("Fout bij het lezen"));
     EXPECT_EQ(iLeesRegels(QString()), 0);

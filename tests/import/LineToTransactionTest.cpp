@@ -361,7 +361,7 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
         {2, S::Transactie, "", "12,50 D"},
         {3, S::Gelogd, "bedrag", nullptr},            // stray quote: the rest of the line is one field
         {4, S::Gelogd, "bedrag", nullptr},            // a quoted field broken over two lines ...
-        {5, S::Overgeslagen, "nul", nullptr},         // ... whose second half has no date and no amount
+        {5, S::Gelogd, "bedrag", nullptr},            // ... whose second half has no date and no amount
         {6, S::Transactie, "", "10,00 D"},            // "(10,00)" is -10,00
         {7, S::Overgeslagen, "nul", nullptr},         // an amount of 0,00
         {8, S::Overgeslagen, "nul", nullptr},         // empty line
@@ -369,6 +369,7 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
         {10, S::Gelogd, "datum", nullptr},
         {11, S::Gelogd, "geen datum", nullptr},
         {12, S::Transactie, "", "100,00 C"},
+        {13, S::Gelogd, "bedrag", nullptr},           // neither the date nor the amount reads
     };
     const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
     ASSERT_EQ(afloop.size(), std::size(verwacht));
@@ -392,9 +393,41 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
               u8("Regel 3 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;750,00;Online bankieren;huur [ENDROW] "
                  "Regel 4 bedrag niet leesbaar / amount not readable: 20240106;\"Verhuur [ENDROW] "
+                 "Regel 5 bedrag en datum niet leesbaar / amount and date not readable: BV\";NL91ABNA0417164300;"
+                 "NL02RABO0123456789;GT;Af;20,00;Online bankieren;garage [ENDROW] "
                  "Regel 10: 20241307;Klant;NL91ABNA0417164300;NL02RABO0123456789;GT;Af;3,00;Online bankieren;"
                  "maand 13 [ENDROW] "
                  "Regel 11 zonder boekdatum / without a booking date: ;Klant;NL91ABNA0417164300;"
-                 "NL02RABO0123456789;GT;Af;4,00;Online bankieren;geen datum [ENDROW] "));
+                 "NL02RABO0123456789;GT;Af;4,00;Online bankieren;geen datum [ENDROW] "
+                 "Regel 13 bedrag en datum niet leesbaar / amount and date not readable: \"2024x111\";\"Klant\";"
+                 "\"NL91ABNA0417164300\";\"\";\"GT\";\"Bij\";\"abc\";\"Online bankieren\";\"kapot\" [ENDROW] "));
     EXPECT_TRUE(bImportGelukt);
+}
+
+// An amount beyond any balance (bunq layout) is a row with a mistake like an amount that does not
+// read: the other rows convert and the total stays a plain sum.
+TEST_F(LineToTransactionTest, AnAmountBeyondAnyBalanceIsNamed) {
+    ASSERT_TRUE(VulStandaardStuurcodes());
+    Upgrade::VoegStandaardToe();
+    lees("import-total-overflow-min.csv");
+
+    using S = RegelAfloop;
+    const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+    ASSERT_EQ(afloop.size(), 3u);
+    EXPECT_EQ(afloop[0].soort, S::Overgeslagen);
+    EXPECT_EQ(afloop[1].soort, S::Transactie);
+    EXPECT_EQ(afloop[2].soort, S::Gelogd);
+    EXPECT_STREQ(afloop[2].sReden, "bedrag");
+    EXPECT_EQ(bedragen(), (QStringList{"5009,05 D"}));
+    EXPECT_EQ(dTotaal, -5009.05);
+    EXPECT_TRUE(bImportGelukt);
+    EXPECT_EQ(logRegelsMet("Regel 3 bedrag te groot / amount too large: \"2024-03-04\";\"2024-03-04\";"
+                           "\"-99999999999999999999,00\""),
+              1)
+        << log().join(u'\n').toStdString();
+
+    // Twelve whole digits still fit.
+    manueel("D2B1X3", {"20240101;-999999999999,99", "20240101;1000000000000,00", "20240102;5,00"}, "");
+    EXPECT_EQ(bedragen(), (QStringList{"999999999999,99 D", "5,00 C"}));
+    EXPECT_EQ(dTotaal, -999999999994.99);
 }

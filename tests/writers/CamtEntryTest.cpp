@@ -96,7 +96,7 @@ TEST_F(CamtEntryTest, AmountsAreUnsignedWithTwoDecimals) {
                                      u8("<Amt Ccy=\"EUR\">1000000.00</Amt>")}));
 }
 
-TEST_F(CamtEntryTest, CreditOnlyForC) {
+TEST_F(CamtEntryTest, CreditForCAndDebitForD) {
     const struct {
         const char* dc;
         const char* indicator;
@@ -105,8 +105,7 @@ TEST_F(CamtEntryTest, CreditOnlyForC) {
     } gevallen[] = {{"C", "CRDT", "<Dbtr>", "RCDT"},
                     {"c", "CRDT", "<Dbtr>", "RCDT"},
                     {"D", "DBIT", "<Cdtr>", "ICDT"},
-                    {"", "DBIT", "<Cdtr>", "ICDT"},
-                    {"X", "DBIT", "<Cdtr>", "ICDT"}};
+                    {"d", "DBIT", "<Cdtr>", "ICDT"}};
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.dc);
         tabel({{"240301", g.dc, "1", "Jansen"}});

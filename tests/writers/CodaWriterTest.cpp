@@ -301,7 +301,7 @@ TEST_F(CodaWriterTest, MovementFields) {
     QString omschr;
     for (int k = 0; k < 160; ++k) omschr += QChar(u'A' + k % 26);
     const QString naam = QStringLiteral("Naam van veertig tekens, net iets te lang");
-    tabel({{"240301", "D", "1"}, {"240302", "", "2"}, {"240303", "x", "3"}, {"240304", "c", "4"}});
+    tabel({{"240301", "D", "1"}, {"240302", "d", "2"}, {"240303", "D", "3"}, {"240304", "c", "4"}});
     sOmschr.set(1, omschr);
     sNaam.set(1, naam);
     sTegrek.set(1, QStringLiteral("NL91ABNA0417164300"));
@@ -317,7 +317,7 @@ TEST_F(CodaWriterTest, MovementFields) {
     EXPECT_EQ(r[4].mid(47, 35), naam.left(35).toLatin1());
     EXPECT_EQ(r[7].mid(10, 37), "1234567890123456789012345678901234567");
     EXPECT_EQ(r[7].mid(47, 35), sp(35));
-    // Signs: D, empty and any other mark are debits; "c" is a credit.
+    // Signs: "D" and "d" are debits, "c" is a credit.
     EXPECT_EQ(r[2][31], '1');
     EXPECT_EQ(r[5][31], '1');
     EXPECT_EQ(r[8][31], '1');
@@ -541,10 +541,10 @@ TEST_F(CodaWriterTest, RefusesWhatDoesNotFit) {
         EXPECT_EQ(opgeslagenNummer(), QStringLiteral("7"));  // no number drawn
         iAantalTransacties = 2;
     }
-    // Empty texts are no failure: an empty amount is 0,00.
+    // An amount of 0,00 is no failure.
     ErrorLog::Reset();
     sSaldo = QStringLiteral("1000,00");
-    tabel({{"240301", "C", ""}});
+    tabel({{"240301", "C", "0,00"}});
     const QList<QByteArray> r = records(schrijf());
     EXPECT_EQ(r[2].mid(32, 15), "000000000000000");
     EXPECT_EQ(sBedrag[1], QStringLiteral("0,00"));

@@ -167,9 +167,9 @@ TEST_F(OfxWriterTest, IndentAndEscape) {
 TEST_F(OfxWriterTest, TransactionLines) {
     const QString lang(80, u'n');
     tabel({{"240315", "C", "1", "Naam", "", "", "", "", "240101"},
-           {"240315", "", "2", "", "Omschrijving"},
-           {"240315", " ", "3", " ", " "},
-           {"240316", "d", ""},
+           {"240315", "c", "2", "", "Omschrijving"},
+           {"240315", "C", "3", " ", " "},
+           {"240316", "d", "0,00"},
            {"240316", "D", "0,005"},
            {"240317", "C", "7.5"}});
     sNaam.set(6, lang);
@@ -270,6 +270,15 @@ TEST_F(OfxWriterTest, TransactionIdentifiers) {
                    {"240301", "D", "1", "A"},
                    {"240302", "C", "1"}}),
               eerste);
+
+    // Equal payments of one day with another day between them, in file order.
+    const std::initializer_list<Tx> gemengd = {{"240301", "D", "12,50", "Kaart"},
+                                               {"240302", "C", "1"},
+                                               {"240301", "D", "12,50", "Kaart"},
+                                               {"240302", "C", "1"}};
+    const QStringList door = ids(gemengd);
+    EXPECT_EQ(QSet<QString>(door.begin(), door.end()).size(), 4) << door.join(u' ').toStdString();
+    EXPECT_EQ(ids(gemengd), door);
 
     // The next statement, beginning on the last day of the first one.
     const QStringList volgende = ids({{"240302", "C", "5", "B"}, {"240303", "C", "1"}});
