@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev
     libsqlcipher-dev sqlcipher sqlite3
-    libfreexl-dev liborcus-dev libminizip-dev
+    libgsf-1-dev liborcus-dev libminizip-dev
     python3 python3-openpyxl python3-xlwt python3-xlrd
     googletest libgtest-dev libbenchmark-dev
     iso-codes

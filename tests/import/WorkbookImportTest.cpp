@@ -559,12 +559,23 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ImporteerExcel(tekst);
     EXPECT_FALSE(bImportGelukt);
     EXPECT_TRUE(ErrorLog::bFoutGelogd);
-    EXPECT_EQ(log(), (QStringList{"Bestand is geen xls bestand / File is not a xls file.", "",
-                                  "Probeer bestand op te slaan via Excel als .xlsx bestand. /",
-                                  "Try to save file using Excel as .xlsx file.", "",
-                                  "Bestandsnaam / file name.     : export.xls", "",
-                                  u8("FreeXL (-8): It is not a xls file.")}));
+    const QStringList zeven{"Bestand is geen xls bestand / File is not a xls file.", "",
+                            "Probeer bestand op te slaan via Excel als .xlsx bestand. /",
+                            "Try to save file using Excel as .xlsx file.", "",
+                            "Bestandsnaam / file name.     : export.xls", ""};
+    ASSERT_EQ(log().size(), 8);
+    EXPECT_EQ(log().mid(0, 7), zeven);
+    EXPECT_TRUE(log()[7].startsWith(u"It is not a xls file.")) << log()[7].toStdString();
     EXPECT_EQ(sValuta, u"");  // no closing
+
+    // An Excel 4.0 workbook: the same lines, and why it is not read.
+    ErrorLog::Reset();
+    ImporteerExcel(dir.write(QStringLiteral("export.xls"), QByteArray::fromHex("090406000000100000000a000000") +
+                                                               QByteArray(512, '\0')));
+    EXPECT_FALSE(bImportGelukt);
+    ASSERT_EQ(log().size(), 8);
+    EXPECT_EQ(log().mid(0, 7), zeven);
+    EXPECT_TRUE(log()[7].contains(u"Excel 2.x-4.0 (BIFF4)")) << log()[7].toStdString();
 
     // Another failure: the reader's message, then the report without sample rows.
     ErrorLog::Reset();
