@@ -105,8 +105,9 @@ struct LoadResult {
 LoadResult load(const QString& path, Kind kind);
 LoadResult loadXls(const QString& path);
 LoadResult loadXlsx(const QString& path);
-// A binary workbook held in memory.
+// Workbooks held in memory.
 LoadResult loadXlsData(const std::uint8_t* data, std::size_t size);
+LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size);
 
 // Whether a number format shows a date or a time: the built-in date formats, and codes with a
 // day, month, year, hour or second letter outside quoted texts, escaped characters and brackets.

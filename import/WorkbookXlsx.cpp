@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -34,12 +35,40 @@ struct ReadError {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// The zip reader's file calls over bytes in memory.
+struct Memory {
+    const char* data;
+    std::uint64_t size;
+    std::uint64_t pos = 0;
+
+    static voidpf open(voidpf opaque, const void*, int) { return opaque; }
+    static uLong read(voidpf, voidpf stream, void* buf, uLong n) {
+        Memory& m = *static_cast<Memory*>(stream);
+        const std::uint64_t k = std::min<std::uint64_t>(n, m.size - std::min(m.pos, m.size));
+        if (k) std::memcpy(buf, m.data + m.pos, std::size_t(k));
+        m.pos += k;
+        return uLong(k);
+    }
+    static uLong write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T tell(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->pos; }
+    static long seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+        Memory& m = *static_cast<Memory*>(stream);
+        const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m.pos : m.size;
+        if (offset > m.size || base > m.size - offset) return -1;
+        m.pos = base + offset;
+        return 0;
+    }
+    static int close(voidpf, voidpf) { return 0; }
+    static int error(voidpf, voidpf) { return 0; }
+};
+
 // The parts of the archive, with their sizes checked before anything is unpacked.
 class Archive {
 public:
-    explicit Archive(const QString& path) {
-        const QByteArray naam = QFile::encodeName(path);
-        zip_ = unzOpen64(naam.constData());
+    Archive(const char* data, std::size_t size) : memory_{data, size} {
+        zlib_filefunc64_def calls{&Memory::open, &Memory::read,  &Memory::write, &Memory::tell,
+                                  &Memory::seek, &Memory::close, &Memory::error, &memory_};
+        zip_ = unzOpen2_64("", &calls);
         if (!zip_) fail(QStringLiteral("Het bestand is geen xlsx-werkmap (geen zip-archief) / The file is no xlsx workbook (no zip archive)"));
         try {
             readDirectory();
@@ -115,6 +144,7 @@ public:
     }
 
 private:
+    Memory memory_;
     unzFile zip_ = nullptr;
     QHash<QString, std::uint64_t> sizes_;
 };
@@ -485,10 +515,27 @@ struct SheetHandler : Handler {
 }  // namespace
 
 LoadResult loadXlsx(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        LoadResult result;
+        result.error = QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path);
+        return result;
+    }
+    // The archive itself is never larger than what it may unpack to.
+    if (quint64(file.size()) > kMaxWorkbookBytes) {
+        LoadResult result;
+        result.error = QStringLiteral("De werkmap is groter dan %1 bytes; die wordt niet gelezen / the workbook is too large")
+                           .arg(kMaxWorkbookBytes);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    return loadXlsxData(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+}
+
+LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size) {
     LoadResult result;
     try {
-        if (!QFileInfo(path).isFile()) fail(QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path));
-        Archive zip(path);
+        Archive zip(reinterpret_cast<const char*>(data), size);
 
         const RelsHandler package = readRels(zip, QStringLiteral("_rels/.rels"), QString());
         const Relationship* document = package.ofType("/officeDocument");

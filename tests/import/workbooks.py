@@ -197,6 +197,19 @@ def make_1904_xls(path):
     wb.save(path)
 
 
+def make_formulas_xlsx(path):
+    """A statement whose amounts are formulas without a stored result, as openpyxl writes them,
+    between rows with plain amounts."""
+    import openpyxl
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(["Datum", "Bedrag", "Naam", "Omschrijving"])
+    for day, amount, name in [(1, -12.5, "Jansen"), (2, "=-20-5", "Formule"), (3, 100, "Werkgever")]:
+        ws.append([datetime.datetime(2024, 3, day), amount, name, "x"])
+        ws.cell(row=ws.max_row, column=1).number_format = "yyyy-mm-dd"
+    save_xlsx(wb, path)
+
+
 def make_empty(path_xlsx, path_xls):
     import openpyxl
     import xlwt
@@ -453,6 +466,8 @@ def main(argv):
         make_1904(os.path.join(imports, "datum-1904.xlsx"))
         make_1904_xls(os.path.join(imports, "datum-1904.xls"))
         make_kinds_xls(os.path.join(imports, "soorten.xls"))
+        if not os.path.exists(os.path.join(imports, "formules.xlsx")):
+            make_formulas_xlsx(os.path.join(imports, "formules.xlsx"))
         make_statement(app)
         return 0
     if len(argv) == 3 and argv[1] == "dump":
