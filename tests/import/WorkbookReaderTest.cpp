@@ -62,7 +62,7 @@ class WorkbookReaderTest : public KastrelTest {};
 // the same: kind by kind, Booleans, errors, blanks, formula results and dates included.
 TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
     for (const char* naam : {"cellen.xlsx", "cellen.xls", "bereik-c.xlsx", "bereik-c.xls", "leeg.xlsx", "leeg.xls",
-                             "datum-1904.xlsx", "datum-1904.xls", "soorten.xls"}) {
+                             "datum-1904.xlsx", "datum-1904.xls", "soorten.xls", "biff5.xls"}) {
         SCOPED_TRACE(naam);
         const QString pad = fixture(naam);
         const bool xls = pad.endsWith(u".xls");

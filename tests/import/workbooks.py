@@ -187,6 +187,41 @@ def make_kinds_xls(path):
     save_xls_with_results(wb, path, results)
 
 
+def make_biff5(path):
+    """A workbook of Excel 5/95 (BIFF5): texts in the code page, no shared texts. xlwt writes only
+    BIFF8, so the records are put together here."""
+    import xlwt.CompoundDoc
+
+    def rec(kind, body):
+        return struct.pack("<HH", kind, len(body)) + body
+
+    def label(row, col, text):
+        data = text.encode("cp1252")
+        return rec(0x0204, struct.pack("<HHHH", row, col, 15, len(data)) + data)
+
+    font = rec(0x0031, struct.pack("<HHHHHBBBB", 200, 0, 0x7FFF, 400, 0, 0, 0, 0, 0) + b"\x05Arial")
+    xf = b"".join(rec(0x00E0, struct.pack("<HHHH", 0, 0, 0xFFF5 if i < 15 else 0x0001, 0) + b"\x00" * 8)
+                  for i in range(16))
+    xf += rec(0x00E0, struct.pack("<HHHH", 0, 14, 0x0001, 0) + b"\x00" * 8)  # 16: a date
+    sheet = (rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0010, 0, 0)) +
+             rec(0x0200, struct.pack("<HHHHH", 0, 3, 0, 3, 0)) +
+             label(0, 0, "Datum") + label(0, 1, "Bedrag") + label(0, 2, "Caf\u00e9 \u20ac") +
+             rec(0x0203, struct.pack("<HHHd", 1, 0, 16, 45352.0)) +
+             rec(0x027E, struct.pack("<HHHI", 1, 1, 15, (-1250 << 2 | 3) & 0xFFFFFFFF)) +
+             rec(0x0205, struct.pack("<HHHBB", 1, 2, 15, 1, 0)) +
+             rec(0x0006, struct.pack("<HHH", 2, 0, 15) + bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF]) +
+                 struct.pack("<HI", 0, 0) + struct.pack("<H", 0)) +
+             rec(0x0207, struct.pack("<H", 4) + "\u20ac 12".encode("cp1252")) +
+             rec(0x0203, struct.pack("<HHHd", 2, 1, 15, -0.5)) +
+             rec(0x000A, b""))
+    head = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0005, 0, 0)) + rec(0x0042, struct.pack("<H", 1252)) + font + xf
+    name = b"Blad1"
+    bound_size = 4 + 4 + 2 + 1 + len(name)
+    offset = len(head) + bound_size + 4
+    glob = head + rec(0x0085, struct.pack("<IHB", offset, 0, len(name)) + name) + rec(0x000A, b"")
+    xlwt.CompoundDoc.XlsDoc().save(path, glob + sheet)
+
+
 def make_1904_xls(path):
     import xlwt
     wb = xlwt.Workbook()
@@ -466,6 +501,7 @@ def main(argv):
         make_1904(os.path.join(imports, "datum-1904.xlsx"))
         make_1904_xls(os.path.join(imports, "datum-1904.xls"))
         make_kinds_xls(os.path.join(imports, "soorten.xls"))
+        make_biff5(os.path.join(imports, "biff5.xls"))
         if not os.path.exists(os.path.join(imports, "formules.xlsx")):
             make_formulas_xlsx(os.path.join(imports, "formules.xlsx"))
         make_statement(app)
