@@ -607,6 +607,14 @@ std::optional<int> oldBiff(const std::uint8_t* p, std::size_t size) {
 }
 
 LoadResult readWorkbook(GsfInput* input) {
+    // libgsf tells of a damaged container on the GLib log too; the reason reaches the user here.
+    static const bool quiet = [] {
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK), [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
+                              nullptr);
+        return true;
+    }();
+    (void)quiet;
     LoadResult result;
     try {
         const gsf_off_t fileSize = gsf_input_size(input);
