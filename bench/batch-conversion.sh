@@ -8,6 +8,8 @@
 #   bench/batch-conversion.sh compare   converts the same files again and checks them byte for byte
 #                                       against build/bench-reference/ (exit status 1 on a difference)
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
+#   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
+#                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
 # Run after a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -126,5 +128,27 @@ workbooks)
             /usr/bin/time -f "$n workbook rows: %e s, peak %M KB" "$exe" \
             -e "sourcefile=$xlsx,targetfile=$work/argenta-$n.sta" > /dev/null
     done ;;
-*) echo "usage: $0 [time|reference|compare|workbooks]"; exit 2 ;;
+xls)
+    echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+    printf "%8s  %10s  %10s  %6s  %12s  %12s\n" rows "xls s" "xlsx s" ratio "xls peak MB" "xlsx peak MB"
+    for n in 30000 65535; do
+        /usr/bin/python3 tests/import/workbooks.py bench "$work/argenta-$n.xls" "$n"
+        /usr/bin/python3 tests/import/workbooks.py bench "$work/argenta-$n.xlsx" "$n"
+        : > "$work/x"; : > "$work/y"; : > "$work/mx"; : > "$work/my"
+        for ((r = 0; r < runs; r++)); do
+            for kind in xls xlsx; do
+                rm -rf "$work/inst" "$work/out.sta"
+                read -r us kb < <(KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+                    timed "$exe" -e "sourcefile=$work/argenta-$n.$kind,targetfile=$work/out.sta")
+                [ -s "$work/out.sta" ] || { echo "argenta-$n.$kind was not converted"; exit 1; }
+                if [ "$kind" = xls ]; then echo "$us" >> "$work/x"; echo "$kb" >> "$work/mx"
+                else echo "$us" >> "$work/y"; echo "$kb" >> "$work/my"; fi
+            done
+        done
+        awk -v n="$n" -v x="$(median < "$work/x")" -v y="$(median < "$work/y")" -v mx="$(median < "$work/mx")" \
+            -v my="$(median < "$work/my")" \
+            'BEGIN { printf "%8d  %10.3f  %10.3f  %6.2f  %12.1f  %12.1f\n", n, x / 1e6, y / 1e6, x / y, mx / 1024, my / 1024 }'
+    done
+    echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" ;;
+*) echo "usage: $0 [time|reference|compare|workbooks|xls]"; exit 2 ;;
 esac

@@ -42,7 +42,8 @@ struct Werkblad {
     QString rijTekst;
     QString kladTekst;  // the balance text while a B or F option builds it
     QString startTekst;
-    bool datumFout = false;
+    bool datumFout = false;  // a row was named in the report
+    bool bedragFout = false;  // one of them for its amount
     QString wegRegels;
 };
 
@@ -263,6 +264,16 @@ bool bVerwerkRij(Werkblad& w) {
         tel(RegelAfloop::Overgeslagen, reden);
         return true;
     }
+    // An amount cell that gives no field (a Boolean, an error, a formula without its result, an
+    // empty cell) is no transaction of 0,00: the row is named in the report.
+    if (sGetVeld(RolBedrag).trimmed().isEmpty()) {
+        w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) +
+                       QStringLiteral(" bedrag leeg / amount empty , ");
+        w.datumFout = true;
+        w.bedragFout = true;
+        tel(RegelAfloop::Gelogd, "bedrag");
+        return true;
+    }
     if (!bNieuweRij(imp)) return false;
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
@@ -320,7 +331,7 @@ void SchrijfGeenTransactiesVerslag(const Werkblad& w) {
 }
 
 void SchrijfFouteRijenVerslag(const Werkblad& w) {
-    SchrijfDatumFoutKop();
+    SchrijfDatumFoutKop(w.bedragFout);
     ErrorLog::AddError(sBankregel(sExcelBanknaam));
     ErrorLog::AddError(sHerkencodeMetFouten() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  EXCEL"));

@@ -156,6 +156,39 @@ bool Sheet::finish(int declaredFirstRow, int declaredLastRow, int declaredFirstC
     return true;
 }
 
+bool isDateCode(std::string_view code) {
+    const std::size_t sectie = code.find(';');
+    if (sectie != std::string_view::npos) code = code.substr(0, sectie);
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            if (c == '"') quoted = false;
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '\\':
+        case '_':
+        case '*': ++i; break;  // the next character is shown or used as padding
+        case '[': {
+            const std::size_t end = code.find(']', i);
+            if (end == std::string_view::npos) return false;
+            i = end;
+            break;
+        }
+        case 'd': case 'D': case 'm': case 'M': case 'y': case 'Y':
+        case 'h': case 'H': case 's': case 'S': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+bool isBuiltInDate(long id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
 LoadResult load(const QString& path, Kind kind) { return kind == Kind::Xls ? loadXls(path) : loadXlsx(path); }
 
 }  // namespace Conversie::workbook

@@ -4,10 +4,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-// Reading the first sheet of an Excel workbook: binary workbooks (.xls) through FreeXL, XML
-// workbooks (.xlsx) through minizip and liborcus's XML parser. Both give the import the same sheet:
+// Reading the first sheet of an Excel workbook: binary workbooks (.xls) by our own record reader
+// over libgsf's compound files, XML workbooks (.xlsx) through minizip and liborcus's XML parser. Both give the import the same sheet:
 // rows of cells with their kinds, read whole into memory when the workbook loads.
 namespace Conversie::workbook {
 
@@ -53,6 +54,7 @@ public:
 
     // Building, used by the readers and by tests.
     int addText(const QString& text);
+    int textCount() const { return int(texts_.size()); }
     // Stores a cell; false when the sheet already holds the largest number of cells it accepts.
     bool set(int row, int column, const Cell& c);
     void setDateSystem(DateSystem s) { dateSystem_ = s; }
@@ -79,8 +81,11 @@ private:
 };
 
 // Caps against hostile workbooks: the cells of a sheet (stored, and in its used range), the
-// uncompressed size of one part of an XML workbook and of all parts together.
+// uncompressed size of one part of an XML workbook and of all parts together (and of the workbook
+// stream of a binary one), the number of shared texts and their characters together.
 inline constexpr std::size_t kMaxCells = 10'000'000;
+inline constexpr std::uint32_t kMaxSharedStrings = 2'000'000;
+inline constexpr std::uint64_t kMaxSharedStringChars = 64ull << 20;
 inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.
@@ -90,8 +95,9 @@ enum class Kind { Xls, Xlsx };
 
 struct LoadResult {
     bool ok = false;
-    // Why the workbook could not be read. For a binary workbook that is no workbook at all it
-    // contains "It is not a xls file.".
+    // Why the workbook could not be read. For a binary workbook that is no workbook at all, and for
+    // one that is read only once saved as .xlsx (Excel 2.x to 4.0, encrypted), it contains
+    // "It is not a xls file.".
     QString error;
     Sheet sheet;  // the first sheet
 };
@@ -99,6 +105,14 @@ struct LoadResult {
 LoadResult load(const QString& path, Kind kind);
 LoadResult loadXls(const QString& path);
 LoadResult loadXlsx(const QString& path);
+// Workbooks held in memory.
+LoadResult loadXlsData(const std::uint8_t* data, std::size_t size);
+LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size);
+
+// Whether a number format shows a date or a time: the built-in date formats, and codes with a
+// day, month, year, hour or second letter outside quoted texts, escaped characters and brackets.
+bool isDateCode(std::string_view code);
+bool isBuiltInDate(long formatId);
 
 // A number with two decimals, a decimal comma, no thousands separator and "-" before a negative
 // number (never before zero): 1234.5 gives 1234,50. Halves of a cent round away from zero.

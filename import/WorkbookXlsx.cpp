@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -34,13 +35,60 @@ struct ReadError {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// The zip reader's file calls over bytes in memory.
+struct Memory {
+    const char* data;
+    std::uint64_t size;
+    std::uint64_t pos = 0;
+
+    static voidpf open(voidpf opaque, const void*, int) { return opaque; }
+    static uLong read(voidpf, voidpf stream, void* buf, uLong n) {
+        Memory& m = *static_cast<Memory*>(stream);
+        const std::uint64_t k = std::min<std::uint64_t>(n, m.size - std::min(m.pos, m.size));
+        if (k) std::memcpy(buf, m.data + m.pos, std::size_t(k));
+        m.pos += k;
+        return uLong(k);
+    }
+    static uLong write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T tell(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->pos; }
+    static long seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+        Memory& m = *static_cast<Memory*>(stream);
+        const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m.pos : m.size;
+        if (offset > m.size || base > m.size - offset) return -1;
+        m.pos = base + offset;
+        return 0;
+    }
+    static int close(voidpf, voidpf) { return 0; }
+    static int error(voidpf, voidpf) { return 0; }
+};
+
 // The parts of the archive, with their sizes checked before anything is unpacked.
 class Archive {
 public:
-    explicit Archive(const QString& path) {
-        const QByteArray naam = QFile::encodeName(path);
-        zip_ = unzOpen64(naam.constData());
+    Archive(const char* data, std::size_t size) : memory_{data, size} {
+        zlib_filefunc64_def calls{&Memory::open, &Memory::read,  &Memory::write, &Memory::tell,
+                                  &Memory::seek, &Memory::close, &Memory::error, &memory_};
+        zip_ = unzOpen2_64("", &calls);
         if (!zip_) fail(QStringLiteral("Het bestand is geen xlsx-werkmap (geen zip-archief) / The file is no xlsx workbook (no zip archive)"));
+        try {
+            readDirectory();
+        } catch (...) {
+            // A constructor that throws runs no destructor.
+            unzClose(zip_);
+            zip_ = nullptr;
+            throw;
+        }
+    }
+    ~Archive() {
+        if (zip_) unzClose(zip_);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool has(const QString& part) const { return sizes_.contains(part.toLower()); }
+
+private:
+    void readDirectory() {
         std::uint64_t total = 0;
         for (int rc = unzGoToFirstFile(zip_); rc == UNZ_OK; rc = unzGoToNextFile(zip_)) {
             unz_file_info64 info{};
@@ -60,14 +108,8 @@ public:
             sizes_.insert(QString::fromUtf8(name).toLower(), info.uncompressed_size);
         }
     }
-    ~Archive() {
-        if (zip_) unzClose(zip_);
-    }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
 
-    bool has(const QString& part) const { return sizes_.contains(part.toLower()); }
-
+public:
     // The bytes of a part. No more than the directory declared is unpacked.
     std::string read(const QString& part) {
         const auto it = sizes_.constFind(part.toLower());
@@ -77,31 +119,31 @@ public:
             fail(QStringLiteral("Deel %1 van de werkmap kan niet worden geopend (versleuteld of beschadigd) / "
                                 "part %1 cannot be opened (encrypted or damaged)")
                      .arg(part));
+        // The declared size is only a claim: the buffer grows with the bytes that really unpack.
+        const std::size_t declared = std::size_t(it.value());
         std::string out;
-        out.resize(std::size_t(it.value()));
-        std::size_t filled = 0;
+        out.reserve(std::min<std::size_t>(declared, 1u << 20));
+        char chunk[65536];
         for (;;) {
-            char extra;
-            char* doel = filled < out.size() ? out.data() + filled : &extra;
-            const unsigned ruimte = filled < out.size() ? unsigned(std::min<std::size_t>(out.size() - filled, 1u << 20)) : 1u;
-            const int n = unzReadCurrentFile(zip_, doel, ruimte);
+            const int n = unzReadCurrentFile(zip_, chunk, sizeof chunk);
             if (n < 0) {
                 unzCloseCurrentFile(zip_);
                 fail(QStringLiteral("Deel %1 van de werkmap is beschadigd / part %1 is damaged").arg(part));
             }
             if (n == 0) break;
-            if (doel == &extra) {
+            if (out.size() + std::size_t(n) > declared) {
                 unzCloseCurrentFile(zip_);
                 fail(QStringLiteral("Deel %1 is groter dan het zip-archief opgeeft / part %1 is larger than declared").arg(part));
             }
-            filled += std::size_t(n);
+            out.append(chunk, std::size_t(n));
         }
-        if (unzCloseCurrentFile(zip_) != UNZ_OK || filled != out.size())
+        if (unzCloseCurrentFile(zip_) != UNZ_OK || out.size() != declared)
             fail(QStringLiteral("Deel %1 van de werkmap is beschadigd (controlegetal) / part %1 is damaged (checksum)").arg(part));
         return out;
     }
 
 private:
+    Memory memory_;
     unzFile zip_ = nullptr;
     QHash<QString, std::uint64_t> sizes_;
 };
@@ -236,6 +278,7 @@ struct WorkbookHandler : Handler {
 struct SharedStringsHandler : Handler {
     Sheet* sheet = nullptr;
     int count = 0;
+    std::uint64_t chars = 0;
     std::string current;
     bool inItem = false, inText = false;
     int phonetic = 0;
@@ -252,8 +295,14 @@ struct SharedStringsHandler : Handler {
     }
     void end_element(const orcus::sax::parser_element& e) {
         if (e.name == "si") {
-            sheet->addText(fromUtf8(current));
-            ++count;
+            const QString text = fromUtf8(current);
+            chars += std::uint64_t(text.size());
+            if (++count > int(kMaxSharedStrings) || chars > kMaxSharedStringChars)
+                fail(QStringLiteral("De werkmap heeft meer dan %1 gedeelde teksten of %2 tekens; die wordt niet gelezen / "
+                                    "the workbook holds too many shared texts")
+                         .arg(kMaxSharedStrings)
+                         .arg(kMaxSharedStringChars));
+            sheet->addText(text);
             inItem = false;
         } else if (e.name == "rPh") {
             --phonetic;
@@ -265,41 +314,6 @@ struct SharedStringsHandler : Handler {
         if (inText) current.append(s);
     }
 };
-
-// Whether a number format shows a date or a time: the built-in date formats, and codes with a
-// day, month, year, hour or second letter outside quoted texts, escaped characters and brackets.
-bool isDateCode(std::string_view code) {
-    const std::size_t sectie = code.find(';');
-    if (sectie != std::string_view::npos) code = code.substr(0, sectie);
-    bool quoted = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (quoted) {
-            if (c == '"') quoted = false;
-            continue;
-        }
-        switch (c) {
-        case '"': quoted = true; break;
-        case '\\':
-        case '_':
-        case '*': ++i; break;  // the next character is shown or used as padding
-        case '[': {
-            const std::size_t end = code.find(']', i);
-            if (end == std::string_view::npos) return false;
-            i = end;
-            break;
-        }
-        case 'd': case 'D': case 'm': case 'M': case 'y': case 'Y':
-        case 'h': case 'H': case 's': case 'S': return true;
-        default: break;
-        }
-    }
-    return false;
-}
-
-bool isBuiltInDate(long id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
 
 long toLong(std::string_view v, long otherwise = -1) {
     long n = 0;
@@ -500,10 +514,27 @@ struct SheetHandler : Handler {
 }  // namespace
 
 LoadResult loadXlsx(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        LoadResult result;
+        result.error = QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path);
+        return result;
+    }
+    // The archive itself is never larger than what it may unpack to.
+    if (quint64(file.size()) > kMaxWorkbookBytes) {
+        LoadResult result;
+        result.error = QStringLiteral("De werkmap is groter dan %1 bytes; die wordt niet gelezen / the workbook is too large")
+                           .arg(kMaxWorkbookBytes);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    return loadXlsxData(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+}
+
+LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size) {
     LoadResult result;
     try {
-        if (!QFileInfo(path).isFile()) fail(QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path));
-        Archive zip(path);
+        Archive zip(reinterpret_cast<const char*>(data), size);
 
         const RelsHandler package = readRels(zip, QStringLiteral("_rels/.rels"), QString());
         const Relationship* document = package.ofType("/officeDocument");

@@ -8,7 +8,7 @@ packages=(
     # Qt's own texts (file dialogs) in the interface languages.
     qt6-translations-l10n
     libsqlcipher-dev sqlcipher sqlite3
-    libfreexl-dev liborcus-dev libminizip-dev
+    libgsf-1-dev liborcus-dev libminizip-dev
     python3 python3-openpyxl python3-xlwt python3-xlrd
     googletest libgtest-dev libbenchmark-dev
     iso-codes

@@ -1017,6 +1017,33 @@ TEST_F(EndToEndTest, WorkbooksConvertLikeTheirTextForm) {
     }
 }
 
+// Binary workbooks that once crashed the program or leaked: each is converted or refused with a
+// message (exit 3, nothing written), never a signal.
+TEST_F(EndToEndTest, CraftedXlsFilesAreReadOrRefused) {
+    struct Geval {
+        const char* naam;
+        int exitCode;
+        const char* melding;
+    };
+    const Geval gevallen[] = {
+        {"xls-freexl-iconv-stack-overread.xls", 3, "It is not a xls file."},
+        {"xls-freexl-leak-1.xls", 3, "It is not a xls file."},
+        {"xls-freexl-leak-2.xls", 0, "Regels met fouten / Rows with mistakes"},
+        {"xls-freexl-segv.xls", 3, "the workbook is damaged"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const QString bron = QStringLiteral(KASTREL_FIXTURES "/../../import/fixtures/crafted/") + QString::fromUtf8(g.naam);
+        ASSERT_TRUE(QFile::exists(bron));
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
+        EXPECT_EQ(QFile::exists(doel()), g.exitCode == 0);
+    }
+}
+
 // A text file named .xls is reported, and nothing is written.
 TEST_F(EndToEndTest, ATextFileNamedXlsIsReported) {
     QFile::copy(fixture("ing-nl.csv"), werk.filePath(QStringLiteral("ing.xls")));

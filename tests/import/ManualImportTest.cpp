@@ -148,8 +148,7 @@ QStringList gridRowsSlash(const Dataset& ds) {
 
 TEST_F(ManualLoadTest, WorkbookCellsAreLoadedAsTheImportReadsThem) {
     // The same sheet in both formats (tests/import/workbooks.py): numbers with a decimal comma,
-    // dates as yyyy-mm-dd, texts as they are; Booleans, errors and blank cells empty, except that
-    // FreeXL gives the Booleans and errors of an .xls as whole numbers.
+    // dates as yyyy-mm-dd, texts as they are; Booleans, errors and blank cells empty.
     QStringList expected{
         u8(" / Datum / 1234,50 / -0,50 / 1000000,00 /   Betaling   / Caf\xc3\xa9 \xe2\x82\xac \xc3\xbc"),
         u8(" / 2024-01-01 / 2024-01-01 / 2024-01-31 / -3,00 / 12,50 / 0,13"),
@@ -158,7 +157,6 @@ TEST_F(ManualLoadTest, WorkbookCellsAreLoadedAsTheImportReadsThem) {
     };
     for (const char* name : {"cellen.xlsx", "cellen.xls"}) {
         SCOPED_TRACE(name);
-        if (QByteArray(name).endsWith(".xls")) expected[2] = u8(" / 1,00 / 0,00 / 1,00 / 45292,00 / 7,00 / ");
         ASSERT_EQ(LaadManueelBestand(ds, QStringLiteral(KASTREL_FIXTURES "/") + u8(name)), Laaduitkomst::Geladen);
         EXPECT_EQ(heads(ds), (QStringList{"X:6", "DATA001:1", "DATA002:1", "DATA003:1", "DATA004:1", "DATA005:1",
                                           "DATA006:1"}));

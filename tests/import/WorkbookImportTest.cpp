@@ -423,6 +423,45 @@ TEST_F(WorkbookImportTest, ReportForDroppedRows) {
     EXPECT_EQ(QStringLiteral("Banknaam / name.     : ").size(), 23);
 }
 
+// An amount cell that gives no amount is no transaction of 0,00 but a row named in the report.
+TEST_F(WorkbookImportTest, AnAmountCellWithoutAnAmountNamesItsRow) {
+    definities({{kRegel, "R2E", kLayout, "Bank"}});
+    const W tekstLeeg = t("");
+    const W spaties = t("   ");
+    for (const W& bedrag : {waar, fout, blanco, leeg, tekstLeeg, spaties}) {
+        SCOPED_TRACE(int(bedrag.type));
+        ErrorLog::Reset();
+        importeer(blad(metKop({
+            {d(2024, 1, 1), g(1), t("a"), t("x")},
+            {d(2024, 1, 2), bedrag, t("b"), t("x")},
+            {d(2024, 1, 3), g(-3), t("c"), t("x")},
+        })));
+        EXPECT_TRUE(bImportGelukt);
+        ASSERT_EQ(iAantalTransacties, 2);
+        EXPECT_EQ(sNaam[1], u"a");
+        EXPECT_EQ(sNaam[2], u"c");
+        EXPECT_DOUBLE_EQ(dTotaal, -2.0);
+        EXPECT_TRUE(ErrorLog::bFoutGelogd);
+        ASSERT_GE(log().size(), 12);
+        EXPECT_EQ(log()[0], u"Regels niet ingelezen / Rows not imported");
+        EXPECT_EQ(log()[11], u"Regel: 2 bedrag leeg / amount empty , ");
+        QStringList redenen;
+        for (const RegelAfloop& a : LaatsteRegelAfloop()) redenen << QString::fromLatin1(a.sReden);
+        EXPECT_EQ(redenen, (QStringList{"R", "", "bedrag", ""}));
+    }
+}
+
+// A formula cell without its stored result (as some programs write them) names its row.
+TEST_F(WorkbookImportTest, AFormulaWithoutItsResultNamesItsRow) {
+    definities({{kRegel, "R2E", kLayout, "Bank"}});
+    ImporteerExcel(fixture("formules.xlsx"));
+    EXPECT_TRUE(bImportGelukt);
+    ASSERT_EQ(iAantalTransacties, 2);
+    EXPECT_EQ(rij(1), u"240301  12,50 D | Jansen |  |  |  x |  | ");
+    EXPECT_EQ(rij(2), u"240303  100,00 C | Werkgever |  |  |  x |  | ");
+    EXPECT_EQ(logRegelsMet("Regel: 2 bedrag leeg / amount empty , "), 1);
+}
+
 TEST_F(WorkbookImportTest, ReportWithoutTransactions) {
     // No definition: the first four rows of ten, whatever they hold.
     std::vector<std::vector<W>> tien = {{t("Datum"), g(12.5), waar, blanco, d(2024, 1, 31)}};
@@ -559,12 +598,23 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ImporteerExcel(tekst);
     EXPECT_FALSE(bImportGelukt);
     EXPECT_TRUE(ErrorLog::bFoutGelogd);
-    EXPECT_EQ(log(), (QStringList{"Bestand is geen xls bestand / File is not a xls file.", "",
-                                  "Probeer bestand op te slaan via Excel als .xlsx bestand. /",
-                                  "Try to save file using Excel as .xlsx file.", "",
-                                  "Bestandsnaam / file name.     : export.xls", "",
-                                  u8("FreeXL (-8): It is not a xls file.")}));
+    const QStringList zeven{"Bestand is geen xls bestand / File is not a xls file.", "",
+                            "Probeer bestand op te slaan via Excel als .xlsx bestand. /",
+                            "Try to save file using Excel as .xlsx file.", "",
+                            "Bestandsnaam / file name.     : export.xls", ""};
+    ASSERT_EQ(log().size(), 8);
+    EXPECT_EQ(log().mid(0, 7), zeven);
+    EXPECT_TRUE(log()[7].startsWith(u"It is not a xls file.")) << log()[7].toStdString();
     EXPECT_EQ(sValuta, u"");  // no closing
+
+    // An Excel 4.0 workbook: the same lines, and why it is not read.
+    ErrorLog::Reset();
+    ImporteerExcel(dir.write(QStringLiteral("export.xls"), QByteArray::fromHex("090406000000100000000a000000") +
+                                                               QByteArray(512, '\0')));
+    EXPECT_FALSE(bImportGelukt);
+    ASSERT_EQ(log().size(), 8);
+    EXPECT_EQ(log().mid(0, 7), zeven);
+    EXPECT_TRUE(log()[7].contains(u"Excel 2.x-4.0 (BIFF4)")) << log()[7].toStdString();
 
     // Another failure: the reader's message, then the report without sample rows.
     ErrorLog::Reset();

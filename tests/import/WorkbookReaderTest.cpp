@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QProcess>
 
 #include <set>
@@ -58,11 +59,10 @@ QString waarde(const Sheet& s, const Cell& c) {
 class WorkbookReaderTest : public KastrelTest {};
 
 // Every cell the reference reader sees has the same kind and value in ours, and the used range is
-// the same. FreeXL has no Boolean, error or blank kinds: it gives Booleans and errors as whole
-// numbers and blank cells as empty ones, and the comparison for .xls expects exactly that.
+// the same: kind by kind, Booleans, errors, blanks, formula results and dates included.
 TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
     for (const char* naam : {"cellen.xlsx", "cellen.xls", "bereik-c.xlsx", "bereik-c.xls", "leeg.xlsx", "leeg.xls",
-                             "datum-1904.xlsx"}) {
+                             "datum-1904.xlsx", "datum-1904.xls", "soorten.xls", "biff5.xls"}) {
         SCOPED_TRACE(naam);
         const QString pad = fixture(naam);
         const bool xls = pad.endsWith(u".xls");
@@ -84,13 +84,6 @@ TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
             const int rij = cel[0].toInt(), kolom = cel[1].toInt();
             gezien.insert({rij, kolom});
             QString verwachtSoort = cel[2].toString(), verwachtWaarde = cel[3].toString();
-            if (xls && verwachtSoort == u"boolean") {
-                verwachtSoort = QStringLiteral("number");
-                verwachtWaarde = verwachtWaarde == u"true" ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (xls && verwachtSoort == u"error") {
-                verwachtSoort = QStringLiteral("number");
-                verwachtWaarde = QStringLiteral("1");
-            }
             if (verwachtSoort == u"number") verwachtWaarde = QString::number(verwachtWaarde.toDouble(), 'g', 17);
             SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(rij).arg(kolom).toStdString());
             const Cell& c = s.cell(rij, kolom);
@@ -108,12 +101,12 @@ TEST_F(WorkbookReaderTest, CellsAsTheReferenceReadersSeeThem) {
     }
 }
 
-// The field of every cell, in both formats; "1" and "0" stand for the .xls Booleans and errors.
+// The field of every cell, the same in both formats: Booleans and errors give no field.
 TEST_F(WorkbookReaderTest, CellToField) {
     const QStringList verwacht[] = {
         {"Datum", "1234,50", "-0,50", "1000000,00", "  Betaling  ", u8("Café € ü"), ""},
         {"2024-01-01", "2024-01-01", "2024-01-31", "-3,00", "12,50", "0,13", ""},
-        {"true", "false", "error", "45292,00", "7,00", "", ""},
+        {"", "", "", "45292,00", "7,00", "", ""},
         {"", "", "|", "", "", "99999999,99", ""},
     };
     for (const char* naam : {"cellen.xlsx", "cellen.xls"}) {
@@ -126,14 +119,39 @@ TEST_F(WorkbookReaderTest, CellToField) {
             QStringList velden;
             for (int kolom = r.sheet.firstColumn(); kolom <= r.sheet.lastColumn(); ++kolom)
                 velden << r.sheet.field(rij, kolom);
-            QStringList v = verwacht[rij];
-            for (QString& t : v) {
-                if (t == u"true" || t == u"error") t = xls ? QStringLiteral("1,00") : QString();
-                if (t == u"false") t = xls ? QStringLiteral("0,00") : QString();
-            }
-            EXPECT_EQ(velden, v) << rij;
+            EXPECT_EQ(velden, verwacht[rij]) << rij;
         }
     }
+}
+
+// Formulas give their stored results; Booleans, errors and blanks give no field; a text longer
+// than one record and the number formats that look like dates but are none.
+TEST_F(WorkbookReaderTest, FieldsOfEveryXlsKind) {
+    const LoadResult r = load(fixture("soorten.xls"), Kind::Xls);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const Sheet& s = r.sheet;
+    const QStringList verwacht[] = {
+        {"Tekst", "12,50", "", "", "42,00", "-1234,56", ""},
+        {"3,75", "abc", "", "", "", "2024-02-29", ""},
+        {"2024-05-06", "2024-05-07", "45352,25", "45353,00", u8("€ 5"), "", ""},
+        {u8("Omschrijving € ").repeated(600), u8("Café € ü"), "0,13", "", "", "", ""},
+        {"", "", "", "", "", "", ""},
+    };
+    ASSERT_EQ(s.lastRow(), 4);
+    for (int rij = 0; rij <= s.lastRow(); ++rij) {
+        QStringList velden;
+        for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) velden << s.field(rij, kolom);
+        EXPECT_EQ(velden, verwacht[rij]) << rij;
+    }
+    struct Soort {
+        int rij, kolom;
+        CellType type;
+    };
+    for (const Soort& k : {Soort{0, 2, CellType::Boolean}, Soort{1, 2, CellType::Boolean}, Soort{1, 3, CellType::Error},
+                           Soort{4, 0, CellType::Error}, Soort{4, 1, CellType::Blank}, Soort{1, 4, CellType::Text}})
+        EXPECT_EQ(s.cell(k.rij, k.kolom).type, k.type) << k.rij << "," << k.kolom;
+    EXPECT_EQ(s.text(s.cell(1, 3)), u"#DIV/0!");
+    EXPECT_EQ(s.cell(2, 0).number, numberFromDate(QDate(2024, 5, 6), 18 * 3600 + 45 * 60));
 }
 
 TEST_F(WorkbookReaderTest, NumberAndDateFields) {
@@ -169,29 +187,30 @@ TEST_F(WorkbookReaderTest, NumberAndDateFields) {
 }
 
 TEST_F(WorkbookReaderTest, DatesOfA1904Workbook) {
-    const LoadResult r = load(fixture("datum-1904.xlsx"), Kind::Xlsx);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.sheet.dateSystem(), DateSystem::From1904);
-    EXPECT_EQ(r.sheet.field(0, 0), u"2024-01-01");
-    EXPECT_EQ(r.sheet.cell(0, 0).number, 43830.0);
+    for (const char* naam : {"datum-1904.xlsx", "datum-1904.xls"}) {
+        SCOPED_TRACE(naam);
+        const LoadResult r = load(fixture(naam), QByteArray(naam).endsWith(".xls") ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.sheet.dateSystem(), DateSystem::From1904);
+        EXPECT_EQ(r.sheet.field(0, 0), u"2024-01-01");
+        EXPECT_EQ(r.sheet.cell(0, 0).number, 43830.0);
+        EXPECT_EQ(r.sheet.field(0, 1), u"12,50");
+    }
 }
 
-// A used range that begins in column C: field 0 of the .xlsx rows is column C. FreeXL always
-// counts from column A.
+// A used range that begins in column C: field 0 of the rows is column C, in both formats.
 TEST_F(WorkbookReaderTest, UsedRangeFromColumnC) {
-    const LoadResult x = load(fixture("bereik-c.xlsx"), Kind::Xlsx);
-    ASSERT_TRUE(x.ok);
-    EXPECT_EQ(x.sheet.firstRow(), 1);
-    EXPECT_EQ(x.sheet.firstColumn(), 2);
-    EXPECT_EQ(x.sheet.lastColumn(), 5);
-    EXPECT_EQ(x.sheet.field(2, 2), u"2024-03-05");
-
-    const LoadResult b = load(fixture("bereik-c.xls"), Kind::Xls);
-    ASSERT_TRUE(b.ok);
-    EXPECT_EQ(b.sheet.firstRow(), 0);
-    EXPECT_EQ(b.sheet.firstColumn(), 0);
-    EXPECT_EQ(b.sheet.lastColumn(), 5);
-    EXPECT_EQ(b.sheet.field(2, 3), u"10,00");
+    for (const char* naam : {"bereik-c.xlsx", "bereik-c.xls"}) {
+        SCOPED_TRACE(naam);
+        const LoadResult r = load(fixture(naam), QByteArray(naam).endsWith(".xls") ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.sheet.firstRow(), 1);
+        EXPECT_EQ(r.sheet.lastRow(), 2);
+        EXPECT_EQ(r.sheet.firstColumn(), 2);
+        EXPECT_EQ(r.sheet.lastColumn(), 5);
+        EXPECT_EQ(r.sheet.field(2, 2), u"2024-03-05");
+        EXPECT_EQ(r.sheet.field(2, 3), u"10,00");
+    }
 }
 
 // Files that are no workbook of their kind, damaged workbooks and hostile ones: never a sheet,
@@ -218,14 +237,23 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.write(QStringLiteral("tekst.xls"), "Datum;Bedrag\r\n01-02-2024;12,50\r\n"), Kind::Xls, "It is not a xls file."},
         {dir.write(QStringLiteral("lang.xls"), QByteArray(4096, 'x')), Kind::Xls, "It is not a xls file."},
         {dir.write(QStringLiteral("werkmap.xls"), xlsx), Kind::Xls, "It is not a xls file."},
-        {dir.write(QStringLiteral("half.xls"), xls.left(xls.size() / 2)), Kind::Xls, "FreeXL (-"},
-        {dir.path(QStringLiteral("weg.xls")), Kind::Xls, "FreeXL (-1)"},
+        {dir.write(QStringLiteral("half.xls"), xls.left(xls.size() / 2)), Kind::Xls, "It is not a xls file."},
+        {dir.path(QStringLiteral("weg.xls")), Kind::Xls, "bestaat niet"},
+        {dir.path(QStringLiteral("biff4.xls")), Kind::Xls, "(BIFF4) is not read; save it as .xlsx"},
+        {dir.path(QStringLiteral("biff2.xls")), Kind::Xls, "(BIFF2) is not read; save it as .xlsx"},
+        {dir.path(QStringLiteral("versleuteld.xls")), Kind::Xls, "encrypted; save it as .xlsx"},
+        {dir.path(QStringLiteral("sst-telling.xls")), Kind::Xls, "too many shared texts"},
+        {dir.path(QStringLiteral("sst-kort.xls")), Kind::Xls, "damaged (SST count)"},
+        {dir.path(QStringLiteral("labelsst.xls")), Kind::Xls, "LABELSST names a missing text"},
+        {dir.path(QStringLiteral("afgebroken.xls")), Kind::Xls, "the workbook is damaged"},
+        {dir.path(QStringLiteral("recordlengte.xls")), Kind::Xls, "damaged (record length)"},
         {dir.write(QStringLiteral("tekst.xlsx"), "Datum;Bedrag\r\n"), Kind::Xlsx, "geen zip-archief"},
         {dir.write(QStringLiteral("binair.xlsx"), xls), Kind::Xlsx, "geen zip-archief"},
         {dir.write(QStringLiteral("half.xlsx"), xlsx.left(xlsx.size() / 2)), Kind::Xlsx, "geen zip-archief"},
         {dir.path(QStringLiteral("weg.xlsx")), Kind::Xlsx, "bestaat niet"},
         {dir.path(QStringLiteral("bom.xlsx")), Kind::Xlsx, "xl/worksheets/sheet1.xml"},
         {dir.path(QStringLiteral("breed.xlsx")), Kind::Xlsx, "meer dan 10000000 cellen"},
+        {dir.path(QStringLiteral("teksten.xlsx")), Kind::Xlsx, "too many shared texts"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.pad.toStdString());
@@ -234,5 +262,27 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         EXPECT_TRUE(r.error.contains(u8(g.melding))) << r.error.toStdString();
         EXPECT_EQ(r.sheet.lastRow(), -1);
         EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+
+    // A DIMENSIONS record that claims the whole sheet: the used range is the cells', nothing more.
+    const LoadResult r = load(dir.path(QStringLiteral("dimensies.xls")), Kind::Xls);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.sheet.lastRow(), 3);
+    EXPECT_EQ(r.sheet.lastColumn(), 6);
+    EXPECT_LT(r.sheet.storedCells(), 30u);
+}
+
+// Files that once made a reader crash, over-read or leak: each is read or refused with a message.
+TEST_F(WorkbookReaderTest, CraftedFilesAreReadOrRefused) {
+    const QDir map(fixture("crafted"));
+    const QStringList namen = map.entryList({QStringLiteral("*.xls")}, QDir::Files);
+    ASSERT_EQ(namen.size(), 4);
+    for (const QString& naam : namen) {
+        SCOPED_TRACE(naam.toStdString());
+        const LoadResult r = load(map.filePath(naam), Kind::Xls);
+        if (!r.ok) {
+            EXPECT_FALSE(r.error.isEmpty());
+            EXPECT_EQ(r.sheet.storedCells(), 0u);
+        }
     }
 }

@@ -11,6 +11,7 @@ Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and p
 import datetime
 import json
 import os
+import struct
 import sys
 
 FIXED_TIME = datetime.datetime(2024, 1, 1, 12, 0, 0)
@@ -50,6 +51,10 @@ def make_cells_xlsx(path):
 
 
 def make_cells_xls(path):
+    cells_xls(path).save(path)
+
+
+def cells_xls(path=None):
     import xlwt
     wb = xlwt.Workbook(encoding="utf-8")
     ws = wb.add_sheet("Blad1")
@@ -61,7 +66,7 @@ def make_cells_xls(path):
             ws.write(r, c, v)
     ws.row(2).set_cell_error(2, "#DIV/0!")
     ws.write(3, 0, None, xlwt.easyxf("font: bold on"))
-    wb.save(path)
+    return wb
 
 
 def make_range_c(path_xlsx, path_xls):
@@ -96,6 +101,147 @@ def make_1904(path):
     ws["A1"] = datetime.datetime(2024, 1, 1)
     ws["A1"].number_format = "yyyy-mm-dd"
     ws["B1"] = 12.5
+    save_xlsx(wb, path)
+
+
+def xls_records(data):
+    """The records of a workbook stream: (type, payload) in order."""
+    pos, out = 0, []
+    while pos < len(data):
+        kind, size = struct.unpack_from("<HH", data, pos)
+        out.append((kind, data[pos + 4:pos + 4 + size]))
+        pos += 4 + size
+    return out
+
+
+def save_xls_with_results(wb, path, results):
+    """Saves an xlwt workbook whose formulas carry stored results, as a spreadsheet program leaves
+    them: xlwt writes none. `results` maps (row, column) to a number, a text, True/False, an error
+    code (an int in a tuple) or "" for an empty text. Only the records of the first sheet change,
+    so the position of no sheet after it moves."""
+    import xlwt.CompoundDoc
+    errors = {"#NULL!": 0x00, "#DIV/0!": 0x07, "#VALUE!": 0x0F, "#REF!": 0x17, "#NAME?": 0x1D, "#NUM!": 0x24,
+              "#N/A": 0x2A}
+    out = []
+    for kind, body in xls_records(wb.get_biff_data()):
+        extra = None
+        if kind == 0x0006:
+            row, col = struct.unpack_from("<HH", body, 0)
+            if (row, col) in results:
+                v = results[(row, col)]
+                if isinstance(v, bool):
+                    value = bytes([1, 0, int(v), 0, 0, 0, 0xFF, 0xFF])
+                elif isinstance(v, tuple):
+                    value = bytes([2, 0, errors[v[0]], 0, 0, 0, 0xFF, 0xFF])
+                elif isinstance(v, str) and v == "":
+                    value = bytes([3, 0, 0, 0, 0, 0, 0xFF, 0xFF])
+                elif isinstance(v, str):
+                    value = bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF])
+                    wide = any(ord(ch) > 255 for ch in v)
+                    chars = v.encode("utf-16-le") if wide else v.encode("latin-1")
+                    extra = struct.pack("<HB", len(v), 1 if wide else 0) + chars
+                else:
+                    value = struct.pack("<d", float(v))
+                body = body[:6] + value + body[14:]
+        out.append(struct.pack("<HH", kind, len(body)) + body)
+        if extra is not None:
+            out.append(struct.pack("<HH", 0x0207, len(extra)) + extra)
+    xlwt.CompoundDoc.XlsDoc().save(path, b"".join(out))
+
+
+# The cell kinds of a binary workbook: (row, column, value, number format or None); a value
+# ("=", formula, stored result) is a formula.
+LONG_TEXT = "Omschrijving \u20ac " * 600  # longer than one record: its characters go on in CONTINUE
+
+
+def kinds_table():
+    d = datetime.datetime
+    return [
+        (0, 0, "Tekst", None), (0, 1, 12.5, None), (0, 2, True, None), (0, 3, False, None), (0, 4, 42, None),
+        (0, 5, -1234.56, None),
+        (1, 0, ("=", "1.25*3", 3.75), None), (1, 1, ("=", "\"a\"&\"bc\"", "abc"), None),
+        (1, 2, ("=", "1=1", True), None), (1, 3, ("=", "1/0", ("#DIV/0!",)), None),
+        (1, 4, ("=", "\"\"", ""), None), (1, 5, ("=", "DATE(2024,2,29)", 45351.0), "YYYY-MM-DD"),
+        (2, 0, d(2024, 5, 6, 18, 45), "YYYY-MM-DD HH:MM"), (2, 1, d(2024, 5, 7), "D-MMM-YY"),
+        (2, 2, 45352.25, '"Datum "0.00'), (2, 3, 45353, "[Red]0.00"), (2, 4, ("=", "\"\u20ac 5\"", "\u20ac 5"), None),
+        (3, 0, LONG_TEXT, None), (3, 1, "Caf\u00e9 \u20ac \u00fc", None), (3, 2, 0.125, "0.00%"),
+    ]
+
+
+def make_kinds_xls(path):
+    import xlwt
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Blad1")
+    results = {}
+    for r, c, v, fmt in kinds_table():
+        style = xlwt.easyxf(num_format_str=fmt) if fmt else xlwt.Style.default_style
+        if isinstance(v, tuple):
+            ws.write(r, c, xlwt.Formula(v[1]), style)
+            results[(r, c)] = v[2]
+        else:
+            ws.write(r, c, v, style)
+    ws.row(4).set_cell_error(0, 0x2A)  # #N/A
+    ws.write(4, 1, None, xlwt.easyxf("font: bold on"))
+    ws.write(4, 2, None, xlwt.easyxf("font: bold on"))
+    ws.write(4, 3, None, xlwt.easyxf("font: bold on"))
+    save_xls_with_results(wb, path, results)
+
+
+def make_biff5(path):
+    """A workbook of Excel 5/95 (BIFF5): texts in the code page, no shared texts. xlwt writes only
+    BIFF8, so the records are put together here."""
+    import xlwt.CompoundDoc
+
+    def rec(kind, body):
+        return struct.pack("<HH", kind, len(body)) + body
+
+    def label(row, col, text):
+        data = text.encode("cp1252")
+        return rec(0x0204, struct.pack("<HHHH", row, col, 15, len(data)) + data)
+
+    font = rec(0x0031, struct.pack("<HHHHHBBBB", 200, 0, 0x7FFF, 400, 0, 0, 0, 0, 0) + b"\x05Arial")
+    xf = b"".join(rec(0x00E0, struct.pack("<HHHH", 0, 0, 0xFFF5 if i < 15 else 0x0001, 0) + b"\x00" * 8)
+                  for i in range(16))
+    xf += rec(0x00E0, struct.pack("<HHHH", 0, 14, 0x0001, 0) + b"\x00" * 8)  # 16: a date
+    sheet = (rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0010, 0, 0)) +
+             rec(0x0200, struct.pack("<HHHHH", 0, 3, 0, 3, 0)) +
+             label(0, 0, "Datum") + label(0, 1, "Bedrag") + label(0, 2, "Caf\u00e9 \u20ac") +
+             rec(0x0203, struct.pack("<HHHd", 1, 0, 16, 45352.0)) +
+             rec(0x027E, struct.pack("<HHHI", 1, 1, 15, (-1250 << 2 | 3) & 0xFFFFFFFF)) +
+             rec(0x0205, struct.pack("<HHHBB", 1, 2, 15, 1, 0)) +
+             rec(0x0006, struct.pack("<HHH", 2, 0, 15) + bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF]) +
+                 struct.pack("<HI", 0, 0) + struct.pack("<H", 0)) +
+             rec(0x0207, struct.pack("<H", 4) + "\u20ac 12".encode("cp1252")) +
+             rec(0x0203, struct.pack("<HHHd", 2, 1, 15, -0.5)) +
+             rec(0x000A, b""))
+    head = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0005, 0, 0)) + rec(0x0042, struct.pack("<H", 1252)) + font + xf
+    name = b"Blad1"
+    bound_size = 4 + 4 + 2 + 1 + len(name)
+    offset = len(head) + bound_size + 4
+    glob = head + rec(0x0085, struct.pack("<IHB", offset, 0, len(name)) + name) + rec(0x000A, b"")
+    xlwt.CompoundDoc.XlsDoc().save(path, glob + sheet)
+
+
+def make_1904_xls(path):
+    import xlwt
+    wb = xlwt.Workbook()
+    wb.set_dates_1904(True)
+    ws = wb.add_sheet("Blad1")
+    ws.write(0, 0, datetime.datetime(2024, 1, 1), xlwt.easyxf(num_format_str="YYYY-MM-DD"))
+    ws.write(0, 1, 12.5)
+    wb.save(path)
+
+
+def make_formulas_xlsx(path):
+    """A statement whose amounts are formulas without a stored result, as openpyxl writes them,
+    between rows with plain amounts."""
+    import openpyxl
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append(["Datum", "Bedrag", "Naam", "Omschrijving"])
+    for day, amount, name in [(1, -12.5, "Jansen"), (2, "=-20-5", "Formule"), (3, 100, "Werkgever")]:
+        ws.append([datetime.datetime(2024, 3, day), amount, name, "x"])
+        ws.cell(row=ws.max_row, column=1).number_format = "yyyy-mm-dd"
     save_xlsx(wb, path)
 
 
@@ -169,18 +315,39 @@ def make_statement(directory):
             f.write(";".join(text(v) for v in row) + "\r\n")
 
 
-def bench(path, count):
-    """A bank export of `count` data rows below a header, written as fast as openpyxl can."""
-    import openpyxl
-    wb = openpyxl.Workbook(write_only=True)
-    ws = wb.create_sheet()
-    ws.append(STATEMENT_HEADER)
+def bench_rows(count):
     start = datetime.date(2024, 1, 1)
     for i in range(count):
         day = start + datetime.timedelta(days=i % 366)
         amount = (1 if i % 3 == 0 else -1) * (1 + (i * 37) % 99999) / 100.0
-        ws.append(["BE68 5390 0754 7034", day, day, "REF%07d" % i, "Overschrijving", amount, "EUR",
-                   day.strftime("%d-%m-%Y"), "BE71 0961 2345 6769", "Klant %d" % (i % 500), "Factuur %d" % i])
+        yield ["BE68 5390 0754 7034", day, day, "REF%07d" % i, "Overschrijving", amount, "EUR",
+               day.strftime("%d-%m-%Y"), "BE71 0961 2345 6769", "Klant %d" % (i % 500), "Factuur %d" % i]
+
+
+def bench(path, count):
+    """A bank export of `count` data rows below a header, written as fast as openpyxl can; an .xls
+    (at most 65535 rows below the header) with the same cells through xlwt."""
+    if path.lower().endswith(".xls"):
+        import xlwt
+        wb = xlwt.Workbook(encoding="utf-8")
+        ws = wb.add_sheet("Argenta")
+        date_style = xlwt.easyxf(num_format_str="DD/MM/YYYY")
+        for c, v in enumerate(STATEMENT_HEADER):
+            ws.write(0, c, v)
+        for r, row in enumerate(bench_rows(count), start=1):
+            for c, v in enumerate(row):
+                if isinstance(v, datetime.date):
+                    ws.write(r, c, v, date_style)
+                else:
+                    ws.write(r, c, v)
+        wb.save(path)
+        return
+    import openpyxl
+    wb = openpyxl.Workbook(write_only=True)
+    ws = wb.create_sheet()
+    ws.append(STATEMENT_HEADER)
+    for row in bench_rows(count):
+        ws.append(row)
     wb.save(path)
 
 
@@ -215,6 +382,57 @@ def hostile(directory):
     start = head.index(b"<sheetData")
     write("breed.xlsx", [head[:start] + b"<sheetData>" + rows + b"</sheetData>" + tail])
 
+    # More shared texts than are read, in a part of a few megabytes.
+    rels = "xl/_rels/workbook.xml.rels"
+    with zipfile.ZipFile(os.path.join(directory, "teksten.xlsx"), "w", zipfile.ZIP_DEFLATED) as out:
+        for part, data in parts.items():
+            if part == rels:
+                data = data.replace(b"</Relationships>", b'<Relationship Id="rIdTexts" Target="sharedStrings.xml" '
+                                    b'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+                                    b'sharedStrings"/></Relationships>')
+            out.writestr(part, data)
+        out.writestr("xl/sharedStrings.xml",
+                     b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
+                     b"<si><t>a</t></si>" * 2000001 + b"</sst>")
+
+    hostile_xls(directory)
+
+
+def hostile_xls(directory):
+    """Binary workbooks that must be refused, and one whose DIMENSIONS record claims the whole sheet."""
+    import xlwt.CompoundDoc
+    records = xls_records(cells_xls().get_biff_data())
+
+    def save(name, recs):
+        xlwt.CompoundDoc.XlsDoc().save(os.path.join(directory, name),
+                                       b"".join(struct.pack("<HH", k, len(b)) + b for k, b in recs))
+
+    def changed(kind, change):
+        out, done = [], False
+        for k, b in records:
+            if k == kind and not done:
+                k, b = change(k, b)
+                done = True
+            out.append((k, b))
+        return out
+
+    save("versleuteld.xls", records[:1] + [(0x002F, b"\x00\x00\x01\x00\x01\x00")] + records[1:])
+    save("sst-telling.xls", changed(0x00FC, lambda k, b: (k, b[:4] + struct.pack("<I", 0xFFFFFFFF) + b[8:])))
+    save("sst-kort.xls", changed(0x00FC, lambda k, b: (k, b[:4] + struct.pack("<I", 1000000) + b[8:])))
+    save("labelsst.xls", changed(0x00FD, lambda k, b: (k, b[:6] + struct.pack("<I", 0xFFFF) + b[10:])))
+    save("dimensies.xls", changed(0x0200, lambda k, b: (k, struct.pack("<IIHHH", 0, 65536, 0, 256, 0))))
+    save("afgebroken.xls", records[:-1])
+    # The sheet's DIMENSIONS record claims more bytes than the stream holds.
+    data = b"".join(struct.pack("<HH", k, len(b)) + b for k, b in records)
+    at = data.index(struct.pack("<HH", 0x0200, 14), data.index(struct.pack("<HH", 0x0809, 16), 4))
+    data = data[:at + 2] + struct.pack("<H", 0xFFFF) + data[at + 4:]
+    xlwt.CompoundDoc.XlsDoc().save(os.path.join(directory, "recordlengte.xls"), data)
+    # Workbooks of Excel 2.x and 4.0: a bare BOF of their own kind, no compound file.
+    with open(os.path.join(directory, "biff4.xls"), "wb") as f:
+        f.write(struct.pack("<HHHHH", 0x0409, 6, 0, 0x0010, 0) + struct.pack("<HH", 0x000A, 0) + b"\x00" * 512)
+    with open(os.path.join(directory, "biff2.xls"), "wb") as f:
+        f.write(struct.pack("<HHHH", 0x0009, 4, 2, 0x0010) + struct.pack("<HH", 0x000A, 0) + b"\x00" * 512)
+
 
 def dump_xlsx(path):
     import openpyxl
@@ -243,7 +461,7 @@ def dump_xlsx(path):
 
 def dump_xls(path):
     import xlrd
-    wb = xlrd.open_workbook(path)
+    wb = xlrd.open_workbook(path, formatting_info=True)  # with the blank cells
     ws = wb.sheet_by_index(0)
     kinds = {xlrd.XL_CELL_EMPTY: "empty", xlrd.XL_CELL_TEXT: "text", xlrd.XL_CELL_NUMBER: "number",
              xlrd.XL_CELL_DATE: "date", xlrd.XL_CELL_BOOLEAN: "boolean", xlrd.XL_CELL_ERROR: "error",
@@ -267,7 +485,9 @@ def dump_xls(path):
             else:
                 value = str(cell.value)
             cells.append([r, c, kind, value])
-    bounds = [0, ws.nrows - 1, 0, ws.ncols] if ws.nrows else [0, -1, 0, 0]
+    # xlrd counts rows and columns from 0; the used range is that of the cells it read.
+    bounds = ([min(c[0] for c in cells), max(c[0] for c in cells), min(c[1] for c in cells),
+               max(c[1] for c in cells) + 1] if cells else [0, -1, 0, 0])
     return {"bounds": bounds, "cells": cells}
 
 
@@ -279,6 +499,11 @@ def main(argv):
         make_range_c(os.path.join(imports, "bereik-c.xlsx"), os.path.join(imports, "bereik-c.xls"))
         make_empty(os.path.join(imports, "leeg.xlsx"), os.path.join(imports, "leeg.xls"))
         make_1904(os.path.join(imports, "datum-1904.xlsx"))
+        make_1904_xls(os.path.join(imports, "datum-1904.xls"))
+        make_kinds_xls(os.path.join(imports, "soorten.xls"))
+        make_biff5(os.path.join(imports, "biff5.xls"))
+        if not os.path.exists(os.path.join(imports, "formules.xlsx")):
+            make_formulas_xlsx(os.path.join(imports, "formules.xlsx"))
         make_statement(app)
         return 0
     if len(argv) == 3 and argv[1] == "dump":

@@ -1,0 +1,31 @@
+#pragma once
+
+// What both workbook fuzz targets do with a load result: read the fields of the sheet as the
+// import would, and hold the reader to its promise of a message for every refusal.
+#include "import/Workbook.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+#include <cstdlib>
+
+namespace fuzzsheet {
+
+inline void check(const Conversie::workbook::LoadResult& r) {
+    if (!r.ok) {
+        if (r.error.isEmpty() || r.sheet.storedCells() != 0) std::abort();
+        return;
+    }
+    const Conversie::workbook::Sheet& s = r.sheet;
+    const int lastRow = std::min(s.lastRow(), s.firstRow() + 100);
+    for (int row = s.firstRow(); row <= lastRow; ++row)
+        for (int column = s.firstColumn(); column <= s.lastColumn(); ++column) (void)s.field(row, column);
+}
+
+// libgsf reports damaged containers on the GLib log as well; the fuzzer's output stays readable.
+inline void quiet() {
+    g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+}
+
+}  // namespace fuzzsheet
