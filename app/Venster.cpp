@@ -6,6 +6,7 @@
 #include "platform/DarkMode.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/gui/PaletteDarkMode.h"
 #include "settings/SettingsFolder.h"
 #include "ui/main/GuiHost.h"
 #include "ui/main/Hoofdscherm.h"

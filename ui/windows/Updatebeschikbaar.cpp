@@ -2,7 +2,7 @@
 
 #include "ui_Updatebeschikbaar.h"
 
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "ui/support/ServiceAddresses.h"
 #include "ui/windows/WindowSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui_WindowMessage.h"
 
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "settings/IniFile.h"
 #include "ui/support/WindowPlacement.h"
 #include "ui/windows/WindowSupport.h"

@@ -4,7 +4,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "ui/support/MailLink.h"
 #include "ui/support/WindowPlacement.h"
 #include "ui/windows/ModaleVensters.h"

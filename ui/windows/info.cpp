@@ -3,8 +3,8 @@
 #include "ui_info.h"
 
 #include "core/Conversie.h"
-#include "platform/DarkMode.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/PaletteDarkMode.h"
+#include "platform/gui/UrlOpener.h"
 #include "ui/support/ServiceAddresses.h"
 #include "ui/support/WindowPlacement.h"
 #include "ui/windows/Pictures.h"
