@@ -15,6 +15,11 @@ namespace Conversie::importengine {
 
 enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
 
+// What the recognition made of the file (Import::iHerkenStatus).
+inline constexpr int kNietHerkend = 0;
+inline constexpr int kIndelingBekend = 100;  // a bank definition's layout
+inline constexpr int kOudeIndeling = 3;      // the old sixteen-field layout
+
 // A text that option M puts before (B) or after a field of every row.
 struct VeldTekst {
     int iVeld = 0;
@@ -25,7 +30,7 @@ struct VeldTekst {
 // One import. Every run starts from these values.
 struct Import {
     // Line loop.
-    int iHerkenStatus = 0;  // 0 not recognised, 100 layout known, 3 old sixteen-field layout
+    int iHerkenStatus = kNietHerkend;
     int iRegel = 0;         // index in sRegels of the next line to take
     int iRegelNummer = 0;   // lines taken so far; 1 while the first line is handled
     QString sRegel;
