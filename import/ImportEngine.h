@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The phases of one run of LeesBankbestand and the values they share. Only the import layer uses
@@ -144,8 +145,15 @@ bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengt
 // column of the layout is ignored with an error-log line.
 void PasErefcolToe();
 
-// The processing options, from iCodePositie on, for the current line.
-void LeesOpties(Import& imp);
+// What a workbook row reads in its own way: the balances of B and F come from a cell of the row, and
+// N2 keeps its text for the row filter. The options a workbook does not know are stepped over.
+struct WerkmapOpties {
+    std::function<void(bool begin, int variant, int kolom)> saldo;
+    QString* startTekst = nullptr;
+};
+// The processing options, from iCodePositie on, for the current line, or with `werkmap` for the
+// current workbook row.
+void LeesOpties(Import& imp, const WerkmapOpties* werkmap = nullptr);
 // A5: the own account: the batch value, or the account window (with a message and false when it
 // gives none).
 bool bEigenRekening(Import& imp);
