@@ -46,7 +46,7 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (!opdracht.heeftTarget || opdracht.targetfile.isEmpty()) {
         uit.line(QStringLiteral("Geen doelbestand opgegeven (targetfile=...). / No target file given (targetfile=...)."));
         uit.line(GebruikTekst());
-        return kBronOntbreekt;
+        return kDoelOnbruikbaar;
     }
     const QFileInfo bron(opdracht.sourcefile);
     if (!bron.isFile()) {
@@ -68,13 +68,13 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
         uit.line(QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
                                 "geschreven. / The target is not a regular file.")
                      .arg(QDir::toNativeSeparators(opdracht.targetfile)));
-        return kBronOntbreekt;
+        return kDoelOnbruikbaar;
     }
     if (doel.exists() && platform::isSameFile(opdracht.sourcefile, opdracht.targetfile)) {
         uit.line(QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven. / The target is "
                                 "the source file.")
                      .arg(QDir::toNativeSeparators(opdracht.sourcefile)));
-        return kBronOntbreekt;
+        return kDoelOnbruikbaar;
     }
     if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {
         uit.line(QStringLiteral("bankcur=%1 is geen valutacode van drie letters (zoals EUR) / is no three-letter "

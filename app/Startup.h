@@ -12,7 +12,8 @@ namespace Kastrel {
 enum Afloop {
     kGelukt = 0,
     kGebruik = 1,           // the command line is not understood
-    kBronOntbreekt = 2,     // no sourcefile/targetfile, or the source file does not exist
+    kBronOntbreekt = 2,     // no sourcefile, or the source file does not exist
+    kDoelOnbruikbaar = 2,   // no targetfile, or a target that is no regular file or is the source
     kImportMislukt = 3,     // the import failed or found no transaction
     kSchrijvenMislukt = 4,  // the statement file was not written
     kAlGestart = 5,         // another copy runs

@@ -7,6 +7,7 @@
 #include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/gui/PaletteDarkMode.h"
 #include "settings/SettingsFolder.h"
 #include "ui/main/GuiHost.h"
 #include "ui/main/Hoofdscherm.h"

@@ -358,7 +358,7 @@ void HerkenBetaalprovider(Import& imp) {
     if (!indeling || sGegevens.isEmpty()) return;
     imp.sHuidigeBanknaam = indeling->sBanknaam;
     imp.sHuidigeCode = indeling->sCode;
-    imp.iHerkenStatus = 100;
+    imp.iHerkenStatus = kIndelingBekend;
     MeldHerkend(imp);
     ToonOmschrijvingVenster();
     PasErefcolToe();

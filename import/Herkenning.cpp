@@ -89,7 +89,7 @@ void NeemDefinitie(Import& imp, int rij) {
     imp.sHuidigeBanknaam = sStuurBanknaam[rij];
     imp.sHuidigeCode = sStuurCode[rij];
     sHerkenningInfo = sStuurHerkenning[rij];
-    imp.iHerkenStatus = 100;
+    imp.iHerkenStatus = kIndelingBekend;
     MeldHerkend(imp);
     if (sINIlees(QStringLiteral("BANKINGEVEN"), 1) == u"true" && !Tekst::bBevat(imp.sHuidigeCode, u"A5"))
         imp.sHuidigeCode.prepend(QStringLiteral("A5"));
@@ -167,7 +167,7 @@ void PasErefcolToe() {
 void TestOudeIndeling(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
     if (imp.iAantalScheidingen == 15 && sKolom1.size() == 3 && sKolom2.size() == 8 && sKolom3.size() == 1) {
-        imp.iHerkenStatus = 3;
+        imp.iHerkenStatus = kOudeIndeling;
         host().progress(QStringLiteral("Rabobank inleesbestand herkend (oudestijl)"));
         iAantalTransacties = 0;
         dTotaal = 0.0;

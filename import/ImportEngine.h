@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The phases of one run of LeesBankbestand and the values they share. Only the import layer uses
@@ -14,6 +15,11 @@
 namespace Conversie::importengine {
 
 enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+
+// What the recognition made of the file (Import::iHerkenStatus).
+inline constexpr int kNietHerkend = 0;
+inline constexpr int kIndelingBekend = 100;  // a bank definition's layout
+inline constexpr int kOudeIndeling = 3;      // the old sixteen-field layout
 
 // A text that option M puts before (B) or after a field of every row.
 struct VeldTekst {
@@ -25,7 +31,7 @@ struct VeldTekst {
 // One import. Every run starts from these values.
 struct Import {
     // Line loop.
-    int iHerkenStatus = 0;  // 0 not recognised, 100 layout known, 3 old sixteen-field layout
+    int iHerkenStatus = kNietHerkend;
     int iRegel = 0;         // index in sRegels of the next line to take
     int iRegelNummer = 0;   // lines taken so far; 1 while the first line is handled
     QString sRegel;
@@ -139,8 +145,15 @@ bool bBegintMetPatroon(const QString& veld, const QString& opgeslagen, int lengt
 // column of the layout is ignored with an error-log line.
 void PasErefcolToe();
 
-// The processing options, from iCodePositie on, for the current line.
-void LeesOpties(Import& imp);
+// What a workbook row reads in its own way: the balances of B and F come from a cell of the row, and
+// N2 keeps its text for the row filter. The options a workbook does not know are stepped over.
+struct WerkmapOpties {
+    std::function<void(bool begin, int variant, int kolom)> saldo;
+    QString* startTekst = nullptr;
+};
+// The processing options, from iCodePositie on, for the current line, or with `werkmap` for the
+// current workbook row.
+void LeesOpties(Import& imp, const WerkmapOpties* werkmap = nullptr);
 // A5: the own account: the batch value, or the account window (with a message and false when it
 // gives none).
 bool bEigenRekening(Import& imp);

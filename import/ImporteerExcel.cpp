@@ -145,71 +145,10 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
 // The options from the option position on, for the current row. The position stays where a W
 // waits for a later row.
 void LeesWerkmapOpties(Werkblad& w) {
-    Import& imp = w.imp;
-    CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
-    while (!lezer.voorbijEinde()) {
-        const int begin = lezer.positie();
-        switch (lezer.teken().unicode()) {
-        case u'A':
-            if (lezer.teken(1) == u'5') {
-                lezer.stap(2);
-                if (!bEigenRekening(imp)) {
-                    Stop(imp);
-                    return;
-                }
-            } else if (lezer.teken(1) == u'9') {
-                lezer.stap(2);
-                imp.bA8 = true;
-                imp.iA9Rol = lezer.cijfers(2);
-            } else {
-                lezer.stap(1);
-            }
-            break;
-        case u'B':
-        case u'F': {
-            const bool openingssaldo = lezer.teken() == u'B';
-            lezer.stap(1);
-            const int variant = lezer.cijfers(1);
-            const int kolom = lezer.cijfers(2);
-            Saldo(w, openingssaldo, variant, kolom);
-            break;
-        }
-        case u'N':
-            if (lezer.teken(1) == u'2') {
-                lezer.stap(2);
-                w.startTekst = lezer.tekst();
-            } else if (lezer.teken(1) == u'3') {
-                lezer.stap(2);
-                imp.sN3 = lezer.tekst();
-            } else if (lezer.teken(1) == u'5') {
-                lezer.stap(2);
-                imp.iEersteDataRegel += lezer.cijfers(2);
-            } else {
-                lezer.stap(1);
-            }
-            break;
-        case u'R':
-            if (lezer.teken(1) == u'R') {
-                lezer.stap(2);
-                imp.iEersteDataRegel = lezer.cijfers(2);
-            } else {
-                lezer.stap(1);
-                imp.iEersteDataRegel = lezer.cijfers(1);
-            }
-            break;
-        case u'W':
-            lezer.stap(1);
-            if (lezer.cijfers(3) != w.rijIndex + 1) {
-                lezer.zet(begin);
-                return;
-            }
-            break;
-        default:
-            lezer.stap(1);  // E and the letters of the text import only
-            break;
-        }
-        Meegeven(imp);
-    }
+    WerkmapOpties werkmap;
+    werkmap.saldo = [&w](bool begin, int variant, int kolom) { Saldo(w, begin, variant, kolom); };
+    werkmap.startTekst = &w.startTekst;
+    LeesOpties(w.imp, &werkmap);
 }
 
 // --- Row filters ---

@@ -193,7 +193,7 @@ bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
         // The window never gives more lines than the table holds.
         iAantalRegels = std::clamp(iGetal(delen.value(1)), 0, int(sRegels.count()));
         imp.sHuidigeCode = delen.value(2);
-        imp.iHerkenStatus = 100;
+        imp.iHerkenStatus = kIndelingBekend;
         host().progress(QStringLiteral("Manueel ") + sTaal(sTaalTeksten[159], u"herkend"));
     } else {
         iAantalRegels = iLeesRegels(bestand);
@@ -241,7 +241,7 @@ void VerwerkRegel(Import& imp) {
         imp.iKolommenEersteRegel = iSplitsRegel(imp.sRegel, true, QString());
         HerkenBankdefinitie(imp);
         TestOudeIndeling(imp);
-    } else if (imp.iHerkenStatus == 100) {
+    } else if (imp.iHerkenStatus == kIndelingBekend) {
         // The phases of a known layout split the line themselves and read no column texts. Once every
         // option is read, nothing looks at the count before a split replaces it: it is made only
         // for a line that ends up not split.
@@ -252,10 +252,10 @@ void VerwerkRegel(Import& imp) {
     }
 
     switch (imp.iHerkenStatus) {
-    case 3:
+    case kOudeIndeling:
         VerwerkOudeIndeling(imp);
         break;
-    case 100:
+    case kIndelingBekend:
         LeesOpties(imp);
         if (imp.bGestopt) return;
         if (bIsDataRegel(imp)) MaakTransactie(imp);

@@ -6,10 +6,10 @@
 #include "core/Conversie.h"
 #include "core/Iban.h"
 #include "core/LineSplitter.h"
-#include "core/SpecialeFormaten.h"
 #include "core/TextHelpers.h"
 #include "import/ImportEngine.h"
 #include "import/ImportState.h"
+#include "import/SpecialeFormaten.h"
 #include "import/Tekst.h"
 
 #include <QStringList>

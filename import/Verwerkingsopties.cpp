@@ -284,8 +284,45 @@ void OptieQ(Import& imp, CodeLezer& lezer) {
     bSpeciaalFormaat(imp, nummer);
 }
 
+// Whether a workbook row reads the option at the reader's position: A5, A9, B, F, N2, N3, N5, R and W.
+bool bWerkmapOptie(const CodeLezer& lezer) {
+    const QChar volgend = lezer.teken(1);
+    switch (lezer.teken().unicode()) {
+    case u'A': return volgend == u'5' || volgend == u'9';
+    case u'N': return volgend == u'2' || volgend == u'3' || volgend == u'5';
+    case u'B':
+    case u'F':
+    case u'R':
+    case u'W': return true;
+    default: return false;
+    }
+}
+
+// The options a workbook row reads in its own way; false for the ones both roads share.
+bool bWerkmapEigen(CodeLezer& lezer, const WerkmapOpties& werkmap) {
+    if (!bWerkmapOptie(lezer)) {
+        lezer.stap(1);  // E and the letters of the text import only
+        return true;
+    }
+    const QChar letter = lezer.teken();
+    if (letter == u'B' || letter == u'F') {
+        lezer.stap(1);
+        const int variant = lezer.cijfers(1);
+        const int kolom = lezer.cijfers(2);
+        werkmap.saldo(letter == u'B', variant, kolom);
+        return true;
+    }
+    if (letter == u'N' && lezer.teken(1) == u'2') {
+        lezer.stap(2);
+        *werkmap.startTekst = lezer.tekst();
+        return true;
+    }
+    return false;
+}
+
 // One option at the reader's position; false when the reading stops for this line.
-bool bOptie(Import& imp, CodeLezer& lezer) {
+bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
+    if (werkmap && bWerkmapEigen(lezer, *werkmap)) return true;
     const int begin = lezer.positie();
     const QChar letter = lezer.teken();
     switch (letter.unicode()) {
@@ -391,10 +428,10 @@ void VraagRekening() {
     sValuta = valuta;
 }
 
-void LeesOpties(Import& imp) {
+void LeesOpties(Import& imp, const WerkmapOpties* werkmap) {
     CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
     while (!lezer.voorbijEinde()) {
-        if (!bOptie(imp, lezer) || imp.bGestopt) return;
+        if (!bOptie(imp, lezer, werkmap) || imp.bGestopt) return;
         Meegeven(imp);
     }
 }

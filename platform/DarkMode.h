@@ -7,7 +7,4 @@ namespace platform {
 bool isDarkMode();
 void setDarkModeSource(bool (*source)());
 
-// Decided from the window colour of the application palette (false when there is no GUI).
-bool isPaletteDark();
-
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "import/TransactieModel.h"
 #include "import/TransactieOverzicht.h"
 #include "tests/support/KastrelTest.h"
+#include "tests/support/TransactionTable.h"
 
 using namespace Conversie;
 
@@ -20,21 +21,20 @@ struct Row {
     const char* naam = "";
 };
 
+// Rows without a name get "naam <row>"; code, reference and counter account are "code <row>" and so on.
 void setTable(std::initializer_list<Row> rows) {
-    int i = 0;
-    for (const Row& r : rows) {
-        ++i;
-        sDatum.set(i, QString::fromUtf8(r.datum));
-        sBedrag.set(i, QString::fromUtf8(r.bedrag));
-        sDC.set(i, QString::fromUtf8(r.dc));
-        sOmschr.set(i, QString::fromUtf8(r.omschr));
-        sKostenINFO.set(i, QString::fromUtf8(r.kosten));
-        sNaam.set(i, r.naam[0] ? QString::fromUtf8(r.naam) : QStringLiteral("naam %1").arg(i));
+    testtabel::zetTabel(rows, {{&sDatum, &Row::datum},
+                               {&sBedrag, &Row::bedrag},
+                               {&sDC, &Row::dc},
+                               {&sOmschr, &Row::omschr},
+                               {&sKostenINFO, &Row::kosten},
+                               {&sNaam, &Row::naam}});
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        if (sNaam[i].isEmpty()) sNaam.set(i, QStringLiteral("naam %1").arg(i));
         sCode.set(i, QStringLiteral("code %1").arg(i));
         sEREF.set(i, QStringLiteral("eref %1").arg(i));
         sTegrek.set(i, QStringLiteral("tegrek %1").arg(i));
     }
-    iAantalTransacties = i;
 }
 
 QStringList column(const TextArray& a) {

@@ -14,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TransactionTable.h"
 #include "tests/writers/CamtReader.h"
 #include "writers/CamtWriter.h"
 
@@ -54,28 +55,17 @@ class CamtTest : public KastrelTest {
 
     void voegToe(const CamtTx& t) {
         using namespace Conversie;
-        const int i = ++iAantalTransacties;
-        sDatum.set(i, u8(t.datum));
-        sDC.set(i, u8(t.dc));
-        sBedrag.set(i, u8(t.bedrag));
-        sNaam.set(i, u8(t.naam));
-        sOmschr.set(i, u8(t.omschr));
-        sTegrek.set(i, u8(t.tegrek));
-        sEREF.set(i, u8(t.eref));
-        sRenteDatum.set(i, u8(t.rente));
+        static const testtabel::Kolommen<CamtTx> kolommen = {
+            {&sDatum, &CamtTx::datum}, {&sDC, &CamtTx::dc},         {&sBedrag, &CamtTx::bedrag},
+            {&sNaam, &CamtTx::naam},   {&sOmschr, &CamtTx::omschr}, {&sTegrek, &CamtTx::tegrek},
+            {&sEREF, &CamtTx::eref},   {&sRenteDatum, &CamtTx::rente}};
+        testtabel::voegToe(t, kolommen);
     }
     void tabel(std::initializer_list<CamtTx> rijen) {
         leegTabel();
         for (const CamtTx& t : rijen) voegToe(t);
     }
-    void leegTabel() {
-        using namespace Conversie;
-        for (int i = 1; i <= iAantalTransacties; ++i)
-            for (TextArray* k : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek,
-                                 &sEREF, &sKostenINFO})
-                k->set(i, QString());
-        iAantalTransacties = 0;
-    }
+    void leegTabel() { testtabel::leeg(); }
     void instelling(const char* sleutel, const char* waarde) {
         ASSERT_TRUE(Conversie::INIschrijf(u8(sleutel), 1, u8(waarde), false));
     }

@@ -16,6 +16,7 @@
 #include "settings/SettingsDatabase.h"
 #include "tests/settings/SettingsDbFixture.h"
 #include "tests/support/Mt940Judge.h"
+#include "tests/support/TransactionTable.h"
 #include "writers/Mt940Writer.h"
 
 // One row of the transaction table as a test writes it.
@@ -51,29 +52,17 @@ class Mt940Test : public SettingsDbTest {
 
     void voegToe(const Tx& t) {
         using namespace Conversie;
-        const int i = ++iAantalTransacties;
-        sDatum.set(i, u8(t.datum));
-        sDC.set(i, u8(t.dc));
-        sBedrag.set(i, u8(t.bedrag));
-        sNaam.set(i, u8(t.naam));
-        sOmschr.set(i, u8(t.omschr));
-        sTegrek.set(i, u8(t.tegrek));
-        sEREF.set(i, u8(t.eref));
-        sCode.set(i, u8(t.code));
-        sRenteDatum.set(i, u8(t.rente));
+        static const testtabel::Kolommen<Tx> kolommen = {
+            {&sDatum, &Tx::datum}, {&sDC, &Tx::dc},         {&sBedrag, &Tx::bedrag},
+            {&sNaam, &Tx::naam},   {&sOmschr, &Tx::omschr}, {&sTegrek, &Tx::tegrek},
+            {&sEREF, &Tx::eref},   {&sCode, &Tx::code},     {&sRenteDatum, &Tx::rente}};
+        testtabel::voegToe(t, kolommen);
     }
     void tabel(std::initializer_list<Tx> rijen) {
         leegTabel();
         for (const Tx& t : rijen) voegToe(t);
     }
-    void leegTabel() {
-        using namespace Conversie;
-        for (int i = 1; i <= iAantalTransacties; ++i)
-            for (TextArray* k : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek,
-                                 &sEREF, &sKostenINFO})
-                k->set(i, QString());
-        iAantalTransacties = 0;
-    }
+    void leegTabel() { testtabel::leeg(); }
 
     void instelling(const char* sleutel, const char* waarde) {
         ASSERT_TRUE(Conversie::INIschrijf(u8(sleutel), 1, u8(waarde), false));

@@ -2,8 +2,8 @@
 
 #include "ui_DateInputWindow.h"
 
-#include "core/DialogHandover.h"
 #include "import/LeesBankbestand.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/DialogKeys.h"
 #include "ui/windows/WindowSupport.h"
 

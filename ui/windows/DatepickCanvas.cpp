@@ -1,6 +1,6 @@
 #include "ui/windows/DatepickCanvas.h"
 
-#include "core/Calendar.h"
+#include "ui/support/Calendar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

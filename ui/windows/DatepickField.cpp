@@ -1,7 +1,7 @@
 #include "ui/windows/DatepickField.h"
 
-#include "core/Calendar.h"
-#include "core/PictureScaling.h"
+#include "ui/support/Calendar.h"
+#include "ui/support/PictureScaling.h"
 #include "ui/windows/DatepickData.h"
 #include "ui/windows/Pictures.h"
 #include "ui/windows/WindowDatepick.h"

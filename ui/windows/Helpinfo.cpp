@@ -2,7 +2,7 @@
 
 #include "ui_Helpinfo.h"
 
-#include "core/WindowPlacement.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/DialogKeys.h"
 #include "ui/windows/WindowSupport.h"
 

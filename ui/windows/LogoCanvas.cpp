@@ -1,6 +1,6 @@
 #include "ui/windows/LogoCanvas.h"
 
-#include "core/PictureScaling.h"
+#include "ui/support/PictureScaling.h"
 
 #include <QPainter>
 

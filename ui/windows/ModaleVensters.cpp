@@ -1,6 +1,6 @@
 #include "ui/windows/ModaleVensters.h"
 
-#include "core/WindowPlacement.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/WindowSupport.h"
 
 #include <QDialog>

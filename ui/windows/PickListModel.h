@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PickList.h"
+#include "ui/support/PickList.h"
 
 #include <QAbstractTableModel>
 

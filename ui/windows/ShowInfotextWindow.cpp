@@ -2,8 +2,8 @@
 
 #include "ui_ShowInfotextWindow.h"
 
-#include "core/WindowPlacement.h"
 #include "import/LeesBankbestand.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/DialogKeys.h"
 #include "ui/windows/WindowSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui_Updatebeschikbaar.h"
 
-#include "core/ServiceAddresses.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
+#include "ui/support/ServiceAddresses.h"
 #include "ui/windows/WindowSupport.h"
 
 namespace {

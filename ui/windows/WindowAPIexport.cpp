@@ -7,10 +7,10 @@
 #include "import/LeesBankbestand.h"
 #include "settings/ApiConnections.h"
 #include "settings/SettingsDatabase.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/TaggedRowsModel.h"
-#include "ui/windows/WindowMakeAPIconnections.h"
 #include "ui/windows/WindowGetCodeExact.h"
-#include "ui/windows/WindowPlacement.h"
+#include "ui/windows/WindowMakeAPIconnections.h"
 #include "ui_WindowAPIexport.h"
 
 #include <QCloseEvent>

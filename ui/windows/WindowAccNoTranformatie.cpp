@@ -3,10 +3,10 @@
 #include "ui_WindowAccNoTranformatie.h"
 
 #include "core/Conversie.h"
-#include "core/DialogHandover.h"
 #include "core/Host.h"
 #include "core/TextHelpers.h"
 #include "settings/AccountTransformation.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/TekstTabelModel.h"
 #include "ui/windows/WindowGenerateIBAN.h"

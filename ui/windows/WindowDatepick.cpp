@@ -2,8 +2,8 @@
 
 #include "ui_WindowDatepick.h"
 
-#include "core/Calendar.h"
 #include "settings/Language.h"
+#include "ui/support/Calendar.h"
 #include "ui/windows/DatepickData.h"
 #include "ui/windows/WindowSupport.h"
 

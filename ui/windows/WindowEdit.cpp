@@ -2,7 +2,7 @@
 
 #include "ui_WindowEdit.h"
 
-#include "core/DialogHandover.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/DialogKeys.h"
 #include "ui/windows/WindowSupport.h"
 

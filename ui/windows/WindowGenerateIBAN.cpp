@@ -4,7 +4,7 @@
 
 #include "banking/IBANclass.h"
 #include "core/Conversie.h"
-#include "core/DialogHandover.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/WindowSupport.h"
 

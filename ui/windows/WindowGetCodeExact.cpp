@@ -1,9 +1,9 @@
 #include "ui/windows/WindowGetCodeExact.h"
 
-#include "export/ExactOnlineAPI.h"
 #include "core/Host.h"
+#include "export/ExactOnlineAPI.h"
 #include "import/LeesBankbestand.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "ui_WindowGetCodeExact.h"
 
 #include <QClipboard>

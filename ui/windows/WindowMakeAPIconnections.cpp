@@ -3,8 +3,8 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "settings/ApiConnections.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/WindowGetCodeExact.h"
-#include "ui/windows/WindowPlacement.h"
 #include "ui_WindowMakeAPIconnections.h"
 
 #include <QCloseEvent>

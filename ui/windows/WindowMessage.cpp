@@ -2,9 +2,9 @@
 
 #include "ui_WindowMessage.h"
 
-#include "core/WindowPlacement.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "settings/IniFile.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/WindowSupport.h"
 
 #include <QFileInfo>

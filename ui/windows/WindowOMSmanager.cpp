@@ -3,9 +3,9 @@
 #include "ui_WindowOMSmanager.h"
 
 #include "core/Conversie.h"
-#include "core/WindowPlacement.h"
 #include "import/ImportState.h"
 #include "import/LeesBankbestand.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/TekstTabelModel.h"
 #include "ui/windows/WindowSupport.h"

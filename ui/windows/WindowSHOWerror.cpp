@@ -4,9 +4,9 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/MaitoLink.h"
-#include "core/WindowPlacement.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
+#include "ui/support/MailLink.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/WindowSupport.h"
 

@@ -4,11 +4,11 @@
 
 #include "banking/RekeningInvoer.h"
 #include "core/Conversie.h"
-#include "core/DialogHandover.h"
 #include "core/Host.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 #include "settings/BankAccDetails.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/ModaleVensters.h"
 #include "ui/windows/WindowGenerateIBAN.h"
 #include "ui/windows/WindowSelectGeneral.h"

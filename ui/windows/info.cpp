@@ -3,10 +3,10 @@
 #include "ui_info.h"
 
 #include "core/Conversie.h"
-#include "core/ServiceAddresses.h"
-#include "core/WindowPlacement.h"
-#include "platform/DarkMode.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/PaletteDarkMode.h"
+#include "platform/gui/UrlOpener.h"
+#include "ui/support/ServiceAddresses.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/Pictures.h"
 #include "ui/windows/WindowSupport.h"
 

@@ -1,13 +1,13 @@
 // The main window's windows and commands of the update check, the news, the about and help
 // windows, the settings-file editor and the client-folder shortcut.
 #include "bankdefs/SettingsFileEdit.h"
-#include "core/WindowPlacement.h"
 #include "settings/SettingsDatabase.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/main/MainWindowFixture.h"
 #include "tests/ui/main/ModalDialog.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/support/WindowPlacement.h"
 #include "ui/windows/Helpinfo.h"
 #include "ui/windows/Updatebeschikbaar.h"
 #include "ui/windows/WindowEdit.h"

@@ -2,10 +2,10 @@
 // over the main window, and the mail and clipboard buttons.
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/MaitoLink.h"
 #include "tests/support/FakeUrlOpener.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/Screenshot.h"
+#include "ui/support/MailLink.h"
 #include "ui/windows/WindowSHOWerror.h"
 #include "ui/windows/WindowSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/DialogHandover.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/WindowGenerateIBAN.h"
 
 using namespace Conversie;

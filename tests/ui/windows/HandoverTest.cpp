@@ -1,6 +1,6 @@
-#include "core/DialogHandover.h"
 #include "import/LeesBankbestand.h"
 #include "tests/ui/windows/WindowTest.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/DateInputWindow.h"
 #include "ui/windows/ShowInfotextWindow.h"
 #include "ui/windows/TextInputWindow.h"

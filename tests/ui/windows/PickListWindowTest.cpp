@@ -1,5 +1,5 @@
-#include "core/DialogHandover.h"
 #include "tests/ui/windows/WindowTest.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/PickListModel.h"
 #include "ui/windows/WindowSelectGeneral.h"
 

@@ -5,6 +5,7 @@
 #include "import/LeesBankbestand.h"
 #include "import/TransactieModel.h"
 #include "import/TransactieOverzicht.h"
+#include "tests/support/TransactionTable.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
 #include "ui/windows/DateInputWindow.h"
 #include "ui/windows/DatepickField.h"
@@ -34,17 +35,12 @@ struct Row {
 };
 
 void setTable(std::initializer_list<Row> rows) {
-    int i = 0;
-    for (const Row& r : rows) {
-        ++i;
-        sDatum.set(i, QString::fromUtf8(r.datum));
-        sBedrag.set(i, QString::fromUtf8(r.bedrag));
-        sDC.set(i, QString::fromUtf8(r.dc));
-        sOmschr.set(i, QString::fromUtf8(r.omschr));
-        sNaam.set(i, QString::fromUtf8(r.naam));
-        sKostenINFO.set(i, QString::fromUtf8(r.kosten));
-    }
-    iAantalTransacties = i;
+    testtabel::zetTabel(rows, {{&sDatum, &Row::datum},
+                               {&sBedrag, &Row::bedrag},
+                               {&sDC, &Row::dc},
+                               {&sOmschr, &Row::omschr},
+                               {&sNaam, &Row::naam},
+                               {&sKostenINFO, &Row::kosten}});
 }
 
 QStringList column(const QAbstractItemModel* m, int c) {

@@ -1,7 +1,7 @@
-#include "core/DialogHandover.h"
 #include "settings/AccountTransformation.h"
 #include "settings/IniFile.h"
 #include "tests/ui/windows/AccountWindowsFixture.h"
+#include "ui/support/DialogHandover.h"
 #include "ui/windows/TekstTabelModel.h"
 #include "ui/windows/WindowAccNoTranformatie.h"
 #include "ui/windows/WindowGenerateIBAN.h"

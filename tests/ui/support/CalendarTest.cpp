@@ -1,5 +1,5 @@
-#include "core/Calendar.h"
-#include "core/WindowPlacement.h"
+#include "ui/support/Calendar.h"
+#include "ui/support/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/MaitoLink.h"
+#include "ui/support/MailLink.h"
 
 #include "core/CoreSettings.h"
 

@@ -1,8 +1,8 @@
-#include "core/VersionCheck.h"
+#include "ui/support/VersionCheck.h"
 
 #include "core/Conversie.h"
-#include "core/ServiceAddresses.h"
 #include "platform/HttpClient.h"
+#include "ui/support/ServiceAddresses.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "platform/DarkMode.h"
+#include "platform/gui/PaletteDarkMode.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/SpecialeFormaten.h"
+#include "import/SpecialeFormaten.h"
 #include "tests/support/KastrelTest.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 // The mail link of the error report and the log as one text.
 #include "core/ErrorLog.h"
-#include "core/MaitoLink.h"
 #include "tests/support/KastrelTest.h"
+#include "ui/support/MailLink.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "tests/support/FakeUrlOpener.h"
 
 #include <gtest/gtest.h>

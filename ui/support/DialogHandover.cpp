@@ -1,4 +1,4 @@
-#include "core/DialogHandover.h"
+#include "ui/support/DialogHandover.h"
 
 #include "core/Conversie.h"
 

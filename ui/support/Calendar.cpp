@@ -1,4 +1,4 @@
-#include "core/Calendar.h"
+#include "ui/support/Calendar.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "core/PictureScaling.h"
+#include "ui/support/PictureScaling.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/SpecialeFormaten.h"
+#include "import/SpecialeFormaten.h"
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"

@@ -1,4 +1,4 @@
-#include "core/PickList.h"
+#include "ui/support/PickList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/WindowPlacement.h"
+#include "ui/support/WindowPlacement.h"
 
 QPoint centredOver(const QRect& main, const QSize& own, double verticalDivisor) {
     const double left = main.left() + (main.width() - own.width()) / 2.0;

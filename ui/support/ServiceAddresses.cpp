@@ -1,4 +1,4 @@
-#include "core/ServiceAddresses.h"
+#include "ui/support/ServiceAddresses.h"
 
 #include "core/CoreSettings.h"
 

@@ -1,6 +1,6 @@
 #include "core/Conversie.h"
 #include "core/LineSplitter.h"
-#include "core/SpecialeFormaten.h"
+#include "import/SpecialeFormaten.h"
 #include "tests/support/KastrelTest.h"
 
 using namespace Conversie;

@@ -1,7 +1,7 @@
 #include "core/Conversie.h"
-#include "core/VersionCheck.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
+#include "ui/support/VersionCheck.h"
 
 class VersionCheckTest : public KastrelTest {
 protected:
