@@ -52,8 +52,9 @@ rabo() {  # rabo <lines> <file>: Rabobank (IBAN) export, 26 fields, running bala
     }' > "$2"
 }
 
-# The output types of reference, compare and types: MT940 dialects, CAMT.053 variants, CODA, OFX.
-soorten="5 1 2 9 13 50 51 52 53 54 55 90 91"
+# The output types of reference, compare and types (or $SOORTEN): MT940 dialects, CAMT.053 variants,
+# CODA, OFX.
+soorten=${SOORTEN:-"5 1 2 9 13 50 51 52 53 54 55 90 91"}
 
 # fresh <settings folder> <output type>: a new settings folder that selects the output type
 fresh() {
@@ -154,6 +155,8 @@ time)
         k=$(median < "$work/k"); b=$(median < "$work/b"); m=$(median < "$work/m")
         awk -v n="$n" -v k="$k" -v b="$b" -v m="$m" \
             'BEGIN { printf "%8d  %12.3f  %12.3f  %6.1f  %10.1f\n", n, k / 1e6, b / 1e6, k / b, m / 1024 }'
+        # The baseline writes the same statement as kastrel (dialect 5) for these files.
+        cmp -s "$work/out.sta" "$work/base.sta" || echo "  the baseline's statement differs from kastrel's"
     done
     ing 2 "$work/ing-2.csv"  # the second line: the first has a zero amount
     sed -n '1p;3p' "$work/ing-2.csv" > "$work/ing-1.csv"
