@@ -3,10 +3,16 @@
 #   bench/batch-conversion.sh [time]    kastrel -e and the baseline program side by side on 1000, 10000
 #                                       and 100000 ING lines (RUNS runs each, default 5): medians,
 #                                       ratio kastrel/baseline, peak memory; and a 1-line conversion
-#   bench/batch-conversion.sh reference writes kastrel's statements of the generated 100000-line files
-#                                       to build/bench-reference/ (run before a change)
+#   bench/batch-conversion.sh types     every output type (MT940 dialects, CAMT.053 50 to 55, CODA, OFX)
+#                                       on the 100000-line ING file, RUNS runs each interleaved: medians,
+#                                       ratio to MT940 (5), peak memory
+#   bench/batch-conversion.sh reference writes kastrel's statements of the generated 100000-line files,
+#                                       in every output type, to build/bench-reference/ or $REF (run
+#                                       before a change)
 #   bench/batch-conversion.sh compare   converts the same files again and checks them byte for byte
-#                                       against build/bench-reference/ (exit status 1 on a difference)
+#                                       against the reference (exit status 1 on a difference)
+# reference and compare run the program under faketime (package faketime) at a fixed clock, so that
+# the creation times written into the statements are the same in both.
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
 #   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
 #                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
@@ -15,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/app/kastrel
 base=build/bench/kastrel_baseline
-ref=build/bench-reference
+ref=${REF:-build/bench-reference}
 mode=${1:-time}
 runs=${RUNS:-5}
 [ -x "$exe" ] || { echo "build the program first (cmake --build build --target kastrel)"; exit 1; }
@@ -48,11 +54,27 @@ rabo() {  # rabo <lines> <file>: Rabobank (IBAN) export, 26 fields, running bala
     }' > "$2"
 }
 
-# convert <source> <target> <settings folder>: one batch run on a fresh settings folder
-convert() {
-    rm -rf "$3" "$2"
-    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" "$exe" -e "sourcefile=$1,targetfile=$2" > /dev/null
+# The output types of reference, compare and types (or $SOORTEN): MT940 dialects, CAMT.053 variants,
+# CODA, OFX.
+soorten=${SOORTEN:-"5 1 2 9 13 50 51 52 53 54 55 90 91"}
+
+# fresh <settings folder> <output type>: a new settings folder that selects the output type
+fresh() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    printf '[Algemeen]\r\nMT940SOORT=%s\r\n' "$2" > "$1/kastrel.ini"
 }
+
+# convert <source> <target> <settings folder> <output type>: one batch run on a fresh settings folder,
+# at a fixed clock
+convert() {
+    fresh "$3" "$4"
+    rm -f "$2"
+    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" DONT_FAKE_MONOTONIC=1 \
+        faketime -f "2026-12-16 12:00:00" "$exe" -e "sourcefile=$1,targetfile=$2" > /dev/null
+}
+
+load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
 
 # The clock is the shell's own: a date process on either side would add its start-up to every figure.
 # timed <command...>: prints "microseconds peak-KB" of one run
@@ -77,23 +99,49 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 case "$mode" in
 reference|compare)
+    command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
     mkdir -p "$ref"
     status=0
     for layout in ing rabo; do
         "$layout" 100000 "$work/$layout.csv"
-        convert "$work/$layout.csv" "$work/$layout.sta" "$work/instellingen-$layout"
-        if [ "$mode" = reference ]; then
-            cp "$work/$layout.sta" "$ref/$layout-100000.sta"
-            echo "reference $ref/$layout-100000.sta ($(wc -c < "$ref/$layout-100000.sta") bytes)"
-        elif cmp -s "$work/$layout.sta" "$ref/$layout-100000.sta"; then
-            echo "$layout: identical"
-        else
-            echo "$layout: DIFFERENT"; cmp "$work/$layout.sta" "$ref/$layout-100000.sta" || true; status=1
-        fi
+        for soort in $soorten; do
+            naam=$layout-100000-$soort.sta
+            convert "$work/$layout.csv" "$work/$naam" "$work/instellingen-$layout" "$soort"
+            if [ "$mode" = reference ]; then
+                cp "$work/$naam" "$ref/$naam"
+                echo "reference $ref/$naam ($(wc -c < "$ref/$naam") bytes)"
+            elif cmp -s "$work/$naam" "$ref/$naam"; then
+                echo "$layout $soort: identical"
+            else
+                echo "$layout $soort: DIFFERENT"; cmp "$work/$naam" "$ref/$naam" || true; status=1
+            fi
+        done
     done
     exit $status ;;
+types)
+    load
+    ing 100000 "$work/ing.csv"
+    for soort in $soorten; do : > "$work/k-$soort"; : > "$work/m-$soort"; done
+    for ((r = 0; r < runs; r++)); do
+        for soort in $soorten; do
+            fresh "$work/inst" "$soort"
+            rm -f "$work/out"
+            read -r us kb < <(KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+                timed "$exe" -e "sourcefile=$work/ing.csv,targetfile=$work/out")
+            echo "$us" >> "$work/k-$soort"; echo "$kb" >> "$work/m-$soort"
+        done
+    done
+    mt=$(median < "$work/k-5")
+    printf "%6s  %10s  %8s  %10s\n" type "kastrel s" "vs 5" "peak MB"
+    for soort in $soorten; do
+        k=$(median < "$work/k-$soort"); m=$(median < "$work/m-$soort")
+        awk -v s="$soort" -v k="$k" -v t="$mt" -v m="$m" \
+            'BEGIN { printf "%6d  %10.3f  %8.2f  %10.1f\n", s, k / 1e6, k / t, m / 1024 }'
+    done
+    load ;;
 time)
     [ -x "$base" ] || { echo "build the baseline first (cmake --build build --target kastrel_baseline)"; exit 1; }
+    load
     printf "%8s  %12s  %12s  %6s  %10s\n" lines "kastrel s" "baseline s" ratio "peak MB"
     for n in 1000 10000 100000; do
         ing "$n" "$work/ing-$n.csv"
@@ -109,6 +157,8 @@ time)
         k=$(median < "$work/k"); b=$(median < "$work/b"); m=$(median < "$work/m")
         awk -v n="$n" -v k="$k" -v b="$b" -v m="$m" \
             'BEGIN { printf "%8d  %12.3f  %12.3f  %6.1f  %10.1f\n", n, k / 1e6, b / 1e6, k / b, m / 1024 }'
+        # The baseline writes the same statement as kastrel (dialect 5) for these files.
+        cmp -s "$work/out.sta" "$work/base.sta" || echo "  the baseline's statement differs from kastrel's"
     done
     ing 2 "$work/ing-2.csv"  # the second line: the first has a zero amount
     sed -n '1p;3p' "$work/ing-2.csv" > "$work/ing-1.csv"
@@ -118,7 +168,8 @@ time)
         KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
             bare "$exe" -e "sourcefile=$work/ing-1.csv,targetfile=$work/out.sta" >> "$work/k"
     done
-    awk -v k="$(median < "$work/k")" 'BEGIN { printf "1 line on a fresh settings folder: %.3f s\n", k / 1e6 }' ;;
+    awk -v k="$(median < "$work/k")" 'BEGIN { printf "1 line on a fresh settings folder: %.3f s\n", k / 1e6 }'
+    load ;;
 workbooks)
     for n in 10000 100000; do
         xlsx="$work/argenta-$n.xlsx"
@@ -150,5 +201,5 @@ xls)
             'BEGIN { printf "%8d  %10.3f  %10.3f  %6.2f  %12.1f  %12.1f\n", n, x / 1e6, y / 1e6, x / y, mx / 1024, my / 1024 }'
     done
     echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" ;;
-*) echo "usage: $0 [time|reference|compare|workbooks|xls]"; exit 2 ;;
+*) echo "usage: $0 [time|types|reference|compare|workbooks|xls]"; exit 2 ;;
 esac

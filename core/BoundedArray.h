@@ -27,6 +27,8 @@ public:
     qsizetype ubound() const { return count() - 1; }
     qsizetype count() const { return qsizetype(items_.size() + unwritten_); }
     bool inRange(qsizetype i) const { return i >= 0 && i < count(); }
+    // Elements 0..written()-1 are stored; every element after them is empty.
+    qsizetype written() const { return qsizetype(items_.size()); }
 
     // New contents: ubound + 1 empty elements.
     void redim(qsizetype ubound) {

@@ -112,7 +112,11 @@ QString sZonderQuotes(const QString& tekst) {
 
 QString sEnkeleSpaties(const QString& tekst) {
     // Runs of blanks become one; blanks at the end go. Nothing to do: the text itself comes back.
-    if (!tekst.contains(QLatin1StringView("  ")) && !tekst.endsWith(u' ')) return tekst;
+    const QChar* t = tekst.constData();
+    const qsizetype n = tekst.size();
+    qsizetype k = 0;
+    while (k < n && !(t[k] == u' ' && (k + 1 == n || t[k + 1] == u' '))) ++k;
+    if (k == n) return tekst;
     QString uit(tekst.size(), Qt::Uninitialized);
     QChar* o = uit.data();
     bool blank = false;

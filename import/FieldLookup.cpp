@@ -18,7 +18,7 @@ namespace veldtoegang {
 void verhoogLaatsteVeld() {
     // Elements past the line are no part of it. Emptying them before the bound grows keeps the
     // widened scans from reading what an earlier, longer line left there.
-    const qsizetype eind = sVelden.ubound();
+    const qsizetype eind = std::min(sVelden.ubound(), sVelden.written() - 1);
     qsizetype k = qMax<qsizetype>(qsizetype(iLaatsteVeld) + 1, 0);
     for (; k <= eind; ++k)
         if (!sVelden[k].isEmpty()) sVelden.at(k).clear();

@@ -15,7 +15,7 @@ packages=(
     # The independent checkers of the written files (tests/judges/).
     aqbanking-tools
     desktop-file-utils libglib2.0-bin libxml2-utils ofx python3-febelfin-coda
-    time
+    time faketime
     ca-certificates
     # Fonts of the windows and pictures; the virtual display and its driver for the window tests.
     fonts-dejavu-core

@@ -1,5 +1,7 @@
 #include "writers/CamtText.h"
 
+#include <array>
+
 namespace {
 
 // Whether XML 1.0 allows the code point (surrogates are judged as pairs by the callers).
@@ -69,9 +71,25 @@ QString sCAMTescape(const QString& s) {
 
 namespace Camt {
 
+static QString geldigeIBANvan(const QString& rekening);
+
 void voegEscapedToe(std::string& uit, QStringView tekst) {
-    // At most six bytes per UTF-16 unit ("&quot;"); the room is made once and trimmed after.
+    // Plain ASCII without a character to escape goes as it stands, in one pass.
+    static constexpr auto kGewoon = [] {
+        std::array<bool, 128> g{};
+        for (int c = 0x20; c < 0x80; ++c) g[size_t(c)] = c != '&' && c != '"' && c != '<' && c != '>' && c != '\'';
+        return g;
+    }();
+    const char16_t* t = tekst.utf16();
+    const qsizetype n = tekst.size();
     const size_t begin = uit.size();
+    uit.resize(begin + size_t(n));
+    char* q = uit.data() + begin;
+    qsizetype k = 0;
+    for (; k < n && t[k] < 0x80 && kGewoon[t[k]]; ++k) q[k] = char(t[k]);
+    if (k == n) return;
+    uit.resize(begin);
+    // At most six bytes per UTF-16 unit ("&quot;"); the room is made once and trimmed after.
     uit.resize(begin + size_t(tekst.size()) * 6);
     char* const start = uit.data() + begin;
     char* p = start;
@@ -106,6 +124,11 @@ void voegEscapedToe(std::string& uit, QStringView tekst) {
 }
 
 QString zonderVerboden(const QString& tekst) {
+    // Without control characters and surrogates, and short of U+FFFE, nothing goes.
+    const QChar* t = tekst.constData();
+    qsizetype k = 0;
+    while (k < tekst.size() && t[k].unicode() >= 0x20 && t[k].unicode() < 0xD800) ++k;
+    if (k == tekst.size()) return tekst;
     bool schoon = true;
     qsizetype tot = 0;
     perTeken(tekst, [&](char32_t, qsizetype i, int breedte) {
@@ -120,6 +143,7 @@ QString zonderVerboden(const QString& tekst) {
 }
 
 QString eersteTekens(const QString& tekst, qsizetype n) {
+    if (tekst.size() <= n) return tekst;  // no more characters than units
     qsizetype p = 0;
     for (qsizetype teken = 0; p < tekst.size() && teken < n; ++teken)
         p += tekst[p].isHighSurrogate() && p + 1 < tekst.size() ? 2 : 1;
@@ -134,6 +158,17 @@ QString laatsteTekens(const QString& tekst, qsizetype n) {
 }
 
 QString geldigeIBAN(const QString& rekening) {
+    // Rows often name the same account one after the other: the last answer is kept.
+    thread_local QString vorige, antwoord;
+    thread_local bool gevuld = false;
+    if (gevuld && rekening == vorige) return antwoord;
+    vorige = rekening;
+    antwoord = geldigeIBANvan(rekening);
+    gevuld = true;
+    return antwoord;
+}
+
+static QString geldigeIBANvan(const QString& rekening) {
     QString iban;
     iban.reserve(rekening.size());
     for (QChar c : rekening)

@@ -66,7 +66,6 @@ QByteArray bedragTekst(qint64 centen) {
 class Xml {
   public:
     explicit Xml(Uitvoerbestand& f) : f_(f) {
-        for (int d = 0; d < kMaxDiepte; ++d) inspring_[d] = sCAMTinspring(d).toStdString();
         b_.reserve(kBlok + 4096);
     }
 
@@ -142,7 +141,7 @@ class Xml {
         if (diepte_ >= kMaxDiepte) throw std::logic_error("CAMT.053: elements nested too deep");
         stapel_[diepte_++] = tag;
     }
-    void inspring() { b_ += inspring_[diepte_]; }
+    void inspring() { b_.append(size_t(diepte_), '\t'); }
     void start(const char* tag) {
         inspring();
         b_ += '<';
@@ -159,7 +158,6 @@ class Xml {
     std::string b_;
     const char* stapel_[kMaxDiepte] = {};
     int diepte_ = 0;
-    std::string inspring_[kMaxDiepte];
 };
 
 QDate kalenderDatum(const QString& yymmdd) {

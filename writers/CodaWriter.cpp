@@ -109,13 +109,14 @@ constexpr int kMaxBewegingen = 9999;           // the sequence number has four d
 constexpr qint64 kMaxCenten = 99999999999999;  // 12 whole digits and 2 decimals
 
 QString blanco(int n) {
-    return sHerhaal(QStringLiteral(" "), n);
+    return n > 0 ? QString(n, u' ') : QString();
 }
 
 // Left-aligned in `breedte`, cut there.
 QString tekstVeld(const QString& ascii, int breedte) {
-    const QString t = ascii.left(breedte);
-    return t + blanco(breedte - int(t.size()));
+    QString t = ascii.left(breedte);
+    if (t.size() < breedte) t.resize(breedte, u' ');
+    return t;
 }
 
 // Characters `van` (from 1) to van + breedte - 1, filled with blanks.
@@ -125,6 +126,10 @@ QString stuk(const QString& ascii, int van, int breedte) {
 
 // yymmdd as ddmmyy.
 QString datumVeld(const QString& jjmmdd) {
+    if (jjmmdd.size() == 6) {
+        const QChar d[6] = {jjmmdd[4], jjmmdd[5], jjmmdd[2], jjmmdd[3], jjmmdd[0], jjmmdd[1]};
+        return QString(d, 6);
+    }
     return jjmmdd.mid(4, 2) + jjmmdd.mid(2, 2) + jjmmdd.left(2);
 }
 
@@ -303,7 +308,15 @@ class Schrijver {
         if (r.size() != kRecord)
             throw schrijffout(QStringLiteral("Record van %1 tekens").arg(r.size()),
                               QStringLiteral("record of %1 characters").arg(r.size()));
-        uit_->buffer() += r.toLatin1();  // ASCII only
+        // ASCII only; as toLatin1 would write it.
+        QByteArray& b = uit_->buffer();
+        const qsizetype begin = b.size();
+        b.resize(begin + r.size());
+        char* p = b.data() + begin;
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const char16_t u = r[i].unicode();
+            p[i] = u < 0x100 ? char(u) : '?';
+        }
         uit_->buffer() += "\r\n";
         uit_->vol();
     }

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -23,6 +24,8 @@ QString sOFXinspring(int niveau) {
 }
 
 QString sOFXescape(const QString& tekst) {
+    if (std::none_of(tekst.begin(), tekst.end(), [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; }))
+        return tekst;
     QString uit = tekst;
     uit.replace(u'&', QStringLiteral("&amp;"));
     uit.replace(u'<', QStringLiteral("&lt;"));
@@ -34,27 +37,41 @@ QString sOFXescape(const QString& tekst) {
 
 namespace Ofx {
 
-QByteArray alsWindows1252(const QString& tekst) {
+namespace {
+
+// `tekst` in code page 1252 at the end of `uit`.
+void voegWindows1252Toe(QByteArray& uit, QStringView tekst) {
     // Code page 1252 at 0x80..0x9F; the five holes of that range stay 0.
     static constexpr char16_t kBoven[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray uit;
-    uit.reserve(tekst.size());
+    // At most one byte per unit: the room is made once and trimmed after.
+    const qsizetype begin = uit.size();
+    uit.resize(begin + tekst.size());
+    char* const start = uit.data() + begin;
+    char* p = start;
     for (qsizetype i = 0; i < tekst.size(); ++i) {
         const char16_t u = tekst[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            uit += char(u);
+            *p++ = char(u);
             continue;
         }
         char b = '?';
         for (int k = 0; k < 32; ++k)
             if (kBoven[k] != 0 && kBoven[k] == u) b = char(0x80 + k);
-        uit += b;
+        *p++ = b;
         // A character outside the basic plane is one "?", not two.
         if (tekst[i].isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) ++i;
     }
+    uit.truncate(begin + (p - start));
+}
+
+}  // namespace
+
+QByteArray alsWindows1252(const QString& tekst) {
+    QByteArray uit;
+    voegWindows1252Toe(uit, tekst);
     return uit;
 }
 
@@ -237,8 +254,10 @@ class Schrijver {
         for (const Regel& r : lijst) regel(r.niveau, r.tekst);
     }
     void regel(int niveau, const QString& tekst) {
-        uit_->buffer() += Ofx::alsWindows1252(sOFXinspring(niveau) + tekst);
-        uit_->buffer() += "\r\n";
+        QByteArray& b = uit_->buffer();
+        if (niveau > 0) b.append(2 * qsizetype(niveau), ' ');
+        Ofx::voegWindows1252Toe(b, tekst);
+        b += "\r\n";
         uit_->vol();
     }
 
