@@ -141,17 +141,19 @@ QString melding(const Verslag& v) {
     if (!v.nietOvergezet.isEmpty()) {
         QString tekst = QStringLiteral(
                             "Deze rekeningen uit het instellingenbestand zijn niet overgezet naar de "
-                            "instellingendatabase:\n%1")
+                            "instellingendatabase: / These accounts of the settings file were not carried over "
+                            "to the settings database:\n%1")
                             .arg(v.nietOvergezet.join(u'\n'));
         if (!v.sReservekopie.isEmpty())
-            tekst += QStringLiteral("\nHet oude instellingenbestand is bewaard als %1.")
+            tekst += QStringLiteral("\nHet oude instellingenbestand is bewaard als %1. / The old settings file "
+                                    "was kept as that file.")
                          .arg(QDir::toNativeSeparators(v.sReservekopie));
         delen << tekst;
     }
     if (v.iGeenRuimte > 0)
         delen << QStringLiteral(
                      "De lijst met bankdefinities is vol (%1). %2 ingebouwde bankdefinities zijn niet "
-                     "toegevoegd.")
+                     "toegevoegd. / The list of bank definitions is full; built-in definitions were left out.")
                      .arg(kMaxBankdefinities)
                      .arg(v.iGeenRuimte);
     return delen.join(QStringLiteral("\n\n"));

@@ -308,6 +308,9 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
     const QString& tekst = recorder.messages[0].text;
     EXPECT_TRUE(tekst.contains(u"NL02") && tekst.contains(u"NL03") && !tekst.contains(u"NL04"));
     EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(v.sReservekopie)));
+    EXPECT_TRUE(tekst.contains(u"niet overgezet naar de instellingendatabase: / These accounts of the settings "
+                               u"file were not carried over"))
+        << tekst.toStdString();
 }
 
 TEST_F(UpgradeMigrationTest, VersionReadAsOneOhFiveSkipsTheCurrencyStep) {
