@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QTime>
-#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -184,18 +183,16 @@ class Schrijver {
     Schrijver(int variant, const QDateTime& nu) : variant_(variant), nu_(nu) {}
 
     bool schrijf(const QString& pad) {
-        try {
-            begin();
-            controleer();
-            MaakAfschriftOverzicht();
-            schrijfBestanden(pad);
+        const auto kop = [this]() -> QString {
+            return QStringLiteral("CAMT053 / ") + QString::number(variant_);
+        };
+        if (schrijfOfMeld(kop, rij_, [&] {
+                begin();
+                controleer();
+                MaakAfschriftOverzicht();
+                schrijfBestanden(pad);
+            }))
             return true;
-        } catch (const Schrijffout& f) {
-            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_), f, rij_);
-        } catch (const std::exception& e) {
-            meldSchrijffout(QStringLiteral("CAMT053 / ") + QString::number(variant_),
-                            {QString::fromUtf8(e.what())}, rij_);
-        }
         xml_.reset();
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;

@@ -4,7 +4,6 @@
 #include "writers/CodaWriter.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -148,16 +147,13 @@ class Schrijver {
     explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
 
     bool schrijf(const QString& pad) {
-        try {
-            begin();
-            controleer();
-            schrijfBestanden(pad);
+        const auto kop = []() -> QString { return QStringLiteral("CODA / 90"); };
+        if (schrijfOfMeld(kop, rij_, [&] {
+                begin();
+                controleer();
+                schrijfBestanden(pad);
+            }))
             return true;
-        } catch (const Schrijffout& f) {
-            meldSchrijffout(QStringLiteral("CODA / 90"), f, rij_);
-        } catch (const std::exception& e) {
-            meldSchrijffout(QStringLiteral("CODA / 90"), {QString::fromUtf8(e.what())}, rij_);
-        }
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;
     }

@@ -4,7 +4,6 @@
 #include "writers/Mt940Writer.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -101,16 +100,15 @@ class Schrijver {
     explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
 
     bool schrijf(const QString& pad) {
-        try {
-            begin();
-            controleer();
-            schrijfBestanden(pad);
+        const auto kop = [this]() -> QString {
+            return QStringLiteral("MT940 / ") + QString::number(soort_);
+        };
+        if (schrijfOfMeld(kop, rij_, [&] {
+                begin();
+                controleer();
+                schrijfBestanden(pad);
+            }))
             return true;
-        } catch (const Fout& f) {
-            meld(f);
-        } catch (const std::exception& e) {
-            meld({QString::fromUtf8(e.what())});
-        }
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;
     }
@@ -486,10 +484,6 @@ class Schrijver {
                 regels({v64, v65, QStringLiteral("-}")});
                 break;
         }
-    }
-
-    void meld(const Fout& f) const {
-        meldSchrijffout(QStringLiteral("MT940 / ") + QString::number(soort_), f, rij_);
     }
 
     const QDateTime nu_;

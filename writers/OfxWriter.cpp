@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -104,16 +103,13 @@ class Schrijver {
     explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
 
     bool schrijf(const QString& pad) {
-        try {
-            begin();
-            controleer();
-            schrijfBestand(opties.CBmaand && n_ > 0 ? splitsPad(pad, sDatum[1], false) : pad);
+        const auto kop = []() -> QString { return QStringLiteral("OFX / 91"); };
+        if (schrijfOfMeld(kop, rij_, [&] {
+                begin();
+                controleer();
+                schrijfBestand(opties.CBmaand && n_ > 0 ? splitsPad(pad, sDatum[1], false) : pad);
+            }))
             return true;
-        } catch (const Schrijffout& f) {
-            meldSchrijffout(QStringLiteral("OFX / 91"), f, rij_);
-        } catch (const std::exception& e) {
-            meldSchrijffout(QStringLiteral("OFX / 91"), {QString::fromUtf8(e.what())}, rij_);
-        }
         uit_.reset();  // an unfinished file is dropped; the earlier file of that name stays
         return false;
     }

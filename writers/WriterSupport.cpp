@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <exception>
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
@@ -234,6 +235,18 @@ void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij) {
     }
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QString(78, u'-'));
+}
+
+bool schrijfOfMeld(const std::function<QString()>& kop, const int& rij, const std::function<void()>& werk) {
+    try {
+        werk();
+        return true;
+    } catch (const Schrijffout& f) {
+        meldSchrijffout(kop(), f, rij);
+    } catch (const std::exception& e) {
+        meldSchrijffout(kop(), {QString::fromUtf8(e.what())}, rij);
+    }
+    return false;
 }
 
 }  // namespace Exportformaten

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What the statement writers share: amounts in cents, the output file, split file names and the
@@ -88,5 +89,10 @@ QString splitsPad(const QString& basis, const QString& datum, bool perDag);
 // the file and its folder; six for anything else), with `kop` naming the format and its type
 // ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none.
 void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij);
+
+// A writer's whole write: runs `werk` and gives true; when it throws, the failure goes to the error
+// log (see meldSchrijffout) with the heading `kop` gives and the row `rij` holds at that moment,
+// and the answer is false.
+bool schrijfOfMeld(const std::function<QString()>& kop, const int& rij, const std::function<void()>& werk);
 
 }  // namespace Exportformaten

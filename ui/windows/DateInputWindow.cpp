@@ -9,15 +9,8 @@
 
 #include <QKeyEvent>
 
-namespace {
-QPointer<DateInputWindow>& instance() {
-    static QPointer<DateInputWindow> open;
-    return open;
-}
-}  // namespace
-
 DateInputWindow* DateInputWindow::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new DateInputWindow; });
+    return windows::implicitInstance<DateInputWindow>([] { return new DateInputWindow; });
 }
 
 std::optional<QString> DateInputWindow::vraag(const QString& prompt, const QString& datum) {

@@ -9,15 +9,8 @@
 
 #include <QKeyEvent>
 
-namespace {
-QPointer<TextInputWindow>& instance() {
-    static QPointer<TextInputWindow> open;
-    return open;
-}
-}  // namespace
-
 TextInputWindow* TextInputWindow::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new TextInputWindow; });
+    return windows::implicitInstance<TextInputWindow>([] { return new TextInputWindow; });
 }
 
 std::optional<QString> TextInputWindow::vraag(const QString& prompt, const QString& waarde) {

@@ -18,15 +18,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<WindowAccNoTranformatie>& instance() {
-    static QPointer<WindowAccNoTranformatie> open;
-    return open;
-}
-}  // namespace
-
 WindowAccNoTranformatie* WindowAccNoTranformatie::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new WindowAccNoTranformatie; });
+    return windows::implicitInstance<WindowAccNoTranformatie>([] { return new WindowAccNoTranformatie; });
 }
 
 WindowAccNoTranformatie::WindowAccNoTranformatie() : ui(std::make_unique<Ui::WindowAccNoTranformatie>()) {
@@ -69,14 +62,6 @@ QPushButton* WindowAccNoTranformatie::PBok() const { return ui->PBok; }
 QCheckBox* WindowAccNoTranformatie::CBibanTranformatieAANuit() const { return ui->CBibanTranformatieAANuit; }
 QGroupBox* WindowAccNoTranformatie::GPuitleg() const { return ui->GPuitleg; }
 QLabel* WindowAccNoTranformatie::LBuitleg() const { return ui->LBuitleg; }
-
-void WindowAccNoTranformatie::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void WindowAccNoTranformatie::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowSupport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -20,7 +22,7 @@ class WindowAccNoTranformatie;
 
 // The account-number transformation table: lists, adds or replaces and deletes its rows, each change
 // saved at once, and switches the transformation (TRANSFORM) on or off in the settings held in memory.
-class WindowAccNoTranformatie : public QDialog {
+class WindowAccNoTranformatie : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static WindowAccNoTranformatie* ImplicitInstance();
@@ -57,15 +59,13 @@ public slots:
     void Tonen();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WindowAccNoTranformatie();
-    void Event_Open();
+    void Event_Open() override;
     void contextMenu(const QPoint& punt);
 
     std::unique_ptr<Ui::WindowAccNoTranformatie> ui;
     TekstTabelModel* model_ = nullptr;
-    bool geopend_ = false;
 };

@@ -14,15 +14,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<WindowBankrekeningenTonen>& instance() {
-    static QPointer<WindowBankrekeningenTonen> open;
-    return open;
-}
-}  // namespace
-
 WindowBankrekeningenTonen* WindowBankrekeningenTonen::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new WindowBankrekeningenTonen; });
+    return windows::implicitInstance<WindowBankrekeningenTonen>([] { return new WindowBankrekeningenTonen; });
 }
 
 WindowBankrekeningenTonen::WindowBankrekeningenTonen() : ui(std::make_unique<Ui::WindowBankrekeningenTonen>()) {
@@ -38,14 +31,6 @@ WindowBankrekeningenTonen::~WindowBankrekeningenTonen() = default;
 
 QTableView* WindowBankrekeningenTonen::LBbankaccounts() const { return ui->LBbankaccounts; }
 QPushButton* WindowBankrekeningenTonen::PBOK() const { return ui->PBOK; }
-
-void WindowBankrekeningenTonen::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void WindowBankrekeningenTonen::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

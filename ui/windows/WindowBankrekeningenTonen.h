@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowSupport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -16,7 +18,7 @@ class WindowBankrekeningenTonen;
 
 // The stored bank accounts, one row each with balance, currency and first and last date; the context
 // menu deletes the account of the row under the pointer, without a question.
-class WindowBankrekeningenTonen : public QDialog {
+class WindowBankrekeningenTonen : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static WindowBankrekeningenTonen* ImplicitInstance();
@@ -39,15 +41,13 @@ public slots:
     void PBOK_Action();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WindowBankrekeningenTonen();
-    void Event_Open();
+    void Event_Open() override;
     void contextMenu(const QPoint& punt);
 
     std::unique_ptr<Ui::WindowBankrekeningenTonen> ui;
     TekstTabelModel* model_ = nullptr;
-    bool geopend_ = false;
 };

@@ -13,15 +13,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<WindowCURconversion>& instance() {
-    static QPointer<WindowCURconversion> open;
-    return open;
-}
-}  // namespace
-
 WindowCURconversion* WindowCURconversion::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new WindowCURconversion; });
+    return windows::implicitInstance<WindowCURconversion>([] { return new WindowCURconversion; });
 }
 
 ValutaKeuze WindowCURconversion::Kies() {
@@ -52,14 +45,6 @@ QComboBox* WindowCURconversion::CBtargetCUR() const { return ui->CBtargetCUR; }
 QPushButton* WindowCURconversion::PBOK() const { return ui->PBOK; }
 QLabel* WindowCURconversion::LBuitleg() const { return ui->LBuitleg; }
 QCheckBox* WindowCURconversion::CBuseECB() const { return ui->CBuseECB; }
-
-void WindowCURconversion::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void WindowCURconversion::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banking/ConverteerValuta.h"
+#include "ui/windows/WindowSupport.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -20,7 +21,7 @@ class WindowCURconversion;
 // divided by it) or the ECB's daily rates. OK checks an ECB choice (one side EUR, the other a
 // reference currency of the ECB) and a fixed rate (above 0), and stays open with a message when it
 // fails; the close box chooses nothing. The window converts nothing itself.
-class WindowCURconversion : public QDialog {
+class WindowCURconversion : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static WindowCURconversion* ImplicitInstance();
@@ -48,16 +49,14 @@ signals:
     void gekozen(const Conversie::ValutaKeuze& keuze);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WindowCURconversion();
-    void Event_Open();
+    void Event_Open() override;
 
     std::unique_ptr<Ui::WindowCURconversion> ui;
     Conversie::ValutaKeuze keuze_;
-    bool geopend_ = false;
 };
 
 // The currency window as the conversion asks it.

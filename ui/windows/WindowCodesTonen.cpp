@@ -13,15 +13,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<WindowCodesTonen>& instance() {
-    static QPointer<WindowCodesTonen> open;
-    return open;
-}
-}  // namespace
-
 WindowCodesTonen* WindowCodesTonen::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new WindowCodesTonen; });
+    return windows::implicitInstance<WindowCodesTonen>([] { return new WindowCodesTonen; });
 }
 
 WindowCodesTonen::WindowCodesTonen() : ui(std::make_unique<Ui::WindowCodesTonen>()) {
@@ -37,14 +30,6 @@ WindowCodesTonen::~WindowCodesTonen() = default;
 
 QTableView* WindowCodesTonen::LBcodes() const { return ui->LBcodes; }
 QPushButton* WindowCodesTonen::PBOK() const { return ui->PBOK; }
-
-void WindowCodesTonen::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void WindowCodesTonen::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

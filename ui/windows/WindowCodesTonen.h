@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowSupport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -16,7 +18,7 @@ class WindowCodesTonen;
 
 // The active bank definitions, one row each with its recognition rule and bank name; the context menu
 // deletes the definition of the row under the pointer from the active table, without a question.
-class WindowCodesTonen : public QDialog {
+class WindowCodesTonen : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static WindowCodesTonen* ImplicitInstance();
@@ -39,15 +41,13 @@ public slots:
     void PBOK_Action();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WindowCodesTonen();
-    void Event_Open();
+    void Event_Open() override;
     void contextMenu(const QPoint& punt);
 
     std::unique_ptr<Ui::WindowCodesTonen> ui;
     TekstTabelModel* model_ = nullptr;
-    bool geopend_ = false;
 };

@@ -12,15 +12,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<WindowGenerateIBAN>& instance() {
-    static QPointer<WindowGenerateIBAN> open;
-    return open;
-}
-}  // namespace
-
 WindowGenerateIBAN* WindowGenerateIBAN::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new WindowGenerateIBAN; });
+    return windows::implicitInstance<WindowGenerateIBAN>([] { return new WindowGenerateIBAN; });
 }
 
 WindowGenerateIBAN::WindowGenerateIBAN() : ui(std::make_unique<Ui::WindowGenerateIBAN>()) {
@@ -40,14 +33,6 @@ QPushButton* WindowGenerateIBAN::PBgenereer() const { return ui->PBgenereer; }
 QLineEdit* WindowGenerateIBAN::TFuitkomst() const { return ui->TFuitkomst; }
 QPushButton* WindowGenerateIBAN::PBok() const { return ui->PBok; }
 QPushButton* WindowGenerateIBAN::PBannuleren() const { return ui->PBannuleren; }
-
-void WindowGenerateIBAN::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void WindowGenerateIBAN::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowSupport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,7 +17,7 @@ class WindowGenerateIBAN;
 // Makes a fictitious Dutch IBAN with bank code "INGB" from a typed number. Opening sets
 // sSelectieResultaat to "**ANUL**"; OK hands back the IBAN shown (empty when none was made), so
 // that the close box and Annuleren both leave "**ANUL**".
-class WindowGenerateIBAN : public QDialog {
+class WindowGenerateIBAN : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static WindowGenerateIBAN* ImplicitInstance();
@@ -35,13 +37,11 @@ public slots:
     void PBannuleren_Action();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WindowGenerateIBAN();
-    void Event_Open();
+    void Event_Open() override;
 
     std::unique_ptr<Ui::WindowGenerateIBAN> ui;
-    bool geopend_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+class QShowEvent;
 class QWidget;
 
 // What the small windows share: the main window they place themselves over, the interface texts
@@ -27,5 +28,37 @@ W* implicitInstance(QPointer<W>& slot, Make make) {
     if (!slot) slot = make();
     return slot.data();
 }
+
+// Where the one instance of window W is kept.
+template <class W>
+QPointer<W>& instanceSlot() {
+    static QPointer<W> open;
+    return open;
+}
+
+// The one instance of window W, kept in its own slot: the open one, or a new one made by `make`.
+template <class W, class Make>
+W* implicitInstance(Make make) {
+    return implicitInstance(instanceSlot<W>(), make);
+}
+
+// A window (Base is a QDialog or another widget) that fills itself in, Event_Open, the first time it
+// is shown, before Base's own handling of the show.
+template <class Base>
+class OpenOnFirstShow : public Base {
+  protected:
+    using Base::Base;
+    virtual void Event_Open() = 0;
+    void showEvent(QShowEvent* event) override {
+        if (!geopend_) {
+            geopend_ = true;
+            Event_Open();
+        }
+        Base::showEvent(event);
+    }
+
+  private:
+    bool geopend_ = false;
+};
 
 }  // namespace windows

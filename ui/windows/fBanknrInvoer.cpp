@@ -19,15 +19,8 @@
 
 using namespace Conversie;
 
-namespace {
-QPointer<fBanknrInvoer>& instance() {
-    static QPointer<fBanknrInvoer> open;
-    return open;
-}
-}  // namespace
-
 fBanknrInvoer* fBanknrInvoer::ImplicitInstance() {
-    return windows::implicitInstance(instance(), [] { return new fBanknrInvoer; });
+    return windows::implicitInstance<fBanknrInvoer>([] { return new fBanknrInvoer; });
 }
 
 bool fBanknrInvoer::VraagRekening(QString& rekening, QString& valuta) {
@@ -61,14 +54,6 @@ QPushButton* fBanknrInvoer::PBcur() const { return ui->PBcur; }
 QCheckBox* fBanknrInvoer::CBforceVALUTA() const { return ui->CBforceVALUTA; }
 QPushButton* fBanknrInvoer::PBgenereer() const { return ui->PBgenereer; }
 QPushButton* fBanknrInvoer::ButOK() const { return ui->ButOK; }
-
-void fBanknrInvoer::showEvent(QShowEvent* event) {
-    if (!geopend_) {
-        geopend_ = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
-}
 
 void fBanknrInvoer::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;

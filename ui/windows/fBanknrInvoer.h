@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowSupport.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -19,7 +21,7 @@ class fBanknrInvoer;
 // they start with it and sValuta, and the currency filter cannot be ticked. OK with a valid account and
 // currency writes sBankrekening, sValuta, bForceerValuta and (when it was set) sDialoogWaarde; the
 // close box writes nothing.
-class fBanknrInvoer : public QDialog {
+class fBanknrInvoer : public windows::OpenOnFirstShow<QDialog> {
     Q_OBJECT
 public:
     static fBanknrInvoer* ImplicitInstance();
@@ -46,15 +48,13 @@ public slots:
     void PBgenereer_Action();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     fBanknrInvoer();
-    void Event_Open();
+    void Event_Open() override;
 
     std::unique_ptr<Ui::fBanknrInvoer> ui;
-    bool geopend_ = false;
     // The stored currency of every stored account, read once when the window opens.
     QHash<QString, QString> opgeslagenValuta_;
 };
