@@ -17,7 +17,8 @@ using benchtable::kTransacties;
 void BM_WriteCamtDailyStatements(benchmark::State& state) {
     QTemporaryDir dir;
     Conversie::ResetState();
-    if (!Conversie::INIschrijf(QStringLiteral("DAGAFSL"), 1, QStringLiteral("true"), false)) {
+    if (!Conversie::ZetDatabaseSleutel(dir.path()) || !Conversie::MaakDatabase() ||
+        !Conversie::INIschrijf(QStringLiteral("DAGAFSL"), 1, QStringLiteral("true"), false)) {
         state.SkipWithError("settings could not be made");
         return;
     }
@@ -28,7 +29,7 @@ void BM_WriteCamtDailyStatements(benchmark::State& state) {
     const QString pad = dir.filePath(QStringLiteral("afschrift.xml"));
     const int variant = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (!Exportformaten::SchrijfCAMT053(pad, variant)) {
+        if (!benchtable::alsRun([&] { return Exportformaten::SchrijfCAMT053(pad, variant); })) {
             state.SkipWithError("the writer failed");
             return;
         }

@@ -38,7 +38,7 @@ void BM_WriteCoda(benchmark::State& state) {
     Conversie::opties.CBmaand = state.range(0) == 1;
     const QString pad = dir.filePath(QStringLiteral("afschrift.cod"));
     for (auto _ : state) {
-        if (!Exportformaten::SchrijfCODA(pad)) {
+        if (!benchtable::alsRun([&] { return Exportformaten::SchrijfCODA(pad); })) {
             state.SkipWithError("the writer failed");
             return;
         }
@@ -55,7 +55,7 @@ void BM_WriteOfx(benchmark::State& state) {
     }
     const QString pad = dir.filePath(QStringLiteral("afschrift.ofx"));
     for (auto _ : state) {
-        if (!Exportformaten::SchrijfOFX(pad)) {
+        if (!benchtable::alsRun([&] { return Exportformaten::SchrijfOFX(pad); })) {
             state.SkipWithError("the writer failed");
             return;
         }

@@ -31,7 +31,7 @@ void BM_WriteMt940DailyStatements(benchmark::State& state) {
     benchtable::vul({QStringLiteral("Jansen en Zonen B.V."), QStringLiteral("NL91ABNA0417164300"), false, true});
     const QString pad = dir.filePath(QStringLiteral("afschrift.sta"));
     for (auto _ : state) {
-        if (!Exportformaten::SchrijfMT940(pad)) {
+        if (!benchtable::alsRun([&] { return Exportformaten::SchrijfMT940(pad); })) {
             state.SkipWithError("the writer failed");
             return;
         }

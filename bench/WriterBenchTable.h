@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "core/Conversie.h"
+#include "settings/Publicatie.h"
+#include "settings/SettingsDatabase.h"
 
 // The transaction table the writer benchmarks write: 100000 transactions over the 366 days of 2024,
 // as an import leaves them.
@@ -36,6 +38,16 @@ inline void vul(const Vorm& vorm) {
         sCode.set(i, QString());
     }
     iAantalTransacties = kTransacties;
+}
+
+// One write as a run makes it: the settings session and the publication around the writer, the
+// commit of the settings, then the file under its name.
+template <class Schrijf>
+bool alsRun(Schrijf schrijf) {
+    Conversie::InstellingenSessie sessie;
+    Conversie::Publicatie publicatie;
+    if (!schrijf()) return false;
+    return sessie.sluit() && publicatie.publiceer();
 }
 
 }  // namespace benchtable

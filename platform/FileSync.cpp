@@ -22,6 +22,17 @@ bool syncDescriptor(int fd) {
 #endif
 }
 
+bool startWriteback(int fd, qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+    return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    return false;
+#endif
+}
+
 bool syncPath(const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

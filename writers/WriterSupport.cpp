@@ -182,6 +182,14 @@ void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
         if (n <= 0) throw bestandsfout();
         gedaan += qsizetype(n);
     }
+    // The disk starts on what is written while the rest is made: the sync at the end then waits for
+    // the last part only.
+    geschreven_ += blok.size();
+    if (geschreven_ - aangeboden_ >= kTerugschrijven) {
+        const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
+        platform::startWriteback(int(f.handle()), aangeboden_, geschreven_ - aangeboden_);
+        aangeboden_ = geschreven_;
+    }
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {

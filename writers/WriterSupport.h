@@ -65,6 +65,7 @@ class Uitvoerbestand {
 
   private:
     static constexpr qsizetype kBlok = 1 << 16;
+    static constexpr qint64 kTerugschrijven = 4 << 20;
 
     void leeg();
     void schrijfAlles(QByteArrayView blok);
@@ -76,6 +77,8 @@ class Uitvoerbestand {
     QSaveFile f_;
     QFile w_;
     QByteArray buffer_;
+    qint64 geschreven_ = 0;  // bytes written to the file so far
+    qint64 aangeboden_ = 0;  // of those, the bytes the disk was asked to start on
 };
 
 // `tekst` as UTF-8 at the end of `uit` (as QString::toUtf8 gives it), without a temporary for ASCII.

@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include "core/Conversie.h"
+#include "settings/Publicatie.h"
+#include "settings/SettingsDatabase.h"
 
 #include "writers/Mt940Text.h"
 #include "writers/WriterSupport.h"
@@ -44,4 +53,51 @@ TEST(WriterSupportTest, CentsAsAmountText) {
                     {123450, "1234,50"}, {-1230, "-12,30"}, {-5, "-0,05"},
                     {999999999999999, "9999999999999,99"}};
     for (const auto& g : gevallen) EXPECT_EQ(Mt940::bedragTekst(g.centen), QLatin1String(g.tekst)) << g.centen;
+}
+
+// Files larger than the part the disk is asked to start on while writing goes on: what lands under
+// the target is every byte in order, written plainly and as a pending file of a publication.
+TEST(WriterSupportTest, ALargeFileArrivesWhole) {
+    for (const bool alsPublicatie : {false, true}) {
+        QTemporaryDir map;
+        ASSERT_TRUE(map.isValid());
+        Conversie::ResetState();
+        ASSERT_TRUE(Conversie::ZetDatabaseSleutel(map.path()));
+        ASSERT_TRUE(Conversie::MaakDatabase());
+        const QString doel = map.filePath(QStringLiteral("groot.xml"));
+        QByteArray verwacht;
+        {
+            std::optional<Conversie::InstellingenSessie> sessie;
+            std::optional<Conversie::Publicatie> publicatie;
+            if (alsPublicatie) {
+                sessie.emplace();
+                publicatie.emplace();
+            }
+            Exportformaten::Uitvoerbestand uit(doel);
+            uit.open();
+            for (int i = 0; verwacht.size() < (11 << 20); ++i) {
+                // Lines through the buffer, and now and then a block the writer gathered itself.
+                const QByteArray regel = "<Ntry nr=\"" + QByteArray::number(i) + "\">" + QByteArray(i % 97, 'x') + "\r\n";
+                if (i % 1000 == 999) {
+                    const QByteArray blok = regel.repeated(300);
+                    uit.schrijf(blok);
+                    verwacht += blok;
+                } else {
+                    uit.buffer() += regel;
+                    uit.vol();
+                    verwacht += regel;
+                }
+            }
+            uit.sluit();
+            if (alsPublicatie) {
+                ASSERT_TRUE(sessie->sluit());
+                ASSERT_TRUE(publicatie->publiceer());
+            }
+        }
+        QFile f(doel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << alsPublicatie;
+        EXPECT_TRUE(f.readAll() == verwacht) << alsPublicatie;
+        EXPECT_EQ(QDir(map.path()).entryList(QStringList{QStringLiteral(".*pending")}, QDir::Hidden | QDir::Files),
+                  QStringList());
+    }
 }
