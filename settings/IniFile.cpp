@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -225,8 +226,26 @@ QByteArray INIinhoud() {
     return tekst;
 }
 
+namespace {
+
+bool bAlBewaard(const QString& pad, const QByteArray& tekst) {
+    const QFileInfo info(pad);
+    // The owner's bits; the user bits repeat them for the file's own user.
+    const QFileDevice::Permissions rechten =
+        info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (!info.isFile() || info.size() != tekst.size() || rechten != (QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == tekst;
+}
+
+}  // namespace
+
 bool INIbewaren(const QString& fBestand, QString* fout) {
     const QByteArray tekst = INIinhoud();
+
+    // A file that already holds these bytes, the user's alone, stays as it is.
+    if (bAlBewaard(fBestand, tekst)) return true;
 
     QSaveFile f(fBestand);
     QString reden;

@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #endif
@@ -460,3 +461,41 @@ TEST_F(IniFileTest, DefaultsFillOnlyEmptyOrAbsentKeys) {
         EXPECT_EQ(sINIregels[0], QString("1BOOKISEFFDATE=") + g.daarna);
     }
 }
+
+#ifdef Q_OS_UNIX
+// A save that would write the bytes already there leaves the file alone; other bytes, or a file that
+// others may read, are written anew (and the user's alone).
+TEST_F(IniFileTest, SaveOfTheSameBytesLeavesTheFileAlone) {
+    const QByteArray bytes = "[Algemeen]\r\nTAAL=EN\r\n";
+    const struct {
+        const char* naam;
+        QByteArray opSchijf;
+        QFileDevice::Permissions rechten;
+        bool nieuw;
+    } gevallen[] = {
+        {"same bytes, owner only", bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+        {"same bytes, readable by others", bytes,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true},
+        {"a value differs", "[Algemeen]\r\nTAAL=NL\r\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+        {"one byte more", bytes + "\r\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        laad(bytes);
+        const QString pad = dir.write(QStringLiteral("bewaard.ini"), g.opSchijf);
+        ASSERT_TRUE(QFile::setPermissions(pad, g.rechten));
+        const auto inode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t voor = inode();
+        QString fout;
+        ASSERT_TRUE(INIbewaren(pad, &fout)) << fout.toStdString();
+        EXPECT_EQ(inhoud(pad), bytes);
+        EXPECT_EQ(QFileInfo(pad).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(inode() != voor, g.nieuw);
+    }
+}
+#endif
