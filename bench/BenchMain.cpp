@@ -3,8 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "import/workbook/Readers.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    Conversie::workbook::setReaders(&Conversie::workbook::kLezers);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

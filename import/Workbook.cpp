@@ -189,6 +189,4 @@ bool isBuiltInDate(long id) {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
-LoadResult load(const QString& path, Kind kind) { return kind == Kind::Xls ? loadXls(path) : loadXlsx(path); }
-
 }  // namespace Conversie::workbook

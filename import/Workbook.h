@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,17 @@ struct LoadResult {
     QString error;
     Sheet sheet;  // the first sheet
 };
+
+// The readers of the two formats (import/workbook/Readers.h).
+struct Readers {
+    LoadResult (*xls)(const QString& path);
+    LoadResult (*xlsx)(const QString& path);
+    LoadResult (*xlsData)(const std::uint8_t* data, std::size_t size);
+    LoadResult (*xlsxData)(const std::uint8_t* data, std::size_t size);
+};
+// The readers the load functions use. Without them, the first load takes them from the module
+// "kastrel-werkmap.so" in the program's own folder; when that fails, every load says why.
+void setReaders(const Readers* readers);
 
 LoadResult load(const QString& path, Kind kind);
 LoadResult loadXls(const QString& path);

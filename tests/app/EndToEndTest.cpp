@@ -176,6 +176,48 @@ TEST_F(EndToEndTest, ABatchRunLoadsNoGraphicalLibrary) {
         EXPECT_FALSE(a.fout.contains(QString::fromLatin1(naam))) << naam;
 }
 
+// The workbook readers and their libraries are a module of their own as well, loaded for a workbook
+// only.
+TEST_F(EndToEndTest, OnlyAWorkbookRunLoadsTheWorkbookReaders) {
+    const struct {
+        const char* bron;
+        bool geladen;
+    } gevallen[] = {{"argenta-be.csv", false}, {"argenta-be.xlsx", true}, {"argenta-be.xls", true}};
+    extraOmgeving.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = converteer(g.bron);
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_EQ(keurMt940Bestand(doel()).exitCode, 0);
+        ASSERT_TRUE(a.fout.contains(QStringLiteral("libQt6Core"))) << a.fout.toStdString();
+        for (const char* naam : {"kastrel-werkmap.so", "libgsf-1", "liborcus-parser", "libminizip"})
+            EXPECT_EQ(a.fout.contains(QString::fromLatin1(naam)), g.geladen) << naam;
+    }
+}
+
+// Without its workbook module beside it the program refuses a workbook with a message that names the
+// module, and writes nothing; a text file it still converts.
+TEST_F(EndToEndTest, AMissingWorkbookModuleIsNamed) {
+    const QString map = werk.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    programma = QDir(map).filePath(QStringLiteral("kastrel"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_EXE), programma));
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    for (const char* bron : {"argenta-be.xlsx", "argenta-be.xls"}) {
+        SCOPED_TRACE(bron);
+        const Afloop a = converteer(bron);
+        EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("De werkmaplezer van het programma kan niet worden geladen")))
+            << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir(map).filePath(QStringLiteral("kastrel-werkmap.so")))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+    }
+    EXPECT_EQ(converteer("argenta-be.csv").exitCode, 0);
+    EXPECT_TRUE(QFile::exists(doel()));
+}
+
 // The window road without its module beside the program says so and ends; nothing is made.
 TEST_F(EndToEndTest, AMissingWindowModuleIsNamed) {
     const QString map = werk.filePath(QStringLiteral("bin"));

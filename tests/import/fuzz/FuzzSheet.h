@@ -2,7 +2,7 @@
 
 // What both workbook fuzz targets do with a load result: read the fields of the sheet as the
 // import would, and hold the reader to its promise of a message for every refusal.
-#include "import/Workbook.h"
+#include "import/workbook/Readers.h"
 
 #include <glib.h>
 

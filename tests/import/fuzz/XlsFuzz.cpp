@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsheet::check(Conversie::workbook::loadXlsData(data, size));
+    fuzzsheet::check(Conversie::workbook::readXlsData(data, size));
     return 0;
 }

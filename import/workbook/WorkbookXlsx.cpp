@@ -2,7 +2,7 @@
 // What is read: the package relationships to the workbook part, the workbook (its first sheet and
 // its date system), the workbook relationships to the sheet, the shared texts and the styles, the
 // number formats that make a number a date, and the cells of the sheet with their cached values.
-#include "import/Workbook.h"
+#include "import/workbook/Readers.h"
 
 #include <orcus/sax_parser.hpp>
 #include <unzip.h>
@@ -513,7 +513,7 @@ struct SheetHandler : Handler {
 
 }  // namespace
 
-LoadResult loadXlsx(const QString& path) {
+LoadResult readXlsx(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         LoadResult result;
@@ -528,10 +528,10 @@ LoadResult loadXlsx(const QString& path) {
         return result;
     }
     const QByteArray bytes = file.readAll();
-    return loadXlsxData(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    return readXlsxData(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
 }
 
-LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size) {
+LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
     LoadResult result;
     try {
         Archive zip(reinterpret_cast<const char*>(data), size);

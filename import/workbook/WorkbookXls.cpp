@@ -3,7 +3,7 @@
 // code page, the date system, the shared texts, the cell formats and number formats that make a
 // number a date), then the cell records of the first sheet, formulas by their stored result.
 // Every length, offset and count is checked against the bytes that are there before it is used.
-#include "import/Workbook.h"
+#include "import/workbook/Readers.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -674,7 +674,7 @@ LoadResult readWorkbook(GsfInput* input) {
 
 }  // namespace
 
-LoadResult loadXls(const QString& path) {
+LoadResult readXls(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         LoadResult result;
         result.error = QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path);
@@ -691,7 +691,7 @@ LoadResult loadXls(const QString& path) {
     return readWorkbook(input.p);
 }
 
-LoadResult loadXlsData(const std::uint8_t* data, std::size_t size) {
+LoadResult readXlsData(const std::uint8_t* data, std::size_t size) {
     Ref<GsfInput> input(gsf_input_memory_new(data, gsf_off_t(size), FALSE));
     if (!input.p) {
         LoadResult result;

@@ -1,0 +1,57 @@
+#include "import/Workbook.h"
+
+#include <string>
+
+#include "platform/ProgramModule.h"
+
+namespace Conversie::workbook {
+
+namespace {
+
+const Readers* lezers = nullptr;
+
+// The readers, loaded from the module at first use; null with the reason in `fout`.
+const Readers* kiesLezers(QString& fout) {
+    if (lezers) return lezers;
+    std::string reden;
+    if (void* entry = platform::loadModuleEntry("kastrel-werkmap.so", "kastrel_werkmap_lezers", &reden))
+        lezers = reinterpret_cast<const Readers* (*)()>(entry)();
+    if (!lezers)
+        fout = QStringLiteral("De werkmaplezer van het programma kan niet worden geladen; installeer het programma "
+                              "opnieuw. / The program's workbook reader cannot be loaded: ") +
+               QString::fromStdString(reden);
+    return lezers;
+}
+
+template <class Lees>
+LoadResult metLezers(Lees lees) {
+    QString fout;
+    if (const Readers* r = kiesLezers(fout)) return lees(*r);
+    LoadResult result;
+    result.error = fout;
+    return result;
+}
+
+}  // namespace
+
+void setReaders(const Readers* readers) { lezers = readers; }
+
+LoadResult loadXls(const QString& path) {
+    return metLezers([&](const Readers& r) { return r.xls(path); });
+}
+
+LoadResult loadXlsx(const QString& path) {
+    return metLezers([&](const Readers& r) { return r.xlsx(path); });
+}
+
+LoadResult loadXlsData(const std::uint8_t* data, std::size_t size) {
+    return metLezers([&](const Readers& r) { return r.xlsData(data, size); });
+}
+
+LoadResult loadXlsxData(const std::uint8_t* data, std::size_t size) {
+    return metLezers([&](const Readers& r) { return r.xlsxData(data, size); });
+}
+
+LoadResult load(const QString& path, Kind kind) { return kind == Kind::Xls ? loadXls(path) : loadXlsx(path); }
+
+}  // namespace Conversie::workbook

@@ -1,0 +1,7 @@
+#include "import/workbook/Readers.h"
+
+namespace Conversie::workbook {
+
+const Readers kLezers = {&readXls, &readXlsx, &readXlsData, &readXlsxData};
+
+}  // namespace Conversie::workbook
