@@ -55,7 +55,7 @@ class Uitvoer {
     // The lines of a transaction go here; vol() after them.
     Regels& regels() { return regels_; }
     void vol() { f_.vol(); }
-    // The end-of-file character of dialect 10, right after the last line end.
+    // The end-of-file character, right after the last line end.
     void eindteken() { f_.buffer().append('\x1A'); }
     void sluit() { f_.sluit(); }
 
@@ -91,7 +91,7 @@ class Schrijver {
 
     bool schrijf(const QString& pad) {
         const auto kop = [this]() -> QString {
-            return QStringLiteral("MT940 / ") + QString::number(soort_);
+            return QStringLiteral("MT940 / ") + QString::number(d_->soort);
         };
         if (schrijfOfMeld(kop, rij_, [&] {
                 begin();
@@ -108,7 +108,6 @@ class Schrijver {
 
     void begin() {
         d_ = &dialect(iMT940soort);
-        soort_ = d_->soort;
         dagafsluiting_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         n_ = iAantalTransacties;
@@ -349,7 +348,6 @@ class Schrijver {
         }
 
         Boeking b;
-        b.soort = soort_;
         b.rij = i;
         b.datum = sDatum[i];
         b.dc = credit ? QStringLiteral("C") : QStringLiteral("D");
@@ -357,13 +355,13 @@ class Schrijver {
         b.code = codeVoor61(sCode[i]);
         // The booking date as value date (setting BOOKISEFFDATE) is written, not stored: a later save
         // without the setting still has the real value dates.
-        b.rente = boekdatumIsRente_ ? b.datum : sRenteDatum[i];
-        const bool vullen = opties().MboekdatAAN || vultRentedatum(soort_);
-        if (vullen && b.rente.isEmpty()) {
-            b.rente = b.datum;
+        QString rente = boekdatumIsRente_ ? b.datum : sRenteDatum[i];
+        const bool altijd = d_->datum61 == Datum61::Altijd;
+        if ((opties().MboekdatAAN || altijd) && rente.isEmpty()) {
+            rente = b.datum;
             sRenteDatum.set(i, b.datum);
         }
-        if (opties().MboekdatAAN) b.kort = b.rente.mid(2);
+        if (altijd || (d_->datum61 == Datum61::MetOptie && opties().MboekdatAAN)) b.invoer = rente.mid(2);
         b.bedrag = bedragTekst(c);
         sBedrag.set(i, b.bedrag);
         if (b.datum != vorigeBoekdatum_) {
@@ -377,8 +375,8 @@ class Schrijver {
         b.omschr = zonderBesturing(sOmschr[i]);
 
         QString klantReferentie;
-        statementRegels(b, klantReferentie, uit_->regels());
-        informatieRegels(b, klantReferentie, bONLYREADABLE, uit_->regels());
+        statementRegels(*d_, b, klantReferentie, uit_->regels());
+        informatieRegels(*d_, b, klantReferentie, bONLYREADABLE, uit_->regels());
         uit_->vol();
     }
 
@@ -409,8 +407,7 @@ class Schrijver {
     }
 
     const QDateTime nu_;
-    const Dialect* d_ = nullptr;
-    int soort_ = 0;
+    const Dialect* d_ = nullptr;  // the dialect's row; set first of all
     bool dagafsluiting_ = false;
     bool boekdatumIsRente_ = false;
     bool splitsen_ = false;
