@@ -3,9 +3,6 @@
 
 #include "writers/Mt940Lines.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "core/LineSplitter.h"
 #include "core/TextHelpers.h"
 #include "writers/Mt940Text.h"
@@ -53,7 +50,8 @@ QString standaardInformatie(const Boeking& b) {
                        enkel(b.omschr));
 }
 
-// The structured form of dialects 13 and 15 (15 without the end-to-end reference).
+// The structured form of Informatie::KnabGestructureerd and Informatie::Lanschot (without the
+// end-to-end reference).
 QString knabInformatie(const Boeking& b, bool metEref) {
     QString deel = schuinVrij(b.tegrek) + QStringLiteral("/BIC//NAME/") + schuinVrij(b.naam).trimmed();
     if (metEref && !b.eref.isEmpty()) deel += QStringLiteral("/EREF/") + schuinVrij(b.eref, true).trimmed();
@@ -115,120 +113,110 @@ QString zonderGroterDan(QString t) {
 
 }  // namespace
 
-bool vultRentedatum(int soort) {
-    static constexpr int kDialecten[] = {3, 4, 5, 7, 8, 9, 11, 13, 14, 16, 17};
-    return std::find(std::begin(kDialecten), std::end(kDialecten), soort) != std::end(kDialecten);
-}
-
-void statementRegels(const Boeking& b, QString& klantReferentie, Regels& uit) {
-    const QString kop = QStringLiteral(":61:") + b.datum;
-    const QStringView invoer = QStringView(b.rente).mid(2);
-    const QString& dc = b.dc;
-    const QString& bedrag = b.bedrag;
-    switch (b.soort) {
-        case 1:
-            uit.regel(kop + b.kort + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF"));
+void statementRegels(const Dialect& d, const Boeking& b, QString& klantReferentie, Regels& uit) {
+    // Booking date, value date where written, D/C mark.
+    const QString kop = QStringLiteral(":61:") + b.datum + b.invoer + b.dc;
+    const QString bedrag = d.bedragOpgevuld ? nullenVoor(b.bedrag, kBedragBreedte) : b.bedrag;
+    switch (d.regel61) {
+        case Regel61::Standaard:
+            uit.regel(kop + bedrag + u'N' + b.code + QStringLiteral(" NONREF"));
             return;
-        case 2: {
-            uit.regel(kop + b.kort + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
-                      (credit(b) ? QStringLiteral("127") : QStringLiteral("035")) + QStringLiteral("NONREF"));
+        case Regel61::Rabo: {
+            uit.regel(kop + bedrag + u'N' + (credit(b) ? QStringLiteral("127") : QStringLiteral("035")) +
+                      QStringLiteral("NONREF"));
             const QStringView tegrek = QStringView(b.tegrek).trimmed();
             if (!tegrek.isEmpty()) uit.vervolgregel(tegrek);
             return;
         }
-        case 3:
-        case 9:
-            uit.regel(kop + invoer + dc + u'R' + bedrag + u'N' +
-                      (credit(b) ? QStringLiteral("MSC") : QStringLiteral("DDT")) + QStringLiteral("NONREF"));
+        case Regel61::Gvc:
+            uit.regel(kop + u'R' + bedrag + u'N' + (credit(b) ? QStringLiteral("MSC") : QStringLiteral("DDT")) +
+                      QStringLiteral("NONREF"));
             return;
-        case 4:
-            uit.regel(kop + invoer + dc + bedrag + u'N' + b.code + QStringLiteral(" NONREF"));
-            return;
-        case 5:
-            uit.regel(kop + invoer + dc + bedrag +
+        case Regel61::IngZakelijk:
+            uit.regel(kop + bedrag +
                       (b.eref.isEmpty() ? QStringLiteral("NTRFNONREF//") : QStringLiteral("NTRFEREF//")) +
                       Conversie::sMaakReferentie(b.datum, 14, b.volgnummerDag));
             uit.regel(u"/TRCD/00100/");
             return;
-        case 6:
-            uit.regel(kop + b.kort + dc + bedrag + QStringLiteral("NTRFNONREF//") + b.datum + nullenVoor(b.rij, 8));
+        case Regel61::IngBinnen:
+            uit.regel(kop + bedrag + QStringLiteral("NTRFNONREF//") + b.datum + nullenVoor(b.rij, 8));
             uit.regel(u"/TRCD/00100/");
             return;
-        case 7:
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//B5G") + nullenVoor(b.rij, 13));
+        case Regel61::Knab:
+            uit.regel(kop + bedrag + QStringLiteral("NTRFNONREF//B5G") + nullenVoor(b.rij, 13));
             return;
-        case 8:
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("N526NONREF"));
+        case Regel61::Abn:
+            uit.regel(kop + bedrag + QStringLiteral("N526NONREF"));
             return;
-        case 10: {
+        case Regel61::RaboOngestructureerd: {
             klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF") : schuinVrij(links(b.tegrek, 16));
             klantReferentie += Conversie::sHerhaal(QStringLiteral(" "), 16 - klantReferentie.size());
-            QString regel = kop + dc + nullenVoor(bedrag, kBedragBreedte) + u'N' +
-                            (credit(b) ? QStringLiteral("541") : QStringLiteral("544")) + klantReferentie;
+            QString regel = kop + bedrag + u'N' + (credit(b) ? QStringLiteral("541") : QStringLiteral("544")) +
+                            klantReferentie;
             regel += Conversie::sHerhaal(QStringLiteral(" "), 46 - regel.toUtf8().size());
             regel += b.naam + Conversie::sHerhaal(QStringLiteral(" "), 34 - b.naam.toUtf8().size());
             uit.regel(regel);
             return;
         }
-        case 11: {
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NIOB") + referentie16(b.tegrek));
+        case Regel61::Asn: {
+            uit.regel(kop + bedrag + QStringLiteral("NIOB") + referentie16(b.tegrek));
             const QStringView naam = QStringView(b.naam).trimmed();
             if (!naam.isEmpty()) uit.vervolgregel(naam);
             return;
         }
-        case 12:
-            uit.regel(kop + dc + bedrag + QStringLiteral("N000NONREF"));
+        case Regel61::Triodos:
+            uit.regel(kop + bedrag + QStringLiteral("N000NONREF"));
             return;
-        case 13:
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("N650") + referentie16(b.eref) +
-                      QStringLiteral("//B6B") + nullenVoor(b.rij, 13));
+        case Regel61::KnabGestructureerd:
+            uit.regel(kop + bedrag + QStringLiteral("N650") + referentie16(b.eref) + QStringLiteral("//B6B") +
+                      nullenVoor(b.rij, 13));
             return;
-        case 14:
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("NTRFNONREF//25-") + nullenVoor(b.rij, 6) +
+        case Regel61::DeutscheBank:
+            uit.regel(kop + bedrag + QStringLiteral("NTRFNONREF//25-") + nullenVoor(b.rij, 6) +
                       QStringLiteral("-1"));
             return;
-        case 15:
+        case Regel61::Lanschot:
             klantReferentie = b.tegrek.isEmpty() ? QStringLiteral("NONREF")
                                                  : nullenVoor(schuinVrij(rechts(b.tegrek, 10).trimmed()), 10);
-            uit.regel(kop + dc + bedrag + QStringLiteral("NXXX") + klantReferentie);
+            uit.regel(kop + bedrag + QStringLiteral("NXXX") + klantReferentie);
             return;
-        case 16:
-            uit.regel(kop + invoer + dc + bedrag + QStringLiteral("FMSC6530000000//0758200000000000"));
+        case Regel61::PostFinance:
+            uit.regel(kop + bedrag + QStringLiteral("FMSC6530000000//0758200000000000"));
             uit.regel(QStringLiteral("20") + b.datum + QStringLiteral("0005000303F0C7U000000000"));
             return;
-        case 17:
-            uit.regel(kop + invoer + dc + bedrag +
+        case Regel61::Bunq:
+            uit.regel(kop + bedrag +
                       (b.tegrek.trimmed().isEmpty() ? QStringLiteral("NMSCNONREF") : QStringLiteral("NTRFNONREF")));
-            return;
-        default:
             return;
     }
 }
 
-void informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar, Regels& uit) {
+void informatieRegels(const Dialect& d, const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar,
+                      Regels& uit) {
     QString tekst;
     bool zonderTag = false;
-    switch (b.soort) {
-        case 2:
+    switch (d.informatie) {
+        case Informatie::Standaard:
+            tekst = standaardInformatie(b);
+            break;
+        case Informatie::Benm:
             tekst = QStringLiteral(":86:/BENM//NAME/") + schuinVrij(b.naam) + QStringLiteral("/REMI/") +
                     bijgesneden(schuinVrij(b.tegrek) + u' ' + enkel(schuinVrij(b.omschr)));
             break;
-        case 3:
-        case 9:
+        case Informatie::Gvc:
             tekst = gvcInformatie(b);
             break;
-        case 5:
-        case 6:
+        case Informatie::Ing:
             tekst = ingInformatie(b);
             break;
-        case 7:
+        case Informatie::Knab:
             tekst = QStringLiteral(":86:") + enkel(b.omschr) + QStringLiteral(" REK: ") + b.tegrek.trimmed() +
                     QStringLiteral("/NAAM: ") + b.naam;
             break;
-        case 10:
+        case Informatie::Rabo:
             tekst = QStringLiteral(":86:") + bijgesneden(b.tegrek + u' ' + enkel(b.omschr));
             break;
-        case 11: {
+        case Informatie::Asn: {
             // Two fixed lines before the information text.
             const QString naamregel =
                 links(QStringLiteral(":86:") + b.tegrek.trimmed() + u' ' + b.naam.trimmed(), 65);
@@ -238,7 +226,7 @@ void informatieRegels(const Boeking& b, const QString& klantReferentie, bool all
             zonderTag = true;
             break;
         }
-        case 12:
+        case Informatie::Triodos:
             // Three fixed lines before the information text.
             uit.regel(u":86:000>100000000000");
             uit.regel(u">20********");
@@ -246,21 +234,21 @@ void informatieRegels(const Boeking& b, const QString& klantReferentie, bool all
             tekst = subvelden(zonderGroterDan(b.naam) + u' ' + zonderGroterDan(enkel(b.omschr)), u'>', false);
             zonderTag = true;
             break;
-        case 13:
+        case Informatie::KnabGestructureerd:
             tekst = knabInformatie(b, true);
             break;
-        case 14:
+        case Informatie::DeutscheBank:
             tekst = (credit(b) ? QStringLiteral(":86:SEPA Bijschrijving (CR) /EREF/NOTPROVIDED//ORDP/")
                                : QStringLiteral(":86:SEPA Overboeking (DT) /EREF/NOTPROVIDED//BENM/")) +
                     schuinVrij(b.naam).trimmed() + QStringLiteral(" //REMI/") +
                     enkel(schuinVrij(b.omschr)).trimmed() + QStringLiteral(" //ACCW/") +
                     schuinVrij(b.tegrek.trimmed()) + u'/';
             break;
-        case 15:
+        case Informatie::Lanschot:
             tekst = klantReferentie == u"NONREF" ? QStringLiteral(":86:") + enkel(b.omschr).trimmed()
                                                  : knabInformatie(b, false);
             break;
-        case 17: {
+        case Informatie::Bunq: {
             const QString tegrek = schuinVrij(b.tegrek.trimmed());
             tekst = QStringLiteral(":86:") +
                     (tegrek.isEmpty() ? QString() : QStringLiteral("/IBAN/") + tegrek) +
@@ -268,15 +256,12 @@ void informatieRegels(const Boeking& b, const QString& klantReferentie, bool all
                     enkel(schuinVrij(b.omschr)).trimmed();
             break;
         }
-        default:
-            tekst = standaardInformatie(b);
-            break;
     }
     if (alleenLeesbaar) tekst = Conversie::sAlleenLeesbaar(tekst);
-    if (b.soort == 17)
+    if (d.splitsing == Splitsing::EenRegel)
         uit.regel(tekst);
     else
-        splitsInformatie(uit, tekst, b.soort == 10, zonderTag);
+        splitsInformatie(uit, tekst, d.splitsing == Splitsing::Tag86Herhaald, zonderTag);
 }
 
 }  // namespace Mt940

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "writers/Mt940Dialects.h"
 #include "writers/Mt940Text.h"
 
 // The lines of one transaction in an MT940 statement: its statement line (:61:) with the line that
@@ -9,12 +10,10 @@
 namespace Mt940 {
 
 struct Boeking {
-    int soort = 0;          // dialect 1..17
     int rij = 0;            // row in the sorted table, for the bank references
     int volgnummerDag = 0;  // number among the written transactions of its booking date
     QString datum;          // booking date yymmdd
-    QString rente;          // value date yymmdd as the dialect writes it (may be empty)
-    QString kort;           // entry date mmdd of dialects 1, 2 and 6, or ""
+    QString invoer;         // value date mmdd where the dialect writes it after the booking date, or ""
     QString dc;             // "D" or "C"
     QString bedrag;         // two decimals, decimal comma
     QString code;           // transaction type code, never empty
@@ -25,14 +24,13 @@ struct Boeking {
     QString omschr;
 };
 
-// Dialects whose statement line always carries the value date (an empty one is filled first).
-bool vultRentedatum(int soort);
+// Writes the :61: line and the line below it. Sets `klantReferentie` for the information line of
+// Informatie::Lanschot.
+void statementRegels(const Dialect& d, const Boeking& b, QString& klantReferentie, Regels& uit);
 
-// Writes the :61: line and the line below it. Sets `klantReferentie` for the information line of dialect 15.
-void statementRegels(const Boeking& b, QString& klantReferentie, Regels& uit);
-
-// Writes the :86: lines (and the fixed lines of dialects 11 and 12). `alleenLeesbaar`: keep only TAB and
-// the characters 32 to 127 in the information text.
-void informatieRegels(const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar, Regels& uit);
+// Writes the :86: lines (and the fixed lines of Informatie::Asn and Informatie::Triodos).
+// `alleenLeesbaar`: keep only TAB and the characters 32 to 127 in the information text.
+void informatieRegels(const Dialect& d, const Boeking& b, const QString& klantReferentie, bool alleenLeesbaar,
+                      Regels& uit);
 
 }  // namespace Mt940

@@ -15,6 +15,7 @@
 #include "core/TextHelpers.h"
 #include "settings/IniFile.h"
 #include "settings/StatementNumber.h"
+#include "writers/Mt940Dialects.h"
 #include "writers/Mt940Lines.h"
 #include "writers/Mt940Text.h"
 #include "writers/WriterSupport.h"
@@ -54,7 +55,7 @@ class Uitvoer {
     // The lines of a transaction go here; vol() after them.
     Regels& regels() { return regels_; }
     void vol() { f_.vol(); }
-    // The end-of-file character of dialect 10, right after the last line end.
+    // The end-of-file character, right after the last line end.
     void eindteken() { f_.buffer().append('\x1A'); }
     void sluit() { f_.sluit(); }
 
@@ -62,12 +63,6 @@ class Uitvoer {
     Uitvoerbestand f_;
     Regels regels_;
 };
-
-// The dialects that can write a statement per booking date.
-bool dagDialect(int soort) {
-    static constexpr int kDialecten[] = {2, 5, 7, 10, 11, 13, 15};
-    return std::find(std::begin(kDialecten), std::end(kDialecten), soort) != std::end(kDialecten);
-}
 
 bool alleenCijfers(const QString& t) {
     for (QChar c : t)
@@ -90,18 +85,13 @@ bool heeftBesturing(const QString& t) {
     return zonderBesturing(t) != t;
 }
 
-const QString kKnabKop = QStringLiteral("{1:F01KNABNL2HAXXX0000000000}{2:I940KNABNL2HXXXXN3020}{4:");
-const QString kAsnKop = QStringLiteral("{1:F01ASNBNL21XXXX0000000000}{2:O940ASNBNL21XXXXN}{3:}{4:");
-const QString kIngKop = QStringLiteral("0000 01INGBNL2AXXXX00001");
-const QString kLanschotKop = QStringLiteral("0000 01FVLBNL22AXXX00001");
-
 class Schrijver {
   public:
     explicit Schrijver(const QDateTime& nu) : nu_(nu) {}
 
     bool schrijf(const QString& pad) {
         const auto kop = [this]() -> QString {
-            return QStringLiteral("MT940 / ") + QString::number(soort_);
+            return QStringLiteral("MT940 / ") + QString::number(d_->soort);
         };
         if (schrijfOfMeld(kop, rij_, [&] {
                 begin();
@@ -117,7 +107,7 @@ class Schrijver {
     const Opties& opties() const { return Conversie::opties; }
 
     void begin() {
-        soort_ = iMT940soort >= 1 && iMT940soort <= 17 ? iMT940soort : 5;
+        d_ = &dialect(iMT940soort);
         dagafsluiting_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         n_ = iAantalTransacties;
@@ -135,7 +125,7 @@ class Schrijver {
         if (sBankrekening.trimmed().isEmpty() || heeftBesturing(sBankrekening))
             throw fout(QStringLiteral("Geen bruikbaar eigen rekeningnummer \"%1\"").arg(sBankrekening),
                        QStringLiteral("no usable own account \"%1\"").arg(sBankrekening));
-        if ((soort_ == 3 || soort_ == 9) && !sAfschriftNrBestand.isEmpty() &&
+        if (d_->nummer == Nummer::Bestand && !sAfschriftNrBestand.isEmpty() &&
             !(alleenCijfers(sAfschriftNrBestand) && sAfschriftNrBestand.size() <= 5))
             throw fout(QStringLiteral("Afschriftnummer \"%1\" past niet in :28C:").arg(sAfschriftNrBestand),
                        QStringLiteral("statement number \"%1\" does not fit :28C:").arg(sAfschriftNrBestand));
@@ -188,8 +178,7 @@ class Schrijver {
                 transactie(i);
             }
             sluiting(!volgendBestand);
-            if (soort_ == 3 || soort_ == 9) regel(QStringLiteral("-"));
-            if (soort_ == 10) uit_->eindteken();
+            if (d_->eindteken) uit_->eindteken();
             uit_->sluit();
             uit_.reset();
             aantalDebet_ = aantalCredit_ = 0;
@@ -217,7 +206,7 @@ class Schrijver {
 
     QString balansregel(const QString& tag, qint64 centen, const QString& datum) const {
         QString bedrag = bedragTekst(centen < 0 ? -centen : centen);
-        if (soort_ == 2 || soort_ == 10) bedrag = nullenVoor(bedrag, kBedragBreedte);
+        if (d_->bedragOpgevuld) bedrag = nullenVoor(bedrag, kBedragBreedte);
         if (bedrag.size() > kBedragBreedte)
             throw fout(QStringLiteral("Saldo %1 is te groot").arg(bedragTekst(centen)),
                        QStringLiteral("balance %1 is too large").arg(bedragTekst(centen)));
@@ -226,11 +215,11 @@ class Schrijver {
 
     QString runDatum() const { return nu_.toString(QStringLiteral("yyMMdd")); }
 
-    QString samenvatting15() const {
+    QString tellingenregel() const {
         return QStringLiteral(":86:D") + nullenVoor(aantalDebet_, 6) + u'C' + nullenVoor(aantalCredit_, 6) +
                u'D' + bedragTekst(somDebet_) + u'C' + bedragTekst(somCredit_);
     }
-    QString samenvatting5() const {
+    QString somregel() const {
         return QStringLiteral(":86:/SUM/") + QString::number(aantalDebet_) + u'/' +
                QString::number(aantalCredit_) + u'/' + bedragTekst(somDebet_) + u'/' +
                bedragTekst(somCredit_) + u'/';
@@ -247,92 +236,73 @@ class Schrijver {
             const qsizetype ster = rekening_.indexOf(u'*');
             if (ster >= 0) rekening_.remove(ster, 1);
         }
-        const QString opgevuld = QStringLiteral(":25:") + nullenVoor(rekening_, 9);
-        // Every statement number drawn is used up (with automatic numbering), so draw only where written.
-        const auto bestandsnummer = [this]() -> QString {
-            return QStringLiteral(":28C:") +
-                   (sAfschriftNrBestand.isEmpty() ? nummer(5) : nullenVoor(sAfschriftNrBestand, 5)) +
-                   QStringLiteral("/001");
-        };
-        switch (soort_) {
-            case 1:
-            case 4:
-                regels({kIngKop, kIngKop, QStringLiteral("940 00"), QStringLiteral(":20:INGEB"), opgevuld,
-                        QStringLiteral(":28C:") + nummer(3)});
-                break;
-            case 2:
-                regels({QStringLiteral(":940:"), QStringLiteral(":20:940S") + eersteDatum_,
-                        QStringLiteral(":25:") + rekening_ + u' ' + valuta_,
-                        QStringLiteral(":28C:") + nummer(5)});
-                break;
-            case 3:
-                regels({QStringLiteral(":20:STARTUMSE"), QStringLiteral(":25:00000000/") + rekening_,
-                        bestandsnummer()});
-                break;
-            case 5:
-                ingZakelijkKop();
-                break;
-            case 6:
-                regels({kIngKop, kIngKop, QStringLiteral("940 00"), QStringLiteral(":20:ING"),
-                        QStringLiteral(":25:") + rekening_ + valuta_, QStringLiteral(":28C:") + nummer(3)});
-                break;
-            case 7:
-            case 13:
-                regels({kKnabKop, QStringLiteral(":20:B5H03MSBNT96A297"), opgevuld,
-                        QStringLiteral(":28C:") + nummer(3) + QStringLiteral("/1")});
-                break;
-            case 8:
-                regels({QStringLiteral("ABNANL2A"), QStringLiteral("940"), QStringLiteral("ABNANL2A"),
-                        QStringLiteral(":20:ABN AMRO BANK NV"), opgevuld,
-                        QStringLiteral(":28:") + nummer(5) + QStringLiteral("/1")});
-                break;
-            case 9:
-                regels({QStringLiteral(":20:STARTUMS"), opgevuld, bestandsnummer()});
-                break;
-            case 10:
-                regels({QStringLiteral(":940:"), QStringLiteral(":20:940A") + eersteDatum_,
-                        QStringLiteral(":25:") + rekening_ + valuta_,
-                        QStringLiteral(":28:") + nummer(5) + QStringLiteral("/00")});
-                break;
-            case 11:
-                regels({kAsnKop, QStringLiteral(":20:0000000000"), opgevuld,
-                        QStringLiteral(":28C:") + nummer(3) + QStringLiteral("/1")});
-                break;
-            case 12:
-                regels({QStringLiteral(":20:1000000000000/1"),
-                        QStringLiteral(":25:TRIODOSBANK/") + rechts(rekening_, 10), QStringLiteral(":28:1")});
-                break;
-            case 14:
-                regels({QStringLiteral(":20:s000000000000001"), QStringLiteral(":25:") + rekening_ + valuta_,
-                        QStringLiteral(":28C:5/1")});
-                break;
-            case 15:
-                regels({kLanschotKop, kLanschotKop, QStringLiteral("940 00"), QStringLiteral(":20:FVLOLB"),
-                        QStringLiteral(":25:") + rekening_,
-                        QStringLiteral(":28C:") + nullenVoor(afschriftVolgnummer_, 3)});
-                break;
-            case 16:
-                regels(
-                    {QStringLiteral(
-                         "{1:F01POFICHB0AXXX0000000000}{2:I940XXXXXXXXXXXXN}{3:{108:SWIFT00010366275}}{4:"),
-                     QStringLiteral(":20:SWIFT00010000000"), QStringLiteral(":25:") + rekening_,
-                     QStringLiteral(":28C:") + nummer(3) + QStringLiteral("/1")});
-                break;
-            case 17:
-                regels({QStringLiteral("BUNQNL2A"), QStringLiteral("940"), QStringLiteral("BUNQNL2A"),
-                        QStringLiteral(":20:BUNQ BV"), QStringLiteral(":25:") + rekening_ + u' ' + valuta_,
-                        QStringLiteral(":28:") + nummer(5)});
-                break;
-        }
+        afschriftKop(d_->kop, d_->rekening, eersteDatum_);
         if (!splitsen_ || saldoDatum_.isEmpty()) saldoDatum_ = eersteDatum_;
         regel(balansregel(QStringLiteral(":60F:"), begin_, saldoDatum_));
     }
 
-    // Dialect 5 opens every statement alike, also the ones that begin inside the file.
-    void ingZakelijkKop() {
-        regels({QStringLiteral("{1:F01INGBNL2ABXXX0000000000}"), QStringLiteral("{2:I940INGBNL2AXXXN}"),
-                QStringLiteral("{4:"), QStringLiteral(":20:P") + runDatum() + QStringLiteral("000000001"),
-                QStringLiteral(":25:") + rekening_ + valuta_, QStringLiteral(":28C:") + nummer(5)});
+    // A statement's lines up to its opening balance: `kop` before :20:, the :25: line in form
+    // `rekening`; `datum` is the statement's date.
+    void afschriftKop(const char* const (&kop)[3], Rekening rekening, const QString& datum) {
+        for (const char* r : kop)
+            if (r) regel(QString::fromLatin1(r));
+        regels({referentie20(datum), rekeningregel(rekening), nummerregel()});
+    }
+
+    QString referentie20(const QString& datum) const {
+        QString r = QString::fromLatin1(d_->ref20);
+        switch (d_->datum20) {
+            case Datum20::Geen:
+                break;
+            case Datum20::Afschrift:
+                r += datum;
+                break;
+            case Datum20::Run:
+                r += runDatum();
+                break;
+        }
+        return r + QLatin1StringView(d_->na20);
+    }
+
+    QString rekeningregel(Rekening vorm) const {
+        const QString tag = QStringLiteral(":25:");
+        switch (vorm) {
+            case Rekening::Opgevuld:
+                return tag + nullenVoor(rekening_, 9);
+            case Rekening::Kaal:
+                return tag + rekening_;
+            case Rekening::Valuta:
+                return tag + rekening_ + valuta_;
+            case Rekening::SpatieValuta:
+                return tag + rekening_ + u' ' + valuta_;
+            case Rekening::Blz:
+                return tag + QStringLiteral("00000000/") + rekening_;
+            case Rekening::Triodos:
+                return tag + QStringLiteral("TRIODOSBANK/") + rechts(rekening_, 10);
+        }
+        return tag + rekening_;
+    }
+
+    // Every statement number drawn is used up (with automatic numbering), so draw only where written.
+    QString nummerregel() {
+        QString nr;
+        switch (d_->nummer) {
+            case Nummer::Geen:
+                break;
+            case Nummer::Drie:
+                nr = nummer(3);
+                break;
+            case Nummer::Vijf:
+                nr = nummer(5);
+                break;
+            case Nummer::Bestand:
+                nr = sAfschriftNrBestand.isEmpty() ? nummer(5) : nullenVoor(sAfschriftNrBestand, 5);
+                break;
+            case Nummer::Volgnummer:
+                nr = nullenVoor(afschriftVolgnummer_, 3);
+                break;
+        }
+        return QLatin1StringView(d_->tag28) + nr + QLatin1StringView(d_->na28);
     }
 
     void regels(std::initializer_list<QString> lijst) {
@@ -342,7 +312,7 @@ class Schrijver {
     // Where the booking date changes, the dialects with daily statements close the statement and
     // open the next one (with daily statements off they only carry the balance on).
     void dagovergang(int i, int eerste) {
-        if (!dagDialect(soort_)) return;
+        if (!d_->dagafschriften) return;
         const QString nieuw = sDatum[i];
         if (i != eerste && nieuw != afschriftDatum_) {
             const qint64 eind = begin_ + lopend_;
@@ -355,46 +325,10 @@ class Schrijver {
     }
 
     void schrijfDagafsluiting(qint64 eind, const QString& oud, const QString& nieuw) {
-        const QString slot = balansregel(QStringLiteral(":62F:"), eind, oud);
-        regel(slot);
-        switch (soort_) {
-            case 2:
-                regels({QStringLiteral(":20:940S") + nieuw,
-                        QStringLiteral(":25:") + rekening_ + u' ' + valuta_,
-                        QStringLiteral(":28C:") + nummer(5)});
-                break;
-            case 5: {
-                const QString v65 = balansregel(QStringLiteral(":65:"), eind, oud);
-                regels({balansregel(QStringLiteral(":64:"), eind, oud), v65, v65, samenvatting5(),
-                        QStringLiteral("-}")});
-                nulTellingen();
-                ingZakelijkKop();
-                break;
-            }
-            case 7:
-            case 13:
-                regels({QStringLiteral("-}"), kKnabKop, QStringLiteral(":20:B5H03MSBNT96A297"),
-                        QStringLiteral(":25:") + rekening_,
-                        QStringLiteral(":28C:") + nummer(3) + QStringLiteral("/1")});
-                break;
-            case 10:
-                regels({QStringLiteral(":20:940A") + nieuw, QStringLiteral(":25:") + rekening_ + valuta_,
-                        QStringLiteral(":28:") + nummer(5) + QStringLiteral("/00")});
-                break;
-            case 11:
-                regels({QStringLiteral("-}{5:}"), kAsnKop, QStringLiteral(":20:0000000000"),
-                        QStringLiteral(":25:") + rekening_,
-                        QStringLiteral(":28C:") + nummer(3) + QStringLiteral("/1")});
-                break;
-            case 15:
-                regel(samenvatting15());
-                nulTellingen();
-                ++afschriftVolgnummer_;
-                regels({QStringLiteral("-XXX"), kLanschotKop, kLanschotKop, QStringLiteral(":20:FVLOLB"),
-                        QStringLiteral(":25:") + rekening_,
-                        QStringLiteral(":28C:") + nullenVoor(afschriftVolgnummer_, 3)});
-                break;
-        }
+        slot(eind, oud);
+        nulTellingen();
+        ++afschriftVolgnummer_;
+        afschriftKop(d_->dagKop, d_->rekeningDag, nieuw);
         regel(balansregel(QStringLiteral(":60F:"), eind, nieuw));
     }
 
@@ -414,7 +348,6 @@ class Schrijver {
         }
 
         Boeking b;
-        b.soort = soort_;
         b.rij = i;
         b.datum = sDatum[i];
         b.dc = credit ? QStringLiteral("C") : QStringLiteral("D");
@@ -422,13 +355,13 @@ class Schrijver {
         b.code = codeVoor61(sCode[i]);
         // The booking date as value date (setting BOOKISEFFDATE) is written, not stored: a later save
         // without the setting still has the real value dates.
-        b.rente = boekdatumIsRente_ ? b.datum : sRenteDatum[i];
-        const bool vullen = opties().MboekdatAAN || vultRentedatum(soort_);
-        if (vullen && b.rente.isEmpty()) {
-            b.rente = b.datum;
+        QString rente = boekdatumIsRente_ ? b.datum : sRenteDatum[i];
+        const bool altijd = d_->datum61 == Datum61::Altijd;
+        if ((opties().MboekdatAAN || altijd) && rente.isEmpty()) {
+            rente = b.datum;
             sRenteDatum.set(i, b.datum);
         }
-        if (opties().MboekdatAAN) b.kort = b.rente.mid(2);
+        if (altijd || (d_->datum61 == Datum61::MetOptie && opties().MboekdatAAN)) b.invoer = rente.mid(2);
         b.bedrag = bedragTekst(c);
         sBedrag.set(i, b.bedrag);
         if (b.datum != vorigeBoekdatum_) {
@@ -442,52 +375,39 @@ class Schrijver {
         b.omschr = zonderBesturing(sOmschr[i]);
 
         QString klantReferentie;
-        statementRegels(b, klantReferentie, uit_->regels());
-        informatieRegels(b, klantReferentie, bONLYREADABLE, uit_->regels());
+        statementRegels(*d_, b, klantReferentie, uit_->regels());
+        informatieRegels(*d_, b, klantReferentie, bONLYREADABLE, uit_->regels());
         uit_->vol();
     }
 
     void sluiting(bool totEinde) {
-        if (soort_ == 12) regel(QStringLiteral(">31") + rechts(sBankrekening, 10));
         const qint64 eind = begin_ + lopend_;
         begin_ = eind;
         saldoDatum_ = !splitsen_ ? laatsteDatum_ : totEinde ? sDatum[n_] : saldoDatum_;
-        const QString& d = saldoDatum_;
-        regel(balansregel(QStringLiteral(":62F:"), eind, d));
-        const QString v64 = balansregel(QStringLiteral(":64:"), eind, d);
-        const QString v65 = balansregel(QStringLiteral(":65:"), eind, d);
-        switch (soort_) {
-            case 1:
-            case 4:
-            case 6:
-                regels({v64, v65, v65, samenvatting15(), QStringLiteral("-XXX")});
+        slot(eind, saldoDatum_);
+    }
+
+    // The end of a statement: its closing balance `eind` on `datum` and what the dialect writes around it.
+    void slot(qint64 eind, const QString& datum) {
+        if (d_->regel31) regel(QStringLiteral(">31") + rechts(sBankrekening, 10));
+        regel(balansregel(QStringLiteral(":62F:"), eind, datum));
+        if (d_->slot64) regel(balansregel(QStringLiteral(":64:"), eind, datum));
+        for (int k = 0; k < d_->slot65; ++k) regel(balansregel(QStringLiteral(":65:"), eind, datum));
+        switch (d_->samenvatting) {
+            case Samenvatting::Geen:
                 break;
-            case 5:
-                regels({v64, v65, v65, samenvatting5(), QStringLiteral("-}")});
+            case Samenvatting::Tellingen:
+                regel(tellingenregel());
                 break;
-            case 7:
-            case 13:
-                regel(QStringLiteral("-}"));
-                break;
-            case 8:
-            case 12:
-            case 17:
-                regel(QStringLiteral("-"));
-                break;
-            case 11:
-                regel(QStringLiteral("-}{5:}"));
-                break;
-            case 15:
-                regels({samenvatting15(), QStringLiteral("-XXX")});
-                break;
-            case 16:
-                regels({v64, v65, QStringLiteral("-}")});
+            case Samenvatting::Som:
+                regel(somregel());
                 break;
         }
+        if (d_->slotregel) regel(QString::fromLatin1(d_->slotregel));
     }
 
     const QDateTime nu_;
-    int soort_ = 0;
+    const Dialect* d_ = nullptr;  // the dialect's row; set first of all
     bool dagafsluiting_ = false;
     bool boekdatumIsRente_ = false;
     bool splitsen_ = false;

@@ -402,6 +402,51 @@ TEST_F(Mt940WriterTest, Dialect5SummaryPerDay) {
     EXPECT_EQ(r.filter(QStringLiteral(":20:P240307000000001")).size(), 2);
 }
 
+TEST_F(Mt940WriterTest, DailyStatementBoundaryPerDialect) {
+    // What a dialect writes from the closing balance of one day to the opening balance of the next.
+    const struct {
+        int soort;
+        QStringList grens;
+    } gevallen[] = {
+        {5,
+         {":62F:C240301EUR110,00", ":64:C240301EUR110,00", ":65:C240301EUR110,00", ":65:C240301EUR110,00",
+          ":86:/SUM/0/1/0,00/10,00/", "-}", "{1:F01INGBNL2ABXXX0000000000}", "{2:I940INGBNL2AXXXN}", "{4:",
+          ":20:P240307000000001", ":25:1234567EUR", ":28C:00041", ":60F:C240302EUR110,00"}},
+        {7,
+         {":62F:C240301EUR110,00", "-}", "{1:F01KNABNL2HAXXX0000000000}{2:I940KNABNL2HXXXXN3020}{4:",
+          ":20:B5H03MSBNT96A297", ":25:1234567", ":28C:041/1", ":60F:C240302EUR110,00"}},
+        {10,
+         {":62F:C240301EUR000000000110,00", ":20:940A240302", ":25:1234567EUR", ":28:00041/00",
+          ":60F:C240302EUR000000000110,00"}},
+        {11,
+         {":62F:C240301EUR110,00", "-}{5:}", "{1:F01ASNBNL21XXXX0000000000}{2:O940ASNBNL21XXXXN}{3:}{4:",
+          ":20:0000000000", ":25:1234567", ":28C:041/1", ":60F:C240302EUR110,00"}},
+        {13,
+         {":62F:C240301EUR110,00", "-}", "{1:F01KNABNL2HAXXX0000000000}{2:I940KNABNL2HXXXXN3020}{4:",
+          ":20:B5H03MSBNT96A297", ":25:1234567", ":28C:041/1", ":60F:C240302EUR110,00"}},
+        {15,
+         {":62F:C240301EUR110,00", ":86:D000000C000001D0,00C10,00", "-XXX", "0000 01FVLBNL22AXXX00001",
+          "0000 01FVLBNL22AXXX00001", ":20:FVLOLB", ":25:1234567", ":28C:002", ":60F:C240302EUR110,00"}},
+    };
+    instelling("DAGAFSL", "true");
+    afschriftnummer(41, false);
+    tabel({{"240301", "C", "10", "Jansen"}, {"240302", "D", "2,50", "Winkel"}});
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.soort);
+        iMT940soort = g.soort;
+        const QStringList r = regels(schrijf());
+        const auto vanaf = [&r](const char* tag, qsizetype k) {
+            while (k < r.size() && !r[k].startsWith(QLatin1StringView(tag))) ++k;
+            return k < r.size() ? k : -1;
+        };
+        const qsizetype van = vanaf(":62F:", 0);
+        const qsizetype tot = vanaf(":60F:", van);
+        ASSERT_GE(van, 0);
+        ASSERT_GT(tot, van);
+        EXPECT_EQ(r.mid(van, tot - van + 1), g.grens);
+    }
+}
+
 TEST_F(Mt940WriterTest, FiltersKeepEveryStatementBalanced) {
     const struct {
         const char* wat;
