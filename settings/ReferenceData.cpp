@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "platform/Paths.h"
+#include "settings/SqlDb.h"
 
 #include <sqlite3.h>
 
@@ -33,6 +34,7 @@ void loadColumns(const char* file, const char* query, int a, int b, BoundedArray
     if (!QFileInfo(path).isFile()) return;
 
     sqlite3* raw = nullptr;
+    ZetSqliteGeheugen();
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const DbHandle db(raw, sqlite3_close);
     if (opened != SQLITE_OK) return;

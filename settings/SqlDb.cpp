@@ -42,7 +42,15 @@ SqlDb SqlDb::geleend() const {
     return db;
 }
 
+void ZetSqliteGeheugen() {
+    // A connection's page cache takes its pages as they are read, not 20 slots at its first read:
+    // the program opens small databases a few times per run, and each slot made is memory touched.
+    static const bool gezet = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    Q_UNUSED(gezet);
+}
+
 SqlDb SqlDb::open(const QString& path, const QByteArray& key, Mode mode, QString* error) {
+    ZetSqliteGeheugen();
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return SqlDb();

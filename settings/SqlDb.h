@@ -90,6 +90,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Sets how SQLite takes memory, once, before the first connection (SqlDb::open does it).
+void ZetSqliteGeheugen();
+
 // BEGIN on construction; rolls back unless commit() ran.
 class SqlTransaction {
 public:
