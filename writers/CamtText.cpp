@@ -60,11 +60,11 @@ void perTeken(QStringView tekst, F&& f) {
     }
 }
 
-
 // Plain ASCII: printable, nothing to escape.
 constexpr auto kGewoon = [] {
     std::array<bool, 128> g{};
-    for (int c = 0x20; c < 0x80; ++c) g[size_t(c)] = c != '&' && c != '"' && c != '<' && c != '>' && c != '\'';
+    for (int c = 0x20; c < 0x80; ++c)
+        g[size_t(c)] = c != '&' && c != '"' && c != '<' && c != '>' && c != '\'';
     return g;
 }();
 
