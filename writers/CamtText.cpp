@@ -70,18 +70,28 @@ constexpr auto kGewoon = [] {
 
 // Copies the plain ASCII at the front of t (n units) to p as bytes and moves p past it; gives its
 // length. Eight units are judged at a time where the processor allows.
+#if KASTREL_SSE2
+// Per unit of v: all bits set where lo <= unit < hi, unsigned.
+__m128i binnen(__m128i v, char16_t lo, char16_t hi) {
+    const __m128i teken = _mm_set1_epi16(short(0x8000));
+    const __m128i w = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(short(lo))), teken);
+    return _mm_cmplt_epi16(w, _mm_set1_epi16(short((hi - lo) ^ 0x8000)));
+}
+
+__m128i gelijk(__m128i v, char c) {
+    return _mm_cmpeq_epi16(v, _mm_set1_epi16(c));
+}
+#endif
+
 qsizetype gewoneAscii(const char16_t* t, qsizetype n, char*& p) {
     qsizetype k = 0;
 #if KASTREL_SSE2
-    const __m128i spatie = _mm_set1_epi16(0x20);
-    const __m128i del = _mm_set1_epi16(0x7F);
     for (; k + 8 <= n; k += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
-        // Signed: units from 0x8000 count as below the space.
-        __m128i anders = _mm_or_si128(_mm_cmplt_epi16(v, spatie), _mm_cmpgt_epi16(v, del));
-        for (const char c : {'&', '"', '<', '>', '\''})
-            anders = _mm_or_si128(anders, _mm_cmpeq_epi16(v, _mm_set1_epi16(c)));
-        if (_mm_movemask_epi8(anders) != 0) break;
+        const __m128i speciaal = _mm_or_si128(_mm_or_si128(_mm_or_si128(gelijk(v, '&'), gelijk(v, '"')),
+                                                           _mm_or_si128(gelijk(v, '<'), gelijk(v, '>'))),
+                                              gelijk(v, '\''));
+        if (_mm_movemask_epi8(_mm_andnot_si128(speciaal, binnen(v, 0x20, 0x80))) != 0xFFFF) break;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), _mm_packus_epi16(v, v));
     }
 #endif
@@ -168,6 +178,12 @@ QString zonderVerboden(const QString& tekst) {
     // Without control characters and surrogates, and short of U+FFFE, nothing goes.
     const QChar* t = tekst.constData();
     qsizetype k = 0;
+#if KASTREL_SSE2
+    for (; k + 8 <= tekst.size(); k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        if (_mm_movemask_epi8(binnen(v, 0x20, 0xD800)) != 0xFFFF) break;
+    }
+#endif
     while (k < tekst.size() && t[k].unicode() >= 0x20 && t[k].unicode() < 0xD800) ++k;
     if (k == tekst.size()) return tekst;
     bool schoon = true;

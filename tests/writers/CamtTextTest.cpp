@@ -90,6 +90,23 @@ TEST(CamtText, ForbiddenCharactersOnly) {
     EXPECT_EQ(Camt::zonderVerboden(schoon), schoon);
 }
 
+TEST(CamtText, ForbiddenCharactersInLongTexts) {
+    const struct {
+        QString in;
+        QString uit;
+    } gevallen[] = {
+        {u8("Factuur 12345 omschrijving & <meer>"), u8("Factuur 12345 omschrijving & <meer>")},
+        {u8("Café Müller € 😀 regel\r\ntwee\tdrie"), u8("Café Müller € 😀 regel\r\ntwee\tdrie")},
+        {u8("abcdefgh\x01ijklmnop\x1Fq"), u8("abcdefghijklmnopq")},
+        {u8("abcdefghijklmno") + QChar(0xFFFE) + u8("p"), u8("abcdefghijklmnop")},
+        {u8("abcdefghi") + QChar(0xDC00) + u8("jklmnop") + QChar(0xD800), u8("abcdefghijklmnop")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.in.toStdString());
+        EXPECT_EQ(Camt::zonderVerboden(g.in), g.uit);
+    }
+}
+
 TEST(CamtText, CutsCountCharactersNotCodeUnits) {
     const QString t = u8("ab😀cd");
     EXPECT_EQ(Camt::eersteTekens(t, 3), u8("ab😀"));
