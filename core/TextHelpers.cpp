@@ -161,18 +161,25 @@ bool bReferentiePast(const QString& prefix, int lengte, qint64 nummer) {
 }
 
 QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer) {
-    const qint64 vrij = qint64(lengte) - prefix.size();
-    if (vrij < 1) return prefix;
-    if (nummer < 0) return prefix + QString(vrij, u'0');
-    // The plain decimal form needs no look at the capacity: the common case.
-    if (iCijfers(nummer) > vrij && !bReferentiePast(prefix, lengte, nummer))
-        return prefix + QString(vrij, u'Z');
-    // Built in place, in one allocation.
-    QString uit(prefix.size() + vrij, u'0');
-    QChar* p = uit.data();
-    std::copy(prefix.begin(), prefix.end(), p);
-    schrijfNummerDeel(p + prefix.size(), int(vrij), nummer);
+    if (lengte <= prefix.size()) return prefix;
+    QString uit(lengte, Qt::Uninitialized);
+    iMaakReferentie(uit.data(), prefix, lengte, nummer);
     return uit;
+}
+
+qsizetype iMaakReferentie(QChar* uit, QStringView prefix, int lengte, qint64 nummer) {
+    std::copy(prefix.begin(), prefix.end(), uit);
+    const qint64 vrij = qint64(lengte) - prefix.size();
+    if (vrij < 1) return prefix.size();
+    QChar* const p = uit + prefix.size();
+    // The plain decimal form needs no look at the capacity: the common case.
+    const bool past = nummer >= 0 && (iCijfers(nummer) <= vrij || [&] {
+                          const qint64 capaciteit = iCapaciteit(int(vrij));
+                          return capaciteit == kMax || nummer < capaciteit;
+                      }());
+    std::fill(p, p + vrij, QChar(nummer < 0 || past ? u'0' : u'Z'));
+    if (past) schrijfNummerDeel(p, int(vrij), nummer);
+    return lengte;
 }
 
 QString sZoekBIC(const QString& iban) { return coreSettings().bicFromIban(iban); }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -236,6 +237,25 @@ qint64 celCenten(const QString& cel) {
     if (!c) throw std::logic_error("CAMT.053: summary cell is no amount");
     return *c;
 }
+
+// sMaakReferentie with `achter` after it, made on the stack when it fits.
+class Referentie {
+  public:
+    QStringView maak(const QString& prefix, int lengte, qint64 nummer, QStringView achter = {}) {
+        if (std::max<qsizetype>(lengte, prefix.size()) + achter.size() > kRuimte) {
+            lang_ = sMaakReferentie(prefix, lengte, nummer) + achter;
+            return lang_;
+        }
+        const qsizetype n = iMaakReferentie(tekens_, prefix, lengte, nummer);
+        std::copy(achter.begin(), achter.end(), tekens_ + n);
+        return QStringView(tekens_, n + achter.size());
+    }
+
+  private:
+    static constexpr qsizetype kRuimte = 64;
+    QChar tekens_[kRuimte];
+    QString lang_;
+};
 
 class Schrijver {
   public:
@@ -639,9 +659,10 @@ class Schrijver {
         const qint64 bedrag = bedragen_[size_t(i)];
 
         x.open("Ntry");
-        if (is({1, 7})) x.tekst("NtryRef", sMaakReferentie(datum, 27, boeking_));
-        if (variant_ == 6) x.tekst("NtryRef", sMaakReferentie(datum, 17, boeking_));
-        if (variant_ == 5) x.tekst("NtryRef", sMaakReferentie(datum, 19, boeking_));
+        Referentie ref;
+        if (is({1, 7})) x.tekst("NtryRef", ref.maak(datum, 27, boeking_));
+        if (variant_ == 6) x.tekst("NtryRef", ref.maak(datum, 17, boeking_));
+        if (variant_ == 5) x.tekst("NtryRef", ref.maak(datum, 19, boeking_));
         x.bedrag("Amt", valuta_, bedrag);
         x.vast("CdtDbtInd", bij ? "CRDT" : "DBIT");
         if (variant_ == 6) x.vast("RvslInd", "false");
@@ -662,19 +683,20 @@ class Schrijver {
         x.open("ValDt");
         x.datum("Dt", rente);
         x.sluit();
-        QString servicer;
+        Referentie dienst;
+        QStringView servicer;
         switch (variant_) {
             case 1:
-                servicer = sMaakReferentie(datum, 32, boeking_);
+                servicer = dienst.maak(datum, 32, boeking_);
                 break;
             case 2:
-                servicer = sMaakReferentie(datum, 19, boeking_);
+                servicer = dienst.maak(datum, 19, boeking_);
                 break;
             case 3:
-                servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI");
+                servicer = dienst.maak(datum, 9, boeking_, u":CI000DI");
                 break;
             case 6:
-                servicer = sMaakReferentie(datum, 16, boeking_);
+                servicer = dienst.maak(datum, 16, boeking_);
                 break;
         }
         if (!servicer.isEmpty()) x.tekst("AcctSvcrRef", servicer);
