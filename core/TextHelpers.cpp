@@ -108,13 +108,30 @@ QChar cBase36(qint64 cijfer) { return QChar(char16_t(cijfer < 10 ? u'0' + cijfer
 // Number of references in `vrij` characters of 0-9A-Z, or kMax when above every qint64.
 qint64 iCapaciteit(int vrij) { return iMachtBegrensd(36, vrij); }
 
-// The `vrij` characters for a number 0 <= nummer < iCapaciteit(vrij). Classes in order: no
-// letter (plain decimal), then by the position j of the last letter: j-1 base-36 characters,
-// the letter, vrij-j decimal digits. j = 1 is the "first two digits as a letter" form.
-QString sNummerDeel(int vrij, qint64 nummer) {
-    const QString decimaal = QString::number(nummer);
-    if (decimaal.size() <= vrij) return QString(vrij - decimaal.size(), u'0') + decimaal;
+// Writes the decimal digits of `getal` (>= 0) right-aligned so that the last one goes just before
+// `eind`.
+void schrijfCijfersVoor(QChar* eind, qint64 getal) {
+    do {
+        *--eind = QChar(char16_t(u'0' + getal % 10));
+        getal /= 10;
+    } while (getal > 0);
+}
 
+int iCijfers(qint64 getal) {
+    int n = 1;
+    for (; getal >= 10; getal /= 10) ++n;
+    return n;
+}
+
+// The `vrij` characters for a number 0 <= nummer < iCapaciteit(vrij), written at p, which holds
+// `vrij` zeros. Classes in order: no letter (plain decimal), then by the position j of the last
+// letter: j-1 base-36 characters, the letter, vrij-j decimal digits. j = 1 is the "first two
+// digits as a letter" form.
+void schrijfNummerDeel(QChar* p, int vrij, qint64 nummer) {
+    if (iCijfers(nummer) <= vrij) {
+        schrijfCijfersVoor(p + vrij, nummer);
+        return;
+    }
     qint64 rest = nummer - iMachtBegrensd(10, vrij);  // decimal is too long, so 10^vrij fits
     for (int j = 1; j <= vrij; ++j) {
         const qint64 cijferDeel = iMachtBegrensd(10, vrij - j);
@@ -124,19 +141,14 @@ QString sNummerDeel(int vrij, qint64 nummer) {
             continue;
         }
         // rest < kMax here, so a held power of ten still divides correctly.
-        QString staart;
-        if (j < vrij) {
-            staart = QString::number(rest % cijferDeel);
-            staart.prepend(QString(vrij - j - staart.size(), u'0'));
-        }
+        if (j < vrij) schrijfCijfersVoor(p + vrij, rest % cijferDeel);
         rest /= cijferDeel;
-        const QChar letter(char16_t(u'A' + rest % 26));
+        p[j - 1] = QChar(char16_t(u'A' + rest % 26));
         rest /= 26;
-        QString kop(j - 1, u'0');
-        for (int i = j - 2; i >= 0 && rest > 0; --i, rest /= 36) kop[i] = cBase36(rest % 36);
-        return kop + letter + staart;
+        for (int i = j - 2; i >= 0 && rest > 0; --i, rest /= 36) p[i] = cBase36(rest % 36);
+        return;
     }
-    return QString(vrij, u'Z');  // not reached for a number within the capacity
+    std::fill(p, p + vrij, QChar(u'Z'));  // not reached for a number within the capacity
 }
 
 }  // namespace
@@ -149,21 +161,25 @@ bool bReferentiePast(const QString& prefix, int lengte, qint64 nummer) {
 }
 
 QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer) {
+    if (lengte <= prefix.size()) return prefix;
+    QString uit(lengte, Qt::Uninitialized);
+    iMaakReferentie(uit.data(), prefix, lengte, nummer);
+    return uit;
+}
+
+qsizetype iMaakReferentie(QChar* uit, QStringView prefix, int lengte, qint64 nummer) {
+    std::copy(prefix.begin(), prefix.end(), uit);
     const qint64 vrij = qint64(lengte) - prefix.size();
-    if (vrij < 1) return prefix;
-    if (nummer < 0) return prefix + QString(vrij, u'0');
-    // The plain decimal form, built in place: the common case.
-    char16_t cijfers[20];
-    int n = 0;
-    for (qint64 rest = nummer; n == 0 || rest > 0; rest /= 10) cijfers[n++] = char16_t(u'0' + rest % 10);
-    if (n <= vrij) {
-        QString uit(prefix.size() + vrij, u'0');
-        std::copy(prefix.begin(), prefix.end(), uit.begin());
-        for (int i = 0; i < n; ++i) uit[uit.size() - 1 - i] = QChar(cijfers[i]);
-        return uit;
-    }
-    if (!bReferentiePast(prefix, lengte, nummer)) return prefix + QString(vrij, u'Z');
-    return prefix + sNummerDeel(int(vrij), nummer);
+    if (vrij < 1) return prefix.size();
+    QChar* const p = uit + prefix.size();
+    // The plain decimal form needs no look at the capacity: the common case.
+    const bool past = nummer >= 0 && (iCijfers(nummer) <= vrij || [&] {
+                          const qint64 capaciteit = iCapaciteit(int(vrij));
+                          return capaciteit == kMax || nummer < capaciteit;
+                      }());
+    std::fill(p, p + vrij, QChar(nummer < 0 || past ? u'0' : u'Z'));
+    if (past) schrijfNummerDeel(p, int(vrij), nummer);
+    return lengte;
 }
 
 QString sZoekBIC(const QString& iban) { return coreSettings().bicFromIban(iban); }

@@ -26,6 +26,9 @@ QString sNormaliseerEOL(const QString& tekst);
 // range, all "Z" or all "0"; with no free width the result is the prefix alone, even when
 // it is longer than `lengte`. bReferentiePast tells whether the reference is unique.
 QString sMaakReferentie(const QString& prefix, int lengte, qint64 nummer);
+// sMaakReferentie written at `uit`, which has room for max(lengte, prefix.size()) units; gives
+// its length.
+qsizetype iMaakReferentie(QChar* uit, QStringView prefix, int lengte, qint64 nummer);
 bool bReferentiePast(const QString& prefix, int lengte, qint64 nummer);
 
 QString sZoekBIC(const QString& iban);

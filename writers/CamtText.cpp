@@ -2,6 +2,13 @@
 
 #include <array>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define KASTREL_SSE2 1
+#include <emmintrin.h>
+#else
+#define KASTREL_SSE2 0
+#endif
+
 namespace {
 
 // Whether XML 1.0 allows the code point (surrogates are judged as pairs by the callers).
@@ -53,6 +60,46 @@ void perTeken(QStringView tekst, F&& f) {
     }
 }
 
+// Plain ASCII: printable, nothing to escape.
+constexpr auto kGewoon = [] {
+    std::array<bool, 128> g{};
+    for (int c = 0x20; c < 0x80; ++c)
+        g[size_t(c)] = c != '&' && c != '"' && c != '<' && c != '>' && c != '\'';
+    return g;
+}();
+
+// Copies the plain ASCII at the front of t (n units) to p as bytes and moves p past it; gives its
+// length. Eight units are judged at a time where the processor allows.
+#if KASTREL_SSE2
+// Per unit of v: all bits set where lo <= unit < hi, unsigned.
+__m128i binnen(__m128i v, char16_t lo, char16_t hi) {
+    const __m128i teken = _mm_set1_epi16(short(0x8000));
+    const __m128i w = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(short(lo))), teken);
+    return _mm_cmplt_epi16(w, _mm_set1_epi16(short((hi - lo) ^ 0x8000)));
+}
+
+__m128i gelijk(__m128i v, char c) {
+    return _mm_cmpeq_epi16(v, _mm_set1_epi16(c));
+}
+#endif
+
+qsizetype gewoneAscii(const char16_t* t, qsizetype n, char*& p) {
+    qsizetype k = 0;
+#if KASTREL_SSE2
+    for (; k + 8 <= n; k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        const __m128i speciaal = _mm_or_si128(_mm_or_si128(_mm_or_si128(gelijk(v, '&'), gelijk(v, '"')),
+                                                           _mm_or_si128(gelijk(v, '<'), gelijk(v, '>'))),
+                                              gelijk(v, '\''));
+        if (_mm_movemask_epi8(_mm_andnot_si128(speciaal, binnen(v, 0x20, 0x80))) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; k < n && t[k] < 0x80 && kGewoon[t[k]]; ++k) p[k] = char(t[k]);
+    p += k;
+    return k;
+}
+
 }  // namespace
 
 namespace Conversie {
@@ -74,59 +121,69 @@ namespace Camt {
 static QString geldigeIBANvan(const QString& rekening);
 
 void voegEscapedToe(std::string& uit, QStringView tekst) {
-    // Plain ASCII without a character to escape goes as it stands, in one pass.
-    static constexpr auto kGewoon = [] {
-        std::array<bool, 128> g{};
-        for (int c = 0x20; c < 0x80; ++c) g[size_t(c)] = c != '&' && c != '"' && c != '<' && c != '>' && c != '\'';
-        return g;
-    }();
+    const size_t begin = uit.size();
+    uit.resize(begin + size_t(tekst.size() * kEscapedPerEenheid));
+    char* const start = uit.data() + begin;
+    uit.resize(begin + size_t(schrijfEscaped(start, tekst) - start));
+}
+
+char* schrijfEscaped(char* p, QStringView tekst) {
     const char16_t* t = tekst.utf16();
     const qsizetype n = tekst.size();
-    const size_t begin = uit.size();
-    uit.resize(begin + size_t(n));
-    char* q = uit.data() + begin;
-    qsizetype k = 0;
-    for (; k < n && t[k] < 0x80 && kGewoon[t[k]]; ++k) q[k] = char(t[k]);
-    if (k == n) return;
-    uit.resize(begin);
-    // At most six bytes per UTF-16 unit ("&quot;"); the room is made once and trimmed after.
-    uit.resize(begin + size_t(tekst.size()) * 6);
-    char* const start = uit.data() + begin;
-    char* p = start;
-    perTeken(tekst, [&p](char32_t c, qsizetype, int) {
-        switch (c) {
-            case U'&':
+    for (qsizetype i = 0; i < n;) {
+        i += gewoneAscii(t + i, n - i, p);
+        if (i == n) break;
+        const char16_t u = t[i];
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(t[i + 1])) {
+                p = utf8(p, QChar::surrogateToUcs4(u, t[i + 1]));
+                i += 2;
+            } else {
+                ++i;  // unpaired
+            }
+            continue;
+        }
+        ++i;
+        if (QChar::isLowSurrogate(u) || !toegestaan(u)) continue;
+        switch (u) {
+            case u'&':
                 p = kopieer(p, "&amp;");
                 break;
-            case U'"':
+            case u'"':
                 p = kopieer(p, "&quot;");
                 break;
-            case U'<':
+            case u'<':
                 p = kopieer(p, "&lt;");
                 break;
-            case U'>':
+            case u'>':
                 p = kopieer(p, "&gt;");
                 break;
-            case U'\'':
+            case u'\'':
                 p = kopieer(p, "&apos;");
                 break;
-            case U'\n':
+            case u'\n':
                 p = kopieer(p, "&#xA;");
                 break;
-            case U'\r':
+            case u'\r':
                 p = kopieer(p, "&#xD;");
                 break;
             default:
-                p = utf8(p, c);
+                p = utf8(p, u);
         }
-    });
-    uit.resize(begin + size_t(p - start));
+    }
+    return p;
 }
 
 QString zonderVerboden(const QString& tekst) {
     // Without control characters and surrogates, and short of U+FFFE, nothing goes.
     const QChar* t = tekst.constData();
     qsizetype k = 0;
+#if KASTREL_SSE2
+    for (; k + 8 <= tekst.size(); k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        if (_mm_movemask_epi8(binnen(v, 0x20, 0xD800)) != 0xFFFF) break;
+    }
+#endif
     while (k < tekst.size() && t[k].unicode() >= 0x20 && t[k].unicode() < 0xD800) ++k;
     if (k == tekst.size()) return tekst;
     bool schoon = true;

@@ -24,6 +24,12 @@ namespace Camt {
 // sCAMTescape of the text, appended as UTF-8.
 void voegEscapedToe(std::string& uit, QStringView tekst);
 
+// The most bytes schrijfEscaped writes for one UTF-16 unit ("&quot;").
+constexpr qsizetype kEscapedPerEenheid = 6;
+// sCAMTescape of the text as UTF-8 at p, which has room for kEscapedPerEenheid bytes per unit of
+// the text; gives the position after it.
+char* schrijfEscaped(char* p, QStringView tekst);
+
 // The text without the characters XML 1.0 does not allow.
 QString zonderVerboden(const QString& tekst);
 

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -37,8 +39,8 @@ constexpr qsizetype kMaxRekeningId = 34;
 
 constexpr int kMaxDiepte = 12;
 
-// Two decimals with a point, no sign.
-void voegBedragToe(std::string& b, qint64 centen) {
+// Two decimals with a point, no sign, at p; gives the position after it.
+char* schrijfBedrag(char* p, qint64 centen) {
     const quint64 a = quint64(centen < 0 ? -centen : centen);
     char cijfers[24];
     int n = 0;
@@ -47,115 +49,173 @@ void voegBedragToe(std::string& b, qint64 centen) {
         cijfers[n++] = char('0' + heel % 10);
         heel /= 10;
     } while (heel > 0);
-    while (n > 0) b += cijfers[--n];
-    b += '.';
-    b += char('0' + a % 100 / 10);
-    b += char('0' + a % 10);
+    while (n > 0) *p++ = cijfers[--n];
+    *p++ = '.';
+    *p++ = char('0' + a % 100 / 10);
+    *p++ = char('0' + a % 10);
+    return p;
 }
+constexpr size_t kMaxBedrag = 24;
 
 QByteArray bedragTekst(qint64 centen) {
-    std::string b;
-    voegBedragToe(b, centen);
-    return QByteArray::fromStdString(b);
+    char b[kMaxBedrag];
+    return QByteArray(b, schrijfBedrag(b, centen) - b);
+}
+
+// A text the writer wrote itself, with its length: a tag name or a fixed value.
+struct Vast {
+    template <size_t N>
+    constexpr Vast(const char (&t)[N]) : s(t), n(N - 1) {}
+    const char* s;
+    size_t n;
+};
+
+char* kopieer(char* p, Vast v) {
+    std::memcpy(p, v.s, v.n);
+    return p + v.n;
 }
 
 // XML as lines: one element per line, one TAB per level in front, CR LF after every line. Tag names
-// are the writer's own literals; every text and attribute value is escaped. The lines go to the file
-// in blocks.
+// are the writer's own literals; every text and attribute value is escaped. The lines are made in
+// a buffer of their own, which goes to the file in blocks.
 class Xml {
   public:
-    explicit Xml(Uitvoerbestand& f) : f_(f) {
-        b_.reserve(kBlok + 4096);
-    }
+    explicit Xml(Uitvoerbestand& f) : f_(f) { groei(2 * kBlok); }
 
     // A line as it stands, outside every element (the declaration).
     void regel(const char* r) {
-        b_ += r;
-        b_ += "\r\n";
+        const size_t n = std::strlen(r);
+        char* p = ruimte(n + 2);
+        std::memcpy(p, r, n);
+        p += n;
+        p_ = eol(p);
     }
     // The root element's start line, with its fixed attributes.
-    void wortel(const char* tag, const char* startregel) {
+    void wortel(Vast tag, const char* startregel) {
         regel(startregel);
         push(tag);
     }
-    void open(const char* tag) {
-        inspring();
-        b_ += '<';
-        b_ += tag;
-        b_ += ">\r\n";
+    void open(Vast tag) {
+        char* p = ruimte(kMaxDiepte + tag.n + 4);
+        p = inspring(p);
+        *p++ = '<';
+        p = kopieer(p, tag);
+        *p++ = '>';
+        p_ = eol(p);
         push(tag);
     }
     // Closes the innermost open element.
     void sluit() {
         if (diepte_ == 0) throw std::logic_error("CAMT.053: no element left to close");
-        const char* tag = stapel_[--diepte_];
-        inspring();
-        b_ += "</";
-        b_ += tag;
-        b_ += ">\r\n";
-        if (b_.size() >= kBlok) leeg();
+        const Vast tag = stapel_[--diepte_];
+        char* p = ruimte(kMaxDiepte + tag.n + 5);
+        p = inspring(p);
+        p_ = eind(p, tag);
+        if (size_t(p_ - begin_) >= kBlok) leeg();
     }
-    void tekst(const char* tag, QStringView t) {
-        start(tag);
-        Camt::voegEscapedToe(b_, t);
-        eind(tag);
+    void tekst(Vast tag, QStringView t) {
+        char* p = ruimte(kMaxDiepte + 2 * tag.n + 7 + size_t(t.size() * Camt::kEscapedPerEenheid));
+        p = start(p, tag);
+        p = Camt::schrijfEscaped(p, t);
+        p_ = eind(p, tag);
     }
-    void ascii(const char* tag, QByteArrayView t) {
-        start(tag);
-        b_.append(t.data(), size_t(t.size()));
-        eind(tag);
+    void ascii(Vast tag, QByteArrayView t) {
+        char* p = ruimte(kMaxDiepte + 2 * tag.n + 7 + size_t(t.size()));
+        p = start(p, tag);
+        std::memcpy(p, t.data(), size_t(t.size()));
+        p_ = eind(p + t.size(), tag);
     }
-    void bedrag(const char* tag, QStringView valuta, qint64 centen) {
-        inspring();
-        b_ += '<';
-        b_ += tag;
-        b_ += " Ccy=\"";
-        Camt::voegEscapedToe(b_, valuta);
-        b_ += "\">";
-        voegBedragToe(b_, centen);
-        eind(tag);
+    void vast(Vast tag, Vast waarde) {
+        char* p = ruimte(kMaxDiepte + 2 * tag.n + 7 + waarde.n);
+        p = start(p, tag);
+        p_ = eind(kopieer(p, waarde), tag);
+    }
+    void bedrag(Vast tag, QStringView valuta, qint64 centen) {
+        char* p = ruimte(kMaxDiepte + 2 * tag.n + 15 + kMaxBedrag +
+                         size_t(valuta.size() * Camt::kEscapedPerEenheid));
+        p = inspring(p);
+        *p++ = '<';
+        p = kopieer(p, tag);
+        p = kopieer(p, " Ccy=\"");
+        p = Camt::schrijfEscaped(p, valuta);
+        *p++ = '"';
+        *p++ = '>';
+        p = schrijfBedrag(p, centen);
+        p_ = eind(p, tag);
     }
     // A date yymmdd as 20yy-mm-dd, with `achter` after it.
-    void datum(const char* tag, QStringView yymmdd, const char* achter = "") {
-        start(tag);
-        b_ += "20";
+    void datum(Vast tag, QStringView yymmdd, Vast achter = "") {
+        char* p = ruimte(kMaxDiepte + 2 * tag.n + 17 + achter.n);
+        p = start(p, tag);
+        const char16_t* d = yymmdd.utf16();
+        *p++ = '2';
+        *p++ = '0';
         for (int k = 0; k < 6; ++k) {
-            if (k == 2 || k == 4) b_ += '-';
-            b_ += char(yymmdd[k].unicode());
+            if (k == 2 || k == 4) *p++ = '-';
+            *p++ = char(d[k]);
         }
-        b_ += achter;
-        eind(tag);
+        p = kopieer(p, achter);
+        p_ = eind(p, tag);
     }
     int diepte() const { return diepte_; }
     // Writes what is left; the file is complete once every element is closed.
     void leeg() {
-        f_.schrijf(QByteArrayView(b_.data(), qsizetype(b_.size())));
-        b_.clear();
+        f_.schrijf(QByteArrayView(begin_, p_ - begin_));
+        p_ = begin_;
     }
 
   private:
     static constexpr size_t kBlok = 1 << 16;
+    static constexpr char kTabs[kMaxDiepte + 1] = "\t\t\t\t\t\t\t\t\t\t\t\t";
 
-    void push(const char* tag) {
+    // Room for n more bytes at the end of the buffer.
+    char* ruimte(size_t n) {
+        if (size_t(eind_ - p_) < n) {
+            leeg();
+            if (size_t(eind_ - begin_) < n) groei(n);
+        }
+        return p_;
+    }
+    // An empty buffer of at least n bytes.
+    void groei(size_t n) {
+        buffer_ = std::make_unique<char[]>(n);
+        begin_ = p_ = buffer_.get();
+        eind_ = begin_ + n;
+    }
+    void push(Vast tag) {
         if (diepte_ >= kMaxDiepte) throw std::logic_error("CAMT.053: elements nested too deep");
         stapel_[diepte_++] = tag;
     }
-    void inspring() { b_.append(size_t(diepte_), '\t'); }
-    void start(const char* tag) {
-        inspring();
-        b_ += '<';
-        b_ += tag;
-        b_ += '>';
+    char* inspring(char* p) const {
+        std::memcpy(p, kTabs, kMaxDiepte);  // all of them, then the ones of this depth kept
+        return p + diepte_;
     }
-    void eind(const char* tag) {
-        b_ += "</";
-        b_ += tag;
-        b_ += ">\r\n";
+    static char* eol(char* p) {
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    }
+    char* start(char* p, Vast tag) const {
+        p = inspring(p);
+        *p++ = '<';
+        p = kopieer(p, tag);
+        *p++ = '>';
+        return p;
+    }
+    static char* eind(char* p, Vast tag) {
+        *p++ = '<';
+        *p++ = '/';
+        p = kopieer(p, tag);
+        *p++ = '>';
+        return eol(p);
     }
 
     Uitvoerbestand& f_;
-    std::string b_;
-    const char* stapel_[kMaxDiepte] = {};
+    std::unique_ptr<char[]> buffer_;
+    char* begin_ = nullptr;
+    char* p_ = nullptr;
+    char* eind_ = nullptr;
+    Vast stapel_[kMaxDiepte] = {"", "", "", "", "", "", "", "", "", "", "", ""};
     int diepte_ = 0;
 };
 
@@ -177,6 +237,25 @@ qint64 celCenten(const QString& cel) {
     if (!c) throw std::logic_error("CAMT.053: summary cell is no amount");
     return *c;
 }
+
+// sMaakReferentie with `achter` after it, made on the stack when it fits.
+class Referentie {
+  public:
+    QStringView maak(const QString& prefix, int lengte, qint64 nummer, QStringView achter = {}) {
+        if (std::max<qsizetype>(lengte, prefix.size()) + achter.size() > kRuimte) {
+            lang_ = sMaakReferentie(prefix, lengte, nummer) + achter;
+            return lang_;
+        }
+        const qsizetype n = iMaakReferentie(tekens_, prefix, lengte, nummer);
+        std::copy(achter.begin(), achter.end(), tekens_ + n);
+        return QStringView(tekens_, n + achter.size());
+    }
+
+  private:
+    static constexpr qsizetype kRuimte = 64;
+    QChar tekens_[kRuimte];
+    QString lang_;
+};
 
 class Schrijver {
   public:
@@ -377,11 +456,11 @@ class Schrijver {
         x.ascii("CreDtTm", aanmaakTijd_);
         if (is({2, 6})) {
             x.open("MsgPgntn");
-            x.ascii("PgNb", "1");
-            x.ascii("LastPgInd", "true");
+            x.vast("PgNb", "1");
+            x.vast("LastPgInd", "true");
             x.sluit();
         }
-        if (variant_ == 6) x.ascii("AddtlInf", "SPS/2.0/PROD");
+        if (variant_ == 6) x.vast("AddtlInf", "SPS/2.0/PROD");
         x.sluit();
     }
 
@@ -469,14 +548,14 @@ class Schrijver {
         rekeningId(iban_, rekening_);
         if (variant_ == 1) {
             x.open("Tp");
-            x.ascii("Cd", "CACC");
+            x.vast("Cd", "CACC");
             x.sluit();
         }
         x.tekst("Ccy", valuta_);
-        if (is({3, 7})) x.ascii("Nm", "company name");
+        if (is({3, 7})) x.vast("Nm", "company name");
         if (variant_ == 6) {
             x.open("Ownr");
-            x.ascii("Nm", "company name");
+            x.vast("Nm", "company name");
             x.sluit();
         }
         QString bic;
@@ -496,16 +575,16 @@ class Schrijver {
         samenvatting(debet, credit, debetSom, creditSom);
     }
 
-    void balans(const char* code, qint64 centen, const QByteArray& datum) {
+    void balans(Vast code, qint64 centen, const QByteArray& datum) {
         Xml& x = *xml_;
         x.open("Bal");
         x.open("Tp");
         x.open("CdOrPrtry");
-        x.ascii("Cd", code);
+        x.vast("Cd", code);
         x.sluit();
         x.sluit();
         x.bedrag("Amt", valuta_, centen);
-        x.ascii("CdtDbtInd", centen >= 0 ? "CRDT" : "DBIT");
+        x.vast("CdtDbtInd", centen >= 0 ? "CRDT" : "DBIT");
         x.open("Dt");
         x.ascii("Dt", datum);
         x.sluit();
@@ -525,7 +604,7 @@ class Schrijver {
         }
     }
 
-    void aantalEnSom(const char* groep, qint64 aantal, qint64 som) {
+    void aantalEnSom(Vast groep, qint64 aantal, qint64 som) {
         Xml& x = *xml_;
         x.open(groep);
         x.ascii("NbOfNtries", QByteArray::number(aantal));
@@ -533,12 +612,12 @@ class Schrijver {
         x.sluit();
     }
 
-    void familie(Xml& x, bool credit, const char* subfamilie) {
+    void familie(Xml& x, bool credit, Vast subfamilie) {
         x.open("Domn");
-        x.ascii("Cd", "PMNT");
+        x.vast("Cd", "PMNT");
         x.open("Fmly");
-        x.ascii("Cd", credit ? "RCDT" : "ICDT");
-        x.ascii("SubFmlyCd", subfamilie);
+        x.vast("Cd", credit ? "RCDT" : "ICDT");
+        x.vast("SubFmlyCd", subfamilie);
         x.sluit();
         x.sluit();
     }
@@ -549,12 +628,12 @@ class Schrijver {
         x.ascii("NbOfNtries", QByteArray::number(aantal));
         x.ascii("Sum", bedragTekst(som));
         x.ascii("TtlNetNtryAmt", bedragTekst(som));
-        x.ascii("CdtDbtInd", credit ? "CRDT" : "DBIT");
+        x.vast("CdtDbtInd", credit ? "CRDT" : "DBIT");
         x.open("BkTxCd");
         familie(x, credit, "ESCT");
         x.open("Prtry");
-        x.ascii("Cd", "501");
-        x.ascii("Issr", "RABOBANK");
+        x.vast("Cd", "501");
+        x.vast("Issr", "RABOBANK");
         x.sluit();
         x.sluit();
         x.sluit();
@@ -580,18 +659,19 @@ class Schrijver {
         const qint64 bedrag = bedragen_[size_t(i)];
 
         x.open("Ntry");
-        if (is({1, 7})) x.tekst("NtryRef", sMaakReferentie(datum, 27, boeking_));
-        if (variant_ == 6) x.tekst("NtryRef", sMaakReferentie(datum, 17, boeking_));
-        if (variant_ == 5) x.tekst("NtryRef", sMaakReferentie(datum, 19, boeking_));
+        Referentie ref;
+        if (is({1, 7})) x.tekst("NtryRef", ref.maak(datum, 27, boeking_));
+        if (variant_ == 6) x.tekst("NtryRef", ref.maak(datum, 17, boeking_));
+        if (variant_ == 5) x.tekst("NtryRef", ref.maak(datum, 19, boeking_));
         x.bedrag("Amt", valuta_, bedrag);
-        x.ascii("CdtDbtInd", bij ? "CRDT" : "DBIT");
-        if (variant_ == 6) x.ascii("RvslInd", "false");
+        x.vast("CdtDbtInd", bij ? "CRDT" : "DBIT");
+        if (variant_ == 6) x.vast("RvslInd", "false");
         if (variant_ == 6) {
             x.open("Sts");
-            x.ascii("Cd", "BOOK");
+            x.vast("Cd", "BOOK");
             x.sluit();
         } else {
-            x.ascii("Sts", "BOOK");
+            x.vast("Sts", "BOOK");
         }
         // An empty value date is the booking date, also in the table; the booking date as value date
         // (setting BOOKISEFFDATE) is written, not stored, so a later save still has the real value dates.
@@ -603,19 +683,20 @@ class Schrijver {
         x.open("ValDt");
         x.datum("Dt", rente);
         x.sluit();
-        QString servicer;
+        Referentie dienst;
+        QStringView servicer;
         switch (variant_) {
             case 1:
-                servicer = sMaakReferentie(datum, 32, boeking_);
+                servicer = dienst.maak(datum, 32, boeking_);
                 break;
             case 2:
-                servicer = sMaakReferentie(datum, 19, boeking_);
+                servicer = dienst.maak(datum, 19, boeking_);
                 break;
             case 3:
-                servicer = sMaakReferentie(datum, 9, boeking_) + QStringLiteral(":CI000DI");
+                servicer = dienst.maak(datum, 9, boeking_, u":CI000DI");
                 break;
             case 6:
-                servicer = sMaakReferentie(datum, 16, boeking_);
+                servicer = dienst.maak(datum, 16, boeking_);
                 break;
         }
         if (!servicer.isEmpty()) x.tekst("AcctSvcrRef", servicer);
@@ -626,23 +707,23 @@ class Schrijver {
             x.open("Prtry");
             switch (variant_) {
                 case 1:
-                    x.ascii("Cd", "00100");
-                    x.ascii("Issr", "ING Group");
+                    x.vast("Cd", "00100");
+                    x.vast("Issr", "ING Group");
                     break;
                 case 2:
-                    x.ascii("Cd", "N654");
-                    x.ascii("Issr", "ABNAMRO");
+                    x.vast("Cd", "N654");
+                    x.vast("Issr", "ABNAMRO");
                     break;
                 case 3:
-                    x.ascii("Cd", "501");
-                    x.ascii("Issr", "RABOBANK");
+                    x.vast("Cd", "501");
+                    x.vast("Issr", "RABOBANK");
                     break;
                 case 5:
-                    x.ascii("Cd", "Overschrijving");
-                    x.ascii("Issr", "REGIOBANK");
+                    x.vast("Cd", "Overschrijving");
+                    x.vast("Issr", "REGIOBANK");
                     break;
                 default:
-                    x.ascii("Cd", "ET");
+                    x.vast("Cd", "ET");
             }
             x.sluit();
         }
@@ -670,7 +751,7 @@ class Schrijver {
             }
         } else if (variant_ == 6) {
             x.bedrag("Amt", valuta_, bedrag);
-            x.ascii("CdtDbtInd", bij ? "CRDT" : "DBIT");
+            x.vast("CdtDbtInd", bij ? "CRDT" : "DBIT");
         } else if (!omschrijving.isEmpty()) {
             x.tekst("AddtlTxInf", Camt::eersteTekens(omschrijving, kMaxInfo));
         }
@@ -694,7 +775,7 @@ class Schrijver {
             x.open(bij ? "DbtrAcct" : "CdtrAcct");
             rekeningId(iban, tegen);
             x.open("Tp");
-            x.ascii("Prtry", "General");
+            x.vast("Prtry", "General");
             x.sluit();
             x.tekst("Ccy", valuta_);
             x.sluit();

@@ -4,6 +4,7 @@
 #include "writers/CodaWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -116,11 +117,6 @@ QString tekstVeld(const QString& ascii, int breedte) {
     QString t = ascii.left(breedte);
     if (t.size() < breedte) t.resize(breedte, u' ');
     return t;
-}
-
-// Characters `van` (from 1) to van + breedte - 1, filled with blanks.
-QString stuk(const QString& ascii, int van, int breedte) {
-    return tekstVeld(ascii.mid(van - 1, breedte), breedte);
 }
 
 // yymmdd as ddmmyy.
@@ -269,15 +265,7 @@ class Schrijver {
             sBedrag.set(i, Mt940::bedragTekst(c));
             if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
 
-            const QString volgnummer = Mt940::nullenVoor(i - van + 1, 4) + QStringLiteral("0000");
-            const QString omschr = Coda::alsAscii(sOmschr[i]);
-            regel(QStringLiteral("21") + volgnummer + blanco(21) + (bij ? u'0' : u'1') + bedragVeld(c) +
-                  datumVeld(sRenteDatum[i]) + QStringLiteral("00101000") + u'0' + stuk(omschr, 1, 53) +
-                  datumVeld(sDatum[i]) + QStringLiteral("000") + QStringLiteral("01") + QStringLiteral(" 0"));
-            regel(QStringLiteral("22") + volgnummer + stuk(omschr, 54, 53) + blanco(62) +
-                  QStringLiteral("1 0"));
-            regel(QStringLiteral("23") + volgnummer + tekstVeld(Coda::alsAscii(sTegrek[i]), 37) +
-                  tekstVeld(Coda::alsAscii(sNaam[i]), 35) + stuk(omschr, 107, 43) + QStringLiteral("0 0"));
+            beweging(i - van + 1, bij, c, i);
         }
         const qint64 slot = opening + credit - debet;
         regel(u'8' + nr + rekening + valuta_ + saldoTeken(slot) + bedragVeld(slot) + datumVeld(datum) +
@@ -287,6 +275,102 @@ class Schrijver {
         regel(u'9' + blanco(15) + Mt940::nullenVoor(aantal, 6) + bedragVeld(debet) + bedragVeld(credit) +
               blanco(75) + u'2');
         return slot;
+    }
+
+    // Records 21, 22 and 23 of row i, the movement with sequence number `volgnummer`, written
+    // straight into the file buffer.
+    void beweging(int volgnummer, bool bij, qint64 centen, int i) {
+        const QString omschr = Coda::alsAscii(sOmschr[i]);
+        const QString tegen = Coda::alsAscii(sTegrek[i]);
+        const QString naam = Coda::alsAscii(sNaam[i]);
+        QByteArray& b = uit_->buffer();
+        const qsizetype begin = b.size();
+        // Fields wider than their width make a longer record, which regelKlaar reports.
+        b.resize(begin + 3 * (kRecord + 2) + 64);
+        char* const start = b.data() + begin;
+        char* p = start;
+
+        char* r = p;
+        p = kopieer(p, "21");
+        char* const nr = p;
+        p = kopieer(zetNullen(p, volgnummer, 4), "0000");
+        const QByteArrayView nummer(nr, p - nr);
+        p = zetBlanco(p, 21);
+        *p++ = bij ? '0' : '1';
+        p = zetBedrag(p, centen);
+        p = zetDatum(p, sRenteDatum[i]);
+        p = kopieer(p, "00101000");
+        *p++ = '0';
+        p = zetStuk(p, omschr, 1, 53);
+        p = zetDatum(p, sDatum[i]);
+        p = kopieer(p, "00001 0");
+        p = regelKlaar(r, p);
+
+        r = p;
+        p = kopieer(kopieer(p, "22"), nummer);
+        p = zetStuk(p, omschr, 54, 53);
+        p = zetBlanco(p, 62);
+        p = kopieer(p, "1 0");
+        p = regelKlaar(r, p);
+
+        r = p;
+        p = kopieer(kopieer(p, "23"), nummer);
+        p = zetStuk(p, tegen, 1, 37);
+        p = zetStuk(p, naam, 1, 35);
+        p = zetStuk(p, omschr, 107, 43);
+        p = kopieer(p, "0 0");
+        p = regelKlaar(r, p);
+
+        b.truncate(begin + (p - start));
+        uit_->vol();
+    }
+
+    static char* kopieer(char* p, QByteArrayView t) {
+        std::memcpy(p, t.data(), size_t(t.size()));
+        return p + t.size();
+    }
+    static char* zetBlanco(char* p, int n) {
+        std::memset(p, ' ', size_t(n));
+        return p + n;
+    }
+    // The number with zeros before it up to `breedte` digits.
+    static char* zetNullen(char* p, qint64 getal, int breedte) {
+        char cijfers[24];
+        int n = 0;
+        do {
+            cijfers[n++] = char('0' + getal % 10);
+            getal /= 10;
+        } while (getal > 0);
+        for (int k = n; k < breedte; ++k) *p++ = '0';
+        while (n > 0) *p++ = cijfers[--n];
+        return p;
+    }
+    static char* zetBedrag(char* p, qint64 centen) { return zetNullen(p, (centen < 0 ? -centen : centen) * 10, 15); }
+    // A text as regel writes it.
+    static char* zetLatin(char* p, QStringView t) {
+        for (const QChar c : t) *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        return p;
+    }
+    static char* zetDatum(char* p, const QString& jjmmdd) {
+        if (jjmmdd.size() != 6) return zetLatin(p, Exportformaten::datumVeld(jjmmdd));
+        for (const int k : {4, 5, 2, 3, 0, 1}) *p++ = char(jjmmdd[k].unicode());
+        return p;
+    }
+    // Characters `van` (from 1) to van + breedte - 1 of the ASCII text, filled with blanks.
+    static char* zetStuk(char* p, const QString& ascii, qsizetype van, qsizetype breedte) {
+        const qsizetype begin = std::min(van - 1, ascii.size());
+        const qsizetype n = std::min(breedte, ascii.size() - begin);
+        p = zetLatin(p, QStringView(ascii).mid(begin, n));
+        return zetBlanco(p, int(breedte - n));
+    }
+    // The record from r to p, checked as regel checks it, and its line end.
+    static char* regelKlaar(const char* r, char* p) {
+        if (p - r != kRecord)
+            throw schrijffout(QStringLiteral("Record van %1 tekens").arg(p - r),
+                              QStringLiteral("record of %1 characters").arg(p - r));
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
     }
 
     // The statement number of the settings, in three digits.

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,18 +39,13 @@ namespace Ofx {
 
 namespace {
 
-// `tekst` in code page 1252 at the end of `uit`.
-void voegWindows1252Toe(QByteArray& uit, QStringView tekst) {
+// `tekst` in code page 1252 at p, which has room for one byte per unit; gives the position after it.
+char* schrijfWindows1252(char* p, QStringView tekst) {
     // Code page 1252 at 0x80..0x9F; the five holes of that range stay 0.
     static constexpr char16_t kBoven[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    // At most one byte per unit: the room is made once and trimmed after.
-    const qsizetype begin = uit.size();
-    uit.resize(begin + tekst.size());
-    char* const start = uit.data() + begin;
-    char* p = start;
     for (qsizetype i = 0; i < tekst.size(); ++i) {
         const char16_t u = tekst[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -63,7 +59,35 @@ void voegWindows1252Toe(QByteArray& uit, QStringView tekst) {
         // A character outside the basic plane is one "?", not two.
         if (tekst[i].isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) ++i;
     }
-    uit.truncate(begin + (p - start));
+    return p;
+}
+
+// `tekst` in code page 1252 at the end of `uit`.
+void voegWindows1252Toe(QByteArray& uit, QStringView tekst) {
+    // At most one byte per unit: the room is made once and trimmed after.
+    const qsizetype begin = uit.size();
+    uit.resize(begin + tekst.size());
+    char* const start = uit.data() + begin;
+    uit.truncate(begin + (schrijfWindows1252(start, tekst) - start));
+}
+
+// The most bytes schrijfVrijeTekst writes for one unit ("&amp;").
+constexpr qsizetype kVrijPerEenheid = 5;
+
+// alsVrijeTekst of `tekst` at p, which has room for kVrijPerEenheid bytes per unit; gives the
+// position after it.
+char* schrijfVrijeTekst(char* p, const QString& tekst) {
+    // Printable ASCII without "&", "<" or ">" goes as it stands.
+    const QChar* t = tekst.constData();
+    const qsizetype n = tekst.size();
+    qsizetype k = 0;
+    for (; k < n; ++k) {
+        const char16_t u = t[k].unicode();
+        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>') break;
+        p[k] = char(u);
+    }
+    if (k == n) return p + n;
+    return schrijfWindows1252(p, Conversie::sOFXescape(Mt940::zonderBesturing(tekst)));
 }
 
 }  // namespace
@@ -71,6 +95,12 @@ void voegWindows1252Toe(QByteArray& uit, QStringView tekst) {
 QByteArray alsWindows1252(const QString& tekst) {
     QByteArray uit;
     voegWindows1252Toe(uit, tekst);
+    return uit;
+}
+
+QByteArray alsVrijeTekst(const QString& tekst) {
+    QByteArray uit(tekst.size() * kVrijPerEenheid, Qt::Uninitialized);
+    uit.truncate(schrijfVrijeTekst(uit.data(), tekst) - uit.data());
     return uit;
 }
 
@@ -186,39 +216,70 @@ class Schrijver {
                 {5, QStringLiteral("<DTSTART>") + datumTijd(eerste_)},
                 {5, QStringLiteral("<DTEND>") + datumTijd(laatste_)}});
 
-        const QString fitidRekening = alleenLetterEnCijfer(sBankrekening);
+        const QByteArray fitidRekening = alleenLetterEnCijfer(sBankrekening).toLatin1();
         // Rows of one date counted over the whole table, also when other dates come between them.
         QHash<QString, int> perDatum;
         QString vorigeDatum;
         int* volgnummer = nullptr;
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        QByteArray inhoud;
         for (int i = 1; i <= n_; ++i) {
             rij_ = i;
+            const QString& datum = sDatum[i];
+            const QString& naam = sNaam[i];
+            const QString& omschrijving = sOmschr[i];
             const bool debet = sDC[i].compare(u"D", Qt::CaseInsensitive) == 0;
             const QString bedrag = puntBedrag(bedragen_[size_t(i)]);
             sBedrag.set(i, bedrag);
-            const QString trnamt = (debet ? QStringLiteral("-") : QString()) + bedrag;
             // Unique per account and the same when the same file is converted again: booking date,
             // place among the rows of that date, and a short hash of what the row says.
-            if (!volgnummer || sDatum[i] != vorigeDatum) {
-                vorigeDatum = sDatum[i];
+            if (!volgnummer || datum != vorigeDatum) {
+                vorigeDatum = datum;
                 volgnummer = &perDatum[vorigeDatum];
             }
             ++*volgnummer;
-            const QByteArray inhoud = (trnamt + QChar(0x1F) + sNaam[i] + QChar(0x1F) + sOmschr[i]).toUtf8();
-            const QString hash = QString::fromLatin1(
-                QCryptographicHash::hash(inhoud, QCryptographicHash::Sha1).toHex().left(8));
-            const QString fitid =
-                fitidRekening + u'-' + sDatum[i] + u'-' + Mt940::nullenVoor(*volgnummer, 3) + u'-' + hash;
+            inhoud.resize(0);
+            if (debet) inhoud += '-';
+            voegUtf8Toe(inhoud, bedrag);
+            inhoud += '\x1F';
+            voegUtf8Toe(inhoud, naam);
+            inhoud += '\x1F';
+            voegUtf8Toe(inhoud, omschrijving);
+            sha1.reset();
+            sha1.addData(inhoud);
+            const QByteArrayView hash = sha1.resultView();
 
-            regel(5, QStringLiteral("<STMTTRN>"));
-            regel(6, debet ? QStringLiteral("<TRNTYPE>DEBIT") : QStringLiteral("<TRNTYPE>CREDIT"));
-            regel(6, QStringLiteral("<DTPOSTED>") + datumTijd(sDatum[i]));
-            regel(6, QStringLiteral("<DTAVAIL>") + datumTijd(sDatum[i]));
-            regel(6, QStringLiteral("<TRNAMT>") + trnamt);
-            regel(6, QStringLiteral("<FITID>") + fitid);
-            if (!sNaam[i].isEmpty()) regel(6, QStringLiteral("<NAME>") + vrijeTekst(sNaam[i]));
-            if (!sOmschr[i].isEmpty()) regel(6, QStringLiteral("<MEMO>") + vrijeTekst(sOmschr[i]));
-            regel(5, QStringLiteral("</STMTTRN>"));
+            // The row's lines in one go: the room for the longest they can be, trimmed after.
+            QByteArray& b = uit_->buffer();
+            const qsizetype begin = b.size();
+            b.resize(begin + 320 + fitidRekening.size() + 3 * datum.size() + bedrag.size() +
+                     (naam.size() + omschrijving.size()) * Ofx::kVrijPerEenheid);
+            char* p = b.data() + begin;
+            p = lijn(p, 5, "<STMTTRN>");
+            p = lijn(p, 6, debet ? QByteArrayView("<TRNTYPE>DEBIT") : QByteArrayView("<TRNTYPE>CREDIT"));
+            p = eol(tijdstempel(lijn(p, 6, "<DTPOSTED>", false), datum));
+            p = eol(tijdstempel(lijn(p, 6, "<DTAVAIL>", false), datum));
+            p = lijn(p, 6, "<TRNAMT>", false);
+            if (debet) *p++ = '-';
+            p = eol(Ofx::schrijfWindows1252(p, bedrag));
+            p = kopieer(lijn(p, 6, "<FITID>", false), fitidRekening);
+            *p++ = '-';
+            p = Ofx::schrijfWindows1252(p, datum);
+            *p++ = '-';
+            p = nullenVoor(p, *volgnummer, 3);
+            *p++ = '-';
+            for (int k = 0; k < 4; ++k) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                *p++ = kHex[(uchar(hash[k]) >> 4) & 0xF];
+                *p++ = kHex[uchar(hash[k]) & 0xF];
+            }
+            p = eol(p);
+            if (!naam.isEmpty()) p = eol(Ofx::schrijfVrijeTekst(lijn(p, 6, "<NAME>", false), naam));
+            if (!omschrijving.isEmpty())
+                p = eol(Ofx::schrijfVrijeTekst(lijn(p, 6, "<MEMO>", false), omschrijving));
+            p = lijn(p, 5, "</STMTTRN>");
+            b.truncate(p - b.data());
+            uit_->vol();
         }
         rij_ = 0;
 
@@ -233,6 +294,40 @@ class Schrijver {
                 {0, QStringLiteral("</OFX>")}});
         uit_->sluit();
         uit_.reset();
+    }
+
+    static char* kopieer(char* p, QByteArrayView t) {
+        std::memcpy(p, t.data(), size_t(t.size()));
+        return p + t.size();
+    }
+    static char* eol(char* p) {
+        *p++ = '\r';
+        *p++ = '\n';
+        return p;
+    }
+    // Two blanks per level (up to 6), then `tekst`, then the line's end unless `heel` is false.
+    static char* lijn(char* p, int niveau, QByteArrayView tekst, bool heel = true) {
+        static constexpr char kBlanco[] = "            ";
+        p = kopieer(kopieer(p, QByteArrayView(kBlanco, 2 * niveau)), tekst);
+        return heel ? eol(p) : p;
+    }
+    // The date yymmdd as the time stamp 20yymmdd120000.
+    static char* tijdstempel(char* p, const QString& jjmmdd) {
+        *p++ = '2';
+        *p++ = '0';
+        return kopieer(Ofx::schrijfWindows1252(p, jjmmdd), "120000");
+    }
+    // The number with zeros before it up to `breedte` digits.
+    static char* nullenVoor(char* p, qint64 getal, int breedte) {
+        char cijfers[24];
+        int n = 0;
+        do {
+            cijfers[n++] = char('0' + getal % 10);
+            getal /= 10;
+        } while (getal > 0);
+        for (int k = n; k < breedte; ++k) *p++ = '0';
+        while (n > 0) *p++ = cijfers[--n];
+        return p;
     }
 
     static QString alleenLetterEnCijfer(const QString& tekst) {

@@ -17,6 +17,9 @@ namespace Ofx {
 
 // A text in code page 1252; a character that the code page lacks becomes "?".
 QByteArray alsWindows1252(const QString& tekst);
+// A free text as the file holds it: control characters as blanks, "&", "<" and ">" escaped, in
+// code page 1252.
+QByteArray alsVrijeTekst(const QString& tekst);
 
 }  // namespace Ofx
 

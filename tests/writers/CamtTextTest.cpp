@@ -56,11 +56,55 @@ TEST(CamtText, Escaping) {
     }
 }
 
+// Long texts go eight units at a time until one needs more than a copy: every kind of unit that
+// does, before, inside and after such a run.
+TEST(CamtText, EscapingOfLongTexts) {
+    const struct {
+        QString in;
+        const char* uit;
+    } gevallen[] = {
+        {u8("Factuur 12345 omschrijving van de betaling"), "Factuur 12345 omschrijving van de betaling"},
+        {u8("abcdefghijklmnop"), "abcdefghijklmnop"},
+        {u8("abcdefg<"), "abcdefg&lt;"},
+        {u8("abcdefgh>ijklmnopq"), "abcdefgh&gt;ijklmnopq"},
+        {u8("abcdefghijklmno\"rest"), "abcdefghijklmno&quot;rest"},
+        {u8("Factuur 1234567 & Zonen en 'nog' meer"), "Factuur 1234567 &amp; Zonen en &apos;nog&apos; meer"},
+        {u8("Betaling aan Café Müller te Zürich €"), "Betaling aan Café Müller te Zürich €"},
+        {u8("eerste regel\r\ntweede regel"), "eerste regel&#xD;&#xA;tweede regel"},
+        {u8("Omschrijving\x01 met\x1F stuurtekens"), "Omschrijving met stuurtekens"},
+        {u8("Omschrijving\tmet tab en DEL\x7F erin"), "Omschrijving\tmet tab en DEL\x7F erin"},
+        {u8("abcdefghi😀jklmnopq"), "abcdefghi😀jklmnopq"},
+        {u8("abcdefgh") + QChar(0xD800) + u8("ijklmnop"), "abcdefghijklmnop"},
+        {u8("abcdefghijkl") + QChar(0xDC00) + QChar(0xFFFF) + u8("mnop"), "abcdefghijklmnop"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.in.toStdString());
+        EXPECT_EQ(sCAMTescape(g.in), u8(g.uit));
+    }
+}
+
 TEST(CamtText, ForbiddenCharactersOnly) {
     EXPECT_EQ(Camt::zonderVerboden(u8("Jan\x02sen & <Zn>")), u8("Jansen & <Zn>"));
     EXPECT_EQ(Camt::zonderVerboden(u8("\x01\x02")), QString());
     const QString schoon = u8("regel\r\nregel\t😀");
     EXPECT_EQ(Camt::zonderVerboden(schoon), schoon);
+}
+
+TEST(CamtText, ForbiddenCharactersInLongTexts) {
+    const struct {
+        QString in;
+        QString uit;
+    } gevallen[] = {
+        {u8("Factuur 12345 omschrijving & <meer>"), u8("Factuur 12345 omschrijving & <meer>")},
+        {u8("Café Müller € 😀 regel\r\ntwee\tdrie"), u8("Café Müller € 😀 regel\r\ntwee\tdrie")},
+        {u8("abcdefgh\x01ijklmnop\x1Fq"), u8("abcdefghijklmnopq")},
+        {u8("abcdefghijklmno") + QChar(0xFFFE) + u8("p"), u8("abcdefghijklmnop")},
+        {u8("abcdefghi") + QChar(0xDC00) + u8("jklmnop") + QChar(0xD800), u8("abcdefghijklmnop")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.in.toStdString());
+        EXPECT_EQ(Camt::zonderVerboden(g.in), g.uit);
+    }
 }
 
 TEST(CamtText, CutsCountCharactersNotCodeUnits) {

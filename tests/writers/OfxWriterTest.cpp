@@ -164,6 +164,24 @@ TEST_F(OfxWriterTest, IndentAndEscape) {
     for (const auto& g : gevallen) EXPECT_EQ(sOFXescape(u8(g.in)), u8(g.uit)) << g.in;
 }
 
+// Plain printable ASCII goes as it stands; anything else takes the escape and the code page.
+TEST_F(OfxWriterTest, FreeTexts) {
+    const struct {
+        const char* in;
+        QByteArray uit;
+    } gevallen[] = {
+        {"", ""},
+        {"Factuur 12345 omschrijving van de betaling ~", "Factuur 12345 omschrijving van de betaling ~"},
+        {"Jansen & Zonen <BV>", "Jansen &amp; Zonen &lt;BV&gt;"},
+        {"regel\r\nregel\tnog", "regel  regel nog"},
+        {"DEL\x7F en \xC2\x85 weg", "DEL  en   weg"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC 5 & \xE2\x80\x9Cok\xE2\x80\x9D",
+         "Caf\xE9 \x80 5 &amp; \x93ok\x94"},
+        {"\xC5\x82\xF0\x9F\x98\x80 x", "?? x"},
+    };
+    for (const auto& g : gevallen) EXPECT_EQ(Ofx::alsVrijeTekst(u8(g.in)), g.uit) << g.in;
+}
+
 TEST_F(OfxWriterTest, TransactionLines) {
     const QString lang(80, u'n');
     tabel({{"240315", "C", "1", "Naam", "", "", "", "", "240101"},
