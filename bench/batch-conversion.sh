@@ -13,6 +13,8 @@
 #                                       against the reference (exit status 1 on a difference)
 # reference and compare run the program under faketime (package faketime) at a fixed clock, so that
 # the creation times written into the statements are the same in both.
+#   bench/batch-conversion.sh versus <exe> this build and another kastrel (say, of an earlier commit) side
+#                                       by side: 1 line, and 100000 lines in the types of $SOORTEN
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
 #   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
 #                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
@@ -201,5 +203,42 @@ xls)
             'BEGIN { printf "%8d  %10.3f  %10.3f  %6.2f  %12.1f  %12.1f\n", n, x / 1e6, y / 1e6, x / y, mx / 1024, my / 1024 }'
     done
     echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" ;;
-*) echo "usage: $0 [time|types|reference|compare|workbooks|xls]"; exit 2 ;;
+versus)
+    # versus <other kastrel>: this build and another one (a build of an earlier commit) side by side,
+    # in turn within each of the RUNS rounds: 1 line on a fresh settings folder, and the 100000-line
+    # ING file in every output type of $SOORTEN (default MT940 5 and CAMT.053 50).
+    ander=${2:?"usage: $0 versus <kastrel of another build>"}
+    [ -x "$ander" ] || { echo "$ander is no program"; exit 1; }
+    soorten=${SOORTEN:-"5 50"}
+    load
+    ing 2 "$work/ing-2.csv"
+    sed -n '1p;3p' "$work/ing-2.csv" > "$work/ing-1.csv"
+    ing 100000 "$work/ing.csv"
+    gevallen="1 $soorten"
+    for g in $gevallen; do : > "$work/a-$g"; : > "$work/b-$g"; done
+    for ((r = 0; r < runs; r++)); do
+        for g in $gevallen; do
+            for kant in a b; do
+                prog=$exe; [ "$kant" = b ] && prog=$ander
+                if [ "$g" = 1 ]; then
+                    rm -rf "$work/inst" "$work/out"
+                    KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+                        bare "$prog" -e "sourcefile=$work/ing-1.csv,targetfile=$work/out" >> "$work/$kant-$g"
+                else
+                    fresh "$work/inst" "$g"
+                    rm -f "$work/out"
+                    KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+                        bare "$prog" -e "sourcefile=$work/ing.csv,targetfile=$work/out" >> "$work/$kant-$g"
+                fi
+            done
+        done
+    done
+    printf "%-16s  %10s  %10s  %6s\n" run "this s" "other s" ratio
+    for g in $gevallen; do
+        naam="1 line"; [ "$g" = 1 ] || naam="100000, type $g"
+        awk -v n="$naam" -v a="$(median < "$work/a-$g")" -v b="$(median < "$work/b-$g")" \
+            'BEGIN { printf "%-16s  %10.3f  %10.3f  %6.2f\n", n, a / 1e6, b / 1e6, a / b }'
+    done
+    load ;;
+*) echo "usage: $0 [time|types|reference|compare|workbooks|xls|versus <other kastrel>]"; exit 2 ;;
 esac
