@@ -4,8 +4,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -22,15 +25,56 @@ bool syncDescriptor(int fd) {
 #endif
 }
 
-bool startWriteback(int fd, qint64 offset, qint64 length) {
-#ifdef Q_OS_LINUX
-    return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
+struct BackgroundSync::State {
+    int fd;
+    std::mutex m;
+    std::condition_variable cv;
+    bool asked = false;
+    bool stopping = false;
+    bool failed = false;
+    std::thread thread;
+};
+
+BackgroundSync::BackgroundSync(int fd) : state_(std::make_unique<State>()) {
+    state_->fd = fd;
+    State* s = state_.get();
+    s->thread = std::thread([s] {
+        std::unique_lock lock(s->m);
+        for (;;) {
+            s->cv.wait(lock, [s] { return s->asked || s->stopping; });
+            if (!s->asked) return;
+            s->asked = false;
+            lock.unlock();
+#ifdef Q_OS_UNIX
+            const bool ok = ::fdatasync(s->fd) == 0;
 #else
-    Q_UNUSED(fd);
-    Q_UNUSED(offset);
-    Q_UNUSED(length);
-    return false;
+            const bool ok = true;
 #endif
+            lock.lock();
+            if (!ok) s->failed = true;
+        }
+    });
+}
+
+BackgroundSync::~BackgroundSync() { finish(); }
+
+void BackgroundSync::request() {
+    {
+        std::lock_guard lock(state_->m);
+        if (state_->stopping) return;
+        state_->asked = true;
+    }
+    state_->cv.notify_one();
+}
+
+bool BackgroundSync::finish() {
+    {
+        std::lock_guard lock(state_->m);
+        state_->stopping = true;
+    }
+    state_->cv.notify_one();
+    if (state_->thread.joinable()) state_->thread.join();
+    return !state_->failed;
 }
 
 bool syncPath(const QString& path) {

@@ -2,14 +2,34 @@
 
 #include <QString>
 
+#include <memory>
+
 // Making a written file and a rename durable.
 namespace platform {
 
 // Flushes an open file descriptor's data to the disk.
 bool syncDescriptor(int fd);
-// Starts writing a range of an open file descriptor to the disk without waiting for it, so that a
-// later sync of a large file has less left to wait for. Only a hint: false when the system cannot.
-bool startWriteback(int fd, qint64 offset, qint64 length);
+// Syncs the data of a file that is being written in a thread of its own, each time it is asked to,
+// so that the last sync after the writing waits for the last part only. The descriptor must stay
+// open until finish() returned.
+class BackgroundSync {
+  public:
+    explicit BackgroundSync(int fd);
+    ~BackgroundSync();  // finish()
+    BackgroundSync(const BackgroundSync&) = delete;
+    BackgroundSync& operator=(const BackgroundSync&) = delete;
+
+    // Asks for a sync of what is written so far; a request while one runs is taken after it.
+    void request();
+    // Waits for the thread to end. False when one of its syncs failed: the disk may then lack part of
+    // the file even where a later sync succeeds.
+    bool finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Flushes a file's data (or a folder's entries) to the disk.
 bool syncPath(const QString& path);
 // Renames `from` to `to`, replacing `to` when it exists, in one step; the folder of `to` is synced

@@ -113,6 +113,8 @@ Uitvoerbestand::Uitvoerbestand(const QString& pad) : doel_(pad), f_(pad) {
 }
 
 Uitvoerbestand::~Uitvoerbestand() {
+    // The thread uses the descriptor: it ends before the file closes.
+    if (sync_) sync_->finish();
     if (!wachtend_.isEmpty() && !klaar_) {
         w_.close();
         Conversie::WachtendWeg(wachtend_);
@@ -156,6 +158,7 @@ void Uitvoerbestand::schrijf(QByteArrayView blok) {
 
 void Uitvoerbestand::sluit() {
     leeg();
+    stopSync();
     if (!wachtend_.isEmpty()) {
         if (!w_.flush() || !platform::syncDescriptor(int(w_.handle()))) throw bestandsfout();
         w_.close();
@@ -182,14 +185,22 @@ void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
         if (n <= 0) throw bestandsfout();
         gedaan += qsizetype(n);
     }
-    // The disk starts on what is written while the rest is made: the sync at the end then waits for
-    // the last part only.
+    // A large file is synced part by part while the rest is made: the sync at the end then waits
+    // for the last part only.
     geschreven_ += blok.size();
-    if (geschreven_ - aangeboden_ >= kTerugschrijven) {
-        const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
-        platform::startWriteback(int(f.handle()), aangeboden_, geschreven_ - aangeboden_);
+    if (geschreven_ - aangeboden_ >= kDeelSync) {
+        if (!sync_) {
+            const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
+            sync_ = std::make_unique<platform::BackgroundSync>(int(f.handle()));
+        }
+        sync_->request();
         aangeboden_ = geschreven_;
     }
+}
+
+void Uitvoerbestand::stopSync() {
+    // A sync of a part that failed may have taken the error the last sync would have reported.
+    if (sync_ && !sync_->finish()) throw bestandsfout();
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {

@@ -5,7 +5,12 @@
 #include <QSaveFile>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace platform {
+class BackgroundSync;
+}
 
 // What the statement writers share: amounts in cents, the output file, split file names and the
 // report of a write that failed.
@@ -65,10 +70,11 @@ class Uitvoerbestand {
 
   private:
     static constexpr qsizetype kBlok = 1 << 16;
-    static constexpr qint64 kTerugschrijven = 4 << 20;
+    static constexpr qint64 kDeelSync = 8 << 20;
 
     void leeg();
     void schrijfAlles(QByteArrayView blok);
+    void stopSync();
     Schrijffout bestandsfout() const;
 
     QString doel_;
@@ -78,7 +84,8 @@ class Uitvoerbestand {
     QFile w_;
     QByteArray buffer_;
     qint64 geschreven_ = 0;  // bytes written to the file so far
-    qint64 aangeboden_ = 0;  // of those, the bytes the disk was asked to start on
+    qint64 aangeboden_ = 0;  // of those, the bytes a sync was asked for
+    std::unique_ptr<platform::BackgroundSync> sync_;  // from the first part on
 };
 
 // `tekst` as UTF-8 at the end of `uit` (as QString::toUtf8 gives it), without a temporary for ASCII.

@@ -1,5 +1,5 @@
-// Asking the disk to start on part of a file is a hint: it holds for a written file, and a descriptor
-// that is no file says no instead of failing the writer.
+// Syncing a file part by part in a thread of its own while it is written: the file is whole, and a
+// sync that fails is reported when the thread ends, also after later ones succeeded.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,21 +10,54 @@
 
 #include "platform/FileSync.h"
 
-TEST(FileSyncTest, WritebackStartsOnAWrittenFileOnly) {
+TEST(FileSyncTest, ABackgroundSyncFollowsTheWriting) {
     QTemporaryDir map;
     ASSERT_TRUE(map.isValid());
     QFile f(map.filePath(QStringLiteral("deel.sta")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray blok(1 << 20, 'x');
-    ASSERT_EQ(f.write(blok), blok.size());
-    EXPECT_TRUE(platform::startWriteback(int(f.handle()), 0, blok.size()));
-    EXPECT_TRUE(platform::startWriteback(int(f.handle()), 4096, 8192));
+    QByteArray alles;
+    {
+        platform::BackgroundSync sync(int(f.handle()));
+        for (int i = 0; i < 64; ++i) {
+            const QByteArray blok(64 << 10, char('a' + i % 26));
+            ASSERT_EQ(f.write(blok), blok.size());
+            alles += blok;
+            sync.request();
+        }
+        EXPECT_TRUE(sync.finish());
+        EXPECT_TRUE(sync.finish());
+        sync.request();  // after the end: nothing happens
+    }
     EXPECT_TRUE(platform::syncDescriptor(int(f.handle())));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == alles);
+}
 
-    int pijp[2];
-    ASSERT_EQ(::pipe(pijp), 0);
-    EXPECT_FALSE(platform::startWriteback(pijp[1], 0, 4096));
-    ::close(pijp[0]);
-    ::close(pijp[1]);
-    EXPECT_FALSE(platform::startWriteback(-1, 0, 4096));
+// A pipe has no data on a disk: every sync of it fails.
+TEST(FileSyncTest, AFailedBackgroundSyncIsReported) {
+    const struct {
+        const char* naam;
+        int verzoeken;
+        bool ok;
+    } gevallen[] = {
+        {"synced once", 1, false},
+        {"synced many times", 20, false},
+        {"never asked", 0, true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        int pijp[2];
+        ASSERT_EQ(::pipe(pijp), 0);
+        {
+            platform::BackgroundSync sync(pijp[1]);
+            for (int i = 0; i < g.verzoeken; ++i) {
+                sync.request();
+                if (i % 5 == 0) ::usleep(1000);
+            }
+            EXPECT_EQ(sync.finish(), g.ok);
+        }
+        ::close(pijp[0]);
+        ::close(pijp[1]);
+    }
 }
