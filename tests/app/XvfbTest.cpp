@@ -346,3 +346,49 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
 
     endThroughTheMenu(kastrel, window);
 }
+
+// A workbook opened through the menus is read by the workbook module, which the window road loads
+// beside the window module, and saved as a statement.
+TEST_F(XvfbTest, AWorkbookOpenedThroughTheMenusIsRead) {
+    ASSERT_TRUE(QDir().mkpath(settings()));
+    QFile start(QDir(settings()).filePath(QStringLiteral("kastrel.ini")));
+    ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+    start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\nDAGAFSL=false\r\n");
+    start.close();
+    ASSERT_TRUE(QDir().mkpath(work.path(QStringLiteral("bank"))));
+    const QString source = work.path(QStringLiteral("bank/argenta-be.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_FIXTURES "/argenta-be.xlsx"), source));
+    const QString target = work.path(QStringLiteral("bank/argenta.sta"));
+    env.insert(QStringLiteral("KASTREL_EDITOR"), QStandardPaths::findExecutable(QStringLiteral("true")));
+
+    QProcess kastrel;
+    kastrel.setProcessEnvironment(env);
+    kastrel.start(QStringLiteral(KASTREL_EXE), QStringList{});
+    const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
+    if (window.isEmpty()) {
+        kastrel.kill();
+        kastrel.waitForFinished();
+        FAIL() << "no window: " << kastrel.readAllStandardError().toStdString();
+    }
+    QThread::msleep(800);
+
+    openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
+    ASSERT_FALSE(HasFatalFailure());
+    confirmMessages();
+    QThread::msleep(500);
+    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);
+    ASSERT_FALSE(HasFatalFailure());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
+    ASSERT_TRUE(QFileInfo::exists(target)) << "nothing was saved";
+    QThread::msleep(500);
+    confirmMessages();
+    const Oordeel o = keurMt940Bestand(target);
+    ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+    std::vector<qint64> bedragen;
+    for (const GelezenAfschrift& a : o.afschriften) bedragen.insert(bedragen.end(), a.bedragen.begin(), a.bedragen.end());
+    EXPECT_EQ(bedragen, (std::vector<qint64>{-123456, 250000, -50, -100000000}));
+
+    endThroughTheMenu(kastrel, window);
+}
