@@ -194,6 +194,42 @@ protected:
         return count;
     }
 
+    // A settings file in `folder`; the version check at start asks this machine, where nothing
+    // listens, never the internet.
+    void writeIni(const QString& folder, const QByteArray& extra = {}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile start(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
+        ASSERT_TRUE(start.open(QIODevice::WriteOnly));
+        start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\n" + extra);
+    }
+
+    // Starts the program and gives the id of its main window; empty (the program ended, a failure
+    // added with what it said) when none shows.
+    QString startMainWindow(QProcess& kastrel, const QStringList& args = {}) {
+        kastrel.setProcessEnvironment(env);
+        kastrel.start(QStringLiteral(KASTREL_EXE), args);
+        const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
+        if (window.isEmpty()) {
+            kastrel.kill();
+            kastrel.waitForFinished();
+            ADD_FAILURE() << "no window: " << kastrel.readAllStandardError().toStdString();
+        }
+        return window;
+    }
+
+    // Saves the statement through "Bestand" and the save dialog, waits for the file and confirms
+    // the messages that follow.
+    void saveThroughFileMenu(const QString& window, const QString& target) {
+        openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);  // "MT940 opslaan als"
+        ASSERT_FALSE(HasFatalFailure());
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
+        ASSERT_TRUE(QFileInfo::exists(target)) << "nothing was saved";
+        QThread::msleep(500);
+        confirmMessages();
+    }
+
     QString xdotool;
     VirtualDisplay screen;
     QProcessEnvironment env;
@@ -212,23 +248,13 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
         const QString client = work.path(QStringLiteral("klant K001"));
         ASSERT_TRUE(QDir().mkpath(client));
         const QString folder = c.clientFolder ? client : settings();
-        // The version check at start asks this machine, where nothing listens, never the internet.
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile start(QDir(folder).filePath(QStringLiteral("kastrel.ini")));
-        ASSERT_TRUE(start.open(QIODevice::WriteOnly));
-        start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\n");
-        start.close();
+        writeIni(folder);
+        ASSERT_FALSE(HasFatalFailure());
 
         QProcess kastrel;
-        kastrel.setProcessEnvironment(env);
-        kastrel.start(QStringLiteral(KASTREL_EXE),
-                      c.clientFolder ? QStringList{QStringLiteral("-I"), client} : QStringList{});
-        const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
-        if (window.isEmpty()) {
-            kastrel.kill();
-            kastrel.waitForFinished();
-            FAIL() << "no window: " << kastrel.readAllStandardError().toStdString();
-        }
+        const QString window =
+            startMainWindow(kastrel, c.clientFolder ? QStringList{QStringLiteral("-I"), client} : QStringList{});
+        if (window.isEmpty()) return;
         const Result title = tool({QStringLiteral("getwindowname"), window});
         EXPECT_EQ(title.out, c.clientFolder ? QStringLiteral("Kastrel 2.09 - ") + client + u'/'
                                             : QStringLiteral("Kastrel 2.09"));
@@ -270,11 +296,8 @@ TEST_F(XvfbTest, AMissingClientFolderIsReportedAndNotMade) {
 // statement through the menu and the save dialog; the written file passes the MT940 checker. A file no
 // bank definition knows shows the error window.
 TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
-    ASSERT_TRUE(QDir().mkpath(settings()));
-    QFile start(QDir(settings()).filePath(QStringLiteral("kastrel.ini")));
-    ASSERT_TRUE(start.open(QIODevice::WriteOnly));
-    start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\n");
-    start.close();
+    writeIni(settings());
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(QDir().mkpath(work.path(QStringLiteral("bank"))));
     const QString source = work.path(QStringLiteral("bank/rabobank-nl.csv"));
     const QString unknown = work.path(QStringLiteral("bank/geen-bank.csv"));
@@ -285,14 +308,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     env.insert(QStringLiteral("KASTREL_EDITOR"), QStandardPaths::findExecutable(QStringLiteral("true")));
 
     QProcess kastrel;
-    kastrel.setProcessEnvironment(env);
-    kastrel.start(QStringLiteral(KASTREL_EXE), QStringList{});
-    const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
-    if (window.isEmpty()) {
-        kastrel.kill();
-        kastrel.waitForFinished();
-        FAIL() << "no window: " << kastrel.readAllStandardError().toStdString();
-    }
+    const QString window = startMainWindow(kastrel);
+    if (window.isEmpty()) return;
     QThread::msleep(800);
 
     openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
@@ -301,14 +318,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
     QThread::msleep(500);
     grab(QStringLiteral("Xvfb_Hoofdscherm_na_import"));
 
-    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);  // "MT940 opslaan als"
+    saveThroughFileMenu(window, target);
     ASSERT_FALSE(HasFatalFailure());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
-    ASSERT_TRUE(QFileInfo::exists(target)) << "nothing was saved";
-    QThread::msleep(500);
-    confirmMessages();
     const Oordeel o = keurMt940Bestand(target);
     ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
     // With the day closing on (the setting's default at the first start) each booking day closes its
@@ -350,11 +361,8 @@ TEST_F(XvfbTest, AFileOpenedAndSavedThroughTheMenusIsAValidStatement) {
 // A workbook opened through the menus is read by the workbook module, which the window road loads
 // beside the window module, and saved as a statement.
 TEST_F(XvfbTest, AWorkbookOpenedThroughTheMenusIsRead) {
-    ASSERT_TRUE(QDir().mkpath(settings()));
-    QFile start(QDir(settings()).filePath(QStringLiteral("kastrel.ini")));
-    ASSERT_TRUE(start.open(QIODevice::WriteOnly));
-    start.write("[Algemeen]\r\nUPDATESERVER=http://127.0.0.1:1\r\nDAGAFSL=false\r\n");
-    start.close();
+    writeIni(settings(), "DAGAFSL=false\r\n");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(QDir().mkpath(work.path(QStringLiteral("bank"))));
     const QString source = work.path(QStringLiteral("bank/argenta-be.xlsx"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_FIXTURES "/argenta-be.xlsx"), source));
@@ -362,28 +370,16 @@ TEST_F(XvfbTest, AWorkbookOpenedThroughTheMenusIsRead) {
     env.insert(QStringLiteral("KASTREL_EDITOR"), QStandardPaths::findExecutable(QStringLiteral("true")));
 
     QProcess kastrel;
-    kastrel.setProcessEnvironment(env);
-    kastrel.start(QStringLiteral(KASTREL_EXE), QStringList{});
-    const QString window = findWindow(QStringLiteral("Kastrel 2.09"));
-    if (window.isEmpty()) {
-        kastrel.kill();
-        kastrel.waitForFinished();
-        FAIL() << "no window: " << kastrel.readAllStandardError().toStdString();
-    }
+    const QString window = startMainWindow(kastrel);
+    if (window.isEmpty()) return;
     QThread::msleep(800);
 
     openThroughFileMenu(window, 1, QStringLiteral("Selecteer een CSV / Excel bestand"), source);
     ASSERT_FALSE(HasFatalFailure());
     confirmMessages();
     QThread::msleep(500);
-    openThroughFileMenu(window, 2, QStringLiteral("Save MT940 bestand als..."), target);
+    saveThroughFileMenu(window, target);
     ASSERT_FALSE(HasFatalFailure());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(target) && timer.elapsed() < 15000) QThread::msleep(200);
-    ASSERT_TRUE(QFileInfo::exists(target)) << "nothing was saved";
-    QThread::msleep(500);
-    confirmMessages();
     const Oordeel o = keurMt940Bestand(target);
     ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
     std::vector<qint64> bedragen;
