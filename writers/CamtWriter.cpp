@@ -42,14 +42,7 @@ constexpr int kMaxDiepte = 12;
 // Two decimals with a point, no sign, at p; gives the position after it.
 char* schrijfBedrag(char* p, qint64 centen) {
     const quint64 a = quint64(centen < 0 ? -centen : centen);
-    char cijfers[24];
-    int n = 0;
-    quint64 heel = a / 100;
-    do {
-        cijfers[n++] = char('0' + heel % 10);
-        heel /= 10;
-    } while (heel > 0);
-    while (n > 0) *p++ = cijfers[--n];
+    p = schrijfCijfers(p, a / 100);
     *p++ = '.';
     *p++ = char('0' + a % 100 / 10);
     *p++ = char('0' + a % 10);

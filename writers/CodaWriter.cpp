@@ -293,7 +293,7 @@ class Schrijver {
         char* r = p;
         p = kopieer(p, "21");
         char* const nr = p;
-        p = kopieer(zetNullen(p, volgnummer, 4), "0000");
+        p = kopieer(schrijfCijfers(p, quint64(volgnummer), 4), "0000");
         const QByteArrayView nummer(nr, p - nr);
         p = zetBlanco(p, 21);
         *p++ = bij ? '0' : '1';
@@ -333,19 +333,7 @@ class Schrijver {
         std::memset(p, ' ', size_t(n));
         return p + n;
     }
-    // The number with zeros before it up to `breedte` digits.
-    static char* zetNullen(char* p, qint64 getal, int breedte) {
-        char cijfers[24];
-        int n = 0;
-        do {
-            cijfers[n++] = char('0' + getal % 10);
-            getal /= 10;
-        } while (getal > 0);
-        for (int k = n; k < breedte; ++k) *p++ = '0';
-        while (n > 0) *p++ = cijfers[--n];
-        return p;
-    }
-    static char* zetBedrag(char* p, qint64 centen) { return zetNullen(p, (centen < 0 ? -centen : centen) * 10, 15); }
+    static char* zetBedrag(char* p, qint64 centen) { return schrijfCijfers(p, quint64(centen < 0 ? -centen : centen) * 10, 15); }
     // A text as regel writes it.
     static char* zetLatin(char* p, QStringView t) {
         for (const QChar c : t) *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';

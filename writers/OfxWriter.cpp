@@ -266,7 +266,7 @@ class Schrijver {
             *p++ = '-';
             p = Ofx::schrijfWindows1252(p, datum);
             *p++ = '-';
-            p = nullenVoor(p, *volgnummer, 3);
+            p = schrijfCijfers(p, quint64(*volgnummer), 3);
             *p++ = '-';
             for (int k = 0; k < 4; ++k) {
                 static constexpr char kHex[] = "0123456789abcdef";
@@ -316,18 +316,6 @@ class Schrijver {
         *p++ = '2';
         *p++ = '0';
         return kopieer(Ofx::schrijfWindows1252(p, jjmmdd), "120000");
-    }
-    // The number with zeros before it up to `breedte` digits.
-    static char* nullenVoor(char* p, qint64 getal, int breedte) {
-        char cijfers[24];
-        int n = 0;
-        do {
-            cijfers[n++] = char('0' + getal % 10);
-            getal /= 10;
-        } while (getal > 0);
-        for (int k = n; k < breedte; ++k) *p++ = '0';
-        while (n > 0) *p++ = cijfers[--n];
-        return p;
     }
 
     static QString alleenLetterEnCijfer(const QString& tekst) {

@@ -213,6 +213,18 @@ Schrijffout Uitvoerbestand::bestandsfout() const {
     return {f.errorString() + waar, int(f.error())};
 }
 
+char* schrijfCijfers(char* p, quint64 getal, int breedte) {
+    char cijfers[24];
+    int n = 0;
+    do {
+        cijfers[n++] = char('0' + getal % 10);
+        getal /= 10;
+    } while (getal > 0);
+    for (int k = n; k < breedte; ++k) *p++ = '0';
+    while (n > 0) *p++ = cijfers[--n];
+    return p;
+}
+
 void voegUtf8Toe(QByteArray& uit, QStringView tekst) {
     const char16_t* t = tekst.utf16();
     const qsizetype n = tekst.size();

@@ -88,6 +88,10 @@ class Uitvoerbestand {
     std::unique_ptr<platform::BackgroundSync> sync_;  // from the first part on
 };
 
+// `getal` in decimal digits at `p`, with zeros before it up to `breedte` digits; gives the position
+// after the last digit.
+char* schrijfCijfers(char* p, quint64 getal, int breedte = 1);
+
 // `tekst` as UTF-8 at the end of `uit` (as QString::toUtf8 gives it), without a temporary for ASCII.
 void voegUtf8Toe(QByteArray& uit, QStringView tekst);
 
