@@ -2,17 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 // Balance texts: two decimals after a decimal comma, "-" in front only when negative, no thousands
 // separator ("1234,50", "-7,00", "0,00"). The batch road and the main window's balance fields read
-// and write balances only through these.
+// and write balances only through these; what a person types is read by LeesGetyptSaldo.
 namespace Kastrel {
 
-// A balance text as cents: a "." before the first comma is a thousands separator and is dropped,
-// that comma is read as the decimal point and the leading number taken (blanks in front skipped;
-// no number gives 0), rounded to the cent half away from zero.
+// A balance text of a bank file as cents: a "." before the first comma is a thousands separator and
+// is dropped, that comma is read as the decimal point and the leading number taken (blanks in front
+// skipped; no number gives 0), rounded to the cent half away from zero.
 qint64 iCentenUitSaldo(const QString& saldo);
-// The same reading as a value, not rounded.
-double dSaldoWaarde(const QString& saldo);
 // Cents as a balance text.
 QString sSaldoUitCenten(qint64 centen);
 // A signed total held as a double (summed exactly by the import) in cents.
@@ -26,12 +26,38 @@ QString sSaldoHerschreven(const QString& saldo);
 // ("1,2,3" gives "12,3"); anything else is left as typed.
 QString sZonderExtraKommas(const QString& tekst);
 
+// A balance has at most this many whole digits, as an imported amount and as the writers take it.
+constexpr int kMaxSaldoCijfers = 12;
+
+// A balance read or computed in cents, or the reason there is none, in the interface language.
+struct Saldolezing {
+    std::optional<qint64> iCenten;
+    QString sWeigering;
+};
+
+// A balance typed into a balance field, the one reading of the main window's fields, the save check
+// and the transaction list. Blanks around it are ignored; then an optional sign, the whole part and
+// after a comma the decimals, rounded once to the cent, half away from zero. Before the comma points
+// may group thousands ("1.234.567,89"); without a comma one point is the decimal point ("1000.50").
+// An empty text is 0. Anything else is no amount, and more than kMaxSaldoCijfers whole digits after
+// the rounding is too large: both are refused.
+Saldolezing LeesGetyptSaldo(const QString& tekst);
+
+// Which balance a computed one is, for its refusal.
+enum class Saldoveld { Begin, Eind };
+// The refusal of a computed balance with more whole digits than a balance can hold.
+QString sSaldoTeGroot(Saldoveld veld);
+// A balance computed from another balance and a total (both in cents), refused when it has more
+// whole digits than a balance can hold.
+Saldolezing BerekendSaldo(qint64 saldo, qint64 totaal, Saldoveld veld);
+
 // Whether the opening and closing balance agree with the statement total, compared in whole cents.
 enum class Saldocontrole {
     Akkoord,
-    Leeg,      // a field is empty or blank
-    Verschil,  // the closing balance is not the opening balance plus the total
+    Leeg,        // a field is empty or blank
+    Onleesbaar,  // a field holds no amount or one too large; its refusal is in *weigering
+    Verschil,    // the closing balance is not the opening balance plus the total
 };
-Saldocontrole ControleerSaldi(const QString& begin, const QString& eind, double totaal);
+Saldocontrole ControleerSaldi(const QString& begin, const QString& eind, double totaal, QString* weigering = nullptr);
 
 }  // namespace Kastrel

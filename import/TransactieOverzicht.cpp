@@ -3,10 +3,12 @@
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
 #include "import/Getal.h"
+#include "import/Saldo.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
 
+#include <limits>
 #include <vector>
 
 namespace Conversie {
@@ -58,6 +60,33 @@ QString metOuder(const QString& tekst, qint64 ouder) {
     return delen.join(u'|');
 }
 
+// The sum of the rows, exact for any table (100000 rows of at most 2^63 cents each).
+__int128 somExact() {
+    __int128 som = 0;
+    for (int i = 1; i <= iAantalTransacties; ++i) som += iGetekendeCenten(i);
+    return som;
+}
+
+// Cents as "-0.00" with a decimal comma, for any sum of the table.
+QString sCentenTekst(__int128 centen) {
+    unsigned __int128 rest = centen < 0 ? -static_cast<unsigned __int128>(centen) : centen;
+    QString cijfers;
+    for (int n = 0; rest > 0 || n < 3; ++n, rest /= 10) {
+        if (n == 2) cijfers.prepend(u',');
+        cijfers.prepend(QChar(u'0' + int(rest % 10)));
+    }
+    return centen < 0 ? QStringLiteral("-") + cijfers : cijfers;
+}
+
+// The opening balance, read as typed, plus a total.
+Eindsaldo eindsaldo(const QString& beginsaldo, qint64 totaal) {
+    const Kastrel::Saldolezing begin = Kastrel::LeesGetyptSaldo(beginsaldo);
+    if (!begin.iCenten) return {std::nullopt, begin.sWeigering};
+    const Kastrel::Saldolezing eind = Kastrel::BerekendSaldo(*begin.iCenten, totaal, Kastrel::Saldoveld::Eind);
+    if (!eind.iCenten) return {std::nullopt, eind.sWeigering};
+    return {sSaldoTekst(*eind.iCenten), {}};
+}
+
 }  // namespace
 
 QString sDatumSQL(const QString& jjmmdd) {
@@ -99,26 +128,29 @@ qint64 iCenten(const QString& tekst) {
     return Decimaal::uitTekst(t).iCenten();
 }
 
-QString sSaldoTekst(qint64 centen) {
-    const quint64 absoluut = centen < 0 ? 0 - quint64(centen) : quint64(centen);
-    return (centen < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluut / 100) + u',' +
-           QStringLiteral("%1").arg(absoluut % 100, 2, 10, QChar(u'0'));
+QString sSaldoTekst(qint64 centen) { return sCentenTekst(centen); }
+
+QString sSomTekst() { return sCentenTekst(somExact()); }
+
+std::optional<qint64> iSomCenten() {
+    const __int128 som = somExact();
+    if (som > std::numeric_limits<qint64>::max() || som < std::numeric_limits<qint64>::min()) return std::nullopt;
+    return qint64(som);
 }
 
-qint64 iSomCenten() {
-    qint64 som = 0;
-    for (int i = 1; i <= iAantalTransacties; ++i) som += iGetekendeCenten(i);
-    return som;
+Eindsaldo NieuwEindsaldo(std::optional<qint64> somCenten, const QString& beginsaldo) {
+    if (!somCenten) {
+        // Far past any balance; the total still follows the table, so that the save check refuses.
+        dTotaal = double(somExact()) / 100.0;
+        return {std::nullopt, Kastrel::sSaldoTeGroot(Kastrel::Saldoveld::Eind)};
+    }
+    if (*somCenten == Kastrel::iCentenUitTotaal(dTotaal)) return {};
+    dTotaal = double(*somCenten) / 100.0;
+    return eindsaldo(beginsaldo, *somCenten);
 }
 
-std::optional<QString> sNieuwEindsaldo(qint64 somCenten, const QString& beginsaldo) {
-    if (somCenten == qRound64(dTotaal * 100.0)) return std::nullopt;
-    dTotaal = double(somCenten) / 100.0;
-    return sSaldoTekst(iCenten(beginsaldo) + somCenten);
-}
-
-QString sEindsaldoUitTotaal(const QString& beginsaldo) {
-    return sSaldoTekst(iCenten(beginsaldo) + qRound64(dTotaal * 100.0));
+Eindsaldo EindsaldoUitTotaal(const QString& beginsaldo) {
+    return eindsaldo(beginsaldo, Kastrel::iCentenUitTotaal(dTotaal));
 }
 
 bool bBewerkbareKolom(int kolom) {

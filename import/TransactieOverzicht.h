@@ -40,19 +40,29 @@ QString sTransactieCel(int i, int kolom);
 // Gives every empty value date the booking date, in the table itself.
 void VulLegeRentedatums();
 
-// An amount or balance text in cents: its first comma read as the decimal point, the leading number
-// taken (none: 0), rounded half away from zero.
+// An amount text of the table in cents: its first comma read as the decimal point, the leading
+// number taken (none: 0), rounded half away from zero.
 qint64 iCenten(const QString& tekst);
 // Cents as "-0.00" with a decimal comma: "1087,50", "-12,30", "0,00".
 QString sSaldoTekst(qint64 centen);
-// The signed sum of the rows in cents: "D" subtracts, every other mark adds.
-qint64 iSomCenten();
+// The signed sum of the rows in cents: "D" subtracts, every other mark adds. None when it would not
+// fit in qint64.
+std::optional<qint64> iSomCenten();
+// That sum as sSaldoTekst writes it, also when it does not fit in qint64.
+QString sSomTekst();
 
+// What the list writes into the closing-balance field: the balance, or why there is none (the
+// opening balance is no amount, the closing one would be too large), in the interface language.
+// Neither when there is nothing to write.
+struct Eindsaldo {
+    std::optional<QString> sSaldo;
+    QString sWeigering;
+};
 // The OK of the list: when the list's sum differs in cents from dTotaal, dTotaal takes the sum and
-// the closing balance to write is the opening balance plus that sum. Nothing when the two agree.
-std::optional<QString> sNieuwEindsaldo(qint64 somCenten, const QString& beginsaldo);
-// The closing balance after a conversion: the opening balance plus dTotaal.
-QString sEindsaldoUitTotaal(const QString& beginsaldo);
+// the closing balance is the opening balance, read as typed, plus that sum.
+Eindsaldo NieuwEindsaldo(std::optional<qint64> somCenten, const QString& beginsaldo);
+// The closing balance after a conversion: the opening balance, read as typed, plus dTotaal.
+Eindsaldo EindsaldoUitTotaal(const QString& beginsaldo);
 
 // Whether a double click on the column edits it, and whether it asks for a date.
 bool bBewerkbareKolom(int kolom);

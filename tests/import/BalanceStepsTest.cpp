@@ -5,9 +5,12 @@
 #include "import/Rekeningstand.h"
 #include "import/Saldo.h"
 #include "import/Tegenboeking.h"
+#include "settings/Language.h"
 #include "tests/support/KastrelTest.h"
 
+#include <limits>
 #include <optional>
+#include <string>
 
 using namespace Kastrel;
 
@@ -59,7 +62,7 @@ TEST(BalanceTexts, TheSaveCheckComparesWholeCents) {
         {"10", "15,01", 5.004, Saldocontrole::Verschil},
         {"100,00", "125,50", 25.5, Saldocontrole::Akkoord},
         {"1.000,00", "1250,50", 250.5, Saldocontrole::Akkoord},
-        {"abc", "0", 0.0, Saldocontrole::Akkoord},
+        {"abc", "0", 0.0, Saldocontrole::Onleesbaar},
         {"  ", "5,00", 5.0, Saldocontrole::Leeg},
         {"5,00", "", 0.0, Saldocontrole::Leeg},
         {"0,00", "0,01", 0.0, Saldocontrole::Verschil},
@@ -67,6 +70,163 @@ TEST(BalanceTexts, TheSaveCheckComparesWholeCents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.begin) + " / " + c.eind);
         EXPECT_EQ(ControleerSaldi(u8(c.begin), u8(c.eind), c.totaal), c.uitkomst);
+    }
+}
+
+// How a typed balance reads: cents, or refused as no amount or as too large.
+enum class Gelezen { Bedrag, GeenBedrag, TeGroot };
+
+TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
+    const struct {
+        const char* tekst;
+        Gelezen uitkomst;
+        qint64 centen;
+    } cases[] = {
+        {"1,005", Gelezen::Bedrag, 101},
+        {"1,004999", Gelezen::Bedrag, 100},
+        {"-0,005", Gelezen::Bedrag, -1},
+        {"-0,004", Gelezen::Bedrag, 0},
+        {"1.234,56", Gelezen::Bedrag, 123456},
+        {"-1.234.567,891", Gelezen::Bedrag, -123456789},
+        {"+7", Gelezen::Bedrag, 700},
+        {" 12,5\t", Gelezen::Bedrag, 1250},
+        {"12,", Gelezen::Bedrag, 1200},
+        {",5", Gelezen::Bedrag, 50},
+        {"1000.50", Gelezen::Bedrag, 100050},  // without a comma one point is the decimal point
+        {"1.234", Gelezen::Bedrag, 123},
+        {"0,00", Gelezen::Bedrag, 0},
+        {"", Gelezen::Bedrag, 0},
+        {"   ", Gelezen::Bedrag, 0},
+        {"999.999.999.999,99", Gelezen::Bedrag, 99999999999999},
+        {"-999999999999,994", Gelezen::Bedrag, -99999999999999},
+        {"999999999999,995", Gelezen::TeGroot, 0},  // rounds to thirteen whole digits
+        {"-1.000.000.000.000", Gelezen::GeenBedrag, 0},
+        {"-1.000.000.000.000,00", Gelezen::TeGroot, 0},
+        {"99999999999999999999999999999,00", Gelezen::TeGroot, 0},
+        {"12abc", Gelezen::GeenBedrag, 0},
+        {"abc", Gelezen::GeenBedrag, 0},
+        {"1.23,4", Gelezen::GeenBedrag, 0},   // points that group no thousands
+        {"12.345.6,7", Gelezen::GeenBedrag, 0},
+        {"0.123,00", Gelezen::GeenBedrag, 0},
+        {"1,234.5", Gelezen::GeenBedrag, 0},
+        {"1.234.567", Gelezen::GeenBedrag, 0},  // two points and no comma
+        {"1,2,3", Gelezen::GeenBedrag, 0},
+        {"1 234,56", Gelezen::GeenBedrag, 0},
+        {"--5", Gelezen::GeenBedrag, 0},
+        {"-", Gelezen::GeenBedrag, 0},
+        {",", Gelezen::GeenBedrag, 0},
+        {".", Gelezen::GeenBedrag, 0},
+        {"5-", Gelezen::GeenBedrag, 0},
+        {"\xe2\x82\xac 5,00", Gelezen::GeenBedrag, 0},
+        {"\xd9\xa5", Gelezen::GeenBedrag, 0},  // an Arabic-Indic five
+    };
+    Conversie::sTaalCode = QStringLiteral("EN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tekst);
+        const Saldolezing l = LeesGetyptSaldo(u8(c.tekst));
+        EXPECT_EQ(l.iCenten.has_value(), c.uitkomst == Gelezen::Bedrag);
+        if (l.iCenten) EXPECT_EQ(*l.iCenten, c.centen);
+        EXPECT_EQ(l.sWeigering.isEmpty(), c.uitkomst == Gelezen::Bedrag);
+        if (c.uitkomst == Gelezen::GeenBedrag)
+            EXPECT_EQ(l.sWeigering, u8("\"%1\" is not an amount. Type a balance such as 1234,56 or 1.234,56.")
+                                        .arg(u8(c.tekst).trimmed()));
+        if (c.uitkomst == Gelezen::TeGroot)
+            EXPECT_EQ(l.sWeigering, u8("The balance \"%1\" is too large: a balance has at most 12 digits before "
+                                       "the decimal comma.")
+                                        .arg(u8(c.tekst)));
+    }
+    Conversie::sTaalCode.clear();
+}
+
+TEST(TypedBalances, ARefusalIsInTheInterfaceLanguageAndShowsTheTextAsTyped) {
+    const struct {
+        const char* taal;
+        const char* geenBedrag;
+        const char* teGroot;
+        const char* eind;
+    } cases[] = {
+        {"NL", "\"%25\" is geen bedrag.", "Het saldo \"1.000.000.000.000,00\" is te groot",
+         "Het eindsaldo zou meer dan 12 cijfers"},
+        {"EN", "\"%25\" is not an amount.", "The balance \"1.000.000.000.000,00\" is too large",
+         "The closing balance would get more than 12 digits"},
+        {"DE", "\"%25\" ist kein Betrag.", "Der Saldo \"1.000.000.000.000,00\" ist zu gro\xc3\x9f",
+         "Der Endsaldo h\xc3\xa4tte mehr als 12 Stellen"},
+        {"FR", "\"%25\" n'est pas un montant.", "Le solde \"1.000.000.000.000,00\" est trop grand",
+         "Le solde final aurait plus de 12 chiffres"},
+        {"", "\"%25\" is geen bedrag.", "Het saldo \"1.000.000.000.000,00\" is te groot",
+         "Het eindsaldo zou meer dan 12 cijfers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taal);
+        Conversie::sTaalCode = u8(c.taal);
+        EXPECT_TRUE(LeesGetyptSaldo(QStringLiteral(" %25 ")).sWeigering.startsWith(u8(c.geenBedrag)));
+        EXPECT_TRUE(LeesGetyptSaldo(QStringLiteral("1.000.000.000.000,00")).sWeigering.startsWith(u8(c.teGroot)))
+            << LeesGetyptSaldo(QStringLiteral("1.000.000.000.000,00")).sWeigering.toStdString();
+        EXPECT_TRUE(BerekendSaldo(99999999999999, 1, Saldoveld::Eind).sWeigering.startsWith(u8(c.eind)));
+    }
+    Conversie::sTaalCode.clear();
+    // A long text is cut short in the message.
+    const QString lang = QString(200, u'x');
+    EXPECT_EQ(LeesGetyptSaldo(lang).sWeigering, u8("\"%1\u2026\" is geen bedrag. Typ een saldo als 1234,56 of 1.234,56.")
+                                                    .arg(QString(40, u'x')));
+}
+
+TEST(TypedBalances, AComputedBalanceKeepsTwelveWholeDigits) {
+    constexpr qint64 kMax = 99999999999999;  // 999999999999,99
+    const struct {
+        qint64 saldo;
+        qint64 totaal;
+        std::optional<qint64> uit;
+    } cases[] = {
+        {101, 9750, 9851},
+        {101, -9750, -9649},
+        {kMax - 1, 1, kMax},
+        {kMax, 1, std::nullopt},
+        {-kMax, -1, std::nullopt},
+        {-kMax, kMax, 0},
+        {0, std::numeric_limits<qint64>::max(), std::nullopt},
+        {kMax, std::numeric_limits<qint64>::max(), std::nullopt},  // past qint64 itself
+        {-kMax, std::numeric_limits<qint64>::min(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.saldo) + " + " + std::to_string(c.totaal));
+        for (const Saldoveld veld : {Saldoveld::Begin, Saldoveld::Eind}) {
+            const Saldolezing l = BerekendSaldo(c.saldo, c.totaal, veld);
+            EXPECT_EQ(l.iCenten, c.uit);
+            EXPECT_EQ(l.sWeigering.isEmpty(), c.uit.has_value());
+        }
+    }
+    EXPECT_TRUE(BerekendSaldo(kMax, 1, Saldoveld::Begin).sWeigering.startsWith(u"Het beginsaldo"));
+    EXPECT_TRUE(BerekendSaldo(kMax, 1, Saldoveld::Eind).sWeigering.startsWith(u"Het eindsaldo"));
+}
+
+TEST(TypedBalances, TheSaveCheckReadsAsTypedAndComparesExactCents) {
+    const struct {
+        const char* begin;
+        const char* eind;
+        double totaal;
+        Saldocontrole uitkomst;
+        const char* weigering;  // the text the refusal names
+    } cases[] = {
+        {"1,005", "1,01", 0.0, Saldocontrole::Akkoord, ""},
+        {"1,005", "98,51", 97.5, Saldocontrole::Akkoord, ""},
+        {"1,005", "1,00", 0.0, Saldocontrole::Verschil, ""},
+        {"1.234,56", "1.237,06", 2.5, Saldocontrole::Akkoord, ""},
+        {"-0,005", "-0,01", 0.0, Saldocontrole::Akkoord, ""},
+        {"1.234.567,891", "1234567,89", 0.0, Saldocontrole::Akkoord, ""},
+        {"999.999.999.999,99", "999999999999,99", 0.0, Saldocontrole::Akkoord, ""},
+        {"999.999.999.999,99", "999999999999,99", 1e300, Saldocontrole::Verschil, ""},
+        {"1.000.000.000.000,00", "1.000.000.000.000,00", 0.0, Saldocontrole::Onleesbaar, "1.000.000.000.000,00"},
+        {"0", "12abc", 0.0, Saldocontrole::Onleesbaar, "12abc"},
+        {"1.23,4", "12abc", 0.0, Saldocontrole::Onleesbaar, "1.23,4"},
+        {"", "12abc", 0.0, Saldocontrole::Leeg, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + " / " + c.eind);
+        QString weigering;
+        EXPECT_EQ(ControleerSaldi(u8(c.begin), u8(c.eind), c.totaal, &weigering), c.uitkomst);
+        EXPECT_EQ(weigering.isEmpty(), !*c.weigering);
+        if (*c.weigering) EXPECT_TRUE(weigering.contains(u8(c.weigering))) << weigering.toStdString();
     }
 }
 

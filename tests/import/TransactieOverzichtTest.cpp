@@ -8,6 +8,8 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TransactionTable.h"
 
+#include <limits>
+
 using namespace Conversie;
 
 namespace {
@@ -81,7 +83,7 @@ TEST_F(TransactionListTest, CellsAndSumOfTheTable) {
     EXPECT_EQ(sTransactieCel(2, kKolomBedrag), QStringLiteral("100,00"));
     EXPECT_EQ(sTransactieCel(2, kKolomRentedatum), QStringLiteral("2024-02-03"));
     EXPECT_EQ(iSomCenten(), 8750);
-    EXPECT_EQ(sSaldoTekst(iSomCenten()), QStringLiteral("87,50"));
+    EXPECT_EQ(sSomTekst(), QStringLiteral("87,50"));
 
     const struct {
         std::initializer_list<Row> rows;
@@ -99,6 +101,7 @@ TEST_F(TransactionListTest, CellsAndSumOfTheTable) {
         setTable(s.rows);
         EXPECT_EQ(iSomCenten(), s.sum) << s.shown;
         EXPECT_EQ(sSaldoTekst(s.sum), QString::fromUtf8(s.shown));
+        EXPECT_EQ(sSomTekst(), QString::fromUtf8(s.shown));
         if (iAantalTransacties > 0) {
             EXPECT_EQ(sTransactieCel(1, kKolomBedrag).startsWith(u'-'), sDC[1] == u"D");
         }
@@ -111,13 +114,14 @@ TEST_F(TransactionListTest, OkCarriesAChangedSumIntoTheTotalAndTheClosingBalance
         qint64 som;
         const char* begin;
         bool changed;
-        const char* eind;
+        const char* eind;   // nullptr: refused
         double totaalNa;
     } cases[] = {
         {100.0, 8750, "1000,00", true, "1087,50", 87.5},
         {0.0, -10000, "", true, "-100,00", -100.0},           // an empty opening balance reads as 0
-        {0.0, 250, "geen getal", true, "2,50", 2.5},          // and so does one that is no number
+        {0.0, 250, "geen getal", true, nullptr, 2.5},         // one that is no amount is refused
         {-5.0, -1000, "-20,5", true, "-30,50", -10.0},
+        {0.0, 250, "1.234,56", true, "1237,06", 2.5},         // read as the balance fields read it
         {87.5, 8750, "1000,00", false, "", 87.5},
         // The import summed in another order: a difference below a cent is no change.
         {0.1 + 0.2 + 87.2, 8750, "1000,00", false, "", 0.1 + 0.2 + 87.2},
@@ -125,16 +129,61 @@ TEST_F(TransactionListTest, OkCarriesAChangedSumIntoTheTotalAndTheClosingBalance
     for (const auto& c : cases) {
         SCOPED_TRACE(c.begin);
         dTotaal = c.totaal;
-        const std::optional<QString> eind = sNieuwEindsaldo(c.som, QString::fromUtf8(c.begin));
-        ASSERT_EQ(eind.has_value(), c.changed);
-        if (eind) {
-            EXPECT_EQ(*eind, QString::fromUtf8(c.eind));
+        const Eindsaldo eind = NieuwEindsaldo(c.som, QString::fromUtf8(c.begin));
+        ASSERT_EQ(eind.sSaldo.has_value() || !eind.sWeigering.isEmpty(), c.changed);
+        if (c.changed) {
+            EXPECT_EQ(eind.sSaldo.has_value(), c.eind != nullptr);
+            EXPECT_EQ(eind.sWeigering.isEmpty(), c.eind != nullptr);
+            if (c.eind) EXPECT_EQ(*eind.sSaldo, QString::fromUtf8(c.eind));
         }
         EXPECT_DOUBLE_EQ(dTotaal, c.totaalNa);
     }
     dTotaal = 12.34;
-    EXPECT_EQ(sEindsaldoUitTotaal(QStringLiteral("100,00")), QStringLiteral("112,34"));
-    EXPECT_EQ(sEindsaldoUitTotaal(QString()), QStringLiteral("12,34"));
+    EXPECT_EQ(EindsaldoUitTotaal(QStringLiteral("100,00")).sSaldo, QStringLiteral("112,34"));
+    EXPECT_EQ(EindsaldoUitTotaal(QString()).sSaldo, QStringLiteral("12,34"));
+}
+
+TEST_F(TransactionListTest, TheSumAndTheClosingBalanceStayInsideTheirBounds) {
+    // 92233720368547758,07 is the most cents a qint64 holds.
+    const struct {
+        std::initializer_list<Row> rows;
+        const char* begin;
+        std::optional<qint64> som;
+        const char* somTekst;
+        const char* eind;  // nullptr: refused
+    } cases[] = {
+        {{{"240101", "92233720368547758,07", "C"}, {"240102", "92233720368547758,07", "C"}}, "0,00", std::nullopt,
+         "184467440737095516,14", nullptr},
+        {{{"240101", "92233720368547758,07", "D"}, {"240102", "0,01", "D"}}, "0,00",
+         std::numeric_limits<qint64>::min(), "-92233720368547758,08", nullptr},
+        {{{"240101", "92233720368547758,07", "D"}, {"240102", "0,02", "D"}}, "0,00", std::nullopt,
+         "-92233720368547758,09", nullptr},
+        {{{"240101", "92233720368547758,07", "C"}, {"240102", "1,00", "D"}}, "0,00", 9223372036854775707LL,
+         "92233720368547757,07", nullptr},
+        {{{"240101", "2,50", "C"}}, "99999999999999999999,00", 250, "2,50", nullptr},
+        {{{"240101", "2,50", "C"}}, "999.999.999.997,50", 250, "2,50", nullptr},
+        {{{"240101", "2,50", "C"}}, "999.999.999.997,49", 250, "2,50", "999999999999,99"},
+        {{{"240101", "2,50", "D"}}, "-999.999.999.997,50", -250, "-2,50", nullptr},
+        {{{"240101", "999999999999,99", "C"}, {"240102", "999999999999,99", "D"}}, "5", 0, "0,00", "5,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.somTekst);
+        setTable(c.rows);
+        dTotaal = 1.0;  // differs from every sum above
+        EXPECT_EQ(iSomCenten(), c.som);
+        EXPECT_EQ(sSomTekst(), QString::fromUtf8(c.somTekst));
+        const Eindsaldo eind = NieuwEindsaldo(iSomCenten(), QString::fromUtf8(c.begin));
+        EXPECT_EQ(eind.sSaldo.has_value(), c.eind != nullptr);
+        if (c.eind) EXPECT_EQ(*eind.sSaldo, QString::fromUtf8(c.eind));
+        EXPECT_EQ(eind.sWeigering.isEmpty(), c.eind != nullptr) << eind.sWeigering.toStdString();
+        // The total follows the table whatever the closing balance does.
+        EXPECT_DOUBLE_EQ(dTotaal, QString::fromUtf8(c.somTekst).replace(u',', u'.').toDouble());
+    }
+    // After a conversion the same bound holds.
+    dTotaal = 2.5;
+    EXPECT_EQ(EindsaldoUitTotaal(QStringLiteral("999.999.999.997,49")).sSaldo, QStringLiteral("999999999999,99"));
+    EXPECT_FALSE(EindsaldoUitTotaal(QStringLiteral("999.999.999.997,50")).sSaldo.has_value());
+    EXPECT_FALSE(EindsaldoUitTotaal(QStringLiteral("99999999999999999999,00")).sWeigering.isEmpty());
 }
 
 TEST_F(TransactionListTest, CellEditsStoreOnlyWhatTheTableCanHold) {
@@ -183,7 +232,7 @@ TEST_F(TransactionListTest, FlipAndSwapStayWithinTheTable) {
     sDC.set(5, QStringLiteral("D"));
     sDatum.set(5, QStringLiteral("991231"));
 
-    const qint64 before = iSomCenten();
+    const qint64 before = iSomCenten().value();
     DraaiDebetCredit();
     EXPECT_EQ(column(sDC), QStringList({"C", "D", "D", "D"}));
     EXPECT_EQ(column(sBedrag), QStringList({"12,5", "100,00", "1,00", "2,00"}));
@@ -195,7 +244,7 @@ TEST_F(TransactionListTest, FlipAndSwapStayWithinTheTable) {
     setTable({{"240131", "12,5", "D"}, {"240201", "100,00", "C"}});
     ASSERT_EQ(iSomCenten(), 8750);
     DraaiDebetCredit();
-    EXPECT_EQ(sSaldoTekst(iSomCenten()), QStringLiteral("-87,50"));
+    EXPECT_EQ(sSomTekst(), QStringLiteral("-87,50"));
 
     setTable({{"240131", "1,00", "C"}, {"240201", "2,00", "C"}});
     sRenteDatum.set(1, QStringLiteral("240202"));
@@ -229,7 +278,7 @@ TEST_F(TransactionListTest, CostRowsAreTakenOffTheirOwnTransactionOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bedrag);
         setTable({{"240105", c.bedrag, c.dc}, {"240105", c.kosten, c.kostenDC, "", "KST|1"}});
-        const qint64 before = iSomCenten();
+        const qint64 before = iSomCenten().value();
         EXPECT_EQ(CorrigeerKostenRijen(), 1);
         EXPECT_EQ(sBedrag[1], QString::fromUtf8(c.bedragNa));
         EXPECT_EQ(sDC[1], QString::fromUtf8(c.dcNa));

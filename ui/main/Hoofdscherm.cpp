@@ -439,11 +439,22 @@ void KommaOpschonen(QLineEdit* veld) {
 }
 
 // Enter in one balance field: the other one gets its value plus `richting` times the total, and the
-// field itself its own value in the balance form.
-void SaldoVanAnder(QLineEdit* veld, QLineEdit* ander, double richting) {
-    const double waarde = Kastrel::dSaldoWaarde(veld->text());
-    ander->setText(Kastrel::sSaldoUitWaarde(waarde + richting * Conversie::dTotaal));
-    veld->setText(Kastrel::sSaldoHerschreven(veld->text()));
+// field itself its own value in the balance form, all in cents. A text that is no amount, or a
+// balance too large, is refused and both fields stay as they are.
+void SaldoVanAnder(QLineEdit* veld, QLineEdit* ander, int richting, Kastrel::Saldoveld anderVeld) {
+    const Kastrel::Saldolezing eigen = Kastrel::LeesGetyptSaldo(veld->text());
+    if (!eigen.iCenten) {
+        host().message(eigen.sWeigering);
+        return;
+    }
+    const Kastrel::Saldolezing andere =
+        Kastrel::BerekendSaldo(*eigen.iCenten, richting * Kastrel::iCentenUitTotaal(Conversie::dTotaal), anderVeld);
+    if (!andere.iCenten) {
+        host().message(andere.sWeigering);
+        return;
+    }
+    ander->setText(Kastrel::sSaldoUitCenten(*andere.iCenten));
+    veld->setText(Kastrel::sSaldoUitCenten(*eigen.iCenten));
 }
 
 bool IsEnter(const QString& toets) { return toets == QStringLiteral("\r"); }
@@ -453,13 +464,13 @@ bool IsEnter(const QString& toets) { return toets == QStringLiteral("\r"); }
 void Hoofdscherm::TBbeginsaldo_TextChange() { KommaOpschonen(ui->TBbeginsaldo); }
 
 void Hoofdscherm::TBbeginsaldo_KeyUp(const QString& toets) {
-    if (IsEnter(toets)) SaldoVanAnder(ui->TBbeginsaldo, ui->TBeindsaldo, 1.0);
+    if (IsEnter(toets)) SaldoVanAnder(ui->TBbeginsaldo, ui->TBeindsaldo, 1, Kastrel::Saldoveld::Eind);
 }
 
 void Hoofdscherm::TBeindsaldo_TextChange() { KommaOpschonen(ui->TBeindsaldo); }
 
 void Hoofdscherm::TBeindsaldo_KeyUp(const QString& toets) {
-    if (IsEnter(toets)) SaldoVanAnder(ui->TBeindsaldo, ui->TBbeginsaldo, -1.0);
+    if (IsEnter(toets)) SaldoVanAnder(ui->TBeindsaldo, ui->TBbeginsaldo, -1, Kastrel::Saldoveld::Begin);
 }
 
 void Hoofdscherm::ButOpslaanAls_Action() { pressSaveButton(*this); }

@@ -137,6 +137,15 @@ void OpslaanAls(Hoofdscherm& venster) {
                                       "imported yet; select a bank file first."));
         return;
     }
+    // The writers get both balances in the one form they read, whatever was typed; a field that
+    // holds no amount is refused before a file name is asked for.
+    const Saldolezing begin = LeesGetyptSaldo(venster.TBbeginsaldo()->text());
+    const QString eindTekst = venster.TBeindsaldo()->text();
+    const Saldolezing eind = LeesGetyptSaldo(eindTekst);
+    if (!begin.iCenten || !eind.iCenten) {
+        host().message(begin.iCenten ? eind.sWeigering : begin.sWeigering);
+        return;
+    }
     QStringList types;
     for (const Bestandssoort& soort : AangebodenBestandssoorten(sINIlees(QStringLiteral("EXTENTIE"), 1), iMT940soort))
         types << sBestandsfilter(soort);
@@ -147,12 +156,8 @@ void OpslaanAls(Hoofdscherm& venster) {
 
     if (venster.TBbeginsaldo()->text().trimmed().isEmpty()) venster.TBbeginsaldo()->setText(QStringLiteral("0,00"));
     const QString opties = venster.CBnietIBAN()->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    // The writers get both balances in the one form they read, whatever was typed.
-    const qint64 begin = iCentenUitSaldo(venster.TBbeginsaldo()->text());
-    const QString eindTekst = venster.TBeindsaldo()->text();
-    const std::optional<qint64> eind =
-        eindTekst.trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(iCentenUitSaldo(eindTekst));
-    ZetSchrijfSaldi(begin, eind);
+    const std::optional<qint64> eindsaldo = eindTekst.trimmed().isEmpty() ? std::nullopt : eind.iCenten;
+    ZetSchrijfSaldi(*begin.iCenten, eindsaldo);
 
     ErrorLog::StartLog();
     // As in batch mode: the file waits under a pending name until the settings that know it (its
@@ -168,7 +173,7 @@ void OpslaanAls(Hoofdscherm& venster) {
     }
 
     // Without a closing balance the file ends at the opening balance plus the total.
-    if (!RekeningNaSchrijven(opties, eind.value_or(begin + iCentenUitTotaal(dTotaal))).ADDBank())
+    if (!RekeningNaSchrijven(opties, eindsaldo.value_or(*begin.iCenten + iCentenUitTotaal(dTotaal))).ADDBank())
         host().message(QStringLiteral("Het eindsaldo van rekening %1 kon niet worden opgeslagen. / The closing "
                                       "balance of account %1 could not be stored.")
                            .arg(sBankrekening));
@@ -204,9 +209,13 @@ void OpslaanAls(Hoofdscherm& venster) {
 }
 
 void OpslaanKnop(Hoofdscherm& venster) {
-    switch (ControleerSaldi(venster.TBbeginsaldo()->text(), venster.TBeindsaldo()->text(), dTotaal)) {
+    QString weigering;
+    switch (ControleerSaldi(venster.TBbeginsaldo()->text(), venster.TBeindsaldo()->text(), dTotaal, &weigering)) {
         case Saldocontrole::Leeg:
             host().message(sTaalTeksten[288]);
+            return;
+        case Saldocontrole::Onleesbaar:
+            host().message(weigering);
             return;
         case Saldocontrole::Verschil:
             host().message(sTaalTeksten[289]);

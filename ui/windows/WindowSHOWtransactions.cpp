@@ -139,8 +139,8 @@ void WindowSHOWtransactions::zetKolomBreedtes() {
 
 void WindowSHOWtransactions::ToonTotalen() {
     somCenten_ = iSomCenten();
-    dTRANEDITmutatie = double(somCenten_) / 100.0;
-    ui->LBsom->setText(sTaalTeksten[232] + sSaldoTekst(somCenten_));
+    dTRANEDITmutatie = somCenten_ ? double(*somCenten_) / 100.0 : 0.0;
+    ui->LBsom->setText(sTaalTeksten[232] + sSomTekst());
     ui->LBaantal->setText(sTaalTeksten[233] + QString::number(iAantalTransacties));
 }
 
@@ -273,12 +273,16 @@ void WindowSHOWtransactions::ConvertCurrency() {
     VensterValutaKeuze venster;
     // A cancelled or refused conversion changes no amount, so the closing balance stays as it is.
     if (ConverteerValuta(venster).bOmgezet && eindsaldo_)
-        eindsaldo_->setText(sEindsaldoUitTotaal(beginsaldo_ ? beginsaldo_->text() : QString()));
+        schrijfEindsaldo(EindsaldoUitTotaal(beginsaldo_ ? beginsaldo_->text() : QString()));
     ToonTransacties();
 }
 
+void WindowSHOWtransactions::schrijfEindsaldo(const Eindsaldo& eind) {
+    if (eind.sSaldo && eindsaldo_) eindsaldo_->setText(*eind.sSaldo);
+    if (!eind.sWeigering.isEmpty()) host().message(eind.sWeigering);
+}
+
 void WindowSHOWtransactions::PBOK_Action() {
-    if (const std::optional<QString> eind = sNieuwEindsaldo(somCenten_, beginsaldo_ ? beginsaldo_->text() : QString()))
-        if (eindsaldo_) eindsaldo_->setText(*eind);
+    schrijfEindsaldo(NieuwEindsaldo(somCenten_, beginsaldo_ ? beginsaldo_->text() : QString()));
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/TransactieOverzicht.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -78,11 +80,13 @@ private:
     void contextMenu(const QPoint& punt);
     void zetKolomBreedtes();
     void kopieer(const std::optional<QString>& tekst);
+    // Writes a computed closing balance into the main window's field, or shows why there is none.
+    void schrijfEindsaldo(const Conversie::Eindsaldo& eind);
 
     std::unique_ptr<Ui::WindowSHOWtransactions> ui;
     TransactieModel* model_ = nullptr;
     QPointer<QLineEdit> beginsaldo_;
     QPointer<QLineEdit> eindsaldo_;
-    qint64 somCenten_ = 0;
+    std::optional<qint64> somCenten_ = 0;
     bool geopend_ = false;
 };

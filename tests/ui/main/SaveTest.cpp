@@ -61,7 +61,7 @@ TEST_F(ImportSaveTest, EnterInABalanceFieldComputesTheOther) {
         {true, "1.234,56", 0, "1234,56", "1234,56"},  // a point before the comma groups thousands
         {true, "1000", 250.5, "1000,00", "1250,50"},
         {true, "", 12.25, "0,00", "12,25"},
-        {false, "abc", 7, "-7,00", "0,00"},
+        {false, "abc", 7, "999", "abc"},  // no amount: refused, both fields stay
         {true, "-0,001", 0, "0,00", "0,00"},
     };
     Hoofdscherm& w = openWindow();
@@ -101,7 +101,7 @@ TEST_F(ImportSaveTest, TheSaveButtonRefusesMissingOrUnequalBalances) {
         const char* eind;
         double totaal;
         int soort;
-        int message;    // 0: none
+        int message;    // 0: none, -1: the refusal of a text that is no amount
         bool saveDialog;
     } cases[] = {
         {"  ", "5,00", 5, 5, 288, false},
@@ -110,7 +110,7 @@ TEST_F(ImportSaveTest, TheSaveButtonRefusesMissingOrUnequalBalances) {
         {"10", "15,01", 5.004, 99, 289, false},
         {"10", "15,00", 5.004, 5, 0, true},
         {"1.000,00", "1.250,50", 250.5, 5, 0, true},
-        {"abc", "0", 0, 5, 0, true},
+        {"abc", "0", 0, 5, -1, false},
     };
     Hoofdscherm& w = openWindow();
     w.ButOpslaanAls()->click();
@@ -126,7 +126,12 @@ TEST_F(ImportSaveTest, TheSaveButtonRefusesMissingOrUnequalBalances) {
         w.TBeindsaldo()->setText(u8(c.eind));
         Conversie::dTotaal = c.totaal;
         w.ButOpslaanAls()->click();
-        EXPECT_EQ(messages(), c.message ? QStringList{tekst(c.message)} : QStringList{});
+        if (c.message == -1) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages()[0].contains(u8(c.begin))) << messages()[0].toStdString();
+        } else {
+            EXPECT_EQ(messages(), c.message ? QStringList{tekst(c.message)} : QStringList{});
+        }
         EXPECT_EQ(dialogs.saves.size(), c.saveDialog ? 1u : 0u);
         EXPECT_EQ(w.TBbeginsaldo()->text(), u8(c.begin)) << "the button rewrote a field";
     }
