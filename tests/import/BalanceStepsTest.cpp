@@ -167,8 +167,8 @@ TEST(TypedBalances, ARefusalIsInTheInterfaceLanguageAndShowsTheTextAsTyped) {
     Conversie::sTaalCode.clear();
     // A long text is cut short in the message.
     const QString lang = QString(200, u'x');
-    EXPECT_EQ(LeesGetyptSaldo(lang).sWeigering, u8("\"%1\u2026\" is geen bedrag. Typ een saldo als 1234,56 of 1.234,56.")
-                                                    .arg(QString(40, u'x')));
+    const QString afgekort = u8("\"%1\u2026\" is geen bedrag. Typ een saldo als 1234,56 of 1.234,56.");
+    EXPECT_EQ(LeesGetyptSaldo(lang).sWeigering, afgekort.arg(QString(40, u'x')));
 }
 
 TEST(TypedBalances, AComputedBalanceKeepsTwelveWholeDigits) {

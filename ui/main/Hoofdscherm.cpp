@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 QPointer<Hoofdscherm> Hoofdscherm::instance_;
 
@@ -531,10 +532,15 @@ void Hoofdscherm::BBinfo_Action() {
 }
 
 bool Hoofdscherm::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        const QString toets = static_cast<QKeyEvent*>(event)->text();
-        if (object == ui->TBbeginsaldo) TBbeginsaldo_KeyUp(toets);
-        if (object == ui->TBeindsaldo) TBeindsaldo_KeyUp(toets);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* toets = static_cast<QKeyEvent*>(event);
+        const bool enter = IsEnter(toets->text());
+        if (event->type() == QEvent::KeyPress) {
+            if (enter) enterIngedrukt_ = object;
+        } else if (!toets->isAutoRepeat() && (!enter || std::exchange(enterIngedrukt_, nullptr) == object)) {
+            if (object == ui->TBbeginsaldo) TBbeginsaldo_KeyUp(toets->text());
+            if (object == ui->TBeindsaldo) TBeindsaldo_KeyUp(toets->text());
+        }
     }
     return QMainWindow::eventFilter(object, event);
 }

@@ -175,6 +175,9 @@ private:
     bool geopend_ = false;
     bool gesloten_ = false;
     bool bInstellingenBewaard_ = true;
+    // The balance field Enter was pressed in, until its release; the release of an Enter pressed
+    // elsewhere (in the message box it closed) is no Enter of the field.
+    QObject* enterIngedrukt_ = nullptr;
 
     static QPointer<Hoofdscherm> instance_;
 };

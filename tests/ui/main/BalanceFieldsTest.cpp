@@ -150,7 +150,9 @@ TEST_F(BalanceFieldsTest, TheListReadsTheTypedOpeningBalanceAfterARowWasRemoved)
             auto* lijst = qobject_cast<WindowSHOWtransactions*>(QApplication::activeModalWidget());
             ASSERT_NE(lijst, nullptr);
             gezien = true;
-            lijst->vraagTekst = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("kosten")); };
+            lijst->vraagTekst = [](const QString&, const QString&) {
+                return std::optional<QString>(QStringLiteral("kosten"));
+            };
             // "Remove by text" from the context menu of the description column.
             QTableView* l = lijst->LBtransacties();
             const QPoint punt(l->columnViewportPosition(8) + 5, l->rowViewportPosition(0) + 3);
@@ -213,4 +215,41 @@ TEST_F(BalanceFieldsTest, TheSaveCheckReadsTheFieldsAsEnterLeftThem) {
         weigering(g);
         EXPECT_TRUE(dialogs.saves.empty()) << "the menu's save asked for a file";
     }
+}
+
+// The refusal's message box closes on the press of Enter; the release then reaches the balance field
+// again, and must not count as a new Enter there (which would open the box again, and again).
+TEST_F(BalanceFieldsTest, OnlyAnEnterPressedInTheFieldCounts) {
+    Hoofdscherm& w = openWindow();
+    QLineEdit* begin = w.TBbeginsaldo();
+    QLineEdit* eind = w.TBeindsaldo();
+    Conversie::dTotaal = 2.5;
+    begin->setText(QStringLiteral("abc"));
+    eind->setText(u8(kAnders));
+    QTest::keyClick(begin, Qt::Key_Return);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    QTest::keyRelease(begin, Qt::Key_Return);
+    EXPECT_EQ(recorder.messages.size(), 1u) << "the release of the Enter that closed the box refused again";
+
+    const struct {
+        QLineEdit* gedrukt;      // where Enter goes down (nullptr: nowhere we see)
+        QLineEdit* losgelaten;   // where it comes up
+        bool telt;
+    } cases[] = {
+        {nullptr, begin, false},
+        {eind, begin, false},
+        {begin, begin, true},
+        {eind, eind, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.losgelaten->objectName().toStdString() + (c.telt ? " counts" : " does not count"));
+        begin->setText(QStringLiteral("5"));
+        eind->setText(QStringLiteral("7,50"));
+        if (c.gedrukt) QTest::keyPress(c.gedrukt, Qt::Key_Return);
+        QTest::keyRelease(c.losgelaten, Qt::Key_Return);
+        const bool berekend = begin->text() == u"5,00" && eind->text() == u"7,50";
+        EXPECT_EQ(berekend, c.telt) << begin->text().toStdString() << " / " << eind->text().toStdString();
+        EXPECT_EQ(begin->text() != u"5" || eind->text() != u"7,50", c.telt) << "a field changed";
+    }
+    EXPECT_EQ(recorder.messages.size(), 1u);
 }
