@@ -272,6 +272,17 @@ TEST_F(MoneyBirdAPITest, IdsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) 
         {R"([{"id":12.5,"name":"N"}])", "", false},
         {R"([{"id":-4,"name":"N"}])", "", false},
         {R"([{"id":true,"name":"N"}])", "", false},
+        {R"([{"id":9007199254740993,"name":"N"}])", "9007199254740993", true},
+        {R"([{"id":9007199254740993.0,"name":"N"}])", "", false},
+        {R"([{"id":1.234567890123456789e18,"name":"N"}])", "", false},
+        {R"([{"id":1e3,"name":"N"}])", "", false},
+        {R"([{"id":12E0,"name":"N"}])", "", false},
+        {R"([{"id":-0,"name":"N"}])", "", false},
+        {R"([{"id":"1","name":"N"},{"id":5.0,"name":"O"}])", "", false},
+        {R"([{"\u0069d":5.0,"name":"N"}])", "", false},
+        {R"([{"id":5.5,"id":6,"name":"N"}])", "6", true},
+        {R"([{"id":{"id":5.5},"name":"N","x":[1.5]}])", "", false},
+        {R"([{"sub":{"id":5.5},"id":7,"name":"N"}])", "7", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);
@@ -297,5 +308,36 @@ TEST_F(MoneyBirdAPITest, IdsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) 
         } else {
             EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("1 tot 19 cijfers"))) << mb.sErrorMessage.toStdString();
         }
+    }
+}
+
+TEST_F(MoneyBirdAPITest, ARedirectedStatementIsReportedAsARedirectWhereverItPoints) {
+    struct Case {
+        int status;
+        QByteArray location;  // empty: no Location header
+    };
+    const Case cases[] = {
+        {301, "http://example.com/api/v2/123/financial_statements.json"},
+        {302, "http://example.com/x"},
+        {303, "ftp://127.0.0.1/x"},
+        {307, "https://example.com/x"},
+        {308, ""},
+        {302, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.location.toStdString());
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.location.isEmpty()) headers.append({"Location", c.location});
+        server.setScript({FakeHttpServer::Answer{c.status, headers, ""}, FakeHttpServer::Answer{201, {}, "{}"}});
+        const qsizetype before = server.requests().size();
+        MoneyBirdAPI mb = client();
+        mb.sAdministrationID = QStringLiteral("123");
+        mb.StatementLines = threeLines();
+        EXPECT_FALSE(mb.CreateBankStatement());
+        EXPECT_TRUE(mb.bError);
+        EXPECT_FALSE(mb.bUitkomstOnbekend);
+        EXPECT_EQ(mb.sErrorMessage,
+                  QStringLiteral("Moneybird verwijst door (status %1); het verzoek is niet opnieuw verzonden.").arg(c.status));
+        EXPECT_EQ(server.requests().size(), before + 1);
     }
 }
