@@ -47,7 +47,8 @@ public:
                 break;
             case '"': tekst(); break;
             default:
-                if (c == '-' || (c >= '0' && c <= '9')) getal();
+                // The JSON reader also takes a number that starts or ends with its point (".5", "1.").
+                if (c == '-' || c == '.' || (c >= '0' && c <= '9')) getal();
                 else ++i_;  // blanks, ':', the letters of true, false and null
             }
         }
