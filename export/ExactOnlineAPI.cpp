@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace {
 
 const QString kExpiryFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -42,7 +44,8 @@ const QSet<QString> kDagboekVelden = {QStringLiteral("Code"), QStringLiteral("Ba
 bool bSeconden(const QJsonValue& v, qint64& uit) {
     if (v.isDouble()) {
         const double d = v.toDouble();
-        if (d != double(qint64(d))) return false;
+        // Beyond 2^53 a double is no exact count of seconds (and beyond 2^63 no qint64 at all).
+        if (!(std::fabs(d) <= 9007199254740992.0) || d != std::floor(d)) return false;
         uit = qint64(d);
         return true;
     }

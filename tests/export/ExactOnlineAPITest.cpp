@@ -161,6 +161,8 @@ TEST_F(ExactOnlineAPITest, ALoginWithoutAUsableAnswerLeavesTheTokensAsTheyWere) 
         {"html page", QStringLiteral("c"), {500, {}, "<html>fout</html>"}, 1, false},
         {"error object", QStringLiteral("c"), json(R"({"error":"invalid_grant"})", 400), 1, false},
         {"no refresh token", QStringLiteral("c"), json(R"({"access_token":"A","expires_in":600})"), 1, false},
+        {"lifetime beyond any count", QStringLiteral("c"), json(R"({"access_token":"A","refresh_token":"R","expires_in":1e300})"), 1, false},
+        {"lifetime with a fraction", QStringLiteral("c"), json(R"({"access_token":"A","refresh_token":"R","expires_in":600.5})"), 1, false},
         {"no answer in time", QStringLiteral("c"), {200, {}, kTokens, 1000}, 1, true},
     };
     for (const Case& k : cases) {
