@@ -31,11 +31,17 @@ public:
         return true;
     }
 
-    TextMap bankAccounts(const QString& administration) override {
+    bool bankAccounts(const QString& administration, TextMap& uit, QString& reason) override {
         MoneyBirdAPI client = nieuweClient();
         client.sAdministrationID = administration;
         client.GetFinancialAccounts();
-        return client.dicBankAccounts;
+        uit = TextMap();
+        if (client.bError) {
+            reason = client.sErrorMessage;
+            return false;
+        }
+        uit = client.dicBankAccounts;
+        return true;
     }
 
     SendResult sendStatement(const QString& administration, const QString& account,
@@ -111,11 +117,18 @@ public:
         return true;
     }
 
-    TextMap bankAccounts(const QString& administration) override {
-        if (!bIngesteld_) return {};
+    bool bankAccounts(const QString& administration, TextMap& uit, QString& reason) override {
+        uit = TextMap();
+        if (!bIngesteld(reason)) return false;
         client_.sAdministrationID = administration;
+        client_.bError = false;
         client_.GetExactBankaccounts();
-        return client_.dicBankAccounts;
+        if (client_.bError) {
+            reason = sReden();  // a failed login inside the listing has shown its reason already
+            return false;
+        }
+        uit = client_.dicBankAccounts;
+        return true;
     }
 
     SendResult sendStatement(const QString& administration, const QString& account,

@@ -46,8 +46,9 @@ public:
     // with the reason when they could not be read.
     virtual bool administrations(TextMap& uit, QString& reason) = 0;
 
-    // The bank accounts of an administration: id to shown text; whatever could be read.
-    virtual TextMap bankAccounts(const QString& administration) = 0;
+    // The bank accounts of an administration: id to shown text. False with the reason when they
+    // could not be read (then `uit` is empty: a part of a listing is no listing).
+    virtual bool bankAccounts(const QString& administration, TextMap& uit, QString& reason) = 0;
 
     // Posts the lines as one bank statement in `currency` (ISO code) to the account.
     virtual SendResult sendStatement(const QString& administration, const QString& account,

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace {
 
 const QString kExpiryFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -25,20 +27,25 @@ std::function<QString()>& standaardCodeVraag() {
 
 QByteArray enc(const QString& waarde) { return QUrl::toPercentEncoding(waarde); }
 
-// A member as text: absent or null is empty, a whole number its decimal digits; a number that was
-// not read exactly is empty.
-QString sTekst(const QJsonObject& o, const QString& naam) {
-    const QJsonValue v = o.value(naam);
+// A member as text: absent or null is empty, an integer its digits as the answer wrote them; any
+// other number is empty.
+QString sTekst(const JsonRecord& r, const QString& naam) {
+    const QJsonValue v = r.value(naam);
     if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     QString tekst;
-    return bLeesIdTekst(v, tekst) ? tekst : QString();
+    return r.bId(naam, tekst) ? tekst : QString();
 }
+
+const QSet<QString> kDivisieVelden = {QStringLiteral("CurrentDivision"), QStringLiteral("Code"), QStringLiteral("Description")};
+const QSet<QString> kDagboekVelden = {QStringLiteral("Code"), QStringLiteral("BankAccountID"),
+                                      QStringLiteral("BankAccountDescription")};
 
 // "expires_in" as seconds: a whole number or a text of digits.
 bool bSeconden(const QJsonValue& v, qint64& uit) {
     if (v.isDouble()) {
         const double d = v.toDouble();
-        if (d != double(qint64(d))) return false;
+        // Beyond 2^53 a double is no exact count of seconds (and beyond 2^63 no qint64 at all).
+        if (!(std::fabs(d) <= 9007199254740992.0) || d != std::floor(d)) return false;
         uit = qint64(d);
         return true;
     }
@@ -135,7 +142,10 @@ void ExactOnlineAPI::ShowinlogUser() {
         QString fout;
         if (!geplakt.bEenduidig)
             fout = QStringLiteral("Het geplakte adres bevat code of state meer dan eens; er is niets verzonden.");
-        else if (geplakt.bHeeftState && geplakt.state != state)
+        else if (!geplakt.bHeeftState)
+            fout = QStringLiteral("Het geplakte adres bevat geen state, zodat niet vast te stellen is dat het bij deze "
+                                  "login hoort; plak het hele adres uit de browser. Er is niets verzonden.");
+        else if (geplakt.state != state)
             fout = QStringLiteral("Het geplakte adres hoort niet bij deze login (andere state); er is niets verzonden.");
         else if (geplakt.code.isEmpty())
             fout = QStringLiteral("Het geplakte adres bevat geen autorisatiecode; er is niets verzonden.");
@@ -293,19 +303,22 @@ bool ExactOnlineAPI::bDivisieOk() {
 }
 
 // Reads every record of a listing, following the further pages the answer points to.
-bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(const QJsonObject&)>& perRecord) {
+bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen,
+                            const std::function<void(const JsonRecord&)>& perRecord) {
     QString basis = host.toString();
     while (basis.endsWith(u'/')) basis.chop(1);
     const QString api = basis + QStringLiteral("/api/v1/");
     QString pad = eerstePad;
+    QSet<QString> gelezen;  // the pages asked for, so that a link back ends the listing at once
     for (int pagina = 0; pagina < iMaxPages; ++pagina) {
-        const QString antwoord = sGETrequest(pad);
+        gelezen.insert(pad);
+        const QByteArray antwoord = sGETrequest(pad).toUtf8();
         if (antwoord.isEmpty()) {
             LeegAntwoord();
             return false;
         }
         QJsonParseError fout;
-        const QJsonDocument doc = QJsonDocument::fromJson(antwoord.toUtf8(), &fout);
+        const QJsonDocument doc = QJsonDocument::fromJson(antwoord, &fout);
         const QJsonObject d = doc.object().value(QStringLiteral("d")).toObject();
         if (fout.error != QJsonParseError::NoError || !d.value(QStringLiteral("results")).isArray()) {
             bError = true;
@@ -314,7 +327,10 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(c
                                 : QStringLiteral("Onverwacht antwoord van Exact Online: geen lijst \"d\".\"results\".");
             return false;
         }
-        for (const QJsonValue& v : d.value(QStringLiteral("results")).toArray()) perRecord(v.toObject());
+        const JsonGetalTeksten getallen(antwoord, namen);
+        const QJsonArray resultaten = d.value(QStringLiteral("results")).toArray();
+        for (qsizetype k = 0; k < resultaten.size(); ++k)
+            perRecord({resultaten.at(k).toObject(), &getallen, QStringLiteral("/d/results/") + QString::number(k)});
         const QString volgende = d.value(QStringLiteral("__next")).toString();
         if (volgende.isEmpty()) return true;
         // Only a page of the same service is asked for: the token goes nowhere else.
@@ -324,6 +340,12 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const std::function<void(c
             return false;
         }
         pad = volgende.mid(api.size());
+        if (gelezen.contains(pad)) {
+            bError = true;
+            sErrorMessage = QStringLiteral("Exact Online verwijst terug naar een pagina die al gelezen is; het lezen van "
+                                           "de lijst is gestopt.");
+            return false;
+        }
     }
     bError = true;
     sErrorMessage = QStringLiteral("Exact Online gaf meer dan %1 pagina's.").arg(iMaxPages);
@@ -336,8 +358,8 @@ void ExactOnlineAPI::GetExactAdministration() {
     QString divisie;
     bool eerste = true;
     bool bExact = true;  // every id was read as the service wrote it
-    if (!bLijst(QStringLiteral("current/Me?$select=CurrentDivision"), [&](const QJsonObject& r) {
-            if (eerste) bExact = bLeesIdTekst(r.value(QStringLiteral("CurrentDivision")), divisie);
+    if (!bLijst(QStringLiteral("current/Me?$select=CurrentDivision"), kDivisieVelden, [&](const JsonRecord& r) {
+            if (eerste) bExact = r.bId(QStringLiteral("CurrentDivision"), divisie);
             eerste = false;
         }))
         return;
@@ -353,9 +375,10 @@ void ExactOnlineAPI::GetExactAdministration() {
     }
     sAdministrationID = divisie;
     TextMap gelezen;
-    if (!bLijst(sAdministrationID + QStringLiteral("/hrm/Divisions?$select=Code,Description"), [&](const QJsonObject& r) {
+    if (!bLijst(sAdministrationID + QStringLiteral("/hrm/Divisions?$select=Code,Description"), kDivisieVelden,
+                [&](const JsonRecord& r) {
             QString code;
-            if (!bLeesIdTekst(r.value(QStringLiteral("Code")), code)) {
+            if (!r.bId(QStringLiteral("Code"), code)) {
                 bExact = false;
                 return;
             }
@@ -393,7 +416,8 @@ QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
     bError = false;
     const QJsonArray lijst = resultaten.toArray();
     if (lijst.isEmpty()) return {};
-    const QString id = sTekst(lijst.first().toObject(), QStringLiteral("ID"));
+    const JsonGetalTeksten getallen(antwoord.toUtf8(), {QStringLiteral("ID")});
+    const QString id = sTekst({lijst.first().toObject(), &getallen, QStringLiteral("/d/results/0")}, QStringLiteral("ID"));
     if (id.isEmpty()) {
         bError = true;
         sErrorMessage = QStringLiteral("Exact Online gaf grootboekrekening %1 zonder ID.").arg(sCode);
@@ -406,14 +430,22 @@ void ExactOnlineAPI::GetExactBankaccounts() {
     dicBankAccounts = TextMap();
     if (!bDivisieOk()) return;
     TextMap gelezen;
+    bool bExact = true;  // every journal code was read as the service wrote it
     if (!bLijst(sAdministrationID + QStringLiteral("/financial/Journals?$select=ID,BankAccountDescription,"
                                                    "BankAccountIBAN,BankAccountID,BankName,Description,Type,"
                                                    "GLAccountCode,Code"),
-                [&](const QJsonObject& r) {
-                    if (!sTekst(r, QStringLiteral("BankAccountID")).isEmpty())
-                        gelezen.insert(sTekst(r, QStringLiteral("Code")), sTekst(r, QStringLiteral("BankAccountDescription")));
+                kDagboekVelden, [&](const JsonRecord& r) {
+                    if (sTekst(r, QStringLiteral("BankAccountID")).isEmpty()) return;
+                    QString code;
+                    if (!r.bId(QStringLiteral("Code"), code)) bExact = false;
+                    else gelezen.insert(code, sTekst(r, QStringLiteral("BankAccountDescription")));
                 }))
         return;
+    if (!bExact) {
+        bError = true;
+        sErrorMessage = QStringLiteral("Exact Online gaf een dagboekcode die niet exact te lezen is.");
+        return;
+    }
     dicBankAccounts = gelezen;
     bError = false;
 }

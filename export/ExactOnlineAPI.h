@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,7 @@
 namespace platform {
 struct HttpResponse;
 }
+struct JsonRecord;
 
 // The client of the Exact Online REST interface with OAuth 2: login with a pasted authorisation
 // code, token refresh, divisions, general-ledger accounts, bank journals and the posting of a bank
@@ -88,7 +90,8 @@ private:
     QString sPOSTrequest(const QString& pad, const QString& body);
     QString verzoek(const QByteArray& methode, const QString& pad, const QByteArray& body, int deadlineMs, bool bPost);
     platform::HttpResponse tokenVerzoek(const QByteArray& form) const;
-    bool bLijst(const QString& pad, const std::function<void(const class QJsonObject&)>& perRecord);
+    // `namen`: the members whose numbers the records read.
+    bool bLijst(const QString& pad, const QSet<QString>& namen, const std::function<void(const JsonRecord&)>& perRecord);
     bool bDivisieOk();
     void LeegAntwoord();
     void zetTokens(const TokenInfo& t);

@@ -92,9 +92,10 @@ QByteArray sFinancialStatementJson(const QString& sReferentie, const QString& sR
 
 namespace {
 
-QString alsTekst(const QJsonValue& v) {
+// A shown value as text; a number as the answer wrote it.
+QString alsTekst(const QJsonValue& v, const QByteArray& getalTekst) {
     if (v.isString()) return v.toString();
-    if (v.isDouble()) return v.toVariant().toString();
+    if (v.isDouble()) return getalTekst.isEmpty() ? v.toVariant().toString() : QString::fromLatin1(getalTekst);
     if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return QString();
 }
@@ -109,20 +110,28 @@ bool LeesMoneybirdLijst(const QByteArray& body, const QString& waardeVeld, TextM
         return false;
     }
     if (!doc.isArray()) return true;
+    const QString idNaam = QStringLiteral("id");
+    const JsonGetalTeksten getallen(body, {idNaam, waardeVeld});
+    const QString idStap = sPointerStap(idNaam);
+    const QString waardeStap = sPointerStap(waardeVeld);
     TextMap gelezen;
-    for (const QJsonValue& element : doc.array()) {
+    const QJsonArray lijst = doc.array();
+    for (qsizetype k = 0; k < lijst.size(); ++k) {
+        const QJsonValue element = lijst.at(k);
         if (!element.isObject()) continue;
         const QJsonObject o = element.toObject();
-        const QJsonValue idWaarde = o.value(QStringLiteral("id"));
+        const QJsonValue idWaarde = o.value(idNaam);
+        const QString plaats = u'/' + QString::number(k);
+        const QByteArray idToken = getallen.tekst(plaats + idStap);
         QString id;
-        if (!bLeesIdTekst(idWaarde, id)) {
-            const QString getoond = idWaarde.isDouble() ? QString::number(idWaarde.toDouble(), 'g', 21)
+        if (!bLeesIdTekst(idWaarde, idToken, id)) {
+            const QString getoond = idWaarde.isDouble() ? QString::fromLatin1(idToken.left(40))
                                                          : QStringLiteral("geen tekst of geheel getal");
             fout = QStringLiteral("Onleesbaar antwoord: een id die niet exact te lezen is (%1).").arg(getoond);
             return false;
         }
         if (id.isEmpty()) continue;
-        gelezen.insert(id, alsTekst(o.value(waardeVeld)));
+        gelezen.insert(id, alsTekst(o.value(waardeVeld), getallen.tekst(plaats + waardeStap)));
     }
     for (const TextMap::Entry& e : gelezen) uit.insert(e.key, e.value);
     return true;

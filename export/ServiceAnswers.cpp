@@ -1,6 +1,7 @@
 #include "export/ServiceAnswers.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QUrl>
 #include <QVariant>
 
@@ -11,7 +12,157 @@ bool bIsIdCijfers(const QString& tekst) {
     return true;
 }
 
-bool bLeesIdTekst(const QJsonValue& waarde, QString& uit) {
+QString sPointerStap(const QString& naam) {
+    QString stap = naam;
+    stap.replace(u'~', QStringLiteral("~0")).replace(u'/', QStringLiteral("~1"));
+    return u'/' + stap;
+}
+
+namespace {
+
+// Walks a JSON text token by token and keeps the number tokens with the place of their value.
+class GetalScanner {
+public:
+    GetalScanner(QByteArrayView json, const QSet<QString>& namen, QHash<QString, QByteArray>& uit)
+        : t_(json), namen_(namen), uit_(uit) {}
+
+    void run() {
+        while (i_ < t_.size()) {
+            const char c = t_[i_];
+            switch (c) {
+            case '{': open(true); break;
+            case '[': open(false); break;
+            case '}':
+            case ']':
+                if (!stapel_.isEmpty()) stapel_.removeLast();
+                ++i_;
+                break;
+            case ',':
+                if (!stapel_.isEmpty()) {
+                    Niveau& n = stapel_.last();
+                    if (n.object) n.verwachtSleutel = true;
+                    else ++n.index;
+                }
+                ++i_;
+                break;
+            case '"': tekst(); break;
+            default:
+                // The JSON reader also takes a number that starts or ends with its point (".5", "1.").
+                if (c == '-' || c == '.' || (c >= '0' && c <= '9')) getal();
+                else ++i_;  // blanks, ':', the letters of true, false and null
+            }
+        }
+    }
+
+private:
+    struct Niveau {
+        bool object = false;
+        bool verwachtSleutel = false;
+        qsizetype index = 0;
+        QString sleutel;
+    };
+
+    void open(bool object) {
+        Niveau n;
+        n.object = object;
+        n.verwachtSleutel = object;
+        stapel_.append(n);
+        ++i_;
+    }
+
+    static int hexWaarde(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // A string; as a member name it is decoded the way the JSON reader decodes it.
+    void tekst() {
+        const bool sleutel = !stapel_.isEmpty() && stapel_.last().object && stapel_.last().verwachtSleutel;
+        ++i_;
+        QString naam;
+        QByteArray utf8;  // raw bytes not yet decoded
+        auto spoel = [&] {
+            naam += QString::fromUtf8(utf8);
+            utf8.clear();
+        };
+        while (i_ < t_.size() && t_[i_] != '"') {
+            const char c = t_[i_];
+            if (c != '\\') {
+                if (sleutel) utf8 += c;
+                ++i_;
+                continue;
+            }
+            if (i_ + 1 >= t_.size()) {
+                i_ = t_.size();
+                break;
+            }
+            const char e = t_[i_ + 1];
+            i_ += 2;
+            if (!sleutel) {
+                if (e == 'u') i_ += 4;
+                continue;
+            }
+            spoel();
+            switch (e) {
+            case 'b': naam += u'\b'; break;
+            case 'f': naam += u'\f'; break;
+            case 'n': naam += u'\n'; break;
+            case 'r': naam += u'\r'; break;
+            case 't': naam += u'\t'; break;
+            case 'u': {
+                int code = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int h = i_ + k < t_.size() ? hexWaarde(t_[i_ + k]) : -1;
+                    code = h < 0 || code < 0 ? -1 : code * 16 + h;
+                }
+                i_ += 4;
+                if (code >= 0) naam += QChar(char16_t(code));
+                break;
+            }
+            default: naam += QChar::fromLatin1(e);
+            }
+        }
+        ++i_;  // the closing quote
+        if (sleutel) {
+            spoel();
+            stapel_.last().sleutel = naam;
+            stapel_.last().verwachtSleutel = false;
+        }
+    }
+
+    void getal() {
+        const qsizetype begin = i_;
+        while (i_ < t_.size()) {
+            const char c = t_[i_];
+            if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') ++i_;
+            else break;
+        }
+        if (stapel_.isEmpty()) return;
+        const Niveau& n = stapel_.last();
+        if (n.object ? n.verwachtSleutel : !namen_.isEmpty()) return;
+        if (n.object && !namen_.isEmpty() && !namen_.contains(n.sleutel)) return;
+        QString pointer;
+        for (const Niveau& stap : stapel_)
+            pointer += stap.object ? sPointerStap(stap.sleutel) : u'/' + QString::number(stap.index);
+        uit_.insert(pointer, t_.sliced(begin, i_ - begin).toByteArray());
+    }
+
+    QByteArrayView t_;
+    const QSet<QString>& namen_;
+    QHash<QString, QByteArray>& uit_;
+    QList<Niveau> stapel_;
+    qsizetype i_ = 0;
+};
+
+}  // namespace
+
+JsonGetalTeksten::JsonGetalTeksten(QByteArrayView json, const QSet<QString>& namen) {
+    GetalScanner(json, namen, getallen_).run();
+}
+
+bool bLeesIdTekst(const QJsonValue& waarde, QByteArrayView getalTekst, QString& uit) {
     if (waarde.isString()) {
         uit = waarde.toString();
         return true;
@@ -20,11 +171,15 @@ bool bLeesIdTekst(const QJsonValue& waarde, QString& uit) {
         uit.clear();
         return true;
     }
-    if (!waarde.isDouble()) return false;
-    // The reader keeps a whole number that fits in 64 bits as an integer; anything else is a double.
-    const QVariant getal = waarde.toVariant();
-    if (getal.typeId() != QMetaType::LongLong || getal.toLongLong() < 0) return false;
-    uit = QString::number(getal.toLongLong());
+    if (!waarde.isDouble() || getalTekst.isEmpty()) return false;
+    for (const char c : getalTekst)
+        if (c < '0' || c > '9') return false;
+    bool past = false;
+    const qint64 getal = getalTekst.toLongLong(&past);
+    // The token and the value read must be the same number; a table of another text gives neither.
+    if (!past || waarde.toVariant().typeId() != QMetaType::LongLong || waarde.toVariant().toLongLong() != getal)
+        return false;
+    uit = QString::fromLatin1(getalTekst);
     return true;
 }
 
@@ -53,7 +208,8 @@ GeplakteCode LeesGeplakteCode(const QString& geplakt) {
             uit.state = waarde;
         }
     }
-    if (codes == 0 && states == 0) {
+    // A code of the service holds neither a "?" nor "code=": such a text is (part of) an address.
+    if (codes == 0 && states == 0 && vraag < 0 && !tekst.contains(u"code=")) {
         uit.code = tekst;
         return uit;
     }

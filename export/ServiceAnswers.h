@@ -1,26 +1,66 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
 #include <QString>
-
-class QJsonValue;
 
 // Reading ids out of the services' answers, and the authorisation code out of what the user pasted.
 
 // True for an id that may go into a request path: 1 to 19 ASCII digits.
 bool bIsIdCijfers(const QString& tekst);
 
-// An id member as digit text: a string as given, a whole non-negative JSON number as its decimal
-// digits, absent or null as the empty text. False for what cannot be an id or was not read exactly:
-// a fraction, a negative number, a number beyond 64 bits (JSON reading rounds those), a truth
-// value, an array or an object.
-bool bLeesIdTekst(const QJsonValue& waarde, QString& uit);
+// The number tokens of a JSON text as the text writes them, by the JSON Pointer of their value
+// ("/0/id", "/d/results/3/Code"; "~" and "/" of a name written "~0" and "~1"). JSON reading turns
+// every number into a double, and a double that happens to be whole into an integer, so only the
+// token shows whether the answer wrote an integer. With `namen`, only the numbers of members of those
+// names are kept; without, every number. A member written twice counts with its last value, as the
+// JSON reader keeps it. Meant for a text the JSON reader accepted; any other text gives some table
+// without failing.
+class JsonGetalTeksten {
+public:
+    explicit JsonGetalTeksten(QByteArrayView json, const QSet<QString>& namen = {});
+    // The token of the number at that place; empty when the table holds none there.
+    QByteArray tekst(const QString& pointer) const { return getallen_.value(pointer); }
+    qsizetype size() const { return getallen_.size(); }
+
+private:
+    QHash<QString, QByteArray> getallen_;
+};
+
+// A member name as one step of a JSON Pointer, the leading "/" included.
+QString sPointerStap(const QString& naam);
+
+// An id member as digit text: a string as given; a number only when its token `getalTekst` (see
+// JsonGetalTeksten) is an integer of digits without sign, fraction or exponent that fits in 64 bits,
+// and then those digits; absent or null as the empty text. False for what cannot be an id or was not
+// written exactly: a fraction, an exponent, a negative number, a number beyond 64 bits, a number
+// whose token is not known, a truth value, an array or an object.
+bool bLeesIdTekst(const QJsonValue& waarde, QByteArrayView getalTekst, QString& uit);
+
+// One object of an answer, read with the number tokens of the answer it came from.
+struct JsonRecord {
+    QJsonObject object;
+    const JsonGetalTeksten* getallen = nullptr;
+    QString pointer;  // of the object
+
+    QJsonValue value(const QString& naam) const { return object.value(naam); }
+    QByteArray getalTekst(const QString& naam) const {
+        return getallen ? getallen->tekst(pointer + sPointerStap(naam)) : QByteArray();
+    }
+    // The member as id text (bLeesIdTekst).
+    bool bId(const QString& naam, QString& uit) const { return bLeesIdTekst(value(naam), getalTekst(naam), uit); }
+};
 
 // What the user pasted after the browser login: the callback address (or only its query) with
 // "code" and "state", or a bare code.
 struct GeplakteCode {
-    bool bAdres = false;      // it holds a "code=" or "state=" parameter
+    bool bAdres = false;      // it holds a "?" or "code=": an address, which must carry the state
     bool bEenduidig = true;   // no parameter of the two occurs twice
-    bool bHeeftState = false;
+    bool bHeeftState = false; // a parameter named exactly "state"
     QString code;             // percent-decoded; the whole trimmed text for a bare code
     QString state;            // percent-decoded
 };

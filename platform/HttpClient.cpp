@@ -186,20 +186,26 @@ HttpResponse httpRequest(const HttpRequest& in) {
                 if (key.compare("Location", Qt::CaseInsensitive) == 0) return value;
             return QByteArray();
         }();
+        auto notFollowed = [&](const QString& reason) {
+            HttpResponse r = failure(HttpError::Redirected, reason, url);
+            r.status = hop.status;
+            return r;
+        };
+        // A POST or PUT is never sent again, nor turned into a GET: only the answer to the request itself
+        // counts, and it is a redirect, wherever it points.
+        if (hop.error == HttpError::None && isRedirect(hop.status) && method != "GET") {
+            const QString target =
+                location.trimmed().isEmpty()
+                    ? QStringLiteral("no address")
+                    : url.resolved(QUrl::fromEncoded(location.trimmed()))
+                          .toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+            return notFollowed(QStringLiteral("%1 redirect to %2, not followed: the %3 request is not sent again")
+                                   .arg(hop.status)
+                                   .arg(target.left(200), QString::fromLatin1(method)));
+        }
         if (hop.error == HttpError::None && isRedirect(hop.status) && !location.isEmpty()) {
             const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
             if (!httpSchemeAllowed(next)) return failure(HttpError::RefusedScheme, refusedReason(next, true), url);
-            auto notFollowed = [&](const QString& reason) {
-                HttpResponse r = failure(HttpError::Redirected, reason, url);
-                r.status = hop.status;
-                return r;
-            };
-            // A POST or PUT is never sent again, nor turned into a GET: only the answer to the request
-            // itself counts.
-            if (method != "GET")
-                return notFollowed(QStringLiteral("the %1 request was answered with redirect %2; it is not sent again")
-                                       .arg(QString::fromLatin1(method))
-                                       .arg(hop.status));
             if (!sameOrigin(url, next))
                 return notFollowed(QStringLiteral("redirect %1 to another server (%2) not followed")
                                        .arg(hop.status)

@@ -95,3 +95,63 @@ TEST_F(AccountingServiceTest, AKeyIsProvenOnlyByAnAnswerThatListsAdministrations
         EXPECT_EQ(reason.isEmpty(), proven);
     }
 }
+
+TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsReasonInBothServices) {
+    using Answer = FakeHttpServer::Answer;
+    QUrl closed;
+    {
+        FakeHttpServer gone;
+        closed = gone.url();
+    }
+    const QString expiry = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& [name, value] : {std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/cb")},
+                                      std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                      std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(INIschrijf(QString::fromLatin1(name), 1, value, false));
+    struct Case {
+        const char* type;
+        const char* what;
+        bool reachable;
+        QList<Answer> script;
+        const char* reason;  // the start of the reason; "" for a listing read
+        int listed;
+    };
+    const QByteArray journals = R"({"d":{"results":[{"Code":"20","BankAccountID":"b1","BankAccountDescription":"NL91"}]}})";
+    const Case cases[] = {
+        {"Moneybird", "network", false, {}, "Geen verbinding met Moneybird: ", 0},
+        {"Moneybird", "status", true, {Answer{500, {}, R"({"error":"storing"})"}}, "Moneybird antwoordt met status 500: storing", 0},
+        {"Moneybird", "unreadable", true, {Answer{200, {}, "<html>"}}, "Onleesbaar antwoord: ", 0},
+        {"Moneybird", "inexact id", true, {Answer{200, {}, R"([{"id":"1","identifier":"A"},{"id":9007199254740993.0}])"}},
+         "Onleesbaar antwoord: een id die niet exact te lezen is (9007199254740993.0)", 0},
+        {"Moneybird", "read", true, {Answer{200, {}, R"([{"id":"901","identifier":"NL91"}])"}}, "", 1},
+        {"Exact Online", "network", false, {}, "Connection refused", 0},
+        {"Exact Online", "status", true, {Answer{503, {}, "<html>Storing</html>"}}, "HTTPStatus = 503", 0},
+        {"Exact Online", "unreadable", true, {Answer{200, {}, "<html>"}}, "Onleesbaar antwoord van Exact Online: ", 0},
+        {"Exact Online", "not a listing", true, {Answer{200, {}, R"({"d":{}})"}}, "Onverwacht antwoord van Exact Online", 0},
+        {"Exact Online", "read", true, {Answer{200, {}, journals}}, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.what);
+        const QString host = (c.reachable ? server.url() : closed).toString();
+        ASSERT_TRUE(INIschrijf(QStringLiteral("MONEYBIRDHOST"), 1, host, false));
+        ASSERT_TRUE(INIschrijf(QStringLiteral("EXACTHOST"), 1, host, false));
+        server.setScript(c.script);
+        const qsizetype before = server.requests().size();
+        auto service = makeAccountingService(QString::fromLatin1(c.type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
+        ASSERT_TRUE(service);
+        TextMap accounts;
+        accounts.insert(QStringLiteral("oud"), QStringLiteral("van eerder"));
+        QString reason;
+        const bool read = service->bankAccounts(QStringLiteral("42"), accounts, reason);
+        EXPECT_EQ(read, *c.reason == 0);
+        EXPECT_EQ(accounts.size(), c.listed);
+        EXPECT_FALSE(accounts.contains(QStringLiteral("oud")));
+        if (*c.reason) {
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason)) || reason.contains(QString::fromUtf8(c.reason)))
+                << reason.toStdString();
+        }
+        EXPECT_FALSE(reason.contains(QStringLiteral("key"))) << reason.toStdString();
+        EXPECT_EQ(server.requests().size() - before, c.reachable ? 1 : 0);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+}

@@ -91,8 +91,22 @@ TEST_F(ExactOnlineAPITest, APastedCallbackAddressGivesItsCodeOnlyWithTheStateOfT
         {"state first, blanks around", [](const QString& s) { return "  https://x.example/cb?state=" + s + "&code=Q1%3D#frag \n"; },
          "Q1%3D", ""},
         {"query only", [](const QString& s) { return "code=abc&state=" + s; }, "abc", ""},
-        {"no state", [](const QString&) { return QStringLiteral("https://x.example/cb?code=abc"); }, "abc", ""},
         {"bare code", [](const QString&) { return QStringLiteral("stampNL001.x!y=="); }, "stampNL001.x%21y%3D%3D", ""},
+        {"bare code with blanks", [](const QString&) { return QStringLiteral(" \tstampNL001.a=b \n"); }, "stampNL001.a%3Db", ""},
+        {"no state", [](const QString&) { return QStringLiteral("https://x.example/cb?code=abc"); }, "",
+         "Het geplakte adres bevat geen state"},
+        {"query only, no state", [](const QString&) { return QStringLiteral("code=abc"); }, "", "Het geplakte adres bevat geen state"},
+        {"State spelt otherwise", [](const QString& s) { return "https://x.example/cb?code=abc&State=" + s; }, "",
+         "Het geplakte adres bevat geen state"},
+        {"STATE", [](const QString& s) { return "code=abc&STATE=" + s; }, "", "Het geplakte adres bevat geen state"},
+        {"state only in the fragment", [](const QString& s) { return "https://x.example/cb?code=abc#state=" + s; }, "",
+         "Het geplakte adres bevat geen state"},
+        {"state as part of another key", [](const QString& s) { return "https://x.example/cb?code=abc&xstate=" + s; }, "",
+         "Het geplakte adres bevat geen state"},
+        {"address without parameters", [](const QString&) { return QStringLiteral("https://x.example/cb?"); }, "",
+         "Het geplakte adres bevat geen state"},
+        {"code= inside the text", [](const QString&) { return QStringLiteral("stampcode=abc"); }, "",
+         "Het geplakte adres bevat geen state"},
         {"wrong state", [](const QString& s) { return "https://x.example/cb?code=abc&state=" + s + "0"; }, "",
          "Het geplakte adres hoort niet bij deze login"},
         {"empty state", [](const QString&) { return QStringLiteral("https://x.example/cb?code=abc&state="); }, "",
@@ -103,6 +117,8 @@ TEST_F(ExactOnlineAPITest, APastedCallbackAddressGivesItsCodeOnlyWithTheStateOfT
          "Het geplakte adres bevat geen autorisatiecode"},
         {"code twice", [](const QString& s) { return "https://x.example/cb?code=a&code=b&state=" + s; }, "",
          "Het geplakte adres bevat code of state meer dan eens"},
+        {"Code spelt otherwise", [](const QString& s) { return "https://x.example/cb?Code=abc&state=" + s; }, "",
+         "Het geplakte adres bevat geen autorisatiecode"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.naam);
@@ -145,6 +161,8 @@ TEST_F(ExactOnlineAPITest, ALoginWithoutAUsableAnswerLeavesTheTokensAsTheyWere) 
         {"html page", QStringLiteral("c"), {500, {}, "<html>fout</html>"}, 1, false},
         {"error object", QStringLiteral("c"), json(R"({"error":"invalid_grant"})", 400), 1, false},
         {"no refresh token", QStringLiteral("c"), json(R"({"access_token":"A","expires_in":600})"), 1, false},
+        {"lifetime beyond any count", QStringLiteral("c"), json(R"({"access_token":"A","refresh_token":"R","expires_in":1e300})"), 1, false},
+        {"lifetime with a fraction", QStringLiteral("c"), json(R"({"access_token":"A","refresh_token":"R","expires_in":600.5})"), 1, false},
         {"no answer in time", QStringLiteral("c"), {200, {}, kTokens, 1000}, 1, true},
     };
     for (const Case& k : cases) {
@@ -389,15 +407,19 @@ TEST_F(ExactOnlineAPITest, EveryPageOfAListingIsRead) {
     EXPECT_EQ(server.requests()[3].path, "/api/v1/42/hrm/Divisions?$skiptoken=2");
 
     // A listing longer than the page cap is a failure, not a shortened list.
-    server.setScript({json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
-                      json(R"({"d":{"results":[{"Code":1,"Description":"Een"}],"__next":")" +
-                           pagina("/api/v1/42/hrm/Divisions?$skiptoken=1") + R"("}})")});
+    QList<FakeHttpServer::Answer> lang{json(R"({"d":{"results":[{"CurrentDivision":42}]}})")};
+    for (const char* volgende : {"/api/v1/42/hrm/Divisions?$skiptoken=1", "/api/v1/42/hrm/Divisions?$skiptoken=2",
+                                 "/api/v1/42/hrm/Divisions?$skiptoken=3", "/api/v1/42/hrm/Divisions?$skiptoken=4"})
+        lang.append(json(R"({"d":{"results":[{"Code":1,"Description":"Een"}],"__next":")" + pagina(volgende) + R"("}})"));
+    server.setScript(lang);
+    const qsizetype voor = server.requests().size();
     ExactOnlineAPI kort = client();
     kort.iMaxPages = 3;
     kort.GetExactAdministration();
     EXPECT_TRUE(kort.bError);
     EXPECT_TRUE(kort.dicIDs.isEmpty());
     EXPECT_TRUE(kort.sErrorMessage.contains(QStringLiteral("meer dan 3"))) << kort.sErrorMessage.toStdString();
+    EXPECT_EQ(server.requests().size() - voor, 4);
 }
 
 TEST_F(ExactOnlineAPITest, DivisionsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) {
@@ -414,6 +436,16 @@ TEST_F(ExactOnlineAPITest, DivisionsStayTheDigitsTheServiceGaveAndLongerOnesAreR
         {R"({"CurrentDivision":42})", R"({"Code":42.5,"Description":"N"})", "", false},
         {R"({"CurrentDivision":12345678901234567890})", R"({"Code":1,"Description":"N"})", "", false},
         {R"({"CurrentDivision":"12345678901234567890"})", R"({"Code":1,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":9007199254740993,"Description":"N"})", "9007199254740993", true},
+        {R"({"CurrentDivision":9007199254740993.0})", R"({"Code":1,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":4.2e1})", R"({"Code":1,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":1.234567890123456789e18,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":1E3,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":-0,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":7.0,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"C\u006fde":7.5,"Description":"N"})", "", false},
+        {R"({"CurrentDivision":42})", R"({"Code":7.5,"Code":8,"Description":"N"})", "8", true},
+        {R"({"CurrentDivision":42})", R"({"Code":8,"Code":7.5,"Description":"N"})", "", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.me) + " " + k.divisions);
@@ -543,9 +575,12 @@ TEST_F(ExactOnlineAPITest, APostingThatFailsSaysWhy) {
          "API geeft fout: ", false},
         {"no answer in time", {json(eentje), {201, {}, "{}", 1000}}, 2, "", true},
         {"redirected", {json(eentje), {302, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
-         "the POST request was answered with redirect 302; it is not sent again", false},
+         "302 redirect to http://127.0.0.1:", false},
         {"redirected, kept method", {json(eentje), {307, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
-         "the POST request was answered with redirect 307", false},
+         "307 redirect to http://127.0.0.1:", false},
+        {"redirected to plain http", {json(eentje), {301, {{"Location", "http://example.com/x?token=AT-old-aaaa"}}, ""}}, 2,
+         "301 redirect to http://example.com/x, not followed", false},
+        {"redirected without an address", {json(eentje), {303, {}, ""}}, 2, "303 redirect to no address, not followed", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.naam);
@@ -726,4 +761,104 @@ TEST_F(ExactOnlineAPITest, ALoginConnectsOnlyWhenItsTokenOutlivesTheMargin) {
         EXPECT_EQ(bewaard, 1);
         EXPECT_EQ(c.sErrorMessage, k.connected ? QString() : QStringLiteral("De token van Exact Online was bij aankomst al verlopen."));
     }
+}
+
+TEST_F(ExactOnlineAPITest, AJournalCodeOrAccountIdNotWrittenAsAnIntegerRefusesTheAnswer) {
+    struct Case {
+        const char* journal;
+        const char* code;  // listed under that code; "" when the listing is refused
+    };
+    const Case cases[] = {
+        {R"({"Code":"20","BankAccountID":"b1","BankAccountDescription":"NL91"})", "20"},
+        {R"({"Code":20,"BankAccountID":"b1","BankAccountDescription":"NL91"})", "20"},
+        {R"({"Code":9007199254740993,"BankAccountID":"b1","BankAccountDescription":"NL91"})", "9007199254740993"},
+        {R"({"Code":9007199254740993.0,"BankAccountID":"b1","BankAccountDescription":"NL91"})", ""},
+        {R"({"Code":2e1,"BankAccountID":"b1","BankAccountDescription":"NL91"})", ""},
+        {R"({"Code":-20,"BankAccountID":"b1","BankAccountDescription":"NL91"})", ""},
+        {R"({"Code":true,"BankAccountID":"b1","BankAccountDescription":"NL91"})", ""},
+        // A journal without a bank account is not listed, whatever its code.
+        {R"({"Code":2.5,"BankAccountDescription":"Memoriaal"})", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.journal);
+        server.setScript({json(R"({"d":{"results":[)" + QByteArray(k.journal) + "]}}")});
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        c.GetExactBankaccounts();
+        if (!k.code) {
+            EXPECT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+            EXPECT_TRUE(c.dicBankAccounts.isEmpty());
+        } else if (*k.code == 0) {
+            EXPECT_TRUE(c.bError);
+            EXPECT_EQ(c.sErrorMessage, QStringLiteral("Exact Online gaf een dagboekcode die niet exact te lezen is."));
+            EXPECT_TRUE(c.dicBankAccounts.isEmpty());
+        } else {
+            ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+            ASSERT_EQ(c.dicBankAccounts.size(), 1);
+            EXPECT_EQ(c.dicBankAccounts.entries()[0].key, QString::fromLatin1(k.code));
+            EXPECT_EQ(c.dicBankAccounts.entries()[0].value, QStringLiteral("NL91"));
+        }
+    }
+
+    // The account a bank entry is booked on: an id the answer wrote as an integer, or none.
+    const std::pair<const char*, const char*> ids[] = {
+        {R"("guid-20600")", "guid-20600"}, {"20600", "20600"}, {"2.06e4", ""}, {"20600.0", ""}};
+    for (const auto& [id, expected] : ids) {
+        SCOPED_TRACE(id);
+        server.setScript({json(R"({"d":{"results":[{"ID":)" + QByteArray(id) + "}]}}")});
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        EXPECT_EQ(c.sGetExactAccID(QStringLiteral("20600")), QString::fromLatin1(expected));
+        EXPECT_EQ(c.bError, *expected == 0);
+    }
+}
+
+TEST_F(ExactOnlineAPITest, ALinkBackToAPageAlreadyReadStopsTheListingAtOnce) {
+    const auto page = [this](const QString& path) { return server.url(QStringLiteral("/api/v1/") + path).toString().toUtf8(); };
+    const QString first = QStringLiteral("42/financial/Journals?$select=ID,BankAccountDescription,BankAccountIBAN,"
+                                         "BankAccountID,BankName,Description,Type,GLAccountCode,Code");
+    const QString second = QStringLiteral("42/financial/Journals?$skiptoken=2");
+    const QString third = QStringLiteral("42/financial/Journals?$skiptoken=3");
+    const auto journals = [](const char* code, const QByteArray& next) {
+        QByteArray body = R"({"d":{"results":[{"Code":")" + QByteArray(code) + R"(","BankAccountID":"b","BankAccountDescription":"D"}])";
+        if (!next.isEmpty()) body += R"(,"__next":")" + next + '"';
+        return json(body + "}}");
+    };
+    struct Case {
+        const char* what;
+        QList<FakeHttpServer::Answer> script;
+        int requests;
+    };
+    const Case cases[] = {
+        {"back to itself", {journals("20", page(first))}, 1},
+        {"back to the first page", {journals("20", page(second)), journals("21", page(first))}, 2},
+        {"back to the page before", {journals("20", page(second)), journals("21", page(third)), journals("22", page(second))}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        server.setScript(k.script);
+        const qsizetype before = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.sAdministrationID = QStringLiteral("42");
+        c.GetExactBankaccounts();
+        EXPECT_TRUE(c.bError);
+        EXPECT_TRUE(c.dicBankAccounts.isEmpty());
+        EXPECT_TRUE(c.sErrorMessage.contains(QStringLiteral("al gelezen"))) << c.sErrorMessage.toStdString();
+        ASSERT_EQ(server.requests().size() - before, k.requests);
+        QSet<QByteArray> asked;
+        for (qsizetype i = before; i < server.requests().size(); ++i) asked.insert(server.requests()[i].path);
+        EXPECT_EQ(asked.size(), k.requests) << "a page was asked for twice";
+    }
+
+    // The same for the divisions.
+    server.setScript({json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
+                      json(R"({"d":{"results":[{"Code":1,"Description":"Een"}],"__next":")" +
+                           page(QStringLiteral("42/hrm/Divisions?$select=Code,Description")) + R"("}})")});
+    const qsizetype before = server.requests().size();
+    ExactOnlineAPI c = client();
+    c.GetExactAdministration();
+    EXPECT_TRUE(c.bError);
+    EXPECT_TRUE(c.dicIDs.isEmpty());
+    EXPECT_TRUE(c.sErrorMessage.contains(QStringLiteral("al gelezen"))) << c.sErrorMessage.toStdString();
+    EXPECT_EQ(server.requests().size() - before, 2);
 }

@@ -200,11 +200,23 @@ TEST_F(MoneyBirdAPITest, TheHostIsASettingWithThePublicDefault) {
 }
 
 TEST_F(MoneyBirdAPITest, ARedirectedStatementIsAFailureAndIsNotSentAgain) {
-    for (int status : {301, 302, 303, 307, 308}) {
-        SCOPED_TRACE(status);
+    struct Case {
+        int status;
+        QByteArray location;  // empty: no Location header
+    };
+    const Case cases[] = {
+        {301, "/api/v2/123/elders.json"}, {302, "/api/v2/123/elders.json"}, {303, "/api/v2/123/elders.json"},
+        {307, "/api/v2/123/elders.json"}, {308, "/api/v2/123/elders.json"},
+        // Wherever it points: a redirect, never a refused address.
+        {301, "http://example.com/api/v2/123/financial_statements.json"}, {302, "http://10.0.0.1/x"},
+        {303, "ftp://127.0.0.1/x"}, {307, "https://example.com/x"}, {308, ""}, {302, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.location.toStdString());
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.location.isEmpty()) headers.append({"Location", c.location});
         // The target would accept anything; it must never be asked.
-        server.setScript({FakeHttpServer::Answer{status, {{"Location", "/api/v2/123/elders.json"}}, ""},
-                          FakeHttpServer::Answer{201, {}, "{}"}});
+        server.setScript({FakeHttpServer::Answer{c.status, headers, ""}, FakeHttpServer::Answer{201, {}, "{}"}});
         const qsizetype before = server.requests().size();
         MoneyBirdAPI mb = client();
         mb.sAdministrationID = QStringLiteral("123");
@@ -212,8 +224,8 @@ TEST_F(MoneyBirdAPITest, ARedirectedStatementIsAFailureAndIsNotSentAgain) {
         EXPECT_FALSE(mb.CreateBankStatement());
         EXPECT_TRUE(mb.bError);
         EXPECT_FALSE(mb.bUitkomstOnbekend);
-        EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("verwijst door (status %1)").arg(status)))
-            << mb.sErrorMessage.toStdString();
+        EXPECT_EQ(mb.sErrorMessage,
+                  QStringLiteral("Moneybird verwijst door (status %1); het verzoek is niet opnieuw verzonden.").arg(c.status));
         ASSERT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(server.requests().last().method, QByteArray("POST"));
     }
@@ -272,6 +284,20 @@ TEST_F(MoneyBirdAPITest, IdsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) 
         {R"([{"id":12.5,"name":"N"}])", "", false},
         {R"([{"id":-4,"name":"N"}])", "", false},
         {R"([{"id":true,"name":"N"}])", "", false},
+        {R"([{"id":9007199254740993,"name":"N"}])", "9007199254740993", true},
+        {R"([{"id":9007199254740993.0,"name":"N"}])", "", false},
+        {R"([{"id":1.234567890123456789e18,"name":"N"}])", "", false},
+        {R"([{"id":1e3,"name":"N"}])", "", false},
+        {R"([{"id":12E0,"name":"N"}])", "", false},
+        {R"([{"id":-0,"name":"N"}])", "", false},
+        {R"([{"id":.0,"name":"N"}])", "", false},
+        {R"([{"id":5.,"name":"N"}])", "", false},
+        {R"([{"id":5.e1,"name":"N"}])", "", false},
+        {R"([{"id":"1","name":"N"},{"id":5.0,"name":"O"}])", "", false},
+        {R"([{"\u0069d":5.0,"name":"N"}])", "", false},
+        {R"([{"id":5.5,"id":6,"name":"N"}])", "6", true},
+        {R"([{"id":{"id":5.5},"name":"N","x":[1.5]}])", "", false},
+        {R"([{"sub":{"id":5.5},"id":7,"name":"N"}])", "7", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);

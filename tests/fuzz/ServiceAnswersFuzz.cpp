@@ -18,26 +18,56 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-bool allDigits(const QString& text) {
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9') return false;
+bool allDigits(QByteArrayView text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
-void readIds(const QJsonValue& value) {
-    QString id;
-    const bool read = bLeesIdTekst(value, id);
-    if (read && value.isDouble()) {
-        // A number becomes its own digits, exactly.
-        check(!id.isEmpty() && allDigits(id));
-        check(id.toLongLong() == value.toVariant().toLongLong());
+// The members the service clients read numbers of.
+const QSet<QString> kIdNames = {QStringLiteral("id"), QStringLiteral("Code"), QStringLiteral("CurrentDivision")};
+
+// Walks every value with its pointer: each number has its own token in the table, and an id is
+// read from a number only when that token is the integer the reader holds.
+void walk(const QJsonValue& value, const QString& pointer, const QString& name, const JsonGetalTeksten& all,
+          const JsonGetalTeksten& ids) {
+    if (value.isDouble()) {
+        const QByteArray token = all.tekst(pointer);
+        check(!token.isEmpty());
+        bool ok = false;
+        const double read = token.toDouble(&ok);
+        if (ok) check(read == value.toDouble());
+        if (kIdNames.contains(name)) check(ids.tekst(pointer) == token);
+        QString id;
+        const bool accepted = bLeesIdTekst(value, token, id);
+        check(accepted == (allDigits(token) && token.toLongLong(&ok) == value.toVariant().toLongLong() && ok &&
+                           value.toVariant().typeId() == QMetaType::LongLong));
+        if (accepted) check(id == QString::fromLatin1(token) && bIsIdCijfers(id) == (id.size() <= 19));
+        // Without its token no number is an id.
+        check(!bLeesIdTekst(value, {}, id));
     }
-    if (read && value.isString()) check(id == value.toString());
-    if (read && bIsIdCijfers(id)) check(id.size() <= 19 && allDigits(id));
-    if (value.isArray())
-        for (const QJsonValue& v : value.toArray()) readIds(v);
-    if (value.isObject())
-        for (const QJsonValue& v : value.toObject()) readIds(v);
+    if (value.isString()) {
+        QString id;
+        check(bLeesIdTekst(value, all.tekst(pointer), id) && id == value.toString());
+    }
+    if (value.isArray()) {
+        const QJsonArray a = value.toArray();
+        for (qsizetype k = 0; k < a.size(); ++k) walk(a.at(k), pointer + u'/' + QString::number(k), {}, all, ids);
+    }
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QJsonValue member = it.value();
+            walk(member, pointer + sPointerStap(it.key()), it.key(), all, ids);
+            // The same through a record, as the Exact Online listings read it.
+            QString viaRecord;
+            QString direct;
+            const JsonRecord record{o, &ids, pointer};
+            if (kIdNames.contains(it.key()))
+                check(record.bId(it.key(), viaRecord) == bLeesIdTekst(member, ids.tekst(pointer + sPointerStap(it.key())), direct) &&
+                      viaRecord == direct);
+        }
+    }
 }
 
 }  // namespace
@@ -45,7 +75,8 @@ void readIds(const QJsonValue& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    // A Moneybird listing: refused as a whole or read with non-empty ids.
+    // A Moneybird listing: refused as a whole or read with non-empty ids, each the digits of a
+    // string or of an integer token.
     TextMap listed;
     QString reason;
     if (LeesMoneybirdLijst(bytes, QStringLiteral("name"), listed, reason)) {
@@ -54,14 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(listed.isEmpty() && !reason.isEmpty());
     }
 
+    // Any text gives some table without failing; a JSON text the table of its numbers.
+    const JsonGetalTeksten all(bytes);
+    const JsonGetalTeksten ids(bytes, kIdNames);
+    check(ids.size() <= all.size());
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (doc.isArray()) readIds(doc.array());
-    if (doc.isObject()) readIds(doc.object());
+    if (doc.isArray()) walk(doc.array(), {}, {}, all, ids);
+    if (doc.isObject()) walk(doc.object(), {}, {}, all, ids);
 
-    // The pasted text: a bare code is the whole trimmed text.
+    // The pasted text: a bare code is the whole trimmed text and holds neither "?" nor "code=".
     const QString pasted = QString::fromUtf8(bytes);
     const GeplakteCode code = LeesGeplakteCode(pasted);
-    if (!code.bAdres) check(code.code == pasted.trimmed() && !code.bHeeftState && code.state.isEmpty());
+    if (!code.bAdres)
+        check(code.code == pasted.trimmed() && !code.bHeeftState && code.state.isEmpty() && !pasted.contains(u'?') &&
+              !pasted.contains(u"code="));
+    if (pasted.contains(u'?') || pasted.contains(u"code=")) check(code.bAdres);
     if (!code.bHeeftState) check(code.state.isEmpty());
     return 0;
 }

@@ -190,6 +190,41 @@ TEST(HttpClientTest, ARedirectOfARequestWithABodyIsAFailureAndNothingIsSentAgain
     }
 }
 
+TEST(HttpClientTest, EveryRedirectOfAPostIsReportedAsARedirectWithItsStatusWhereverItPoints) {
+    struct Case {
+        int status;
+        QByteArray location;  // empty: no Location header
+        const char* target;   // as named in the reason; "" for the fake server's own address
+    };
+    const Case cases[] = {
+        {301, "http://example.com/x?token=geheim", "http://example.com/x"},
+        {302, "http://10.0.0.1/x", "http://10.0.0.1/x"},
+        {303, "ftp://127.0.0.1/x", "ftp://127.0.0.1/x"},
+        {307, "https://example.com/y#f", "https://example.com/y"},
+        {308, "/elsewhere", ""},
+        {302, "", "no address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.location.toStdString());
+        FakeHttpServer server;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.location.isEmpty()) headers.append({"Location", c.location});
+        server.setScript({Answer{c.status, headers, "moved"}, Answer{201, {}, "created"}});
+        HttpRequest request = get(server.url("/create"));
+        request.method = "POST";
+        request.body = "{}";
+        const auto r = httpRequest(request);
+        EXPECT_EQ(r.error, HttpError::Redirected) << show(r);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.body.isEmpty());
+        const QString target = *c.target ? QString::fromLatin1(c.target) : server.url("/elsewhere").toString();
+        EXPECT_TRUE(r.reason.startsWith(QStringLiteral("%1 redirect to %2, not followed").arg(c.status).arg(target)))
+            << show(r);
+        EXPECT_FALSE(r.reason.contains(QLatin1String("geheim"))) << show(r);
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+}
+
 TEST(HttpClientTest, StopsAfterTheRedirectCap) {
     FakeHttpServer server;
     server.setScript({Answer{302, {{"Location", "/again"}}, ""}});

@@ -16,7 +16,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 
 using namespace Conversie;
@@ -27,6 +29,20 @@ QPointer<WindowAPIexport> instance;
 
 // A booking date yymmdd as the user reads it.
 QString sLeesbareDatum(const QString& d) { return d.mid(4, 2) + u'-' + d.mid(2, 2) + QStringLiteral("-20") + d.left(2); }
+
+// The text cut, behind an ellipsis, to what the word-wrapped label shows whole.
+QString sPastInLabel(const QLabel& label, const QString& tekst) {
+    const QFontMetrics maat(label.font());
+    const QRect ruimte = label.contentsRect();
+    auto past = [&](const QString& t) {
+        const QRect nodig = maat.boundingRect(QRect(0, 0, ruimte.width(), 1 << 20), Qt::TextWordWrap, t);
+        return nodig.width() <= ruimte.width() && nodig.height() <= ruimte.height();
+    };
+    if (past(tekst)) return tekst;
+    QString kort = tekst.left(400);
+    while (!kort.isEmpty() && !past(kort + u'\u2026')) kort.chop(1);
+    return kort + u'\u2026';
+}
 
 class Bezig {
 public:
@@ -62,6 +78,8 @@ WindowAPIexport::WindowAPIexport() : ui(std::make_unique<Ui::WindowAPIexport>())
     });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    // The summary may show a service's answer: never read as markup.
+    ui->LBgekozen->setTextFormat(Qt::PlainText);
 
     verbindingen_ = new TaggedRowsModel(2, this);
     administraties_ = new TaggedRowsModel(1, this);
@@ -203,6 +221,7 @@ void WindowAPIexport::UpdateVerbindingsGegevens(const ApiVerbinding& v) {
 // --- Connecting and choosing ---------------------------------------------------------------------
 
 void WindowAPIexport::WisDoel() {
+    sLijstFout_.clear();
     bAdministraties = false;
     dAdministraties = TextMap();
     dBankaccounts = TextMap();
@@ -263,11 +282,12 @@ void WindowAPIexport::LBadministratie_SelectionChanged() {
 
 void WindowAPIexport::VulBankAccounts() {
     bool gelezen = false;
+    QString reden;
     dBankaccounts = TextMap();
-    if (!sAdminID.isEmpty() && verbonden) {
-        dBankaccounts = verbonden->bankAccounts(sAdminID);
-        gelezen = true;
-    }
+    sLijstFout_.clear();
+    if (!sAdminID.isEmpty() && verbonden) gelezen = verbonden->bankAccounts(sAdminID, dBankaccounts, reden);
+    // An empty reason: the service has shown it already (a failed login).
+    if (!gelezen && !reden.isEmpty()) sLijstFout_ = QStringLiteral("Foutmelding: ") + reden;
     bankrekeningen_->clear();
     if (gelezen)
         for (const TextMap::Entry& e : dBankaccounts) bankrekeningen_->addRow({e.value}, e.key);
@@ -279,6 +299,8 @@ void WindowAPIexport::VulBankAccounts() {
         sRekID.clear();
     }
     UpdateGekozen();
+    // A listing that failed is no empty listing: the user learns why there is nothing to choose.
+    if (!sLijstFout_.isEmpty()) host().message(sLijstFout_);
 }
 
 void WindowAPIexport::LBbankacc_Change() {
@@ -293,6 +315,13 @@ void WindowAPIexport::LBbankacc_Change() {
 }
 
 void WindowAPIexport::UpdateGekozen() {
+    ui->LBgekozen->setToolTip({});
+    if (sRekID.isEmpty() && !sLijstFout_.isEmpty()) {
+        // The accounts could not be read: the summary says why, in short (the message showed it whole).
+        ui->LBgekozen->setText(sPastInLabel(*ui->LBgekozen, sLijstFout_));
+        ui->LBgekozen->setToolTip(sLijstFout_);
+        return;
+    }
     if (sRekID.isEmpty()) {
         ui->LBgekozen->setText(sTaalTeksten[331]);
         return;

@@ -101,4 +101,5 @@ private:
     QRect hoofdscherm_;
     bool geopend_ = false;
     bool bezig_ = false;  // a command runs; the commands wait for it to end
+    QString sLijstFout_;  // why the accounts of the chosen administration could not be read; empty when they were
 };

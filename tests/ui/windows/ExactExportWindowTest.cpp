@@ -397,3 +397,49 @@ TEST_F(ExactExportWindowTest, Screenshot) {
     EXPECT_LE(chosen->heightForWidth(chosen->width()), chosen->height()) << chosen->text().toStdString();
     saveScreenshot(*w, QStringLiteral("WindowAPIexport-Exact-DE"));
 }
+
+TEST_F(ExactExportWindowTest, AJournalListingThatFailsShowsItsReason) {
+    storeExact(expiry(3600));
+    const QByteArray selfLink = R"({"d":{"results":[{"Code":"20","BankAccountID":"b1","BankAccountDescription":"NL91"}],"__next":")" +
+                                server.url(QStringLiteral("/api/v1/1234567/financial/Journals?$skiptoken=1")).toString().toUtf8() +
+                                R"("}})";
+    struct Case {
+        const char* what;
+        QList<FakeHttpServer::Answer> journals;
+        const char* reason;  // what follows "Foutmelding: "
+        int requests;        // for the journals
+    };
+    const Case cases[] = {
+        {"network", {{200, {{"Content-Length", "100"}}, "{", 0, false}}, "", 1},
+        {"status", {json(500, "<html>Storing</html>")}, "HTTPStatus = 500 ", 1},
+        {"unreadable", {json(200, "<html>")}, "Onleesbaar antwoord van Exact Online: ", 1},
+        {"inexact code", {json(200, R"({"d":{"results":[{"Code":2.0e1,"BankAccountID":"b1"}]}})")},
+         "Exact Online gaf een dagboekcode die niet exact te lezen is.", 1},
+        {"a page read twice", {json(200, selfLink), json(200, selfLink)},
+         "Exact Online verwijst terug naar een pagina die al gelezen is; het lezen van de lijst is gestopt.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        QList<FakeHttpServer::Answer> script{json(200, kMe), json(200, kDivisions)};
+        script += c.journals;
+        script.append(json(500, "no further request"));
+        server.setScript(script);
+        const qsizetype before = server.requests().size();
+        WindowAPIexport* w = open();
+        connect(w);
+        EXPECT_EQ(column(w->LBadministratie()), (QStringList{"Eerste BV", "Tweede BV"}));
+        EXPECT_EQ(w->LBbankacc()->model()->rowCount(), 0);
+        EXPECT_TRUE(w->sRekID.isEmpty());
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(w->LBgekozen()->toolTip(), messages()[0]);
+        EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Foutmelding: ") + QString::fromUtf8(c.reason)))
+            << messages()[0].toStdString();
+        EXPECT_GT(messages()[0].size(), QStringLiteral("Foutmelding: ").size());
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("AT-old-aaaa")));
+        EXPECT_EQ(server.requests().size() - before, 2 + c.requests);
+        if (std::string(c.what) == "a page read twice") saveScreenshot(*w, QStringLiteral("WindowAPIexport-Exact-journals-failed"));
+        delete w;
+    }
+    EXPECT_EQ(codeWindows, 0);
+}

@@ -3,6 +3,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -376,4 +377,74 @@ TEST_F(ExportWindowTest, AConnectionThatCannotBeLoadedOrServedIsNotConnected) {
         EXPECT_EQ(w->LBadministratie()->model()->rowCount(), 0);
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ExportWindowTest, AnAccountListingThatFailsShowsItsReasonAndOffersNothingToSend) {
+    threeTransactions();
+    store(QStringLiteral("Bank"));
+    // An answer that breaks off before its length: no answer at all.
+    const FakeHttpServer::Answer cutOff{200, {{"Content-Length", "100"}}, QByteArray(20, '['), 0, false};
+    struct Case {
+        const char* what;
+        FakeHttpServer::Answer accounts;
+        const char* reason;  // the start of what follows "Foutmelding: "
+    };
+    const Case cases[] = {
+        {"network", cutOff, "Geen verbinding met Moneybird: "},
+        {"status", json(500, R"({"error":"storing"})"), "Moneybird antwoordt met status 500: storing"},
+        {"unreadable", json(200, "<html>onderhoud</html>"), "Onleesbaar antwoord: "},
+        {"long reason", json(503, R"({"error":"<b>)" + QByteArray(300, 'x') + R"(</b>"})"), "Moneybird antwoordt met status 503: <b>xxx"},
+        {"inexact id", json(200, R"([{"id":1.234567890123456789e18,"identifier":"NL91"}])"),
+         "Onleesbaar antwoord: een id die niet exact te lezen is (1.234567890123456789e18)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        server.setScript({json(200, twoAdministrations()), c.accounts, json(200, twoAccounts()), c.accounts});
+        const qsizetype before = server.requests().size();
+        WindowAPIexport* w = open();
+        w->LBverbindingen()->selectRow(0);
+        w->PBverbinden()->click();
+        // Connected: the administrations are listed, the accounts of the first could not be read.
+        EXPECT_EQ(column(w->LBadministratie()), (QStringList{"Eerste BV", "Tweede BV"}));
+        EXPECT_EQ(w->LBbankacc()->model()->rowCount(), 0);
+        EXPECT_TRUE(w->sRekID.isEmpty());
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Foutmelding: ") + QString::fromUtf8(c.reason)))
+            << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("mb-key")));
+        // The summary keeps saying why, also once the message is gone.
+        const QString shown = w->LBgekozen()->text();
+        EXPECT_EQ(w->LBgekozen()->toolTip(), messages()[0]);
+        EXPECT_TRUE(shown == messages()[0] || (shown.endsWith(u'\u2026') && messages()[0].startsWith(shown.chopped(1))))
+            << shown.toStdString();
+        EXPECT_EQ(shown == messages()[0], std::string(c.what) != "long reason");
+        // Whole inside the label: nothing clipped at its edge.
+        const QRect room = w->LBgekozen()->contentsRect();
+        const QRect needed = QFontMetrics(w->LBgekozen()->font()).boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, shown);
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        if (std::string(c.what) == "status" || std::string(c.what) == "long reason")
+            saveScreenshot(*w, QStringLiteral("WindowAPIexport-accounts-failed-") + QString::fromLatin1(c.what).replace(u' ', u'-'));
+
+        // The second administration lists its accounts; going back to one that fails empties the list again.
+        w->LBadministratie()->selectRow(1);
+        EXPECT_EQ(column(w->LBbankacc()), (QStringList{"NL91ABNA0417164300", "NL20INGB0001234567"}));
+        EXPECT_EQ(w->sRekID, QStringLiteral("901"));
+        EXPECT_TRUE(w->LBgekozen()->text().startsWith(QStringLiteral("Gekozen rekening is NL91ABNA0417164300")))
+            << w->LBgekozen()->text().toStdString();
+        EXPECT_TRUE(w->LBgekozen()->toolTip().isEmpty());
+        w->LBadministratie()->selectRow(0);
+        EXPECT_EQ(w->LBbankacc()->model()->rowCount(), 0);
+        EXPECT_TRUE(w->sRekID.isEmpty());
+        EXPECT_EQ(messages().size(), 2);
+        EXPECT_EQ(messages().last(), messages().first());
+        EXPECT_TRUE(w->LBgekozen()->text().startsWith(QStringLiteral("Foutmelding: ")));
+
+        w->PBverzenden()->click();
+        EXPECT_EQ(messages().last(), sTaalTeksten[328]);
+        EXPECT_EQ(posts(), 0);
+        EXPECT_EQ(server.requests().size() - before, 4);
+        delete w;
+    }
 }
