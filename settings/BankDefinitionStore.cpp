@@ -113,13 +113,16 @@ bool LeesCodes() {
         bCodesOnvolledig = teVeel > 0 || !onleesbaar.isEmpty();
         if (teVeel > 0)
             host().message(QStringLiteral("De instellingendatabase bevat %1 bankdefinities; er passen er %2. De overige "
-                                          "%3 worden niet gebruikt en de bankdefinities worden niet opgeslagen.")
+                                          "%3 worden niet gebruikt en de bankdefinities worden niet opgeslagen. / The "
+                                          "settings database holds %1 bank definitions; %2 fit. The other %3 are not "
+                                          "used and the bank definitions are not stored.")
                                .arg(n + teVeel)
                                .arg(kMaxBankdefinities)
                                .arg(teVeel));
         if (!onleesbaar.isEmpty())
             host().message(QStringLiteral("Bankdefinities %1 in de instellingendatabase zijn beschadigd. De "
-                                          "bankdefinities worden niet opgeslagen.")
+                                          "bankdefinities worden niet opgeslagen. / Bank definitions %1 in the settings "
+                                          "database are damaged; the bank definitions are not stored.")
                                .arg(onleesbaar.join(QStringLiteral(", "))));
         return !bCodesOnvolledig;
     } catch (const SqlError& e) {

@@ -2,6 +2,7 @@
 
 #include "bankdefs/SettingsFileEdit.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Paths.h"
 #include "settings/SettingsFolder.h"
@@ -145,8 +146,7 @@ void makeClientFolderShortcut(Hoofdscherm& venster) {
     if (map.isEmpty()) return;
     QString fout;
     if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))
-        host().message(QStringLiteral("De snelkoppeling kon niet in %1 worden gemaakt: %2")
-                           .arg(QDir::toNativeSeparators(map), fout));
+        host().message(Melding::sTekst(400, {{u"[MAP]", Melding::sPad(map)}, {u"[FOUT]", fout}}));
 }
 
 void setFolderChooser(FolderChooser chooser) {
