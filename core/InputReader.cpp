@@ -259,7 +259,8 @@ void HerstelGebrokenRegels() {
                 // No closing quote nearby: keep the line as it is rather than swallow the lines after it.
                 ErrorLog::bFoutGelogd = true;
                 ErrorLog::AddError(QStringLiteral("Regel %1: aanhalingsteken niet gesloten binnen %2 regels; "
-                                                  "regel niet samengevoegd: %3")
+                                                  "regel niet samengevoegd / line %1: quote not closed within %2 "
+                                                  "lines; line not joined: %3")
                                        .arg(i + 1)
                                        .arg(kMaxSamenvoegen)
                                        .arg(regel.left(100)));

@@ -257,7 +257,9 @@ qint64 SchrijfManueleRegels(const Dataset& ds, const std::vector<char>& overgesl
         if (verdubbeld > 0) {
             ErrorLog::bFoutGelogd = true;
             ErrorLog::AddError(QStringLiteral("Rij %1: aanhalingstekens in %2 cel(len) verdubbeld, zodat de velden op "
-                                              "hun plaats blijven; het aanhalingsteken zelf wordt niet ingelezen")
+                                              "hun plaats blijven; het aanhalingsteken zelf wordt niet ingelezen / "
+                                              "row %1: quotes doubled in %2 cell(s) to keep the fields in place; the "
+                                              "quote itself is not imported")
                                    .arg(r + 1)
                                    .arg(verdubbeld));
         }

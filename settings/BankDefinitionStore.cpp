@@ -126,7 +126,8 @@ bool LeesCodes() {
                                .arg(onleesbaar.join(QStringLiteral(", "))));
         return !bCodesOnvolledig;
     } catch (const SqlError& e) {
-        host().message(QStringLiteral("Fout bij het lezen van de bankdefinities: ") + QString::fromUtf8(e.what()));
+        host().message(QStringLiteral("Fout bij het lezen van de bankdefinities / The bank definitions cannot be read: ") +
+                       QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -152,7 +153,9 @@ bool BewaarCodes() {
         transactie.commit();
         return true;
     } catch (const SqlError& e) {
-        host().message(QStringLiteral("Fout bij het opslaan van de bankdefinities: ") + QString::fromUtf8(e.what()));
+        host().message(QStringLiteral("Fout bij het opslaan van de bankdefinities / The bank definitions cannot be "
+                                      "stored: ") +
+                       QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/Paths.h"
 #include "settings/SettingsFolder.h"
+#include "ui/main/FileDialogs.h"
 #include "ui/main/Hoofdscherm.h"
 #include "ui/main/ImportAndSave.h"
 #include "ui/support/VersionCheck.h"
@@ -55,6 +56,7 @@ QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QStr
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecteer"));
+    DatumInTaal::zetOp(dialog);
     if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()); raster && !prompt.isEmpty()) {
         struct Plek {
             QLayoutItem* item;
