@@ -9,10 +9,10 @@
 
 #include "bankdefs/StandaardBankdefinities.h"
 #include "bankdefs/UpgradeCorrecties.h"
-#include "core/Meldingen.h"
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "platform/Paths.h"
 #include "settings/BankAccDetails.h"
 #include "settings/BankDefinitionStore.h"

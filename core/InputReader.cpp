@@ -2,8 +2,8 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/Meldingen.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/TextHelpers.h"
 
 #include <QFile>

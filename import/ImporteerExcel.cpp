@@ -6,8 +6,8 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/Meldingen.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/CodeLezer.h"

@@ -2,10 +2,10 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
-#include "core/Meldingen.h"
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"

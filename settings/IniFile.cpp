@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/Conversie.h"
-#include "core/Meldingen.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 
 namespace Conversie {
 

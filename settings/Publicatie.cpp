@@ -1,7 +1,7 @@
 #include "settings/Publicatie.h"
 
-#include "core/Meldingen.h"
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "platform/FileSync.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"

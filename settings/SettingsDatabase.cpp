@@ -1,8 +1,8 @@
 #include "settings/SettingsDatabase.h"
 
-#include "core/Meldingen.h"
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "settings/Publicatie.h"
 
 #include <QDir>
