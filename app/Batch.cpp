@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/ImporteerExcel.h"
 #include "import/LeesBankbestand.h"
@@ -50,7 +51,7 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     }
     const QFileInfo bron(opdracht.sourcefile);
     if (!bron.isFile()) {
-        const QString pad = QDir::toNativeSeparators(opdracht.sourcefile);
+        const QString pad = Melding::sPad(opdracht.sourcefile);
         if (!bron.exists())
             uit.line(QStringLiteral("Het bronbestand %1 bestaat niet. / The source file does not exist.").arg(pad));
         else if (bron.isDir())
@@ -67,19 +68,19 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (doel.exists() && !doel.isFile() && !doel.isDir()) {
         uit.line(QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
                                 "geschreven. / The target is not a regular file.")
-                     .arg(QDir::toNativeSeparators(opdracht.targetfile)));
+                     .arg(Melding::sPad(opdracht.targetfile)));
         return kDoelOnbruikbaar;
     }
     if (doel.exists() && platform::isSameFile(opdracht.sourcefile, opdracht.targetfile)) {
         uit.line(QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven. / The target is "
                                 "the source file.")
-                     .arg(QDir::toNativeSeparators(opdracht.sourcefile)));
+                     .arg(Melding::sPad(opdracht.sourcefile)));
         return kDoelOnbruikbaar;
     }
     if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {
         uit.line(QStringLiteral("bankcur=%1 is geen valutacode van drie letters (zoals EUR) / is no three-letter "
                                 "currency code (such as EUR).")
-                     .arg(opdracht.bankcur));
+                     .arg(Melding::sZichtbaar(opdracht.bankcur)));
         return kGebruik;
     }
     return kGelukt;
@@ -98,7 +99,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
         ToonLog(uit);
         uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven. / No "
                                 "transactions were read from the file; no statement was written.")
-                     .arg(QDir::toNativeSeparators(bron)));
+                     .arg(Melding::sPad(bron)));
         return kImportMislukt;
     }
 
@@ -106,7 +107,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
         ToonLog(uit);
         uit.line(QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>. Er is geen afschrift "
                                 "geschreven. / The file names no own account; give it with bankacc=<account>.")
-                     .arg(QDir::toNativeSeparators(bron)));
+                     .arg(Melding::sPad(bron)));
         return kImportMislukt;
     }
 
@@ -114,7 +115,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
     if (!opgeslagen.bGelezen) {
         uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven. "
                                 "/ The stored account cannot be read; no statement was written.")
-                     .arg(sBankrekening));
+                     .arg(Melding::sZichtbaar(sBankrekening)));
         return kInstellingen;
     }
 
@@ -128,7 +129,7 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
     if (!SchrijfExport(opdracht.targetfile)) {
         ToonLog(uit);
         uit.line(QStringLiteral("Het afschrift %1 kon niet worden geschreven. / The statement could not be written.")
-                     .arg(QDir::toNativeSeparators(opdracht.targetfile)));
+                     .arg(Melding::sPad(opdracht.targetfile)));
         return kSchrijvenMislukt;
     }
     if (ErrorLog::bFoutGelogd) ToonLog(uit);
@@ -136,12 +137,12 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
     if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank())
         uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen. / Note: the closing "
                                 "balance of the account could not be stored.")
-                     .arg(sBankrekening));
+                     .arg(Melding::sZichtbaar(sBankrekening)));
 
     *gelukt = QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
                    .arg(iAantalTransacties)
-                   .arg(sBankrekening.isEmpty() ? QStringLiteral("-") : sBankrekening,
-                        QDir::toNativeSeparators(QFileInfo(opdracht.targetfile).absoluteFilePath()),
+                   .arg(sBankrekening.isEmpty() ? QStringLiteral("-") : Melding::sZichtbaar(sBankrekening),
+                        Melding::sPad(QFileInfo(opdracht.targetfile).absoluteFilePath()),
                         sBeginsaldo, sSaldo);
     return kGelukt;
 }

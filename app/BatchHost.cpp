@@ -1,13 +1,16 @@
 #include "app/BatchHost.h"
 
+#include "core/Meldingen.h"
+
 BatchHost::BatchHost(FILE* uit) : uit_(uit) {}
 
 void BatchHost::line(const QString& text) {
-    QString regel = text;
-    regel.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-    regel.replace(u'\n', QStringLiteral(" / "));
-    regel.replace(u'\r', u' ');
-    uit_ << regel << '\n';
+    QString tekst = text;
+    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A line break stays one; any other control character is written out, so that what a message
+    // quotes cannot move the cursor or colour the terminal.
+    const QStringList regels = tekst.split(u'\n');
+    for (const QString& regel : regels) uit_ << Melding::sZichtbaar(regel) << '\n';
     uit_.flush();
 }
 

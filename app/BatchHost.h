@@ -5,8 +5,8 @@
 #include <QTextStream>
 
 // The host of a batch run: it never blocks and never opens a window. Every message goes to
-// standard error as one line; a question takes its first answer; no account is asked for (the
-// importers take the one of the command line).
+// standard error with its own line breaks and its other control characters written out; a question
+// takes its first answer; no account is asked for (the importers take the one of the command line).
 class BatchHost : public Host {
 public:
     explicit BatchHost(FILE* uit = stderr);

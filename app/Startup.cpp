@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "platform/FolderLock.h"
 #include "platform/Paths.h"
@@ -38,7 +39,7 @@ QString sOntbrekendProgrammabestand() {
         if (!QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
             return QStringLiteral("Het programmabestand %1 ontbreekt of kan niet worden gelezen; installeer het programma "
                                   "opnieuw. / The program file is missing or cannot be read.")
-                .arg(QDir::toNativeSeparators(pad));
+                .arg(Melding::sPad(pad));
     }
     return {};
 }
@@ -53,7 +54,7 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
     if (!platform::isWritableFolder(map)) {
         host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
                                       "be written to.")
-                           .arg(QDir::toNativeSeparators(map)));
+                           .arg(Melding::sPad(map)));
         return kInstellingen;
     }
     QString fout;
@@ -64,14 +65,14 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
             host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot "
                                           "have more than one copy of this app running! De instellingenmap %1 is in "
                                           "gebruik / The settings folder is in use.")
-                               .arg(QDir::toNativeSeparators(map)));
+                               .arg(Melding::sPad(map)));
             return kAlGestart;
         case platform::FolderLock::Result::Failed:
             break;
     }
     host().message(QStringLiteral("De instellingenmap %1 kan niet worden vergrendeld (%2) / The settings folder cannot "
                                   "be locked.")
-                       .arg(QDir::toNativeSeparators(map), fout));
+                       .arg(Melding::sPad(map), fout));
     return kInstellingen;
 }
 
@@ -86,7 +87,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     if (!platform::isWritableFolder(map)) {
         host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
                                       "be written to.")
-                           .arg(QDir::toNativeSeparators(map)));
+                           .arg(Melding::sPad(map)));
         return false;
     }
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
@@ -116,7 +117,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         host().message(
             QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen. / The program's texts cannot "
                            "be read.")
-                .arg(QDir::toNativeSeparators(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
+                .arg(Melding::sPad(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
         return false;
     }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
@@ -186,7 +187,7 @@ int Start(const QStringList& arguments) {
     const QString map = platform::settingsFolder();
     if (!platform::makePrivateFolder(map)) {
         uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
-                     .arg(QDir::toNativeSeparators(map)));
+                     .arg(Melding::sPad(map)));
         return kInstellingen;
     }
     // One run at a time on a settings folder, from before its database is opened to the end.
@@ -211,7 +212,7 @@ int Start(const QStringList& arguments) {
         publicatie.verwerp();
         uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1 / The settings of "
                                 "this conversion could not be stored: %2")
-                     .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
+                     .arg(Melding::sPad(Conversie::fDatabase), fout));
         if (afloop == kGelukt) afloop = kInstellingen;
     } else if (!publicatie.publiceer(&fouten)) {
         for (const QString& f : fouten) uit.line(f);

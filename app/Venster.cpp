@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "import/LeesBankbestand.h"
 #include "platform/DarkMode.h"
 #include "platform/FolderLock.h"
@@ -48,7 +49,7 @@ int StartVenster(const QString& klantmap) {
         map = QDir::cleanPath(QDir::fromNativeSeparators(klantmap));
         if (!QFileInfo(map).isDir()) {
             host().message(QStringLiteral("De klantmap %1 bestaat niet / The client folder %1 does not exist.")
-                               .arg(QDir::toNativeSeparators(map)));
+                               .arg(Melding::sPad(map)));
             return kInstellingen;
         }
         Conversie::sKlantmap = QDir::toNativeSeparators(map + u'/');
@@ -57,7 +58,7 @@ int StartVenster(const QString& klantmap) {
         if (!platform::makePrivateFolder(map)) {
             host().message(
                 QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
-                    .arg(QDir::toNativeSeparators(map)));
+                    .arg(Melding::sPad(map)));
             return kInstellingen;
         }
     }

@@ -1,6 +1,7 @@
 #include "bankdefs/SettingsFileEdit.h"
 
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "settings/IniFile.h"
 
 #include <QDir>
@@ -33,8 +34,7 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
     if (QFile::exists(pad)) {
         QFile f(pad);
         if (!f.open(QIODevice::ReadOnly)) {
-            host().message(QStringLiteral("Het instellingenbestand %1 kan niet worden gelezen: %2")
-                               .arg(QDir::toNativeSeparators(pad), f.errorString()));
+            host().message(Melding::sTekst(411, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", f.errorString()}}));
             return Bewerking::NietGelezen;
         }
         inhoud = f.readAll();
@@ -47,9 +47,7 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
     QSaveFile uit(pad);
     const QByteArray tekst = bestandsTekst(*bewerkt);
     if (!uit.open(QIODevice::WriteOnly) || uit.write(tekst) != tekst.size() || !uit.commit()) {
-        host().message(QStringLiteral("Het instellingenbestand %1 kon niet worden opgeslagen: %2\n"
-                                      "De wijzigingen zijn niet bewaard.")
-                           .arg(QDir::toNativeSeparators(pad), uit.errorString()));
+        host().message(Melding::sTekst(412, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", uit.errorString()}}));
         return Bewerking::NietOpgeslagen;
     }
 

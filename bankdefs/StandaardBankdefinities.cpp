@@ -98,7 +98,10 @@ std::optional<QString> DecodeerHerkenning(QStringView geschreven) {
 bool VulStandaardStuurcodes() {
     const Tabel& t = tabel();
     if (!t.fout.isEmpty()) {
-        ErrorLog::AddError(QStringLiteral("De ingebouwde bankdefinities zijn onleesbaar (%1).").arg(t.fout));
+        ErrorLog::AddError(
+            QStringLiteral("De ingebouwde bankdefinities zijn onleesbaar (%1). / The built-in bank definitions cannot "
+                           "be read.")
+                .arg(t.fout));
         return false;
     }
     for (const Rij& rij : t.rijen) {

@@ -12,6 +12,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "platform/Paths.h"
 #include "settings/BankAccDetails.h"
 #include "settings/BankDefinitionStore.h"
@@ -87,7 +88,7 @@ bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
     QFile bron(bestand);
     if (bron.copy(kopie)) return true;
     fout = QStringLiteral("er kon geen reservekopie van %1 worden gemaakt (%2)")
-               .arg(QDir::toNativeSeparators(bestand), bron.errorString());
+               .arg(Melding::sPad(bestand), bron.errorString());
     kopie.clear();
     return false;
 }
@@ -147,7 +148,7 @@ QString melding(const Verslag& v) {
         if (!v.sReservekopie.isEmpty())
             tekst += QStringLiteral("\nHet oude instellingenbestand is bewaard als %1. / The old settings file "
                                     "was kept as that file.")
-                         .arg(QDir::toNativeSeparators(v.sReservekopie));
+                         .arg(Melding::sPad(v.sReservekopie));
         delen << tekst;
     }
     if (v.iGeenRuimte > 0)

@@ -2,6 +2,7 @@
 
 #include "core/CoreSettings.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
 #include "core/StatementHeader.h"
 
@@ -90,6 +91,8 @@ void ResetState() {
         a->redim(kMaxBankdefinities);
     sINIregels.redim(kMaxINIregels);
     sTaalTeksten.redim(kMaxTaalTeksten);
+    sTaalTekstenNL.redim(kMaxTaalTeksten);
+    sTaalTekstenEN.redim(kMaxTaalTeksten);
     iPaypalOptieKolommen.redim(-1);
 
     bOMSNAAMVERW = bOMSIBANVERW = bOMSBICVERW = bOMSOMSVERW = false;

@@ -3,6 +3,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/TextHelpers.h"
 
 #include <QFile>
@@ -32,10 +33,7 @@ QString decodeCp1252(QByteArrayView bytes) {
     return out;
 }
 
-QString message(int nummer, const QString& reserve) {
-    const QString tekst = sTaalTeksten[nummer];
-    return tekst.isEmpty() ? reserve : tekst;
-}
+QString message(int nummer, const QString& reserve) { return Melding::sTekstOf(nummer, reserve); }
 
 bool needsQuoteRepair(const QString& r) {
     const bool omsloten = r.size() >= 2 && r.startsWith(u'"') && r.endsWith(u'"');
@@ -134,7 +132,7 @@ int iLeesRegels(const QString& bestand) {
     QFile file(bestand);
     QByteArray bytes;
     if (!file.open(QIODevice::ReadOnly)) {
-        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + bestand);
+        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + Melding::sPad(bestand));
         bLeesFout = true;
         return 0;
     }
@@ -149,12 +147,12 @@ int iLeesRegels(const QString& bestand) {
     }
     if (file.size() > kMaxInvoerBytes || bytes.size() > kMaxInvoerBytes) {
         host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) +
-                       QStringLiteral("\n%1: %2").arg(bestand, QStringLiteral("groter dan 256 MiB / larger than 256 MiB")));
+                       QStringLiteral("\n%1: %2").arg(Melding::sPad(bestand), QStringLiteral("groter dan 256 MiB / larger than 256 MiB")));
         bLeesFout = true;
         return 0;
     }
     if (file.error() != QFileDevice::NoError) {
-        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + bestand);
+        host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) + u'\n' + Melding::sPad(bestand));
         bLeesFout = true;
         return 0;
     }
@@ -183,7 +181,7 @@ int iLeesRegels(const QString& bestand) {
     enum class Afloop { Klaar, Vol, GeenUtf8 };
     const auto tabelVol = [&]() {
         host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                       QStringLiteral("\n%1: meer dan %2 regels").arg(bestand, QString::number(kMaxRegels + 1)));
+                       QStringLiteral("\n%1: meer dan %2 regels / more than %2 lines").arg(Melding::sPad(bestand), QString::number(kMaxRegels + 1)));
         bLeesFout = true;
         return n;
     };
@@ -261,7 +259,8 @@ void HerstelGebrokenRegels() {
                 // No closing quote nearby: keep the line as it is rather than swallow the lines after it.
                 ErrorLog::bFoutGelogd = true;
                 ErrorLog::AddError(QStringLiteral("Regel %1: aanhalingsteken niet gesloten binnen %2 regels; "
-                                                  "regel niet samengevoegd: %3")
+                                                  "regel niet samengevoegd / line %1: quote not closed within %2 "
+                                                  "lines; line not joined: %3")
                                        .arg(i + 1)
                                        .arg(kMaxSamenvoegen)
                                        .arg(regel.left(100)));

@@ -88,7 +88,8 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     if (afgekapt > 0) {
         // The field table ends at field 100: say so instead of losing the rest unseen.
         ErrorLog::bFoutGelogd = true;
-        ErrorLog::AddError(QStringLiteral("Regel met %1 velden: alleen de eerste %2 velden worden gelezen: %3")
+        ErrorLog::AddError(QStringLiteral("Regel met %1 velden: alleen de eerste %2 velden worden gelezen / line with %1 "
+                                          "fields: only the first %2 fields are read: %3")
                                .arg(veld + 1)
                                .arg(kMaxVelden + 1)
                                .arg(regel.left(100)));

@@ -4,6 +4,7 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/Betaalproviders.h"
@@ -293,7 +294,8 @@ void HerkenPaypalKop(Import& imp) {
         sBankrekening = sBatchBankacc.trimmed();
         sValuta = sBatchBankcur.trimmed().toUpper();
         if (sBankrekening.isEmpty() || sValuta.size() != 3) {
-            const QString tekst = sTaal(sTaalTeksten[175], u"Een PayPal-export vraagt bankacc en bankcur; het inlezen is gestopt.");
+            // A reason of batch mode: in Dutch and English, like every other one.
+            const QString tekst = Melding::sTekst(175);
             Log(tekst);
             host().message(tekst);
             Stop(imp);

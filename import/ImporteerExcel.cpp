@@ -7,6 +7,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/CodeLezer.h"
@@ -259,7 +260,7 @@ void SchrijfVoorbeeldRijen(const Werkblad& w) {
 
 void SchrijfGeenTransactiesVerslag(const Werkblad& w) {
     ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
+    ErrorLog::AddError(Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(sBankregel(sExcelBanknaam));
     ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);

@@ -5,6 +5,7 @@
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
@@ -71,7 +72,7 @@ void Stop(Import& imp) { imp.bGestopt = true; }
 bool bNieuweRij(Import& imp) {
     if (iAantalTransacties >= kMaxTransacties) {
         const QString tekst =
-            sTaal(sTaalTeksten[174], u"Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.") +
+            Melding::sTekstOf(174, QStringLiteral("Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.")) +
             QStringLiteral(" (%1)").arg(kMaxTransacties);
         Log(tekst + QStringLiteral(" Regel %1: %2").arg(imp.iRegelNummer).arg(imp.sRegel));
         host().message(tekst);
@@ -331,7 +332,7 @@ void SchrijfFouteRegelsVerslag(Import& imp) {
 
 void SchrijfHerkenningsVerslag(Import& imp) {
     ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(sTaal(sTaalTeksten[162], u"Het bestand is niet herkend / The file was not recognised"));
+    ErrorLog::AddError(Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
     ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);

@@ -4,6 +4,7 @@
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "import/ImportEngine.h"
 
 #include <QFileInfo>
@@ -87,13 +88,9 @@ Laaduitkomst ImportCSVdata(Dataset& ds, const QString& pad) {
     for (int j = 0; j < aantal; ++j) {
         const int n = importengine::iTelScheidingen(sRegels[j]);
         if (n > kMaxVelden) {
-            host().message(QStringLiteral("Regel %1 heeft %2 velden; een regel kan er hoogstens %3 hebben. "
-                                          "Het bestand wordt niet in het raster getoond.\n"
-                                          "Line %1 has %2 fields; a line can hold at most %3. "
-                                          "The file is not shown in the grid.")
-                               .arg(j + 1)
-                               .arg(n + 1)
-                               .arg(kMaxVelden + 1));
+            host().message(Melding::sTekst(408, {{u"[REGEL]", QString::number(j + 1)},
+                                                 {u"[VELDEN]", QString::number(n + 1)},
+                                                 {u"[MAX]", QString::number(kMaxVelden + 1)}}));
             return Laaduitkomst::TeVeelVelden;
         }
         laatste = std::max(laatste, n);
@@ -153,8 +150,8 @@ Laaduitkomst ImportEXCELdata(Dataset& ds, const QString& pad) {
     const workbook::LoadResult werkmap = workbook::load(pad, soort);
     if (!werkmap.ok) {
         ds.AddHead(QStringLiteral("X"), kTypeVinkje);
-        host().message(QStringLiteral("De werkmap kan niet worden gelezen / The workbook cannot be read: %1\n%2")
-                           .arg(QFileInfo(pad).fileName(), werkmap.error));
+        host().message(Melding::sTekst(410, {{u"[BESTAND]", Melding::sZichtbaar(QFileInfo(pad).fileName())}}) +
+                       u'\n' + werkmap.error);
         return Laaduitkomst::WerkmapOnleesbaar;
     }
     VulUitWerkblad(ds, werkmap.sheet);
@@ -260,7 +257,9 @@ qint64 SchrijfManueleRegels(const Dataset& ds, const std::vector<char>& overgesl
         if (verdubbeld > 0) {
             ErrorLog::bFoutGelogd = true;
             ErrorLog::AddError(QStringLiteral("Rij %1: aanhalingstekens in %2 cel(len) verdubbeld, zodat de velden op "
-                                              "hun plaats blijven; het aanhalingsteken zelf wordt niet ingelezen")
+                                              "hun plaats blijven; het aanhalingsteken zelf wordt niet ingelezen / "
+                                              "row %1: quotes doubled in %2 cell(s) to keep the fields in place; the "
+                                              "quote itself is not imported")
                                    .arg(r + 1)
                                    .arg(verdubbeld));
         }
@@ -269,12 +268,8 @@ qint64 SchrijfManueleRegels(const Dataset& ds, const std::vector<char>& overgesl
 }
 
 QString sTeVeelRegelsMelding(qint64 behouden) {
-    return QStringLiteral("Er staan %1 regels klaar om in te lezen; er kunnen er hoogstens %2 worden ingelezen. "
-                          "Vink de regels aan die u wilt overslaan, of splits het bestand.\n"
-                          "%1 lines are ready to import; at most %2 can be imported. "
-                          "Tick rows to skip them or split the file.")
-        .arg(behouden)
-        .arg(kMaxManueleRegels);
+    return Melding::sTekst(409, {{u"[AANTAL]", QString::number(behouden)},
+                                 {u"[MAX]", QString::number(kMaxManueleRegels)}});
 }
 
 }  // namespace Conversie

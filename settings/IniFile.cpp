@@ -13,6 +13,7 @@
 
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 
 namespace Conversie {
 
@@ -165,7 +166,7 @@ bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad) {
         host().message(
             QStringLiteral("Het instellingenbestand %1 heeft meer dan %2 regels. Alleen de eerste %2 "
                            "regels zijn gelezen; de overige worden niet gebruikt en niet bewaard.")
-                .arg(QDir::toNativeSeparators(sPad), QString::number(kCapaciteit)));
+                .arg(Melding::sPad(sPad), QString::number(kCapaciteit)));
         return false;
     }
     return true;
@@ -264,9 +265,7 @@ bool INIbewaren(const QString& fBestand, QString* fout) {
         return true;
     }
     if (fout)
-        *fout = QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard / The settings file cannot be "
-                               "saved: %2")
-                    .arg(QDir::toNativeSeparators(fBestand), reden);
+        *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, {u"[FOUT]", reden}});
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "platform/Paths.h"
 #include "settings/SqlDb.h"
 
@@ -16,11 +17,12 @@ namespace {
 void resetTaal() { sTaalCode.clear(); }
 
 // The language code chooses one of these fixed statements; it never becomes part of SQL itself.
+// Each row gives the text of the language, then the Dutch and the English one for batch mode.
 const char* queryFor(const QString& code) {
-    if (code == u"NL") return "SELECT ID, NL FROM language";
-    if (code == u"EN") return "SELECT ID, EN FROM language";
-    if (code == u"DE") return "SELECT ID, DE FROM language";
-    if (code == u"FR") return "SELECT ID, FR FROM language";
+    if (code == u"NL") return "SELECT ID, NL, NL, EN FROM language";
+    if (code == u"EN") return "SELECT ID, EN, NL, EN FROM language";
+    if (code == u"DE") return "SELECT ID, DE, NL, EN FROM language";
+    if (code == u"FR") return "SELECT ID, FR, NL, EN FROM language";
     return nullptr;
 }
 
@@ -38,7 +40,10 @@ bool LaadTaalTeksten(const QString& taalCode) {
         while (rows.next()) {
             bool ok = false;
             const int id = rows.text(0).toInt(&ok);
-            if (ok && sTaalTeksten.inRange(id)) sTaalTeksten.set(id, rows.text(1));
+            if (!ok || !sTaalTeksten.inRange(id)) continue;
+            sTaalTeksten.set(id, rows.text(1));
+            sTaalTekstenNL.set(id, rows.text(2));
+            sTaalTekstenEN.set(id, rows.text(3));
         }
     } catch (const SqlError&) {
         return false;

@@ -1,6 +1,7 @@
 #include "settings/Publicatie.h"
 
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "platform/FileSync.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
@@ -75,7 +76,7 @@ bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) ||
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(regel) != regel.size() ||
         !f.flush() || !platform::syncDescriptor(f.handle())) {
-        if (fout) *fout = f.errorString() + QStringLiteral(" (") + QDir::toNativeSeparators(pad) + u')';
+        if (fout) *fout = f.errorString() + QStringLiteral(" (") + Melding::sPad(pad) + u')';
         return false;
     }
     f.close();
@@ -104,7 +105,7 @@ void vergeetAfgehandeld(SqlDb& db) {
 QString sNietGeplaatst(const Bestand& b, const QString& reden) {
     return QStringLiteral("Het afschrift %1 kon niet op zijn plaats worden gezet (%2); het staat klaar als %3. / The "
                           "statement could not be put in place; it waits under the pending name.")
-        .arg(QDir::toNativeSeparators(b.doel), reden, QDir::toNativeSeparators(b.wachtend));
+        .arg(Melding::sPad(b.doel), reden, Melding::sPad(b.wachtend));
 }
 
 }  // namespace

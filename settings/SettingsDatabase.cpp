@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "settings/Publicatie.h"
 
 #include <QDir>
@@ -125,14 +126,14 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
             host().message(QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (%2). "
                                           "De instellingen in %3 worden niet gebruikt en niet gewijzigd. / The key of "
                                           "the settings database cannot be read; the settings are left as they are.")
-                               .arg(QDir::toNativeSeparators(sleutelPad), fout, QDir::toNativeSeparators(fDatabase)));
+                               .arg(Melding::sPad(sleutelPad), fout, Melding::sPad(fDatabase)));
             return false;
         }
         if (QFile::permissions(sleutelPad) & kAndereRechten) {
             host().message(QStringLiteral("Let op: de sleutel %1 was ook voor anderen toegankelijk; hij is nu alleen "
                                           "voor u leesbaar. / Warning: the key was accessible to others; it is now "
                                           "readable by you alone.")
-                               .arg(QDir::toNativeSeparators(sleutelPad)));
+                               .arg(Melding::sPad(sleutelPad)));
             QFile::setPermissions(sleutelPad, kAlleenEigenaar);
         }
         // The key proves that a database was made: one that is gone or empty is not made anew.
@@ -141,7 +142,7 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
                                           "bestaat: de opgeslagen rekeningen en saldi zijn er niet. Er wordt niets "
                                           "aangemaakt; verwijder %2 om opnieuw te beginnen. / The settings database is "
                                           "missing or empty although its key exists; remove the key to start afresh.")
-                               .arg(QDir::toNativeSeparators(fDatabase), QDir::toNativeSeparators(sleutelPad)));
+                               .arg(Melding::sPad(fDatabase), Melding::sPad(sleutelPad)));
             sDatabaseSleutel.clear();
             return false;
         }
@@ -152,7 +153,7 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
         host().message(QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1). De instellingen in %2 "
                                       "worden niet gebruikt en niet gewijzigd. / The key of the settings database is "
                                       "missing; the settings are left as they are.")
-                           .arg(QDir::toNativeSeparators(sleutelPad), QDir::toNativeSeparators(fDatabase)));
+                           .arg(Melding::sPad(sleutelPad), Melding::sPad(fDatabase)));
         return false;
     }
     QByteArray sleutel(kSleutelBytes, Qt::Uninitialized);
@@ -161,7 +162,7 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     if (!schrijfSleutel(sleutelPad, sleutel, fout)) {
         host().message(QStringLiteral("De sleutel van de instellingendatabase kan niet worden bewaard in %1 / The key "
                                       "of the settings database cannot be stored: %2")
-                           .arg(QDir::toNativeSeparators(sleutelPad), fout));
+                           .arg(Melding::sPad(sleutelPad), fout));
         return false;
     }
     sDatabaseSleutel = sleutel;
@@ -240,7 +241,7 @@ bool MaakDatabase() {
         host().message(QStringLiteral("De instellingendatabase %1 kan niet worden geopend met de sleutel in main.key "
                                       "(%2). Het bestand wordt niet gewijzigd. / The settings database cannot be "
                                       "opened with its key; the file is left as it is.")
-                           .arg(QDir::toNativeSeparators(fDatabase), fout));
+                           .arg(Melding::sPad(fDatabase), fout));
         return false;
     }
     try {

@@ -7,6 +7,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "core/TextHelpers.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
@@ -126,7 +127,7 @@ void Uitvoerbestand::open() {
     const QFileInfo doel(doel_);
     if (doel.exists() && !doel.isFile() && !doel.isDir())
         throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file")
-                              .arg(QDir::toNativeSeparators(doel_)),
+                              .arg(Melding::sPad(doel_)),
                           int(QFileDevice::OpenError)};
     bool publicatie = false;
     QString fout;
@@ -139,12 +140,12 @@ void Uitvoerbestand::open() {
     if (wachtend_.isEmpty()) throw Schrijffout{fout, int(QFileDevice::OpenError)};
     // The rename at publication must not fail where a direct write would have been refused.
     if (doel.isDir())
-        throw Schrijffout{QStringLiteral("Is een map / is a folder (%1)").arg(QDir::toNativeSeparators(doel_)),
+        throw Schrijffout{QStringLiteral("Is een map / is a folder (%1)").arg(Melding::sPad(doel_)),
                           int(QFileDevice::OpenError)};
     if (doel.exists() && !doel.isWritable())
         throw Schrijffout{QStringLiteral("Het bestaande bestand is niet schrijfbaar / the existing file is not "
                                          "writable (%1)")
-                              .arg(QDir::toNativeSeparators(doel_)),
+                              .arg(Melding::sPad(doel_)),
                           int(QFileDevice::OpenError)};
     w_.setFileName(wachtend_);
     if (!w_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) throw bestandsfout();
@@ -204,7 +205,7 @@ void Uitvoerbestand::stopSync() {
 }
 
 Schrijffout Uitvoerbestand::bestandsfout() const {
-    const QString waar = QStringLiteral(" (") + QDir::toNativeSeparators(doel_) + u')';
+    const QString waar = QStringLiteral(" (") + Melding::sPad(doel_) + u')';
     const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
     // A short write (a full disk, a size limit) can leave the device without an error of its own.
     if (f.error() == QFileDevice::NoError)
@@ -262,7 +263,7 @@ void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij) {
     // The advice about a file open elsewhere or a folder without rights fits file errors only.
     if (f.nummer != 0) {
         ErrorLog::AddError(QString());
-        ErrorLog::AddError(Conversie::sTaalTeksten[258]);
+        ErrorLog::AddError(Melding::sTekstOf(258, Conversie::sTaalTeksten[258]));
     }
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QString(78, u'-'));

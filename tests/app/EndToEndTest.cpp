@@ -1320,3 +1320,88 @@ TEST_F(EndToEndTest, ATargetThatIsALinkStaysALink) {
     EXPECT_TRUE(QFileInfo(doel()).isSymLink());
     EXPECT_TRUE(inhoud(echt).contains(":28C:"));
 }
+
+// The reasons a batch run takes from the program's texts come in Dutch and English, whatever the
+// interface language stored in the settings; the interface language itself is not among them.
+TEST_F(EndToEndTest, TextReasonsOfABatchRunAreDutchAndEnglishInEveryInterfaceLanguage) {
+    struct Reden {
+        const char* geval;
+        const char* bron;
+        QString extra;
+        int exitCode;
+        const char* nlEn;  // one line, the language mark between the two
+        const char* de;    // the same text in German: never shown
+        const char* fr;
+    };
+    const Reden redenen[] = {
+        {"PayPal without bankacc", "paypal-nl.csv", QStringLiteral(",bankcur=EUR"), 3,
+         "Een PayPal-export vraagt in batch om bankacc en bankcur; het inlezen is gestopt. / A PayPal export in batch "
+         "mode needs bankacc and bankcur; the import has stopped.",
+         "Ein PayPal-Export braucht", "Un export PayPal"},
+        {"file not recognised", "geen-bank.csv", {}, 3, "Het bestand is niet herkend / The file was not recognised",
+         "Die Datei wurde nicht erkannt", "Le fichier n'a pas été reconnu"},
+        {"statement not written", "ing-nl.csv",
+         QStringLiteral(",targetfile=%1").arg(werk.filePath(QStringLiteral("geen/map/a.sta"))), 4,
+         "Het afschrift is niet (volledig) geschreven. Controleer of het bestand niet in een ander programma geopend is "
+         "en of u in deze map mag schrijven. / The statement was not (completely) written. Check that the file is not "
+         "open in another program and that you may write to this folder.",
+         "Der Kontoauszug wurde nicht", "Le relevé n'a pas été écrit"},
+    };
+    for (const char* taal : {"NL", "EN", "DE", "FR"}) {
+        for (const Reden& r : redenen) {
+            SCOPED_TRACE(std::string(taal) + " " + r.geval);
+            QDir(instellingen()).removeRecursively();
+            schrijfIni(QByteArray("[Algemeen]\r\nTAAL=") + taal + "\r\n");
+            const Afloop a = converteer(r.bron, r.extra);
+            EXPECT_EQ(a.exitCode, r.exitCode) << a.fout.toStdString();
+            EXPECT_TRUE(a.fout.split(u'\n').contains(QString::fromUtf8(r.nlEn))) << a.fout.toStdString();
+            EXPECT_FALSE(a.fout.contains(QString::fromUtf8(r.de))) << a.fout.toStdString();
+            EXPECT_FALSE(a.fout.contains(QString::fromUtf8(r.fr))) << a.fout.toStdString();
+        }
+    }
+}
+
+// Batch output keeps its line breaks: the usage text is one line per form of the call, not one line
+// with " / " where its lines end.
+TEST_F(EndToEndTest, TheUsageTextKeepsItsLines) {
+    const Afloop a = kastrel({QStringLiteral("-x")});
+    EXPECT_EQ(a.exitCode, 1);
+    const QStringList regels = a.fout.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(regels.size(), 3) << a.fout.toStdString();
+    EXPECT_TRUE(regels[0].startsWith(QStringLiteral("Gebruik / usage: kastrel "))) << regels[0].toStdString();
+    EXPECT_TRUE(regels[1].trimmed().startsWith(QStringLiteral("kastrel -I <klantmap>"))) << regels[1].toStdString();
+    EXPECT_TRUE(regels[2].trimmed().startsWith(QStringLiteral("kastrel -e sourcefile="))) << regels[2].toStdString();
+    for (const QString& r : regels) {
+        EXPECT_FALSE(r.endsWith(QStringLiteral(" / "))) << r.toStdString();
+        EXPECT_LE(r.size(), 140) << r.toStdString();
+    }
+}
+
+// A path or a value holding a control character is named with it written out: it reads as one name
+// on one line, never as two folders or as the English half of the message.
+TEST_F(EndToEndTest, ControlCharactersOfPathsAndValuesAreWrittenOut) {
+    struct Geval {
+        const char* geval;
+        QString items;
+        int exitCode;
+        QString regel;  // the whole line of the reason
+    };
+    const QString map = werk.path();
+    const Geval gevallen[] = {
+        {"newline in the source", QStringLiteral("sourcefile=%1/weg\n/ The source.csv,targetfile=%2").arg(map, doel()),
+         2, QStringLiteral("Het bronbestand %1/weg\\n/ The source.csv bestaat niet. / The source file does not exist.").arg(map)},
+        {"tab and escape in the source",
+         QStringLiteral("sourcefile=%1/a\tb\x1b[31m.csv,targetfile=%2").arg(map, doel()), 2,
+         QStringLiteral("Het bronbestand %1/a\\tb\\x1b[31m.csv bestaat niet. / The source file does not exist.").arg(map)},
+        {"carriage return in the currency",
+         QStringLiteral("sourcefile=%1,targetfile=%2,bankcur=E\rR").arg(fixture("ing-nl.csv"), doel()), 1,
+         QStringLiteral("bankcur=E\\rR is geen valutacode van drie letters (zoals EUR) / is no three-letter currency "
+                        "code (such as EUR).")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.geval);
+        const Afloop a = batch(g.items);
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_EQ(a.fout, g.regel + u'\n');
+    }
+}

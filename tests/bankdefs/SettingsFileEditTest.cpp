@@ -17,6 +17,10 @@ protected:
         mappen.sAppMap = dir.path(QStringLiteral("appdata/Kastrel"));
         ASSERT_TRUE(QDir().mkpath(mappen.sAppMap));
         ini = QDir(mappen.sAppMap).filePath(QStringLiteral("kastrel.ini"));
+        // The window's texts of the two failures, as the language database gives them.
+        sTaalTeksten.set(411, QStringLiteral("Het instellingenbestand [BESTAND] kan niet worden gelezen: [FOUT]"));
+        sTaalTeksten.set(412, QStringLiteral("Het instellingenbestand [BESTAND] kon niet worden opgeslagen; de "
+                                             "wijzigingen zijn niet bewaard: [FOUT]"));
     }
     void schrijf(const QByteArray& bytes) {
         QFile f(ini);
@@ -106,7 +110,10 @@ TEST_F(SettingsFileEditTest, AMissingFileStartsEmptyAndAFailedWriteKeepsEverythi
     EXPECT_EQ(b, Bewerking::NietOpgeslagen);
     EXPECT_EQ(sINIlees(QStringLiteral("TAAL"), 1), QStringLiteral("EN"));
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages.front().text.contains(QStringLiteral("niet worden opgeslagen")));
+    EXPECT_TRUE(recorder.messages.front().text.startsWith(
+        QStringLiteral("Het instellingenbestand %1 kon niet worden opgeslagen; de wijzigingen zijn niet bewaard: ")
+            .arg(elders)))
+        << recorder.messages.front().text.toStdString();
 
     // A settings file that cannot be read is not shown.
     ASSERT_TRUE(QDir().mkpath(dir.path(QStringLiteral("map/kastrel.ini"))));

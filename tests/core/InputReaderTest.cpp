@@ -175,7 +175,8 @@ TEST_F(InputReaderTest, LimitOfLines) {
     const QString pad = dir.write(QStringLiteral("bank %2 100%1.csv"), full);
     EXPECT_EQ(iLeesRegels(pad), 100001);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("\n") + pad + QStringLiteral(": meer dan 100001 regels")))
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("\n") + pad +
+                                                   QStringLiteral(": meer dan 100001 regels / more than 100001 lines")))
         << recorder.messages[0].text.toStdString();
 }
 

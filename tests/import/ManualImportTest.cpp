@@ -100,13 +100,15 @@ TEST_F(ManualLoadTest, ALineOfMoreThan101FieldsGivesAMessageAndAnEmptyGrid) {
     EXPECT_EQ(ds.colcount, 102);
     EXPECT_EQ(ds.GetCell(2, 102), u"x");
 
+    sTaalTeksten.set(408, QStringLiteral("Regel [REGEL] heeft [VELDEN] velden; een regel kan er hoogstens [MAX] "
+                                         "hebben. Het bestand wordt niet in het raster getoond."));
     const QByteArray tooWide = QByteArray(101, ';');
     EXPECT_EQ(load("bank.csv", "a;b\n" + tooWide + "\nc;d\n"), Laaduitkomst::TeVeelVelden);
     EXPECT_EQ(ds.colcount, 0);
     EXPECT_EQ(iRasterRijen(ds), 0);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.contains(u"Regel 2 heeft 102 velden")) << recorder.messages[0].text.toStdString();
-    EXPECT_TRUE(recorder.messages[0].text.contains(u"101"));
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Regel 2 heeft 102 velden; een regel kan er hoogstens 101 "
+                                                        "hebben. Het bestand wordt niet in het raster getoond."));
 }
 
 TEST_F(ManualLoadTest, OnlyTheNameChoosesTheWorkbookLoaderInAnyLetterCase) {

@@ -1,5 +1,7 @@
 #include "tests/import/EngineTestSupport.h"
 
+#include "core/Meldingen.h"
+
 using namespace Conversie;
 using namespace enginetest;
 
@@ -10,7 +12,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         sTaalTeksten.set(153, QStringLiteral("bestand herkend"));
-        sTaalTeksten.set(175, QStringLiteral("Batch zonder rekening"));
+        sTaalTeksten.set(175, QStringLiteral("Batch ohne Konto"));
+        sTaalTekstenNL.set(175, QStringLiteral("Batch zonder rekening"));
+        sTaalTekstenEN.set(175, QStringLiteral("Batch without account"));
     }
     void rekening(const char* valuta = "EUR") {
         recorder.accountAnswers = {{QStringLiteral("NL91ABNA0417164300"), u8(valuta)}};
@@ -176,7 +180,9 @@ TEST_F(PayPalImportTest, BatchTakesAccountAndCurrencyFromTheCommandLine) {
     EXPECT_EQ(recorder.accountRequests, 0);
     EXPECT_FALSE(bImportGelukt);
     EXPECT_EQ(iAantalTransacties, 0);
-    EXPECT_EQ(logRegelsMet("Batch zonder rekening"), 1);
+    // A batch reason in Dutch and English, whatever the interface language.
+    EXPECT_EQ(logRegelsMet("Batch zonder rekening / Batch without account"), 1);
+    EXPECT_EQ(logRegelsMet("Batch ohne Konto"), 0);
 }
 
 TEST_F(PayPalImportTest, NumberAndDateFormatFromTheFirstDataLine) {

@@ -2,14 +2,19 @@
 #include "settings/SqlDb.h"
 
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "tests/support/KastrelTest.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <map>
 
 using namespace Conversie;
 
@@ -86,4 +91,44 @@ TEST_F(LanguageTest, TheDatabaseIsOnlyRead) {
     SqlDb db = SqlDb::open(pad, QByteArray(), SqlDb::Mode::ReadOnly);
     ASSERT_TRUE(db);
     EXPECT_THROW(db.exec("UPDATE language SET NL = 'x' WHERE ID = 150"), SqlError);
+}
+
+// Beside the chosen language the Dutch and English texts are there for batch mode's reasons.
+TEST_F(LanguageTest, TheDutchAndEnglishTextsComeWithEveryLanguage) {
+    for (const char* code : {"NL", "EN", "DE", "FR"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(LaadTaalTeksten(QString::fromLatin1(code)));
+        EXPECT_EQ(sTaalTekstenNL[175], QStringLiteral("Een PayPal-export vraagt in batch om bankacc en bankcur; het "
+                                                      "inlezen is gestopt."));
+        EXPECT_EQ(sTaalTekstenEN[175], QStringLiteral("A PayPal export in batch mode needs bankacc and bankcur; the "
+                                                      "import has stopped."));
+    }
+    EXPECT_EQ(sTaalTeksten[175], QStringLiteral("Un export PayPal en mode batch demande bankacc et bankcur ; "
+                                                "l'importation est arrêtée."));
+}
+
+// Every message text of the program is there in all four languages, each one naming the same values
+// ("[MAP]", "[FOUT]" ...), and no two languages share the wording of a sentence.
+TEST_F(LanguageTest, TheProgramsMessagesHaveEveryLanguageAndTheSameValues) {
+    const QRegularExpression waarde(QStringLiteral("\\[[A-Z]+\\]"));
+    const auto waarden = [&](const QString& t) {
+        QStringList uit;
+        for (auto it = waarde.globalMatch(t); it.hasNext();) uit << it.next().captured(0);
+        uit.sort();
+        return uit;
+    };
+    std::map<int, QStringList> teksten;
+    for (const char* code : {"NL", "EN", "DE", "FR"}) {
+        ASSERT_TRUE(LaadTaalTeksten(QString::fromLatin1(code)));
+        for (int n = 400; n <= 412; ++n) teksten[n] << sTaalTeksten[n];
+    }
+    for (const auto& [nummer, talen] : teksten) {
+        SCOPED_TRACE(nummer);
+        ASSERT_EQ(talen.size(), 4);
+        for (const QString& t : talen) {
+            EXPECT_FALSE(t.trimmed().isEmpty());
+            EXPECT_EQ(waarden(t), waarden(talen[0])) << t.toStdString();
+        }
+        EXPECT_EQ(QSet<QString>(talen.begin(), talen.end()).size(), 4) << talen.join(u'|').toStdString();
+    }
 }

@@ -356,12 +356,14 @@ TEST_F(ValutacodesTest, LoadsTheCurrenciesWithTheirNamesInCodeOrder) {
 namespace {
 
 // Every interface-text number read by number in the program's sources (tests and build trees
-// left out): sTaalTeksten[N], sTaalTeksten.get(N), sTaalTeksten(N), and in a file that reads
-// sTaalTeksten its message helper called as message(N, ...).
+// left out): sTaalTeksten[N], sTaalTeksten.get(N), sTaalTeksten(N), the program's messages
+// Melding::sTekst(N ...) and Melding::sTekstOf(N, ...), and in a file that reads sTaalTeksten or
+// messages its message helper called as message(N, ...).
 QSet<int> textNumbersInUse() {
     static const QRegularExpression direct(
         QStringLiteral(R"(\bsTaalTeksten\s*(?:\[|\.get\s*\(|\.at\s*\(|\()\s*(\d+)\s*[\])])"));
     static const QRegularExpression helper(QStringLiteral(R"(\bmessage\s*\(\s*(\d+)\s*,)"));
+    static const QRegularExpression melding(QStringLiteral(R"(\bMelding::sTekst(?:Of)?\s*\(\s*(\d+)\s*[,)])"));
     QSet<int> used;
     QList<QString> folders{kSource};
     while (!folders.isEmpty()) {
@@ -377,8 +379,8 @@ QSet<int> textNumbersInUse() {
             QFile f(entry.filePath());
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QString text = QString::fromUtf8(f.readAll());
-            if (!text.contains(u"sTaalTeksten")) continue;
-            for (const QRegularExpression* re : {&direct, &helper})
+            if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::")) continue;
+            for (const QRegularExpression* re : {&direct, &helper, &melding})
                 for (const auto& m : re->globalMatch(text)) used.insert(m.captured(1).toInt());
         }
     }
@@ -390,6 +392,7 @@ QSet<int> textNumbersInUse() {
 TEST(LanguageDbTest, EveryTextNumberTheCodeUsesHasATextInEachLanguage) {
     const QSet<int> used = textNumbersInUse();
     EXPECT_TRUE(used.contains(150) && used.contains(151)) << "the scan misses the input reader's messages";
+    EXPECT_TRUE(used.contains(175) && used.contains(400) && used.contains(412)) << "the scan misses the messages";
 
     const QJsonArray rows = query(kBuilt + QStringLiteral("/Language.db"),
                                   QStringLiteral("SELECT ID, NL, EN, DE, FR FROM language ORDER BY ID"));

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace {
 
@@ -22,6 +26,7 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilter(filter);
+        DatumInTaal::zetOp(dialog);
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().constFirst();
@@ -33,6 +38,7 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(types);
+        DatumInTaal::zetOp(dialog);
         if (!types.isEmpty()) {
             dialog.selectNameFilter(types.constFirst());
             dialog.setDefaultSuffix(extensieVan(types.constFirst()));
@@ -53,6 +59,28 @@ FileDialogs*& installed() {
 }
 
 }  // namespace
+
+// The column of the file model that holds the modification time.
+constexpr int kDatumKolom = 3;
+
+QString DatumInTaal::tekst(const QModelIndex& index) const {
+    const auto* model = qobject_cast<const QFileSystemModel*>(index.model());
+    if (index.column() != kDatumKolom || !model) return index.data().toString();
+    return QLocale().toString(model->lastModified(index), QLocale::ShortFormat);
+}
+
+void DatumInTaal::zetOp(QFileDialog& dialog) {
+    if (auto* lijst = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        lijst->setItemDelegateForColumn(kDatumKolom, new DatumInTaal(lijst));
+        // Wide enough for the date and time of the language, which is not the width Qt chose.
+        lijst->header()->setSectionResizeMode(kDatumKolom, QHeaderView::ResizeToContents);
+    }
+}
+
+void DatumInTaal::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == kDatumKolom) option->text = tekst(index);
+}
 
 FileDialogs& fileDialogs() {
     static QtFileDialogs qt;

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
+
+class QFileDialog;
 
 // The file dialogs of the main window's open and save commands. The program shows QFileDialog; tests
 // install a recorder that answers from a script.
@@ -20,3 +23,18 @@ public:
 // The dialogs in use: the installed ones, else QFileDialog over the main window.
 FileDialogs& fileDialogs();
 void setFileDialogs(FileDialogs* dialogs);
+
+// The date column of a file dialog's list in the default locale (the interface language): Qt's own
+// file model writes it in the system's, whatever the program's language.
+class DatumInTaal : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The text the list shows for `index`.
+    QString tekst(const QModelIndex& index) const;
+    // Puts the delegate on the date column of the dialog's detail list.
+    static void zetOp(QFileDialog& dialog);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};

@@ -4,6 +4,7 @@
 
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 #include "import/Saldo.h"
@@ -269,8 +270,7 @@ bool Hoofdscherm::Event_Close() {
     platform::makePrivateFolder(platform::settingsFolder());
     QString fout;
     if (INIbewaren(sInstellingenBestand(), &fout)) return true;
-    host().message(QStringLiteral("De instellingen konden niet worden bewaard / The settings could not be saved:\n") +
-                   fout);
+    host().message(Melding::sTekst(406) + u'\n' + fout);
     return false;
 }
 

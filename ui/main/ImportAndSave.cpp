@@ -3,6 +3,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/ImporteerExcel.h"
 #include "import/Invoerbestand.h"
@@ -97,18 +98,14 @@ void SelecteerEnImporteer(Hoofdscherm& venster) {
     sBankrekening = sTransformeerIBAN(sBankrekening);
     const OpgeslagenRekening opgeslagen = LeesOpgeslagenRekening(sBankrekening);
     if (!opgeslagen.bGelezen)
-        host().message(QStringLiteral("De opgeslagen gegevens van rekening %1 konden niet worden gelezen. / The stored "
-                                      "data of account %1 could not be read.")
-                           .arg(sBankrekening));
+        host().message(Melding::sTekst(402, {{u"[REK]", Melding::sZichtbaar(sBankrekening)}}));
     else if (!opgeslagen.bStatus)
         host().message(sTaalTeksten[160]);
 
     if (venster.CBconverteervaluta()->isChecked()) convertCurrency(venster);
 
     if (venster.CBtegenboeken()->isChecked() && VoegTegenboekingToe() == Tegenboeking::TabelVol) {
-        host().message(QStringLiteral("Het afschrift heeft al %1 transacties: er past geen tegenboeking meer bij. "
-                                      "/ The statement already holds %1 transactions: no counter-booking fits.")
-                           .arg(kMaxTransacties));
+        host().message(Melding::sTekst(403, {{u"[AANTAL]", QString::number(kMaxTransacties)}}));
         ZetAfschriftKnoppen(venster, false);
         ToonFoutlog();
         return;
@@ -133,8 +130,7 @@ void SelecteerEnImporteer(Hoofdscherm& venster) {
 void OpslaanAls(Hoofdscherm& venster) {
     // Before any import the table is empty: nothing to ask a file name for, in any output type.
     if (iAantalTransacties == 0) {
-        host().message(QStringLiteral("Er is nog niets ingelezen; selecteer eerst een bankbestand. / Nothing has been "
-                                      "imported yet; select a bank file first."));
+        host().message(Melding::sTekst(401));
         return;
     }
     // The writers get both balances in the one form they read, whatever was typed; a field that
@@ -174,17 +170,12 @@ void OpslaanAls(Hoofdscherm& venster) {
 
     // Without a closing balance the file ends at the opening balance plus the total.
     if (!RekeningNaSchrijven(opties, eindsaldo.value_or(*begin.iCenten + iCentenUitTotaal(dTotaal))).ADDBank())
-        host().message(QStringLiteral("Het eindsaldo van rekening %1 kon niet worden opgeslagen. / The closing "
-                                      "balance of account %1 could not be stored.")
-                           .arg(sBankrekening));
+        host().message(Melding::sTekst(404, {{u"[REK]", Melding::sZichtbaar(sBankrekening)}}));
 
     QString fout;
     if (!sessie.sluit(&fout)) {
         publicatie.verwerp();
-        host().message(QStringLiteral("De instellingen konden niet worden bewaard in %1; het afschrift is niet "
-                                      "geschreven. / The settings could not be stored; the statement was not "
-                                      "written.\n%2")
-                           .arg(QDir::toNativeSeparators(fDatabase), fout));
+        host().message(Melding::sTekst(405, {{u"[MAP]", Melding::sPad(fDatabase)}}) + u'\n' + fout);
         return;
     }
     QStringList fouten;
@@ -195,8 +186,7 @@ void OpslaanAls(Hoofdscherm& venster) {
 
     platform::makePrivateFolder(platform::settingsFolder());
     if (!INIbewaren(sInstellingenBestand(), &fout)) {
-        host().message(
-            QStringLiteral("De instellingen konden niet worden bewaard / The settings could not be saved:\n") + fout);
+        host().message(Melding::sTekst(406) + u'\n' + fout);
         return;
     }
 

@@ -2,9 +2,11 @@
 
 #include "bankdefs/SettingsFileEdit.h"
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Paths.h"
 #include "settings/SettingsFolder.h"
+#include "ui/main/FileDialogs.h"
 #include "ui/main/Hoofdscherm.h"
 #include "ui/main/ImportAndSave.h"
 #include "ui/support/VersionCheck.h"
@@ -54,6 +56,7 @@ QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QStr
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Selecteer"));
+    DatumInTaal::zetOp(dialog);
     if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()); raster && !prompt.isEmpty()) {
         struct Plek {
             QLayoutItem* item;
@@ -145,8 +148,7 @@ void makeClientFolderShortcut(Hoofdscherm& venster) {
     if (map.isEmpty()) return;
     QString fout;
     if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))
-        host().message(QStringLiteral("De snelkoppeling kon niet in %1 worden gemaakt: %2")
-                           .arg(QDir::toNativeSeparators(map), fout));
+        host().message(Melding::sTekst(400, {{u"[MAP]", Melding::sPad(map)}, {u"[FOUT]", fout}}));
 }
 
 void setFolderChooser(FolderChooser chooser) {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +57,24 @@ void zetQtTeksten(const QString& taalCode) {
         geladen = taal;
 }
 
+// Dates and month and day names of Qt's own dialogs (the file dialog, a calendar) in the interface
+// language; English in its British form, day before month as in the other three.
+void zetLocale(const QString& taalCode) {
+    static const struct {
+        const char* code;
+        QLocale::Language taal;
+        QLocale::Territory land;
+    } kLocales[] = {{"NL", QLocale::Dutch, QLocale::Netherlands},
+                    {"EN", QLocale::English, QLocale::UnitedKingdom},
+                    {"DE", QLocale::German, QLocale::Germany},
+                    {"FR", QLocale::French, QLocale::France}};
+    for (const auto& l : kLocales)
+        if (taalCode == QLatin1String(l.code)) {
+            if (QLocale() != QLocale(l.taal, l.land)) QLocale::setDefault(QLocale(l.taal, l.land));
+            return;
+        }
+}
+
 void zetTekst(QWidget* w, const QString& tekst) {
     if (auto* knop = qobject_cast<QAbstractButton*>(w))
         knop->setText(tekst);
@@ -69,6 +88,7 @@ void ZetTaalOp(Hoofdscherm& venster) {
     using namespace Conversie;
     if (!LaadTaalTeksten(sTaalCode)) return;
     zetQtTeksten(sTaalCode);
+    zetLocale(sTaalCode);
 
     venster.setUpdatesEnabled(false);
     for (const MenuTabel::Rij& rij : MenuTabel::kRijen) {

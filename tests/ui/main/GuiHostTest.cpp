@@ -3,9 +3,14 @@
 #include "tests/ui/main/MainWindowFixture.h"
 #include "tests/ui/main/TableDialogs.h"
 
+#include "core/Meldingen.h"
+#include "settings/Language.h"
+#include "tests/support/Screenshot.h"
+#include "tests/ui/main/ModalDialog.h"
 #include "ui/main/BankInformatie.h"
 
 #include <QLabel>
+#include <QMessageBox>
 
 class GuiHostTest : public MainWindowTest {
 protected:
@@ -85,5 +90,43 @@ TEST(BankInformatieTest, ShowsTheRecognitionAndItsBase64OnOneLine) {
         EXPECT_EQ(text, QStringLiteral("Bank herkend / bank recognized:\r\n") + c.herkenning +
                             QStringLiteral("\r\n\r\nBase64:\r\n") + c.base64);
         EXPECT_FALSE(text.section(QStringLiteral("Base64:\r\n"), 1).contains(u'\n'));
+    }
+}
+
+// The program's own messages in the message box of the window road, in the two languages with the
+// longest texts: the whole text shows, wrapped inside the box.
+TEST_F(GuiHostTest, TheProgramsOwnMessagesShowWholeInTheirBox) {
+    for (const char* taal : {"DE", "FR"}) {
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QString::fromLatin1(taal)));
+        const struct {
+            const char* naam;
+            QString tekst;
+        } meldingen[] = {
+            {"Snelkoppeling", Melding::sTekst(400, {{u"[MAP]", QStringLiteral("/home/boekhouder/Documenten/Klanten/"
+                                                                           "Bakkerij de Vries BV/2026")},
+                                                    {u"[FOUT]", QStringLiteral("Permission denied")}})},
+            {"TeVeelRegels", Melding::sTekst(409, {{u"[AANTAL]", QStringLiteral("100250")},
+                                                   {u"[MAX]", QStringLiteral("100000")}})},
+        };
+        for (const auto& m : meldingen) {
+            SCOPED_TRACE(std::string(taal) + " " + m.naam);
+            WidgetDialogs echt;
+            const bool getoond = whileModal<QMessageBox>([&] { echt.message(m.tekst, {}, {}); },
+                                                         [&](QMessageBox& box) {
+                                                             QLabel* label = nullptr;
+                                                             for (QLabel* l : box.findChildren<QLabel*>())
+                                                                 if (l->text() == m.tekst) label = l;
+                                                             ASSERT_TRUE(label);
+                                                             EXPECT_TRUE(label->wordWrap());
+                                                             EXPECT_TRUE(box.rect().contains(
+                                                                 QRect(label->mapTo(&box, QPoint(0, 0)), label->size())));
+                                                             EXPECT_GE(label->height(),
+                                                                       label->heightForWidth(label->width()));
+                                                             saveScreenshot(box, QStringLiteral("Melding_%1_%2").arg(
+                                                                                     QString::fromUtf8(m.naam),
+                                                                                     QString::fromLatin1(taal)));
+                                                         });
+            EXPECT_TRUE(getoond);
+        }
     }
 }

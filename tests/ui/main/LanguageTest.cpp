@@ -10,13 +10,17 @@
 #include "tests/support/Screenshot.h"
 #include "tests/ui/main/ModalDialog.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -271,5 +275,70 @@ TEST_F(MainWindowTest, TheFileDialogSpeaksTheInterfaceLanguage) {
                     saveScreenshot(d, QStringLiteral("FileDialog_") + QString::fromLatin1(stap.code));
             });
         EXPECT_TRUE(getoond);
+    }
+}
+
+// Dates and month names in Qt's own widgets follow the interface language: at start and after each
+// press of the language button, in the open dialog's date column and in a calendar.
+TEST_F(MainWindowTest, QtsOwnDialogsShowDatesInTheInterfaceLanguage) {
+    const QString bestand = dir.write(QStringLiteral("rabobank-2024.csv"), "x");
+    const QDateTime gewijzigd(QDate(2026, 3, 5), QTime(14, 30));
+    {
+        QFile f(bestand);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(gewijzigd, QFileDevice::FileModificationTime));
+    }
+    settingsFile("TAAL=DE\r\n");
+    Conversie::sTaalCode = QStringLiteral("DE");
+    Hoofdscherm& w = openWindow();
+    const struct {
+        const char* code;
+        QLocale locale;
+        const char* maart;
+    } stappen[] = {
+        {"DE", QLocale(QLocale::German, QLocale::Germany), "März"},
+        {"FR", QLocale(QLocale::French, QLocale::France), "mars"},
+        {"NL", QLocale(QLocale::Dutch, QLocale::Netherlands), "maart"},
+        {"EN", QLocale(QLocale::English, QLocale::UnitedKingdom), "March"},
+        {"DE", QLocale(QLocale::German, QLocale::Germany), "März"},
+    };
+    bool eerste = true;
+    for (const auto& stap : stappen) {
+        SCOPED_TRACE(stap.code);
+        if (!eerste) w.BBtaal()->click();
+        eerste = false;
+        ASSERT_EQ(Conversie::sTaalCode, QLatin1String(stap.code));
+        EXPECT_EQ(QLocale().monthName(3), QString::fromUtf8(stap.maart));
+
+        QCalendarWidget kalender;
+        kalender.setSelectedDate(QDate(2026, 3, 5));
+        auto* maand = kalender.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_TRUE(maand);
+        EXPECT_EQ(maand->text(), QString::fromUtf8(stap.maart));
+
+        QString datum;
+        const bool getoond = whileModal<QFileDialog>(
+            [&] { fileDialogs().openFile(QStringLiteral("Selecteer"), QStringLiteral("(*.csv)"), dir.root()); },
+            [&](QFileDialog& d) {
+                auto* model = d.findChild<QFileSystemModel*>();
+                auto* lijst = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+                ASSERT_TRUE(model && lijst);
+                QElapsedTimer t;
+                t.start();
+                while (!model->index(bestand, 0).isValid() && t.elapsed() < 5000) wait(20);
+                const QModelIndex naam = model->index(bestand, 0);
+                const QModelIndex cel = model->index(naam.row(), 3, naam.parent());
+                auto* delegate = qobject_cast<DatumInTaal*>(lijst->itemDelegateForIndex(cel));
+                ASSERT_TRUE(delegate);
+                datum = delegate->tekst(cel);
+                if (QByteArray(stap.code) == "FR") {
+                    lijst->setFocus();
+                    d.findChild<QToolButton*>(QStringLiteral("detailModeButton"))->click();
+                    wait(100);
+                    saveScreenshot(d, QStringLiteral("FileDialog_Details_FR"));
+                }
+            });
+        EXPECT_TRUE(getoond);
+        EXPECT_EQ(datum, stap.locale.toString(gewijzigd, QLocale::ShortFormat));
     }
 }

@@ -431,11 +431,34 @@ TEST_F(MainWindowTest, WithAClientFolderTheSettingsAreWrittenThere) {
     EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral("kastrel.ini"))));
 }
 
+// In the interface language: what could not be saved, the file and the reason.
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReported) {
-    Conversie::sKlantmap = dir.path(QStringLiteral("bestaat-niet/"));
-    Hoofdscherm& w = openWindow();
-    w.close();
-    EXPECT_FALSE(w.instellingenBewaard());
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("De instellingen konden niet worden bewaard")));
+    const QString map = dir.path(QStringLiteral("bestaat-niet/"));
+    const QString bestand = map + QStringLiteral("kastrel.ini");
+    const struct {
+        const char* taal;
+        QString melding;  // up to the reason
+    } talen[] = {
+        {"NL", QStringLiteral("De instellingen konden niet worden bewaard:\nHet instellingenbestand %1 kan niet worden "
+                              "bewaard: ")},
+        {"EN", QStringLiteral("The settings could not be saved:\nThe settings file %1 cannot be saved: ")},
+        {"DE", QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\nDie Einstellungsdatei %1 kann nicht "
+                              "gespeichert werden: ")},
+        {"FR", QStringLiteral("Les paramètres n'ont pas pu être enregistrés :\nLe fichier de paramètres %1 ne peut pas "
+                              "être enregistré : ")},
+    };
+    for (const auto& t : talen) {
+        SCOPED_TRACE(t.taal);
+        Conversie::sKlantmap = map;
+        Conversie::sTaalCode = QString::fromLatin1(t.taal);
+        recorder.messages.clear();
+        Hoofdscherm& w = openWindow();
+        w.close();
+        EXPECT_FALSE(w.instellingenBewaard());
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const QString tekst = recorder.messages[0].text;
+        EXPECT_TRUE(tekst.startsWith(t.melding.arg(bestand))) << tekst.toStdString();
+        EXPECT_GT(tekst.size(), t.melding.arg(bestand).size()) << "the reason is missing";
+        delete Hoofdscherm::Instance();
+    }
 }

@@ -5,6 +5,7 @@
 #include "settings/Publicatie.h"
 #include "tests/support/Judges.h"
 #include "tests/ui/main/ImportSaveFixture.h"
+#include "ui/main/ZetTaal.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -249,19 +250,31 @@ TEST_F(ImportSaveTest, TheMenuSaveFillsAnEmptyOpeningBalanceAndStoresWhatTheFile
     EXPECT_EQ(a.Opties, u"Y");
 }
 
-// The menu save before any import says so in every output type: no file dialog, no error window, no
-// file, nothing stored.
+// The menu save before any import says so in every output type and in the interface language: no
+// file dialog, no error window, no file, nothing stored.
 TEST_F(ImportSaveTest, SavingBeforeAnyImportSaysThatNothingWasImported) {
     Hoofdscherm& w = openWindow();
-    for (int soort : {5, 11, 50, 55, 90, 91, 99}) {
-        SCOPED_TRACE(soort);
-        w.KiesUitvoersoort(soort);
-        recorder.messages.clear();
-        w.MT940OpslaanAlsToolStripMenuItem()->trigger();
-        EXPECT_EQ(messages(), QStringList{u8("Er is nog niets ingelezen; selecteer eerst een bankbestand. / Nothing "
-                                             "has been imported yet; select a bank file first.")});
-        EXPECT_TRUE(dialogs.saves.empty());
-        EXPECT_TRUE(errorWindows.empty());
+    const struct {
+        const char* taal;
+        const char* melding;
+    } talen[] = {
+        {"NL", "Er is nog niets ingelezen; selecteer eerst een bankbestand."},
+        {"EN", "Nothing has been imported yet; select a bank file first."},
+        {"DE", "Es wurde noch nichts eingelesen; wählen Sie zuerst eine Bankdatei."},
+        {"FR", "Rien n'a encore été importé ; sélectionnez d'abord un fichier bancaire."},
+    };
+    for (const auto& t : talen) {
+        Conversie::sTaalCode = QString::fromLatin1(t.taal);
+        Conversie::ZetTaal();
+        for (int soort : {5, 11, 50, 55, 90, 91, 99}) {
+            SCOPED_TRACE(std::string(t.taal) + " " + std::to_string(soort));
+            w.KiesUitvoersoort(soort);
+            recorder.messages.clear();
+            w.MT940OpslaanAlsToolStripMenuItem()->trigger();
+            EXPECT_EQ(messages(), QStringList{u8(t.melding)});
+            EXPECT_TRUE(dialogs.saves.empty());
+            EXPECT_TRUE(errorWindows.empty());
+        }
     }
     EXPECT_TRUE(iniOnDisk(dir.root()).isEmpty());
     EXPECT_TRUE(editor.calls.isEmpty());

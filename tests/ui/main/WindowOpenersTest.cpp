@@ -7,6 +7,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 #include "tests/ui/main/ModalDialog.h"
 #include "ui/main/WindowOpeners.h"
+#include "ui/main/ZetTaal.h"
 #include "ui/support/WindowPlacement.h"
 #include "ui/windows/Helpinfo.h"
 #include "ui/windows/Updatebeschikbaar.h"
@@ -224,6 +225,35 @@ TEST_F(WindowOpenersTest, TheShortcutCommandWritesALauncherIntoTheChosenFolder) 
     item("InstMsnelkoppeling")->trigger();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages.front().text.contains(QStringLiteral("snelkoppeling")));
+}
+
+// A launcher that cannot be written is told in the interface language, with the folder and the reason.
+TEST_F(WindowOpenersTest, TheShortcutFailureIsToldInTheInterfaceLanguage) {
+    settingsFile("UPDATE=false\r\n");
+    openWindow();
+    const QString weg = dir.path(QStringLiteral("weg"));
+    setFolderChooser([&](QWidget*, const QString&, const QString&, const QString&) { return weg; });
+    const struct {
+        const char* taal;
+        QString voor, na;  // the text before and after the folder, then the reason
+    } gevallen[] = {
+        {"NL", QStringLiteral("De snelkoppeling kon niet in "), QStringLiteral(" worden gemaakt: ")},
+        {"EN", QStringLiteral("The shortcut could not be made in "), QStringLiteral(": ")},
+        {"DE", QStringLiteral("Die Verknüpfung konnte nicht in "), QStringLiteral(" angelegt werden: ")},
+        {"FR", QStringLiteral("Le raccourci n'a pas pu être créé dans "), QStringLiteral(" : ")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.taal);
+        Conversie::sTaalCode = QString::fromLatin1(g.taal);
+        Conversie::ZetTaal();
+        recorder.messages.clear();
+        item("InstMsnelkoppeling")->trigger();
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const QString tekst = recorder.messages.front().text;
+        EXPECT_TRUE(tekst.startsWith(g.voor + weg + g.na)) << tekst.toStdString();
+        EXPECT_GT(tekst.size(), (g.voor + weg + g.na).size()) << "the reason is missing";
+        EXPECT_FALSE(tekst.contains(QStringLiteral(" / "))) << tekst.toStdString();
+    }
 }
 
 // The shortcut command's own folder dialog: its title, prompt and button, in the documents folder, or
