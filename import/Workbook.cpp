@@ -46,6 +46,10 @@ double numberFromDate(const QDate& date, int seconds) {
 }
 
 const Sheet::Row* Sheet::findRow(int row) const {
+    if (!sorted_) {
+        const std::size_t at = row >= 0 && std::size_t(row) < rowAt_.size() ? std::size_t(rowAt_[std::size_t(row)]) : 0;
+        return at ? &rows_[at - 1] : nullptr;
+    }
     const auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
     return it != rows_.end() && it->index == row ? &*it : nullptr;
 }
@@ -57,9 +61,24 @@ const Cell& Sheet::cell(int row, int column) const {
     return r->cells[std::size_t(column)];
 }
 
+QString Sheet::joined(std::size_t text) const {
+    const std::size_t first = textStart_[text];
+    const std::size_t end = text + 1 < textStart_.size() ? textStart_[text + 1] : pieces_.size();
+    QString out;
+    if (end - first == 1) {
+        const Piece& p = pieces_[first];
+        return QString(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), qsizetype(p.length));
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        const Piece& p = pieces_[i];
+        out.append(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), qsizetype(p.length));
+    }
+    return out;
+}
+
 QString Sheet::text(const Cell& c) const {
     if (c.type != CellType::Text && c.type != CellType::Error) return QString();
-    return c.text >= 0 && std::size_t(c.text) < texts_.size() ? texts_[std::size_t(c.text)] : QString();
+    return c.text >= 0 && c.text < textCount() ? joined(std::size_t(c.text)) : QString();
 }
 
 QDate Sheet::date(const Cell& c) const {
@@ -85,28 +104,112 @@ QString Sheet::field(int row, int column) const {
     return QString();
 }
 
-int Sheet::addText(const QString& text) {
-    texts_.push_back(text);
-    return int(texts_.size() - 1);
+namespace {
+// Blocks grow from 4 Ki to 1 Mi characters: a few texts take little memory, many texts waste at most
+// the rest of their last block.
+std::size_t blockChars(std::size_t block) { return std::size_t(4096) << std::min<std::size_t>(block, 8); }
 }
 
-bool Sheet::set(int row, int column, const Cell& c) {
-    if (row < 0 || column < 0) return false;
-    auto it = rows_.end();
-    if (rows_.empty() || rows_.back().index < row) {
+bool Sheet::appendText(QStringView part) {
+    if (!open_) {
+        textStart_.push_back(std::uint32_t(pieces_.size()));
+        open_ = true;
+    }
+    if (chars_ + std::uint64_t(part.size()) > kMaxTextChars) return false;
+    chars_ += std::uint64_t(part.size());
+    const char16_t* from = part.utf16();
+    std::size_t left = std::size_t(part.size());
+    while (left > 0) {
+        if (blocks_.empty() || blockUsed_ == blockChars(blocks_.size() - 1)) {
+            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(blockChars(blocks_.size())));
+            blockUsed_ = 0;
+        }
+        const std::size_t n = std::min(left, blockChars(blocks_.size() - 1) - blockUsed_);
+        std::copy_n(from, n, blocks_.back().get() + blockUsed_);
+        const auto block = std::uint32_t(blocks_.size() - 1), offset = std::uint32_t(blockUsed_);
+        // A part that goes on where the open text's last piece ends lengthens that piece.
+        if (pieces_.size() > textStart_.back() && pieces_.back().block == block &&
+            pieces_.back().offset + pieces_.back().length == offset)
+            pieces_.back().length += std::uint32_t(n);
+        else
+            pieces_.push_back(Piece{block, offset, std::uint32_t(n)});
+        blockUsed_ += n;
+        from += n;
+        left -= n;
+    }
+    return true;
+}
+
+int Sheet::endText() {
+    if (!open_) textStart_.push_back(std::uint32_t(pieces_.size()));
+    open_ = false;
+    if (textStart_.size() > kMaxTexts) {
+        open_ = true;  // the text beyond the count goes again
+        dropText();
+        return -1;
+    }
+    return int(textStart_.size() - 1);
+}
+
+void Sheet::dropText() {
+    if (!open_) return;
+    while (pieces_.size() > textStart_.back()) {
+        const Piece p = pieces_.back();
+        pieces_.pop_back();
+        chars_ -= p.length;
+        while (blocks_.size() > std::size_t(p.block) + 1) blocks_.pop_back();
+        blockUsed_ = p.offset;
+    }
+    textStart_.pop_back();
+    open_ = false;
+}
+
+QString Sheet::openText() const { return open_ ? joined(textStart_.size() - 1) : QString(); }
+
+qsizetype Sheet::openTextSize() const {
+    if (!open_) return 0;
+    qsizetype n = 0;
+    for (std::size_t i = textStart_.back(); i < pieces_.size(); ++i) n += qsizetype(pieces_[i].length);
+    return n;
+}
+
+int Sheet::addText(QStringView text) {
+    dropText();
+    if (!appendText(text)) {
+        dropText();
+        return -1;
+    }
+    return endText();
+}
+
+Sheet::Row& Sheet::rowFor(int row) {
+    if (!rows_.empty() && rows_.back().index == row) return rows_.back();
+    if (sorted_ && (rows_.empty() || rows_.back().index < row)) {
         // Rows of a sheet are mostly alike: room for as many cells as the row before.
         const std::size_t ruimte = rows_.empty() ? 0 : rows_.back().cells.size();
         rows_.push_back(Row{row, {}});
-        it = rows_.end() - 1;
-        it->cells.reserve(std::max(ruimte, std::size_t(column) + 1));
-    } else if (rows_.back().index == row) {
-        it = rows_.end() - 1;
-    } else {
-        // A row out of order: find or make its place.
-        it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
-        if (it->index != row) it = rows_.insert(it, Row{row, {}});
+        rows_.back().cells.reserve(ruimte);
+        return rows_.back();
     }
-    std::vector<Cell>& cells = it->cells;
+    if (sorted_) {
+        // The first row out of order: from here on rows are found by their index, and sorted once
+        // when the sheet is finished.
+        sorted_ = false;
+        rowAt_.assign(std::size_t(rows_.back().index) + 1, 0);
+        for (std::size_t i = 0; i < rows_.size(); ++i) rowAt_[std::size_t(rows_[i].index)] = std::int32_t(i + 1);
+    }
+    if (std::size_t(row) >= rowAt_.size()) rowAt_.resize(std::size_t(row) + 1, 0);
+    std::int32_t& at = rowAt_[std::size_t(row)];
+    if (at == 0) {
+        rows_.push_back(Row{row, {}});
+        at = std::int32_t(rows_.size());
+    }
+    return rows_[std::size_t(at) - 1];
+}
+
+bool Sheet::set(int row, int column, const Cell& c) {
+    if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
+    std::vector<Cell>& cells = rowFor(row).cells;
     if (std::size_t(column) >= cells.size()) {
         const std::size_t growth = std::size_t(column) + 1 - cells.size();
         if (stored_ + growth > kMaxCells) return false;
@@ -118,6 +221,12 @@ bool Sheet::set(int row, int column, const Cell& c) {
 }
 
 bool Sheet::finish(int declaredFirstRow, int declaredLastRow, int declaredFirstColumn, int declaredLastColumn) {
+    dropText();
+    if (!sorted_) {
+        std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+        std::vector<std::int32_t>().swap(rowAt_);
+        sorted_ = true;
+    }
     int firstRow = -1, lastRow = -1, firstColumn = -1, lastColumn = -1;
     for (const Row& r : rows_) {
         for (std::size_t k = 0; k < r.cells.size(); ++k) {

@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -53,13 +55,26 @@ public:
     // The text that a recognition rule compares: the field of the cell.
     QString cellText(int row, int column) const { return field(row, column); }
 
-    // Building, used by the readers and by tests.
-    int addText(const QString& text);
-    int textCount() const { return int(texts_.size()); }
-    // Stores a cell; false when the sheet already holds the largest number of cells it accepts.
+    // Building, used by the readers and by tests. All texts of a workbook share one budget
+    // (kMaxTexts texts, kMaxTextChars characters together): a text beyond it is not kept.
+    // Adds a text; -1 when it is beyond the budget.
+    int addText(QStringView text);
+    // A text given in parts: appendText adds to the open text (false when its characters go
+    // beyond the budget), endText closes it (its index, or -1 beyond the budget), dropText
+    // forgets it. openText is what the open text holds so far.
+    bool appendText(QStringView part);
+    int endText();
+    void dropText();
+    QString openText() const;
+    qsizetype openTextSize() const;
+    int textCount() const { return int(textStart_.size()) - (open_ ? 1 : 0); }
+    std::uint64_t textChars() const { return chars_; }
+    // Stores a cell; a later cell at the same place replaces the earlier one. Rows and cells may
+    // come in any order. False when the sheet already holds the largest number of cells it
+    // accepts, or for a place outside the sheet sizes.
     bool set(int row, int column, const Cell& c);
     void setDateSystem(DateSystem s) { dateSystem_ = s; }
-    // Sets the used range from the stored cells, widened to the given range of used cells (the
+    // Sets the used range from the stored cells (the cells are read once it ran), widened to the given range of used cells (the
     // range the workbook declares); a sheet without cells stays empty whatever is declared. False
     // when the used range holds more cells than the import reads.
     bool finish(int declaredFirstRow = -1, int declaredLastRow = -1, int declaredFirstColumn = -1,
@@ -73,9 +88,26 @@ private:
         std::vector<Cell> cells;  // from column 0
     };
     const Row* findRow(int row) const;
+    Row& rowFor(int row);
 
-    std::vector<Row> rows_;  // in ascending row order
-    std::vector<QString> texts_;
+    // Rows in ascending order while they come so; after the first row out of order, in the order
+    // they came, found through rowAt_, until finish() sorts them.
+    std::vector<Row> rows_;
+    std::vector<std::int32_t> rowAt_;  // row index -> position in rows_ plus 1; 0: none yet
+    bool sorted_ = true;
+
+    // The characters of the texts, in blocks that never move; a text is one or more pieces.
+    struct Piece {
+        std::uint32_t block, offset, length;
+    };
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    std::size_t blockUsed_ = 0;  // characters used in the last block
+    std::vector<Piece> pieces_;
+    std::vector<std::uint32_t> textStart_;  // the first piece of every text, the open one last
+    bool open_ = false;
+    std::uint64_t chars_ = 0;
+    QString joined(std::size_t text) const;
+
     std::size_t stored_ = 0;
     DateSystem dateSystem_ = DateSystem::From1900;
     int firstRow_ = 0, lastRow_ = -1, firstColumn_ = 0, lastColumn_ = 0;
@@ -83,10 +115,10 @@ private:
 
 // Caps against hostile workbooks: the cells of a sheet (stored, and in its used range), the
 // uncompressed size of one part of an XML workbook and of all parts together (and of the workbook
-// stream of a binary one), the number of shared texts and their characters together.
+// stream of a binary one), the number of texts of every kind and their characters together.
 inline constexpr std::size_t kMaxCells = 10'000'000;
-inline constexpr std::uint32_t kMaxSharedStrings = 2'000'000;
-inline constexpr std::uint64_t kMaxSharedStringChars = 64ull << 20;
+inline constexpr std::uint32_t kMaxTexts = 2'000'000;
+inline constexpr std::uint64_t kMaxTextChars = 64ull << 20;
 inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.

@@ -344,24 +344,20 @@ private:
         }
         c.skip(4);
         const std::uint32_t unique = c.dword();
-        if (unique > kMaxSharedStrings) tooManyTexts();
+        if (unique > kMaxTexts) tooManyTexts();
         if (std::uint64_t(unique) * 3 > c.left()) damaged("SST count");
         sstBase_ = sheet_->textCount();
-        std::uint64_t chars = 0;
-        for (std::uint32_t i = 0; i < unique; ++i) {
-            const QString t = c.unicode();
-            chars += std::uint64_t(t.size());
-            if (chars > kMaxSharedStringChars) tooManyTexts();
-            sheet_->addText(t);
-        }
+        for (std::uint32_t i = 0; i < unique; ++i) keep(c.unicode());
         sstCount_ = unique;
     }
 
-    [[noreturn]] static void tooManyTexts() {
-        fail(QStringLiteral("De werkmap heeft meer dan %1 gedeelde teksten of %2 tekens; die wordt niet gelezen / "
-                            "the workbook holds too many shared texts")
-                 .arg(kMaxSharedStrings)
-                 .arg(kMaxSharedStringChars));
+    [[noreturn]] static void tooManyTexts() { fail(tooManyTextsMessage()); }
+
+    // A text of the workbook, within the budget of all its texts.
+    int keep(const QString& t) {
+        const int i = sheet_->addText(t);
+        if (i < 0) tooManyTexts();
+        return i;
     }
 
     // A BIFF5 text of the code page with a length of `lengthBytes` bytes in front.
@@ -400,7 +396,7 @@ private:
     void text(int row, int column, const QString& t) {
         Cell c;
         c.type = CellType::Text;
-        c.text = sheet_->addText(t);
+        c.text = keep(t);
         put(row, column, c);
     }
 
@@ -415,7 +411,7 @@ private:
     int errorTexts(std::uint8_t code) {
         const auto it = errors_.find(code);
         if (it != errors_.end()) return it->second;
-        return errors_[code] = sheet_->addText(QLatin1StringView(errorText(code)));
+        return errors_[code] = keep(QString::fromLatin1(errorText(code)));
     }
 
     void boolean(int row, int column, bool value) {
@@ -606,8 +602,8 @@ std::optional<int> oldBiff(const std::uint8_t* p, std::size_t size) {
     }
 }
 
-LoadResult readWorkbook(GsfInput* input) {
-    // libgsf tells of a damaged container on the GLib log too; the reason reaches the user here.
+// libgsf tells of a damaged container on the GLib log too; the reason reaches the user otherwise.
+void quietGsf() {
     static const bool quiet = [] {
         for (const char* domain : {"libgsf", "libgsf:msole"})
             g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK), [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {},
@@ -615,6 +611,10 @@ LoadResult readWorkbook(GsfInput* input) {
         return true;
     }();
     (void)quiet;
+}
+
+LoadResult readWorkbook(GsfInput* input) {
+    quietGsf();
     LoadResult result;
     try {
         const gsf_off_t fileSize = gsf_input_size(input);
@@ -645,10 +645,7 @@ LoadResult readWorkbook(GsfInput* input) {
         Ref<GsfInput> stream;
         if (workbook >= 0 || book >= 0) stream.p = gsf_infile_child_by_index(ole.p, workbook >= 0 ? workbook : book);
         if (!stream.p) {
-            if (encryptedPackage)
-                fail(kNotXls + QStringLiteral(" Het is een versleutelde werkmap; sla hem op als .xlsx zonder "
-                                              "wachtwoord / it is an encrypted workbook; save it as .xlsx without a "
-                                              "password"));
+            if (encryptedPackage) fail(encryptedPackageMessage());
             fail(kNotXls + QStringLiteral(" (geen werkmap in het bestand / no workbook stream)"));
         }
         const gsf_off_t size = gsf_input_size(stream.p);
@@ -689,6 +686,22 @@ LoadResult readXls(const QString& path) {
         return result;
     }
     return readWorkbook(input.p);
+}
+
+bool isEncryptedPackage(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return false;
+    quietGsf();
+    Ref<GsfInput> input(gsf_input_memory_new(data, gsf_off_t(size), FALSE));
+    if (!input.p) return false;
+    GError_ err;
+    Ref<GsfInfile> ole(gsf_infile_msole_new(input.p, &err.e));
+    if (!ole.p) return false;
+    for (int i = 0; i < gsf_infile_num_children(ole.p); ++i) {
+        const char* name = gsf_infile_name_by_index(ole.p, i);
+        if (name && g_ascii_strcasecmp(name, "EncryptedPackage") == 0) return true;
+    }
+    return false;
 }
 
 LoadResult readXlsData(const std::uint8_t* data, std::size_t size) {

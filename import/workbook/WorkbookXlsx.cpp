@@ -35,6 +35,25 @@ struct ReadError {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Adds UTF-8 characters to the sheet's open text, decoded a slice at a time so that a long text
+// is never held twice; beyond the budget of all texts the workbook is not read.
+void appendUtf8(Sheet& sheet, std::string_view s) {
+    constexpr std::size_t kSlice = 1 << 16;
+    while (!s.empty()) {
+        std::size_t n = std::min(s.size(), kSlice);
+        // A slice ends before the first byte of a character, not inside one.
+        if (n < s.size())
+            for (std::size_t back = 0; back < 3 && n > 1 && (std::uint8_t(s[n]) & 0xC0) == 0x80; ++back) --n;
+        if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(tooManyTextsMessage());
+        s.remove_prefix(n);
+    }
+}
+
+void endText(Sheet& sheet, int& index) {
+    index = sheet.endText();
+    if (index < 0) fail(tooManyTextsMessage());
+}
+
 // The zip reader's file calls over bytes in memory.
 struct Memory {
     const char* data;
@@ -54,8 +73,11 @@ struct Memory {
     static long seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
         Memory& m = *static_cast<Memory*>(stream);
         const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m.pos : m.size;
-        if (offset > m.size || base > m.size - offset) return -1;
-        m.pos = base + offset;
+        // The zip reader steps back by an offset that wraps around (it reads the extra field of
+        // a directory entry twice): the position is taken modulo 2^64, as a file's would be.
+        const std::uint64_t to = base + offset;
+        if (to > m.size) return -1;
+        m.pos = to;
         return 0;
     }
     static int close(voidpf, voidpf) { return 0; }
@@ -66,6 +88,7 @@ struct Memory {
 class Archive {
 public:
     Archive(const char* data, std::size_t size) : memory_{data, size} {
+        if (isEncryptedPackage(reinterpret_cast<const std::uint8_t*>(data), size)) fail(encryptedPackageMessage());
         zlib_filefunc64_def calls{&Memory::open, &Memory::read,  &Memory::write, &Memory::tell,
                                   &Memory::seek, &Memory::close, &Memory::error, &memory_};
         zip_ = unzOpen2_64("", &calls);
@@ -88,13 +111,32 @@ public:
     bool has(const QString& part) const { return sizes_.contains(part.toLower()); }
 
 private:
+    // The uncompressed size in the zip64 field of a directory entry whose own field says
+    // 0xFFFFFFFF: it is the field's first eight bytes. Without that field, 0xFFFFFFFF itself.
+    static std::uint64_t zip64Size(const std::uint8_t* extra, std::size_t size) {
+        for (std::size_t at = 0; size - at >= 4;) {
+            const unsigned id = extra[at] | (extra[at + 1] << 8), length = extra[at + 2] | (extra[at + 3] << 8);
+            if (size - at - 4 < length) break;
+            if (id == 0x0001 && length >= 8) {
+                std::uint64_t v = 0;
+                for (int i = 7; i >= 0; --i) v = (v << 8) | extra[at + 4 + std::size_t(i)];
+                return v;
+            }
+            at += 4 + length;
+        }
+        return 0xFFFFFFFFu;
+    }
+
     void readDirectory() {
         std::uint64_t total = 0;
         for (int rc = unzGoToFirstFile(zip_); rc == UNZ_OK; rc = unzGoToNextFile(zip_)) {
             unz_file_info64 info{};
             char name[1024];
-            if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            std::uint8_t extra[65536];
+            if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, extra, sizeof extra, nullptr, 0) != UNZ_OK)
                 fail(QStringLiteral("De inhoudsopgave van het zip-archief is beschadigd / The zip directory is damaged"));
+            if (info.uncompressed_size == 0xFFFFFFFFu)
+                info.uncompressed_size = zip64Size(extra, std::min<std::size_t>(info.size_file_extra, sizeof extra));
             if (info.uncompressed_size > kMaxPartBytes)
                 fail(QStringLiteral("Deel %1 van de werkmap is uitgepakt %2 bytes, meer dan de %3 die worden gelezen / "
                                     "part %1 unpacks to more than the accepted size")
@@ -278,15 +320,13 @@ struct WorkbookHandler : Handler {
 struct SharedStringsHandler : Handler {
     Sheet* sheet = nullptr;
     int count = 0;
-    std::uint64_t chars = 0;
-    std::string current;
     bool inItem = false, inText = false;
     int phonetic = 0;
 
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "si") {
             inItem = true;
-            current.clear();
+            sheet->dropText();
         } else if (e.name == "rPh") {
             ++phonetic;
         } else if (e.name == "t" && inItem && phonetic == 0) {
@@ -295,14 +335,9 @@ struct SharedStringsHandler : Handler {
     }
     void end_element(const orcus::sax::parser_element& e) {
         if (e.name == "si") {
-            const QString text = fromUtf8(current);
-            chars += std::uint64_t(text.size());
-            if (++count > int(kMaxSharedStrings) || chars > kMaxSharedStringChars)
-                fail(QStringLiteral("De werkmap heeft meer dan %1 gedeelde teksten of %2 tekens; die wordt niet gelezen / "
-                                    "the workbook holds too many shared texts")
-                         .arg(kMaxSharedStrings)
-                         .arg(kMaxSharedStringChars));
-            sheet->addText(text);
+            int index;
+            endText(*sheet, index);
+            count = index + 1;
             inItem = false;
         } else if (e.name == "rPh") {
             --phonetic;
@@ -311,7 +346,7 @@ struct SharedStringsHandler : Handler {
         }
     }
     void characters(std::string_view s, bool) {
-        if (inText) current.append(s);
+        if (inText) appendUtf8(*sheet, s);
     }
 };
 
@@ -375,7 +410,12 @@ struct SheetHandler : Handler {
 
     int declared[4] = {-1, -1, -1, -1};  // first row, last row, first column, last column
     int row = -1, column = -1;
-    std::string type, value, inlineText;
+    // The characters of a text cell (its inline text, or the value of a formula text or an error)
+    // go to the sheet's open text. Other values are short and collect in `value`; one that grows
+    // longer than any number, index or date goes on in the open text (`longValue`).
+    std::string type, value;
+    bool inlineCell = false, textCell = false, longValue = false;
+    static constexpr std::size_t kLongValue = 1024;
     long style = 0;
     bool inCell = false, inValue = false, inInline = false, inText = false, hasValue = false;
     int phonetic = 0;
@@ -389,11 +429,16 @@ struct SheetHandler : Handler {
         } else if (n == "v" && inCell) {
             inValue = true;
             hasValue = true;
-            value.clear();
+            if (!inlineCell) {
+                // Of two values the last counts.
+                sheet->dropText();
+                value.clear();
+                longValue = false;
+            }
         } else if (n == "is" && inCell) {
             inInline = true;
             hasValue = true;
-            inlineText.clear();
+            if (inlineCell) sheet->dropText();
         } else if (n == "rPh") {
             ++phonetic;
         } else if (n == "t" && inInline && phonetic == 0) {
@@ -424,8 +469,17 @@ struct SheetHandler : Handler {
     }
 
     void characters(std::string_view s, bool) {
-        if (inValue) value.append(s);
-        else if (inText) inlineText.append(s);
+        if (!(inlineCell ? inText : inValue)) return;
+        if (textCell || longValue) {
+            appendUtf8(*sheet, s);
+            return;
+        }
+        value.append(s);
+        if (value.size() > kLongValue) {
+            appendUtf8(*sheet, value);
+            std::string().swap(value);
+            longValue = true;
+        }
     }
 
     void dimension(std::string_view ref) {
@@ -459,35 +513,43 @@ struct SheetHandler : Handler {
         }
         if (column >= kMaxXlsxColumns) fail(QStringLiteral("Kolom buiten het werkblad / column outside the sheet"));
         type = std::string(attr("t"));
+        inlineCell = type == "inlineStr";
+        textCell = inlineCell || type == "str" || type == "e";
         style = toLong(attr("s"), 0);
         inCell = true;
         hasValue = false;
+        longValue = false;
         value.clear();
-        inlineText.clear();
+        sheet->dropText();
     }
 
     void endCell() {
         inCell = false;
         Cell c;
-        if (type == "inlineStr") {
-            c.type = CellType::Text;
-            c.text = sheet->addText(fromUtf8(inlineText));
-        } else if (!hasValue || (value.empty() && type != "str")) {
+        if (textCell) {
+            if (inlineCell || (type == "str" && hasValue)) {
+                c.type = CellType::Text;
+                endText(*sheet, c.text);
+            } else if (hasValue && sheet->openTextSize() > 0) {
+                c.type = CellType::Error;
+                endText(*sheet, c.text);
+            } else {
+                c.type = CellType::Blank;
+                sheet->dropText();
+            }
+            store(c);
+            return;
+        }
+        if (!hasValue || (value.empty() && !longValue)) {
             c.type = CellType::Blank;
         } else if (type == "s") {
             const long i = toLong(value);
             if (i < 0 || i >= sharedCount) fail(QStringLiteral("Cel verwijst naar tekst %1 die er niet is / a cell names a missing text").arg(i));
             c.type = CellType::Text;
             c.text = int(i);
-        } else if (type == "str") {
-            c.type = CellType::Text;
-            c.text = sheet->addText(fromUtf8(value));
         } else if (type == "b") {
             c.type = CellType::Boolean;
             c.number = isTrue(value) ? 1.0 : 0.0;
-        } else if (type == "e") {
-            c.type = CellType::Error;
-            c.text = sheet->addText(fromUtf8(value));
         } else if (type == "d") {
             const QDateTime t = QDateTime::fromString(fromUtf8(value), Qt::ISODate);
             c.type = CellType::Number;
@@ -496,15 +558,22 @@ struct SheetHandler : Handler {
         } else {
             double d = 0.0;
             const auto r = std::from_chars(value.data(), value.data() + value.size(), d);
-            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+            if (longValue || r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                // What is no number is kept as an error text.
                 c.type = CellType::Error;
-                c.text = sheet->addText(fromUtf8(value));
+                if (!longValue) appendUtf8(*sheet, value);
+                endText(*sheet, c.text);
             } else {
                 c.type = CellType::Number;
                 c.number = d;
                 c.dateFormat = style >= 0 && std::size_t(style) < dateStyles->size() && (*dateStyles)[std::size_t(style)];
             }
         }
+        sheet->dropText();
+        store(c);
+    }
+
+    void store(const Cell& c) {
         if (!sheet->set(row, column, c))
             fail(QStringLiteral("Het werkblad heeft meer dan %1 cellen; het wordt niet gelezen / the sheet has too many cells")
                      .arg(kMaxCells));

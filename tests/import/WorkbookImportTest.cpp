@@ -616,6 +616,27 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     EXPECT_EQ(log().mid(0, 7), zeven);
     EXPECT_TRUE(log()[7].contains(u"Excel 2.x-4.0 (BIFF4)")) << log()[7].toStdString();
 
+    // A workbook saved with a password, named .xlsx: a compound file whose only stream is the
+    // encrypted package. The same lines as for a binary workbook, and that it is encrypted.
+    QFile cellen(fixture("cellen.xls"));
+    ASSERT_TRUE(cellen.open(QIODevice::ReadOnly));
+    QByteArray pakket = cellen.readAll();
+    const QByteArray naam = QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    const qsizetype op = pakket.indexOf(naam);
+    ASSERT_GT(op, 0);
+    QByteArray nieuw;
+    for (const char c : QByteArrayLiteral("EncryptedPackage")) nieuw.append(c).append('\0');
+    nieuw.append(2, '\0');  // the closing zero counts in the name's length
+    pakket.replace(op, 64, nieuw.leftJustified(64, '\0'));
+    pakket[op + 64] = char(nieuw.size());
+    ErrorLog::Reset();
+    ImporteerExcel(dir.write(QStringLiteral("export.xlsx"), pakket));
+    EXPECT_FALSE(bImportGelukt);
+    ASSERT_EQ(log().size(), 8);
+    EXPECT_EQ(log().mid(0, 5), zeven.mid(0, 5));
+    EXPECT_EQ(log()[5], u"Bestandsnaam / file name.     : export.xlsx");
+    EXPECT_TRUE(log()[7].contains(u"encrypted workbook; save it as .xlsx without a password")) << log()[7].toStdString();
+
     // Another failure: the reader's message, then the report without sample rows.
     ErrorLog::Reset();
     ImporteerExcel(dir.write(QStringLiteral("export.XLSX"), "Datum;Bedrag\r\n"));

@@ -8,9 +8,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <set>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Conversie::workbook;
 using importtest::u8;
@@ -247,6 +254,18 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.path(QStringLiteral("labelsst.xls")), Kind::Xls, "LABELSST names a missing text"},
         {dir.path(QStringLiteral("afgebroken.xls")), Kind::Xls, "the workbook is damaged"},
         {dir.path(QStringLiteral("recordlengte.xls")), Kind::Xls, "damaged (record length)"},
+        {dir.path(QStringLiteral("kort-0203.xls")), Kind::Xls, "damaged (NUMBER)"},
+        {dir.path(QStringLiteral("kort-027e.xls")), Kind::Xls, "damaged (RK)"},
+        {dir.path(QStringLiteral("kort-00fd.xls")), Kind::Xls, "damaged (LABELSST)"},
+        {dir.path(QStringLiteral("kort-0205.xls")), Kind::Xls, "damaged (BOOLERR)"},
+        {dir.path(QStringLiteral("kort-0201.xls")), Kind::Xls, "damaged (BLANK)"},
+        {dir.path(QStringLiteral("kort-00bd.xls")), Kind::Xls, "damaged (MULRK)"},
+        {dir.path(QStringLiteral("mulrk-rest.xls")), Kind::Xls, "damaged (MULRK)"},
+        {dir.path(QStringLiteral("mulrk-leeg.xls")), Kind::Xls, "damaged (MULRK)"},
+        {dir.path(QStringLiteral("mulrk-laatste.xls")), Kind::Xls, "damaged (MULRK)"},
+        {dir.path(QStringLiteral("versleuteld-pakket.xls")), Kind::Xls, "encrypted workbook; save it as .xlsx without a password"},
+        {dir.path(QStringLiteral("versleuteld-pakket.xlsx")), Kind::Xlsx, "encrypted workbook; save it as .xlsx without a password"},
+        {dir.path(QStringLiteral("zip64.xlsx")), Kind::Xlsx, "uitgepakt 10736369814 bytes"},
         {dir.write(QStringLiteral("tekst.xlsx"), "Datum;Bedrag\r\n"), Kind::Xlsx, "geen zip-archief"},
         {dir.write(QStringLiteral("binair.xlsx"), xls), Kind::Xlsx, "geen zip-archief"},
         {dir.write(QStringLiteral("half.xlsx"), xlsx.left(xlsx.size() / 2)), Kind::Xlsx, "geen zip-archief"},
@@ -285,4 +304,194 @@ TEST_F(WorkbookReaderTest, CraftedFilesAreReadOrRefused) {
             EXPECT_EQ(r.sheet.storedCells(), 0u);
         }
     }
+}
+
+namespace {
+
+// Runs the generator of test workbooks; false with its message when it fails.
+::testing::AssertionResult maak(const QStringList& argumenten) {
+    QProcess p;
+    p.start(QStringLiteral(KASTREL_PYTHON), QStringList{QStringLiteral(KASTREL_WORKBOOKS_SCRIPT)} + argumenten);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Every stored cell of two sheets, kind and value, and their used ranges are the same.
+void zelfdeBlad(const Sheet& a, const Sheet& b) {
+    ASSERT_EQ(a.firstRow(), b.firstRow());
+    ASSERT_EQ(a.lastRow(), b.lastRow());
+    ASSERT_EQ(a.firstColumn(), b.firstColumn());
+    ASSERT_EQ(a.lastColumn(), b.lastColumn());
+    for (int rij = a.firstRow(); rij <= a.lastRow(); ++rij)
+        for (int kolom = 0; kolom <= a.lastColumn(); ++kolom) {
+            EXPECT_EQ(soort(a.cell(rij, kolom)), soort(b.cell(rij, kolom))) << rij << "," << kolom;
+            EXPECT_EQ(waarde(a, a.cell(rij, kolom)), waarde(b, b.cell(rij, kolom))) << rij << "," << kolom;
+        }
+}
+
+}  // namespace
+
+// Cells stored in any order of rows and columns, a place given twice included, make the same
+// sheet; of two cells at one place the later one counts.
+TEST_F(WorkbookReaderTest, CellsInAnyOrderMakeTheSameSheet) {
+    struct Plaats {
+        int rij, kolom;
+        double getal;
+    };
+    std::vector<Plaats> oplopend;
+    for (int rij = 0; rij < 50; ++rij)
+        for (int kolom = 0; kolom < 4; ++kolom) oplopend.push_back({rij * 3, kolom * 2, rij * 10.0 + kolom});
+    auto aflopend = oplopend;
+    std::reverse(aflopend.begin(), aflopend.end());
+    auto perKolom = oplopend;  // column by column, as some programs write
+    std::stable_sort(perKolom.begin(), perKolom.end(), [](const Plaats& a, const Plaats& b) { return a.kolom < b.kolom; });
+    auto gemengd = oplopend;
+    for (std::size_t i = 0; i + 7 < gemengd.size(); i += 7) std::swap(gemengd[i], gemengd[gemengd.size() - 1 - i]);
+    const std::vector<Plaats> later = {{3, 2, -1.0}, {147, 6, -2.0}, {0, 0, -3.0}};
+
+    auto bouw = [&](const std::vector<Plaats>& volgorde) {
+        Sheet s;
+        for (const auto& lijst : {volgorde, later})
+            for (const Plaats& p : lijst) {
+                Cell c;
+                c.type = CellType::Number;
+                c.number = p.getal;
+                EXPECT_TRUE(s.set(p.rij, p.kolom, c));
+            }
+        EXPECT_TRUE(s.finish());
+        return s;
+    };
+    const Sheet verwacht = bouw(oplopend);
+    EXPECT_EQ(verwacht.lastRow(), 147);
+    EXPECT_EQ(verwacht.lastColumn(), 7);
+    EXPECT_EQ(verwacht.cell(3, 2).number, -1.0);
+    EXPECT_EQ(verwacht.cell(147, 6).number, -2.0);
+    EXPECT_EQ(verwacht.cell(0, 0).number, -3.0);
+    EXPECT_EQ(verwacht.cell(6, 4).number, 22.0);
+    EXPECT_EQ(verwacht.cell(4, 2).type, CellType::Empty);
+    for (const auto* volgorde : {&aflopend, &perKolom, &gemengd}) {
+        const Sheet s = bouw(*volgorde);
+        zelfdeBlad(verwacht, s);
+        EXPECT_EQ(s.storedCells(), verwacht.storedCells());
+    }
+}
+
+// Workbooks whose rows stand in descending order, their cells from right to left, and a few cells
+// given again at the end: the same sheet as with the rows in order, the later cells counting.
+TEST_F(WorkbookReaderTest, RowsInDescendingOrderGiveTheSameSheet) {
+    TempDir dir;
+    ASSERT_TRUE(maak({QStringLiteral("order"), dir.root()}));
+    for (const char* soortNaam : {"xlsx", "xls"}) {
+        SCOPED_TRACE(soortNaam);
+        const Kind soort = QByteArray(soortNaam) == "xls" ? Kind::Xls : Kind::Xlsx;
+        const LoadResult op = load(dir.path(QStringLiteral("volgorde-oplopend.") + QLatin1StringView(soortNaam)), soort);
+        const LoadResult af = load(dir.path(QStringLiteral("volgorde-aflopend.") + QLatin1StringView(soortNaam)), soort);
+        ASSERT_TRUE(op.ok) << op.error.toStdString();
+        ASSERT_TRUE(af.ok) << af.error.toStdString();
+        EXPECT_EQ(op.sheet.lastRow(), 299);
+        EXPECT_EQ(op.sheet.lastColumn(), 4);
+        EXPECT_EQ(op.sheet.field(5, 1), u"rij 5");
+        EXPECT_EQ(op.sheet.field(5, 3), u"1,25");
+        EXPECT_EQ(op.sheet.field(7, 1), u"later");
+        EXPECT_EQ(op.sheet.field(150, 3), u"-1,50");
+        EXPECT_EQ(op.sheet.field(299, 0), u"12,00");
+        EXPECT_EQ(op.sheet.field(298, 0), u"298,00");
+        zelfdeBlad(op.sheet, af.sheet);
+    }
+}
+
+// All texts of a workbook share one budget, whatever their kind: shared, inline, formula texts,
+// errors and values that are no number in an .xlsx; LABEL, RSTRING, formula STRING and SST texts
+// in an .xls. Half of the budget in texts of one kind is read; two such halves, of two kinds, go
+// beyond it together and the workbook is refused: each kind counts.
+TEST_F(WorkbookReaderTest, AllTextsShareOneBudget) {
+    struct Geval {
+        const char* soort;
+        const char* aantal;  // of 65000 characters each: 520 are half of the budget
+        bool gelezen;
+    };
+    const Geval gevallen[] = {
+        {"inline", "520", true},           {"shared+inline", "1040", false}, {"str+e", "1040", false},
+        {"n+inline", "1040", false},       {"label", "520", true},           {"sst+label", "1040", false},
+        {"rstring+string", "1040", false},
+    };
+    for (const Geval& g : gevallen) {
+        const QString soort = QString::fromLatin1(g.soort);
+        SCOPED_TRACE((soort + u' ' + QLatin1StringView(g.aantal)).toStdString());
+        TempDir dir;
+        const bool xls = soort.startsWith(u"label") || soort.startsWith(u"rstring") || soort.startsWith(u"sst");
+        const QString pad = dir.path(QStringLiteral("teksten.") + QString::fromLatin1(xls ? "xls" : "xlsx"));
+        ASSERT_TRUE(maak({QStringLiteral("texts"), pad, soort, QString::fromLatin1(g.aantal), QStringLiteral("65000")}));
+        const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+        if (g.gelezen) {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(r.sheet.lastRow(), 519);
+            EXPECT_EQ(r.sheet.field(519, 0), QStringLiteral("0000519 ") + QString(65000 - 8, u'x'));
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(u"too many shared texts")) << r.error.left(200).toStdString();
+        EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+}
+
+// Few texts of every kind are read as they are.
+TEST_F(WorkbookReaderTest, TextsOfEveryKindAreRead) {
+    for (const char* soort : {"shared", "inline", "str", "e", "n", "shared+inline", "label", "rstring", "string", "sst",
+                              "sst+label"}) {
+        SCOPED_TRACE(soort);
+        TempDir dir;
+        const QString s = QString::fromLatin1(soort);
+        const bool xls = s == u"label" || s == u"rstring" || s == u"string" || s.startsWith(u"sst");
+        const QString pad = dir.path(QStringLiteral("teksten.") + QString::fromLatin1(xls ? "xls" : "xlsx"));
+        ASSERT_TRUE(maak({QStringLiteral("texts"), pad, s, QStringLiteral("4"), QStringLiteral("2000")}));
+        const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(r.sheet.lastRow(), 3);
+        for (int rij = 0; rij < 4; ++rij) {
+            const Cell& c = r.sheet.cell(rij, 0);
+            const QString tekst = QStringLiteral("%1 ").arg(rij, 7, 10, QLatin1Char('0')) + QString(2000 - 8, u'x');
+            EXPECT_EQ(r.sheet.text(c), tekst) << rij;
+            EXPECT_EQ(c.type, s == u"e" || s == u"n" ? CellType::Error : CellType::Text) << rij;
+        }
+    }
+}
+
+// The workbook of 1000 inline texts of 260000 characters each (about 300 kB) is refused, and the
+// reader, run in a process of its own, never holds more than 500 MB while it refuses it.
+TEST_F(WorkbookReaderTest, InlineTextsAreRefusedWithinTheirMemory) {
+    TempDir dir;
+    const QString pad = dir.path(QStringLiteral("inline.xlsx"));
+    ASSERT_TRUE(maak({QStringLiteral("texts"), pad, QStringLiteral("inline"), QStringLiteral("1000"), QStringLiteral("260000")}));
+    EXPECT_LT(QFileInfo(pad).size(), 1 << 20);
+    const QByteArray lezer = QByteArrayLiteral(KASTREL_READ_WORKBOOK), bestand = QFile::encodeName(pad);
+    const QByteArray soort = QByteArrayLiteral("xlsx");
+    char* argv[] = {const_cast<char*>(lezer.constData()), const_cast<char*>(soort.constData()),
+                    const_cast<char*>(bestand.constData()), nullptr};
+    int uit[2];
+    ASSERT_EQ(pipe(uit), 0);
+    posix_spawn_file_actions_t acties;
+    posix_spawn_file_actions_init(&acties);
+    posix_spawn_file_actions_adddup2(&acties, uit[1], 1);
+    posix_spawn_file_actions_addclose(&acties, uit[0]);
+    pid_t kind = 0;
+    const int gestart = posix_spawn(&kind, argv[0], &acties, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&acties);
+    close(uit[1]);
+    ASSERT_EQ(gestart, 0);
+    QByteArray melding;
+    char buffer[4096];
+    for (ssize_t n; (n = read(uit[0], buffer, sizeof buffer)) > 0;) melding.append(buffer, n);
+    close(uit[0]);
+    int status = 0;
+    rusage gebruik{};
+    ASSERT_EQ(wait4(kind, &status, 0, &gebruik), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << melding.toStdString();  // refused
+    EXPECT_TRUE(melding.contains("too many shared texts")) << melding.toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+    // ru_maxrss counts kilobytes; a sanitizer's shadow memory would count too.
+    EXPECT_LT(gebruik.ru_maxrss, 500L * 1024) << gebruik.ru_maxrss / 1024 << " MB";
+#endif
 }

@@ -5,6 +5,10 @@
   workbooks.py dump FILE                           prints every cell of the first sheet as JSON
   workbooks.py bench FILE ROWS                     writes a large bank export for the benchmark
   workbooks.py hostile DIR                         writes workbooks that must be refused
+  workbooks.py texts FILE KIND [COUNT LENGTH]      writes a workbook of COUNT texts of LENGTH characters
+                                                   of one kind (or half of each of two, "a+b")
+  workbooks.py order DIR                           writes the same cells with their rows in both orders
+  workbooks.py rows FILE ROWS ORDER                writes ROWS rows of two cells, in order or reversed
 
 Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and python3-xlrd.
 """
@@ -422,6 +426,30 @@ def hostile_xls(directory):
     save("labelsst.xls", changed(0x00FD, lambda k, b: (k, b[:6] + struct.pack("<I", 0xFFFF) + b[10:])))
     save("dimensies.xls", changed(0x0200, lambda k, b: (k, struct.pack("<IIHHH", 0, 65536, 0, 256, 0))))
     save("afgebroken.xls", records[:-1])
+    # Cell records one byte shorter than their fields, and MULRK records whose count of cells does
+    # not add up: no byte beyond a record is read as a cell.
+    for kind, size in ((0x0203, 14), (0x027E, 10), (0x00FD, 10), (0x0205, 8), (0x0201, 6), (0x00BD, 6)):
+        save("kort-%04x.xls" % kind, changed(kind, lambda k, b, n=size: (k, b[:n - 1])))
+    last = lambda b: struct.unpack_from("<H", b, len(b) - 2)[0]
+    save("mulrk-rest.xls", changed(0x00BD, lambda k, b: (k, b[:-2] + b"\x00" + b[-2:])))
+    # No cell at all, its last column one before its first: only the count says it is wrong.
+    save("mulrk-leeg.xls", changed(0x00BD, lambda k, b: (k, b[:4] + struct.pack("<H", struct.unpack_from("<H", b, 2)[0] - 1))))
+    save("mulrk-laatste.xls", changed(0x00BD, lambda k, b: (k, b[:-2] + struct.pack("<H", last(b) + 1))))
+    # A workbook saved with a password: a compound file with an encrypted package and no workbook.
+    save("pakket.xls", records)
+    with open(os.path.join(directory, "pakket.xls"), "rb") as f:
+        data = f.read()
+    name = "Workbook\0".encode("utf-16-le")
+    at = data.index(name)
+    new_name = "EncryptedPackage\0".encode("utf-16-le")
+    data = data[:at] + new_name.ljust(64, b"\0") + struct.pack("<H", len(new_name)) + data[at + 66:]
+    for target in ("versleuteld-pakket.xls", "versleuteld-pakket.xlsx"):
+        with open(os.path.join(directory, target), "wb") as f:
+            f.write(data)
+    os.remove(os.path.join(directory, "pakket.xls"))
+    # A zip whose directory declares, in its zip64 field, a member of 10736369814 bytes.
+    with open(os.path.join(directory, "zip64.xlsx"), "wb") as f:
+        f.write(zip64_declared("xl/worksheets/sheet1.xml", 10736369814))
     # The sheet's DIMENSIONS record claims more bytes than the stream holds.
     data = b"".join(struct.pack("<HH", k, len(b)) + b for k, b in records)
     at = data.index(struct.pack("<HH", 0x0200, 14), data.index(struct.pack("<HH", 0x0809, 16), 4))
@@ -432,6 +460,216 @@ def hostile_xls(directory):
         f.write(struct.pack("<HHHHH", 0x0409, 6, 0, 0x0010, 0) + struct.pack("<HH", 0x000A, 0) + b"\x00" * 512)
     with open(os.path.join(directory, "biff2.xls"), "wb") as f:
         f.write(struct.pack("<HHHH", 0x0009, 4, 2, 0x0010) + struct.pack("<HH", 0x000A, 0) + b"\x00" * 512)
+
+
+def zip64_declared(name, size):
+    """A zip of one stored member whose directory entry says 0xFFFFFFFF for both sizes and gives
+    them in its zip64 field: the uncompressed one `size`, the compressed one the real length."""
+    import zlib
+    data = b"<worksheet/>"
+    crc = zlib.crc32(data)
+    name = name.encode()
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 0, 0, 0, crc, len(data), len(data), len(name), 0)
+    extra = struct.pack("<HHQQ", 0x0001, 16, size, len(data))
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 0, 0, 0, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                          len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
+    body = local + name + data
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(body), 0)
+    return body + central + end
+
+
+def mini_xlsx(path, sheet_data, shared=None):
+    """An .xlsx of one sheet written part by part: `sheet_data` is an iterable of byte chunks of
+    the <sheetData> element's content, `shared` one of the shared-strings table's <si> items."""
+    import zipfile
+    main = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    rel = b"http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("_rels/.rels", b'<Relationships><Relationship Id="rId1" Target="xl/workbook.xml" Type="' +
+                   rel + b'/officeDocument"/></Relationships>')
+        z.writestr("xl/workbook.xml", b"<workbook " + main + b' xmlns:r="' + rel +
+                   b'"><sheets><sheet name="Blad1" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        rels = b'<Relationship Id="rId1" Target="worksheets/sheet1.xml" Type="' + rel + b'/worksheet"/>'
+        if shared is not None:
+            rels += b'<Relationship Id="rId2" Target="sharedStrings.xml" Type="' + rel + b'/sharedStrings"/>'
+            with z.open("xl/sharedStrings.xml", "w", force_zip64=True) as f:
+                f.write(b"<sst " + main + b">")
+                for chunk in shared:
+                    f.write(chunk)
+                f.write(b"</sst>")
+        z.writestr("xl/_rels/workbook.xml.rels", b"<Relationships>" + rels + b"</Relationships>")
+        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as f:
+            f.write(b"<worksheet " + main + b"><sheetData>")
+            for chunk in sheet_data:
+                f.write(chunk)
+            f.write(b"</sheetData></worksheet>")
+
+
+XLS_CELL_RECORDS = {0x0006, 0x00BD, 0x00BE, 0x00D6, 0x00FD, 0x0201, 0x0203, 0x0204, 0x0205, 0x0207, 0x027E}
+
+
+def xls_sheet(path, cells, sst=None):
+    """An .xls of one sheet whose cell records are `cells` (bytes of records, in the order given),
+    with the workbook globals of the cells workbook; `sst` replaces its SST record."""
+    import xlwt.CompoundDoc
+    out, in_sheet = [], False
+    for kind, body in xls_records(cells_xls().get_biff_data()):
+        if kind == 0x0809 and struct.unpack_from("<H", body, 2)[0] == 0x0010:
+            in_sheet = True
+        if not in_sheet and sst is not None and kind in (0x00FC, 0x00FF):
+            if kind == 0x00FC:
+                out.append(sst)
+            continue
+        if in_sheet and kind in XLS_CELL_RECORDS:
+            continue
+        if in_sheet and kind == 0x0200:
+            body = struct.pack("<IIHHH", 0, 0, 0, 0, 0)  # no used range: the cells' own
+        if in_sheet and kind == 0x000A:
+            out.append(cells)
+        out.append(struct.pack("<HH", kind, len(body)) + body)
+    xlwt.CompoundDoc.XlsDoc().save(path, fix_boundsheet(out))
+
+
+def fix_boundsheet(recs):
+    """Joins records and points the BOUNDSHEET record at the sheet's BOF wherever it now stands."""
+    data = b"".join(recs)
+    pos, bound, sheet = 0, None, None
+    while pos < len(data):
+        kind, size = struct.unpack_from("<HH", data, pos)
+        if kind == 0x0085 and bound is None:
+            bound = pos
+        if kind == 0x0809 and pos > 0 and sheet is None:
+            sheet = pos
+        pos += 4 + size
+    return data[:bound + 4] + struct.pack("<I", sheet) + data[bound + 8:]
+
+
+def xls_rec(kind, body):
+    return struct.pack("<HH", kind, len(body)) + body
+
+
+def xls_number(row, col, value):
+    return xls_rec(0x0203, struct.pack("<HHHd", row, col, 15, value))
+
+
+def xls_label(row, col, text, kind=0x0204):
+    return xls_rec(kind, struct.pack("<HHHHB", row, col, 15, len(text), 0) + text.encode("latin-1"))
+
+
+def xls_formula_text(row, col, text):
+    formula = xls_rec(0x0006, struct.pack("<HHH", row, col, 15) + bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF]) +
+                      struct.pack("<HI", 0, 0) + struct.pack("<H", 0))
+    return formula + xls_rec(0x0207, struct.pack("<HB", len(text), 0) + text.encode("latin-1"))
+
+
+def xls_sst(texts):
+    """The SST record of the texts, one text in each CONTINUE after the first."""
+    recs = []
+    for i, t in enumerate(texts):
+        body = struct.pack("<HB", len(t), 0) + t.encode("latin-1")
+        if i == 0:
+            recs.append(xls_rec(0x00FC, struct.pack("<II", len(texts), len(texts)) + body))
+        else:
+            recs.append(xls_rec(0x003C, body))
+    return b"".join(recs)
+
+
+XLSX_TEXTS = ("shared", "inline", "str", "e", "n")
+XLS_TEXTS = ("label", "rstring", "string", "sst")
+
+
+def text_kind(kind):
+    """Whether `kind` is one kind of text or two of the same format joined by "+"."""
+    parts = kind.split("+")
+    return len(parts) <= 2 and (all(p in XLSX_TEXTS for p in parts) or all(p in XLS_TEXTS for p in parts))
+
+
+
+def texts(path, kind, count, length):
+    """Texts of one kind, `count` of `length` characters: more characters than all texts of a
+    workbook may hold together (64 Mi) with the defaults. A kind "a+b" writes half of them as
+    each, so that each half alone stays within the budget."""
+    def text(i):
+        return ("%07d " % i + "x" * length)[:length]
+    first, _, second = kind.partition("+")
+    half = count // 2 if second else count
+    kinds = [first] * half + [second] * (count - half)
+    if first in XLS_TEXTS:
+        sst_rows = [i for i, k in enumerate(kinds) if k == "sst"]
+        sst_texts = [text(i) for i in sst_rows] or ["a"]
+        cells = []
+        for i, k in enumerate(kinds):
+            if k == "sst":
+                cells.append(xls_rec(0x00FD, struct.pack("<HHHI", i, 0, 15, sst_rows.index(i))))
+            elif k == "label":
+                cells.append(xls_label(i, 0, text(i)))
+            elif k == "rstring":
+                cells.append(xls_label(i, 0, text(i), 0x00D6))
+            elif k == "string":
+                cells.append(xls_formula_text(i, 0, text(i)))
+        xls_sheet(path, b"".join(cells), xls_sst(sst_texts))
+        return
+    shared = [i for i, k in enumerate(kinds) if k == "shared"]
+
+    def sheet():
+        for i, k in enumerate(kinds):
+            ref = b'r="A%d"' % (i + 1)
+            if k == "shared":
+                cell = b'<c %s t="s"><v>%d</v></c>' % (ref, shared.index(i))
+            elif k == "inline":
+                cell = b'<c %s t="inlineStr"><is><t>%s</t></is></c>' % (ref, text(i).encode())
+            else:
+                cell = b'<c %s t="%s"><v>%s</v></c>' % (ref, k.encode(), text(i).encode())
+            yield b'<row r="%d">%s</row>' % (i + 1, cell)
+    mini_xlsx(path, sheet(), (b"<si><t>%s</t></si>" % text(i).encode() for i in shared) if shared else None)
+
+
+def order(directory):
+    """The same cells with their rows in ascending and in descending order, and a few cells given
+    twice (the later one counts), as .xlsx and .xls; cells within a row from right to left in the
+    descending files."""
+    rows = 300
+    def cells_of(r):
+        return [(r, 0, float(r)), (r, 1, "rij %d" % r), (r, 3, r * 0.25)]
+    again = [(7, 1, "later"), (150, 3, -1.5), (299, 0, 12.0)]
+    for name, rows_order, reverse_cells in (("oplopend", range(rows), False), ("aflopend", range(rows - 1, -1, -1), True)):
+        def ordered():
+            for r in rows_order:
+                cells = cells_of(r)
+                yield r, (cells[::-1] if reverse_cells else cells)
+        def xml_cell(r, c, v):
+            ref = b"%s%d" % (b"ABCD"[c:c + 1], r + 1)
+            if isinstance(v, str):
+                return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, v.encode())
+            return b'<c r="%s"><v>%r</v></c>' % (ref, v)
+        chunks = [b'<row r="%d">' % (r + 1) + b"".join(xml_cell(*c) for c in cells) + b"</row>" for r, cells in ordered()]
+        chunks += [b'<row r="%d">' % (r + 1) + xml_cell(r, c, v) + b"</row>" for r, c, v in again]
+        mini_xlsx(os.path.join(directory, "volgorde-%s.xlsx" % name), chunks)
+
+        def xls_cell(r, c, v):
+            return xls_label(r, c, v) if isinstance(v, str) else xls_number(r, c, v)
+        recs = [xls_cell(*c) for _, cells in ordered() for c in cells] + [xls_cell(*c) for c in again]
+        xls_sheet(os.path.join(directory, "volgorde-%s.xls" % name), b"".join(recs))
+
+
+def row_order(path, count, direction):
+    """`count` rows of a number and a text, in order or reversed ("reversed")."""
+    indexes = range(count - 1, -1, -1) if direction == "reversed" else range(count)
+    if path.lower().endswith(".xls"):
+        xls_sheet(path, b"".join(xls_number(r, 0, float(r)) + xls_label(r, 1, "Omschrijving %d" % r)
+                                 for r in indexes))
+        return
+
+    def sheet():
+        batch = []
+        for r in indexes:
+            batch.append(b'<row r="%d"><c r="A%d"><v>%d</v></c><c r="B%d" t="inlineStr"><is><t>Omschrijving %d</t>'
+                         b"</is></c></row>" % (r + 1, r + 1, r, r + 1, r))
+            if len(batch) == 10000:
+                yield b"".join(batch)
+                batch = []
+        yield b"".join(batch)
+    mini_xlsx(path, sheet())
 
 
 def dump_xlsx(path):
@@ -513,6 +751,16 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "hostile":
         hostile(argv[2])
+        return 0
+    if len(argv) in (4, 6) and argv[1] == "texts" and text_kind(argv[3]):
+        count, length = (int(argv[4]), int(argv[5])) if len(argv) == 6 else (1040, 65000)
+        texts(argv[2], argv[3], count, length)
+        return 0
+    if len(argv) == 3 and argv[1] == "order":
+        order(argv[2])
+        return 0
+    if len(argv) == 5 and argv[1] == "rows":
+        row_order(argv[2], int(argv[3]), argv[4])
         return 0
     if len(argv) == 4 and argv[1] == "bench":
         bench(argv[2], int(argv[3]))
