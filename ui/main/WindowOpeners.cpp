@@ -144,7 +144,8 @@ void makeClientFolderShortcut(Hoofdscherm& venster) {
                                         start);
     if (map.isEmpty()) return;
     QString fout;
-    if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))
+    if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), platform::iconFile(),
+                                             nullptr, &fout))
         host().message(QStringLiteral("De snelkoppeling kon niet in %1 worden gemaakt: %2")
                            .arg(QDir::toNativeSeparators(map), fout));
 }
