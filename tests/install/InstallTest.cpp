@@ -56,7 +56,8 @@ protected:
                                      werk.path(), QProcessEnvironment::systemEnvironment());
         ASSERT_EQ(install.exitCode, 0) << install.uit.toStdString() << install.fout.toStdString();
         // The link on PATH: "kastrel" in a folder of its own, with no installation around it.
-        ASSERT_TRUE(QFile::link(installed(KASTREL_INSTALL_BINDIR "/kastrel"), QDir(linkmap()).filePath(QStringLiteral("kastrel"))));
+        ASSERT_TRUE(QFile::link(installed(KASTREL_INSTALL_BINDIR "/kastrel"),
+                                QDir(linkmap()).filePath(QStringLiteral("kastrel"))));
     }
 
     QString prefix() const { return werk.filePath(QStringLiteral("prefix")); }
@@ -77,10 +78,9 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         env.insert(QStringLiteral("HOME"), home());
         for (auto it = extraOmgeving.cbegin(); it != extraOmgeving.cend(); ++it) env.insert(it.key(), it.value());
-        return draai(QStringLiteral("/bin/sh"),
-                     QStringList{QStringLiteral("-c"), QStringLiteral("exec kastrel \"$@\""), QStringLiteral("kastrel")} +
-                         args,
-                     elders(), env, 60000);
+        const QStringList viaPath = {QStringLiteral("-c"), QStringLiteral("exec kastrel \"$@\""),
+                                     QStringLiteral("kastrel")};
+        return draai(QStringLiteral("/bin/sh"), viaPath + args, elders(), env, 60000);
     }
 
     QTemporaryDir werk;
@@ -130,8 +130,8 @@ TEST_F(InstallTest, TheInstalledProgramConvertsTheSampleAndAWorkbookFromAnotherF
         SCOPED_TRACE(g.bron.toStdString());
         const QString doel = werk.filePath(QString::fromLatin1(g.doel));
         const QString instellingen = werk.filePath(QStringLiteral("instellingen-") + QString::fromLatin1(g.doel));
-        const Afloop a = kastrel({QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2").arg(g.bron, doel)},
-                                 instellingen);
+        const Afloop a = kastrel(
+            {QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2").arg(g.bron, doel)}, instellingen);
         ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
         EXPECT_TRUE(a.uit.contains(doel)) << a.uit.toStdString();
         const Oordeel o = keurMt940Bestand(doel);
@@ -151,8 +151,8 @@ TEST_F(InstallTest, AModuleOutsideTheInstallationIsNeverLoaded) {
     const QString modules = installed(KASTREL_INSTALL_MODULEDIR);
     const QString nergens = werk.filePath(QStringLiteral("ld-pad"));
     const QString vanDeLink = QDir::cleanPath(linkmap() + QStringLiteral("/" KASTREL_MODULEDIR_FROM_PROGRAM));
-    const QStringList plekken = {elders(), QDir(elders()).filePath(QStringLiteral(KASTREL_INSTALL_MODULEDIR)), linkmap(),
-                                 installed(KASTREL_INSTALL_BINDIR), vanDeLink, nergens};
+    const QStringList plekken = {elders(),  QDir(elders()).filePath(QStringLiteral(KASTREL_INSTALL_MODULEDIR)),
+                                 linkmap(), installed(KASTREL_INSTALL_BINDIR), vanDeLink, nergens};
     for (const char* module : {"kastrel-werkmap.so", "kastrel-venster.so"}) {
         const QString naam = QString::fromLatin1(module);
         ASSERT_TRUE(QFile::remove(QDir(modules).filePath(naam))) << module;
@@ -166,13 +166,14 @@ TEST_F(InstallTest, AModuleOutsideTheInstallationIsNeverLoaded) {
     for (const char* bron : {"argenta-be.xlsx", "argenta-be.xls"}) {
         SCOPED_TRACE(bron);
         const QString doel = werk.filePath(QStringLiteral("afschrift.sta"));
-        const Afloop a = kastrel({QStringLiteral("-e"), QStringLiteral("sourcefile=%1,targetfile=%2")
-                                                            .arg(QStringLiteral(KASTREL_FIXTURES "/") + QString::fromLatin1(bron), doel)},
-                                 werk.filePath(QStringLiteral("instellingen")));
+        const QString items = QStringLiteral("sourcefile=%1/%2,targetfile=%3")
+                                  .arg(QStringLiteral(KASTREL_FIXTURES), QString::fromLatin1(bron), doel);
+        const Afloop a = kastrel({QStringLiteral("-e"), items}, werk.filePath(QStringLiteral("instellingen")));
         EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QStringLiteral("De werkmaplezer van het programma kan niet worden geladen")))
             << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(QDir(modules).filePath(QStringLiteral("kastrel-werkmap.so")))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir(modules).filePath(QStringLiteral("kastrel-werkmap.so"))))
+            << a.fout.toStdString();
         EXPECT_FALSE(QFile::exists(doel));
     }
 

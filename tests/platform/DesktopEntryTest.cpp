@@ -59,7 +59,8 @@ TEST(DesktopEntryTest, TheLauncherIsValidAndStartsTheProgramOnTheFolder) {
         // The icon is a picture beside the folder, its name as odd as the folder's.
         const QString icon = folder + QStringLiteral(".png");
         QString written, error;
-        ASSERT_TRUE(platform::writeClientFolderLauncher(folder, program, icon, &written, &error)) << error.toStdString();
+        ASSERT_TRUE(platform::writeClientFolderLauncher(folder, program, icon, &written, &error))
+            << error.toStdString();
         EXPECT_EQ(written, folder + QStringLiteral("/Kastrel.desktop"));
         EXPECT_TRUE(QFileInfo(written).isExecutable());
 

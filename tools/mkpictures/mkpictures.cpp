@@ -3,8 +3,9 @@
 //   mkpictures <folder>
 //
 // Writes kastrel300.png, Brevont.jpg, Netherlands_flat.png, Germany_flat.png, France_flat.png,
-// United-Kingdom_flat.png, date1.png, infobut64.png and the launcher icon kastrel.png. The flags follow their official proportions
-// and colours; the logos and icons are Kastrel's own. Exit code 1 when a file cannot be written.
+// United-Kingdom_flat.png, date1.png, infobut64.png and the launcher icon kastrel.png. The flags
+// follow their official proportions and colours; the logos and icons are Kastrel's own. Exit code 1
+// when a file cannot be written.
 
 #include <QColor>
 #include <QDir>
