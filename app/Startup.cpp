@@ -33,10 +33,13 @@ namespace {
 // The program's own read-only databases: without them a BIC, a currency name or the interface texts
 // would go missing without a word. Empty when all are there and readable, else the message.
 QString sOntbrekendProgrammabestand() {
+    // Without the program's own folder a file is never looked for in the current folder.
+    const QString map = platform::resourcesFolder();
     for (const char* naam : {"biccodes.db", "curiso.db", "Language.db"}) {
-        const QString pad = QDir(platform::resourcesFolder()).filePath(QString::fromLatin1(naam));
+        const QString pad = map.isEmpty() ? QString::fromLatin1(naam) : QDir(map).filePath(QString::fromLatin1(naam));
         QFile f(pad);
-        if (!QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+        if (map.isEmpty() || !QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) ||
+            f.read(16) != QByteArray("SQLite format 3\0", 16))
             return QStringLiteral("Het programmabestand %1 ontbreekt of kan niet worden gelezen; installeer het programma "
                                   "opnieuw. / The program file is missing or cannot be read.")
                 .arg(Melding::sPad(pad));

@@ -143,7 +143,7 @@ struct Readers {
     LoadResult (*xlsxData)(const std::uint8_t* data, std::size_t size);
 };
 // The readers the load functions use. Without them, the first load takes them from the module
-// "kastrel-werkmap.so" in the program's own folder; when that fails, every load says why.
+// "kastrel-werkmap.so" in the program's module folder; when that fails, every load says why.
 void setReaders(const Readers* readers);
 
 LoadResult load(const QString& path, Kind kind);

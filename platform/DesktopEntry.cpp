@@ -45,7 +45,7 @@ QString withSlash(const QString& folder) {
 
 }  // namespace
 
-QString desktopEntryText(const QString& programPath, const QString& folder) {
+QString desktopEntryText(const QString& programPath, const QString& folder, const QString& iconPath) {
     const QString map = withSlash(folder);
     const QString exec = execArgument(programPath) + QStringLiteral(" -I ") + execArgument(map);
     QString naam = QFileInfo(QDir::cleanPath(map)).fileName();
@@ -54,10 +54,13 @@ QString desktopEntryText(const QString& programPath, const QString& folder) {
                           "Version=1.4\n") +
            QStringLiteral("Name=") + stringValue(QStringLiteral("Kastrel - ") + naam) + u'\n' +
            QStringLiteral("Comment=") + stringValue(QStringLiteral("Kastrel met de instellingen in ") + map) + u'\n' +
-           QStringLiteral("Exec=") + stringValue(exec) + u'\n' + QStringLiteral("Terminal=false\n");
+           QStringLiteral("Exec=") + stringValue(exec) + u'\n' +
+           (iconPath.isEmpty() ? QString() : QStringLiteral("Icon=") + stringValue(iconPath) + u'\n') +
+           QStringLiteral("Terminal=false\n");
 }
 
-bool writeClientFolderLauncher(const QString& folder, const QString& programPath, QString* written, QString* error) {
+bool writeClientFolderLauncher(const QString& folder, const QString& programPath, const QString& iconPath,
+                               QString* written, QString* error) {
     const QString pad = QDir(QDir::fromNativeSeparators(folder)).filePath(QString::fromLatin1(kLauncherName));
     if (written) *written = pad;
     QSaveFile file(pad);
@@ -65,7 +68,7 @@ bool writeClientFolderLauncher(const QString& folder, const QString& programPath
         if (error) *error = file.errorString();
         return false;
     }
-    file.write(desktopEntryText(programPath, folder).toUtf8());
+    file.write(desktopEntryText(programPath, folder, iconPath).toUtf8());
     if (!file.commit()) {
         if (error) *error = file.errorString();
         return false;

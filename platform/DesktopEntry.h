@@ -11,13 +11,14 @@ inline constexpr const char* kLauncherName = "Kastrel.desktop";
 
 // The text of the launcher (UTF-8 lines ending in LF): the program and the arguments "-I" and the
 // folder (ending in "/") each quoted and escaped as desktop entries require, so that no character
-// of a folder name (blank, quote, "$", "%", backslash, line break) changes the command.
-QString desktopEntryText(const QString& programPath, const QString& folder);
+// of a folder name (blank, quote, "$", "%", backslash, line break) changes the command. An icon
+// path, when given, is the launcher's icon.
+QString desktopEntryText(const QString& programPath, const QString& folder, const QString& iconPath = {});
 
 // Writes the launcher into `folder` (replacing an earlier one only once it is written whole) and
 // makes it executable, which desktops ask of a launcher they are to start. On failure the folder
 // keeps what it had and `error` gets the reason. `written` gets the launcher's path.
-bool writeClientFolderLauncher(const QString& folder, const QString& programPath, QString* written = nullptr,
-                               QString* error = nullptr);
+bool writeClientFolderLauncher(const QString& folder, const QString& programPath, const QString& iconPath,
+                               QString* written = nullptr, QString* error = nullptr);
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -22,12 +24,34 @@ QString settingsFolder() {
 
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
+QString programFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !program.is_absolute()) return {};
+    return QFile::decodeName(program.parent_path().c_str());
+}
+
+namespace {
+
+// A part of the installation: `relative` (fixed at build time) from the folder of the program.
+QString fromProgram(const QString& programFolder, const char* relative) {
+    if (programFolder.isEmpty()) return {};
+    return QDir::cleanPath(programFolder + u'/' + QString::fromUtf8(relative));
+}
+
+}  // namespace
+
+QString moduleFolder() { return fromProgram(programFolder(), KASTREL_MODULES_FROM_PROGRAM); }
+
 QString resourcesFolder() {
     const QString overridden = qEnvironmentVariable("KASTREL_RESOURCES_DIR");
     if (!overridden.isEmpty()) return QDir::cleanPath(overridden);
-    const QString base =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir::cleanPath(base + QStringLiteral("/resources"));
+    return fromProgram(programFolder(), KASTREL_RESOURCES_FROM_PROGRAM);
+}
+
+QString iconFile(const QString& programFolder) {
+    const QString icon = fromProgram(programFolder, KASTREL_ICON_FROM_PROGRAM);
+    return !icon.isEmpty() && QFileInfo(icon).isFile() ? icon : QString();
 }
 
 bool makePrivateFolder(const QString& path) {

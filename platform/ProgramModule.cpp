@@ -1,20 +1,21 @@
 #include "platform/ProgramModule.h"
 
-#include <dlfcn.h>
+#include "platform/Paths.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QFile>
+
+#include <dlfcn.h>
 
 namespace platform {
 
 void* loadModuleEntry(const char* module, const char* entry, std::string* fout) {
-    std::error_code ec;
-    const std::filesystem::path programma = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        if (fout) *fout = "the program file cannot be found: " + ec.message();
+    const QString folder = moduleFolder();
+    if (folder.isEmpty()) {
+        if (fout) *fout = "the program file cannot be found";
         return nullptr;
     }
-    const std::string pad = (programma.parent_path() / module).string();
+    // A path with a slash: the loader opens this file and searches nowhere else.
+    const std::string pad = (QFile::encodeName(folder) + '/' + module).toStdString();
     void* handle = dlopen(pad.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (fout) *fout = dlerror();

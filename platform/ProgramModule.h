@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// An entry of a module beside the program file, loaded from the program's own folder only (never a
+// An entry of one of the program's modules, loaded from the program's module folder only (never a
 // search of the library path or of the current folder). Null with the reason in `fout` when the
 // module is missing or has no such entry.
 void* loadModuleEntry(const char* module, const char* entry, std::string* fout);

@@ -37,6 +37,11 @@ struct Afloop {
 
 QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") + QString::fromUtf8(naam); }
 
+// Where a copy of the program in `programFolder` looks for its modules.
+QString moduleFolderOf(const QString& programFolder) {
+    return QDir::cleanPath(programFolder + QStringLiteral("/" KASTREL_MODULEDIR_FROM_PROGRAM));
+}
+
 }  // namespace
 
 class EndToEndTest : public KastrelTest {
@@ -109,7 +114,7 @@ protected:
     }
 
     QTemporaryDir werk;
-    QString bronnen;  // another resources folder than the one beside the program
+    QString bronnen;  // another resources folder than the program's own
     QString programma = QStringLiteral(KASTREL_EXE);
     QMap<QString, QString> extraOmgeving;
     QStringList zonderOmgeving;  // variables the program does not get
@@ -197,8 +202,8 @@ TEST_F(EndToEndTest, OnlyAWorkbookRunLoadsTheWorkbookReaders) {
     }
 }
 
-// Without its workbook module beside it the program refuses a workbook with a message that names the
-// module, and writes nothing; a text file it still converts.
+// Without its workbook module in its module folder the program refuses a workbook with a message that
+// names the module, and writes nothing; a text file it still converts.
 TEST_F(EndToEndTest, AMissingWorkbookModuleIsNamed) {
     const QString map = werk.filePath(QStringLiteral("bin"));
     ASSERT_TRUE(QDir().mkpath(map));
@@ -211,14 +216,15 @@ TEST_F(EndToEndTest, AMissingWorkbookModuleIsNamed) {
         EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QStringLiteral("De werkmaplezer van het programma kan niet worden geladen")))
             << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(QDir(map).filePath(QStringLiteral("kastrel-werkmap.so")))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir(moduleFolderOf(map)).filePath(QStringLiteral("kastrel-werkmap.so"))))
+            << a.fout.toStdString();
         EXPECT_FALSE(QFile::exists(doel()));
     }
     EXPECT_EQ(converteer("argenta-be.csv").exitCode, 0);
     EXPECT_TRUE(QFile::exists(doel()));
 }
 
-// The window road without its module beside the program says so and ends; nothing is made.
+// The window road without its module says so and ends; nothing is made.
 TEST_F(EndToEndTest, AMissingWindowModuleIsNamed) {
     const QString map = werk.filePath(QStringLiteral("bin"));
     ASSERT_TRUE(QDir().mkpath(map));
@@ -229,7 +235,8 @@ TEST_F(EndToEndTest, AMissingWindowModuleIsNamed) {
     EXPECT_EQ(a.exitCode, 6);
     EXPECT_TRUE(a.fout.contains(QStringLiteral("de vensters van het programma kunnen niet worden geladen")))
         << a.fout.toStdString();
-    EXPECT_TRUE(a.fout.contains(QDir(map).filePath(QStringLiteral("kastrel-venster.so")))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir(moduleFolderOf(map)).filePath(QStringLiteral("kastrel-venster.so"))))
+        << a.fout.toStdString();
     EXPECT_FALSE(QDir(instellingen()).exists());
 }
 

@@ -56,8 +56,11 @@ TEST(DesktopEntryTest, TheLauncherIsValidAndStartsTheProgramOnTheFolder) {
         const QString folder = dir.path(QString::fromUtf8(name));
         ASSERT_TRUE(QDir().mkpath(folder));
 
+        // The icon is a picture beside the folder, its name as odd as the folder's.
+        const QString icon = folder + QStringLiteral(".png");
         QString written, error;
-        ASSERT_TRUE(platform::writeClientFolderLauncher(folder, program, &written, &error)) << error.toStdString();
+        ASSERT_TRUE(platform::writeClientFolderLauncher(folder, program, icon, &written, &error))
+            << error.toStdString();
         EXPECT_EQ(written, folder + QStringLiteral("/Kastrel.desktop"));
         EXPECT_TRUE(QFileInfo(written).isExecutable());
 
@@ -79,6 +82,7 @@ TEST(DesktopEntryTest, TheLauncherIsValidAndStartsTheProgramOnTheFolder) {
 TEST(DesktopEntryTest, ExecQuotesTheProgramAndTheFolderApart) {
     const QString text = platform::desktopEntryText(QStringLiteral("/opt/kastrel/bin/kastrel"),
                                                     QStringLiteral("/home/anna/Klant \"A\" $x 100%"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Icon="))) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
     EXPECT_TRUE(text.contains(QStringLiteral(
         "\nExec=\"/opt/kastrel/bin/kastrel\" -I \"/home/anna/Klant \\\\\"A\\\\\" \\\\$x 100%%/\"\n")))
@@ -86,18 +90,36 @@ TEST(DesktopEntryTest, ExecQuotesTheProgramAndTheFolderApart) {
     EXPECT_TRUE(text.contains(QStringLiteral("\nName=Kastrel - Klant \"A\" $x 100%\n"))) << text.toStdString();
 }
 
+// The installed program's launcher shows the installed icon; the path is a string value like the others.
+TEST(DesktopEntryTest, TheIconLineNamesTheIconFile) {
+    const struct {
+        const char* icon;
+        const char* line;
+    } cases[] = {
+        {"/opt/kastrel/share/icons/hicolor/256x256/apps/kastrel.png",
+         "\nIcon=/opt/kastrel/share/icons/hicolor/256x256/apps/kastrel.png\n"},
+        {" /home/anna/back\\slash/kastrel.png", "\nIcon=\\s/home/anna/back\\\\slash/kastrel.png\n"},
+    };
+    for (const auto& c : cases) {
+        const QString text = platform::desktopEntryText(QStringLiteral("/opt/kastrel/bin/kastrel"),
+                                                        QStringLiteral("/home/anna/Klant"), QString::fromUtf8(c.icon));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Icon=")), 1) << text.toStdString();
+    }
+}
+
 TEST(DesktopEntryTest, AnEarlierLauncherIsReplacedAndAMissingFolderIsReported) {
     TempDir dir;
     const QString folder = dir.root();
     ASSERT_FALSE(dir.write(QStringLiteral("Kastrel.desktop"), "old").isEmpty());
-    ASSERT_TRUE(platform::writeClientFolderLauncher(folder, QStringLiteral("/usr/bin/kastrel")));
+    ASSERT_TRUE(platform::writeClientFolderLauncher(folder, QStringLiteral("/usr/bin/kastrel"), QString()));
     QFile f(dir.path(QStringLiteral("Kastrel.desktop")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("[Desktop Entry]"));
 
     QString error;
     EXPECT_FALSE(platform::writeClientFolderLauncher(dir.path(QStringLiteral("bestaat niet")),
-                                                     QStringLiteral("/usr/bin/kastrel"), nullptr, &error));
+                                                     QStringLiteral("/usr/bin/kastrel"), QString(), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.path(QStringLiteral("bestaat niet"))));
 }

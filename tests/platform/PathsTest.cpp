@@ -1,6 +1,7 @@
 #include "platform/DarkMode.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,37 @@ TEST(Paths, EnvironmentPointsTheFoldersElsewhere) {
     qunsetenv("KASTREL_SETTINGS_DIR");
     qunsetenv("KASTREL_RESOURCES_DIR");
     EXPECT_TRUE(platform::settingsFolder().endsWith(QStringLiteral("/Kastrel")));
-    EXPECT_TRUE(platform::resourcesFolder().endsWith(QStringLiteral("/resources")));
+    EXPECT_TRUE(QDir::isAbsolutePath(platform::resourcesFolder())) << platform::resourcesFolder().toStdString();
+}
+
+// The program's parts are found from the program file, never from the current folder.
+TEST(Paths, ThePartsFollowTheProgramNotTheCurrentFolder) {
+    qunsetenv("KASTREL_RESOURCES_DIR");
+    const QString program = platform::programFolder();
+    EXPECT_EQ(program, QFileInfo(QCoreApplication::applicationFilePath()).path());
+    const QString modules = platform::moduleFolder();
+    const QString resources = platform::resourcesFolder();
+    ASSERT_TRUE(QDir::isAbsolutePath(modules)) << modules.toStdString();
+    ASSERT_TRUE(QDir::isAbsolutePath(resources)) << resources.toStdString();
+
+    QTemporaryDir elders;
+    const QString vorige = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elders.path()));
+    EXPECT_EQ(platform::programFolder(), program);
+    EXPECT_EQ(platform::moduleFolder(), modules);
+    EXPECT_EQ(platform::resourcesFolder(), resources);
+    ASSERT_TRUE(QDir::setCurrent(vorige));
+}
+
+// The launcher icon of the build tree's program is the one drawn at build time; a program without an
+// icon in its installation gets none.
+TEST(Paths, TheIconIsTheInstallationsOwn) {
+    EXPECT_EQ(platform::iconFile(QStringLiteral(KASTREL_PROGRAM_DIR)), QStringLiteral(KASTREL_BUILD_ICON));
+    QTemporaryDir elders;
+    const QString bin = elders.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(platform::iconFile(bin), QString());
+    EXPECT_EQ(platform::iconFile(QString()), QString());
 }
 
 TEST(Paths, PrivateFolderIsForTheUserAlone) {

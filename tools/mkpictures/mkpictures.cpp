@@ -3,8 +3,9 @@
 //   mkpictures <folder>
 //
 // Writes kastrel300.png, Brevont.jpg, Netherlands_flat.png, Germany_flat.png, France_flat.png,
-// United-Kingdom_flat.png, date1.png and infobut64.png. The flags follow their official proportions
-// and colours; the logos and icons are Kastrel's own. Exit code 1 when a file cannot be written.
+// United-Kingdom_flat.png, date1.png, infobut64.png and the launcher icon kastrel.png. The flags
+// follow their official proportions and colours; the logos and icons are Kastrel's own. Exit code 1
+// when a file cannot be written.
 
 #include <QColor>
 #include <QDir>
@@ -186,12 +187,8 @@ QPainterPath wingTips() {
     return tips;
 }
 
-// The product logo: the kestrel on a warm disc, with the name below.
-QImage productLogo() {
-    QImage img(300, 300, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+// The kestrel on a warm disc, in the 300 x 300 frame of the logo (the disc spans 38..262 x 6..230).
+void productMark(QPainter& p) {
     QLinearGradient sky(0, 10, 0, 230);
     sky.setColorAt(0, QColor(0xFF, 0xE3, 0xB0));
     sky.setColorAt(1, QColor(0xF2, 0xA6, 0x5A));
@@ -209,6 +206,15 @@ QImage productLogo() {
     p.setBrush(QColor(0x6E, 0x7F, 0x8E));  // slate head and tail band
     p.drawEllipse(QRectF(-8, -38, 16, 16));
     p.drawRect(QRectF(-15.5, 56, 31, 5));
+}
+
+// The product logo: the mark with the name below.
+QImage productLogo() {
+    QImage img(300, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    productMark(p);
     p.resetTransform();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(46);
@@ -216,6 +222,19 @@ QImage productLogo() {
     p.setFont(font);
     p.setPen(QColor(0x5A, 0x2A, 0x14));
     p.drawText(QRectF(0, 232, 300, 64), Qt::AlignCenter, QStringLiteral("Kastrel"));
+    return img;
+}
+
+// The launcher icon: the logo's mark alone, filling a 256 x 256 icon.
+QImage launcherIcon() {
+    QImage img(256, 256, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double scale = 248.0 / 224.0;
+    p.translate(4 - 38 * scale, 4 - 6 * scale);
+    p.scale(scale, scale);
+    productMark(p);
     return img;
 }
 
@@ -275,6 +294,7 @@ int main(int argc, char** argv) {
         {"United-Kingdom_flat.png", unitedKingdom(), "PNG"},
         {"date1.png", calendar(), "PNG"},
         {"infobut64.png", info(), "PNG"},
+        {"kastrel.png", launcherIcon(), "PNG"},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

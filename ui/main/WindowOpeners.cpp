@@ -147,7 +147,8 @@ void makeClientFolderShortcut(Hoofdscherm& venster) {
                                         start);
     if (map.isEmpty()) return;
     QString fout;
-    if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), nullptr, &fout))
+    if (!platform::writeClientFolderLauncher(map, QCoreApplication::applicationFilePath(), platform::iconFile(),
+                                             nullptr, &fout))
         host().message(Melding::sTekst(400, {{u"[MAP]", Melding::sPad(map)}, {u"[FOUT]", fout}}));
 }
 
