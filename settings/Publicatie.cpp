@@ -263,6 +263,25 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
     return uit;
 }
 
+std::optional<bool> Publicatie::vastgelegd() const {
+    // A connection of its own, which also rolls back what a failed commit left in its journal.
+    SqlDb db = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite);
+    if (!db) return std::nullopt;
+    try {
+        if (!bTabelBestaat(db)) return false;
+        SqlStatement q = db.prepare("SELECT count(*) FROM Publicatie WHERE Wachtend = ?");
+        for (const Bestand& b : staat.bestanden) {
+            if (!b.klaar) continue;
+            q.bind(1, b.wachtend);
+            if (!q.next() || q.int64(0) == 0) return false;
+            q.reset();
+        }
+        return true;
+    } catch (const SqlError&) {
+        return std::nullopt;
+    }
+}
+
 void Publicatie::verwerp() {
     for (const Bestand& b : staat.bestanden) QFile::remove(b.wachtend);
     ruimJournaalOp(staat.journaal);
@@ -347,9 +366,18 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     }
     const bool wachtend = bHeeftWachtend();
     if (!sessie.sluit(&fout)) {
-        publicatie.verwerp();
-        uit.stand = Gepubliceerd::NietBewaard;
-        uit.meldingen << fout;
+        // A commit can fail after its commit point (the sync of its folder): then it holds, and its
+        // files wait for the next start. Where that cannot be told, the next start tells it.
+        if (!wachtend || publicatie.vastgelegd() == false) {
+            publicatie.verwerp();
+            uit.stand = Gepubliceerd::NietBewaard;
+            uit.meldingen << fout;
+            return uit;
+        }
+        uit.meldingen << QStringLiteral("De instellingen zijn mogelijk niet veilig op de schijf (%1). / The settings may "
+                                        "not be safely on the disk.")
+                             .arg(fout);
+        uit.stand = publicatie.publiceer(&uit.meldingen, false);
         return uit;
     }
     // The commit is durable before a file takes its name; a file whose commit may still be lost

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class SqlDb;
 
@@ -19,9 +20,10 @@ class SqlDb;
 // renamed or removed.
 namespace Conversie {
 
-// The steps of publishing that a test may stop or fail; Voltooien comes before each rename of a file
-// an earlier run left (placing it, or keeping a superseded one under its own name).
-enum class PublicatieStap { VoorCommit, Commit, VoorHernoemen, Voltooien };
+// The steps of publishing that a test may stop or fail. NaCommit fails the commit after its commit
+// point (as a failed sync of its folder would); Voltooien comes before each rename of a file an
+// earlier run left (placing it, or keeping a superseded one under its own name).
+enum class PublicatieStap { VoorCommit, Commit, NaCommit, VoorHernoemen, Voltooien };
 // A hook called at each step; false fails the step. Without one every step goes on.
 void ZetPublicatieStoring(bool (*storing)(PublicatieStap));
 bool bStapGaatDoor(PublicatieStap stap);
@@ -65,6 +67,10 @@ public:
     // false every file stays pending for the next start. Geplaatst or Wacht; one line per file that
     // waits, folder that was not synced or statement kept in `meldingen`.
     Gepubliceerd publiceer(QStringList* meldingen = nullptr, bool hernoemen = true);
+    // After a commit that reported a failure: whether the database holds the record of the complete
+    // pending files all the same (a sync after the commit point can fail). No answer when the
+    // database cannot be read.
+    std::optional<bool> vastgelegd() const;
     // Removes the pending files: the run publishes nothing.
     void verwerp();
     // The targets of the complete pending files, in the order they were written.

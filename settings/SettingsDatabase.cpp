@@ -20,9 +20,10 @@ QByteArray sDatabaseSleutel;
 namespace {
 
 constexpr int kSleutelBytes = 32;
-// SQLite's result codes for an aborted and a full database.
+// SQLite's result codes for an aborted and a full database and a failed disk.
 constexpr int kSqlAfgebroken = 4;
 constexpr int kSqlVol = 13;
+constexpr int kSqlIoFout = 10;
 
 qint64 iVerbindingen = 0;
 
@@ -49,11 +50,16 @@ bool sluitSessieDatabase(QString* fout, bool bewaar = true) {
     }
     bool gelukt = true;
     try {
-        if (bHeeftWachtend()) NoteerWachtend(sessie.db);
-        if (!bStapGaatDoor(PublicatieStap::VoorCommit))
+        // The steps a test may fail are those of a commit that publishes.
+        const bool publiceert = bHeeftWachtend();
+        if (publiceert) NoteerWachtend(sessie.db);
+        if (publiceert && !bStapGaatDoor(PublicatieStap::VoorCommit))
             throw SqlError(kSqlAfgebroken, QStringLiteral("stopped before the commit"));
-        if (!bStapGaatDoor(PublicatieStap::Commit)) throw SqlError(kSqlVol, QStringLiteral("database or disk is full"));
+        if (publiceert && !bStapGaatDoor(PublicatieStap::Commit))
+            throw SqlError(kSqlVol, QStringLiteral("database or disk is full"));
         sessie.db.exec("COMMIT;");
+        if (publiceert && !bStapGaatDoor(PublicatieStap::NaCommit))
+            throw SqlError(kSqlIoFout, QStringLiteral("disk I/O error after the commit"));
     } catch (const SqlError& e) {
         gelukt = false;
         if (fout) *fout = QString::fromUtf8(e.what());

@@ -1196,6 +1196,8 @@ TEST_F(EndToEndTest, EachFaultOfPublishingHasItsOwnOutcome) {
         {"bankrekening", 6, false, 0, "43", 5.0, "eindsaldo van rekening NL91ABNA0417164300", 43},
         {"sync-instellingenmap-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},  // the journal's name
         {"sync-instellingenmap-2:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        {"commit:faal", 6, false, 0, "43", 5.0, "konden niet worden bewaard", 43},
+        {"na-commit:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"voor-hernoemen:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"sync-doelmap-2:faal", 0, true, 0, "44", 1214.06, "staat op zijn plaats, maar de map", 44},
         {"", 0, true, 0, "44", 1214.06, "", 44},
