@@ -725,9 +725,10 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          QStringLiteral("The statement could not be written.")},
         {"balance not stored",
          database("CREATE TRIGGER nee BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'nee'); END;"),
-         items(bron, doel()), 0,
-         QStringLiteral("Let op: het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen."),
-         QStringLiteral("Note: the closing balance of the account could not be stored.")},
+         items(bron, doel()), 6,
+         QStringLiteral("Het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen; er is geen "
+                        "afschrift geschreven."),
+         QStringLiteral("The closing balance of the account could not be stored; no statement was written.")},
         {"no display", {}, {}, 1,
          QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."),
          QStringLiteral("The program's window needs a display; convert without a window with -e."), true},
