@@ -44,7 +44,9 @@ run() {
     local doel=$1
     shift
     local args=(-e "sourcefile=$bron,targetfile=$doel")
-    KASTREL_SETTINGS_DIR=$map/instellingen XDG_RUNTIME_DIR=$map/run HOME=$map/home \
+    # The leak checker of a sanitizer build cannot run under ptrace.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+        KASTREL_SETTINGS_DIR=$map/instellingen XDG_RUNTIME_DIR=$map/run HOME=$map/home \
         "$@" "$kastrel" "${args[@]}" >"$map/out" 2>"$map/err"
     rc=$?
 }
