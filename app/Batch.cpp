@@ -134,10 +134,14 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
     }
     if (ErrorLog::bFoutGelogd) ToonLog(uit);
 
-    if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank())
-        uit.line(QStringLiteral("Let op: het eindsaldo van rekening %1 kon niet worden opgeslagen. / Note: the closing "
-                                "balance of the account could not be stored.")
+    // The next statement opens at this one's closing balance: without it stored, none is published.
+    if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank()) {
+        uit.line(QStringLiteral("Het eindsaldo van rekening %1 kon niet worden opgeslagen; er is geen afschrift "
+                                "geschreven. / The closing balance of the account could not be stored; no statement "
+                                "was written.")
                      .arg(Melding::sZichtbaar(sBankrekening)));
+        return kInstellingen;
+    }
 
     *gelukt = QStringLiteral("Kastrel: %1 transacties van %2 geschreven naar %3 (beginsaldo %4, eindsaldo %5)\n")
                    .arg(iAantalTransacties)

@@ -80,9 +80,9 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
 }
 
 void VoltooiVorigeRun() {
-    QStringList fouten;
-    if (!Conversie::VoltooiPublicaties(&fouten))
-        for (const QString& f : fouten) host().message(f);
+    QStringList meldingen;
+    Conversie::VoltooiPublicaties(&meldingen);
+    for (const QString& m : meldingen) host().message(m);
 }
 
 bool StartInstellingen(const QString& map, const QString& klantmap) {
@@ -196,32 +196,48 @@ int Start(const QStringList& arguments) {
     // One run at a time on a settings folder, from before its database is opened to the end.
     platform::FolderLock slot(map);
     if (const int fout = NeemInstellingenmap(slot, map); fout != kGelukt) return fout;
-    // The settings writes of the run (database, definitions, statement numbers, accounts) are one
-    // transaction, committed here at the end.
-    Conversie::InstellingenSessie sessie;
-    if (!StartInstellingen(map, QString())) return kInstellingen;
-    VoltooiVorigeRun();
+    // The settings writes of the start (database, definitions) and of finishing the last run are one
+    // transaction; those of the conversion (statement numbers, accounts) another, committed only
+    // when its statement is written.
+    QString fout;
+    {
+        Conversie::InstellingenSessie sessie;
+        if (!StartInstellingen(map, QString())) return kInstellingen;
+        VoltooiVorigeRun();
+        if (!sessie.sluit(&fout)) {
+            uit.line(QStringLiteral("De instellingen konden niet worden bewaard in %1 / The settings could not be "
+                                    "stored: %2")
+                         .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
+            return kInstellingen;
+        }
+    }
 
     // The statement is written under a pending name, the settings that know it are committed, and
     // only then does it take its name and is it reported.
-    Conversie::Publicatie publicatie;
     QString gelukt;
-    int afloop = CommandlineExecute(opdracht, uit, &gelukt);
-    if (afloop != kGelukt) publicatie.verwerp();
-
-    QString fout;
-    QStringList fouten;
-    if (!sessie.sluit(&fout)) {
-        publicatie.verwerp();
-        uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1 / The settings of "
-                                "this conversion could not be stored: %2")
-                     .arg(Melding::sPad(Conversie::fDatabase), fout));
-        if (afloop == kGelukt) afloop = kInstellingen;
-    } else if (!publicatie.publiceer(&fouten)) {
-        for (const QString& f : fouten) uit.line(f);
-        if (afloop == kGelukt) afloop = kSchrijvenMislukt;
-    } else if (afloop == kGelukt) {
-        QTextStream(stdout) << gelukt;
+    int afloop = kGelukt;
+    const Conversie::PublicatieUitslag uitslag = Conversie::PubliceerRun([&] {
+        afloop = CommandlineExecute(opdracht, uit, &gelukt);
+        return afloop == kGelukt;
+    });
+    for (const QString& regel : uitslag.meldingen) uit.line(regel);
+    switch (uitslag.stand) {
+        case Conversie::Gepubliceerd::NietGeschreven:
+            if (afloop == kGelukt) afloop = kSchrijvenMislukt;
+            break;
+        case Conversie::Gepubliceerd::NietBewaard:
+            uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1; er is geen "
+                                    "afschrift geschreven. / The settings of this conversion could not be stored; no "
+                                    "statement was written.")
+                         .arg(Melding::sPad(Conversie::fDatabase)));
+            afloop = kInstellingen;
+            break;
+        case Conversie::Gepubliceerd::Wacht:
+            afloop = kNietGeplaatst;
+            break;
+        case Conversie::Gepubliceerd::Geplaatst:
+            QTextStream(stdout) << gelukt;
+            break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
     return afloop;

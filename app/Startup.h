@@ -15,9 +15,10 @@ enum Afloop {
     kBronOntbreekt = 2,     // no sourcefile, or the source file does not exist
     kDoelOnbruikbaar = 2,   // no targetfile, or a target that is no regular file or is the source
     kImportMislukt = 3,     // the import failed or found no transaction
-    kSchrijvenMislukt = 4,  // the statement file was not written
+    kSchrijvenMislukt = 4,  // the statement file was not written; nothing of the conversion is stored
     kAlGestart = 5,         // another copy runs
     kInstellingen = 6,      // the settings or the program's data cannot be used
+    kNietGeplaatst = 7,     // the statement is committed but waits under its pending name for the next start
 };
 
 // The program from its command line: the batch conversion without anything of the GUI, or (when the
@@ -42,7 +43,8 @@ bool LaadReferentiegegevens();
 // kInstellingen (it cannot be written into).
 int NeemInstellingenmap(platform::FolderLock& slot, const QString& map);
 
-// Finishes what the last run on the settings folder left pending; a message per file it could not.
+// Finishes what the last run on the settings folder left pending; a message per file it could not
+// finish, kept under another name or left alone.
 void VoltooiVorigeRun();
 
 // The settings of a settings folder (for a client folder `klantmap` is that folder): the one-time

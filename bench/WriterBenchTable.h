@@ -44,10 +44,7 @@ inline void vul(const Vorm& vorm) {
 // commit of the settings, then the file under its name.
 template <class Schrijf>
 bool alsRun(Schrijf schrijf) {
-    Conversie::InstellingenSessie sessie;
-    Conversie::Publicatie publicatie;
-    if (!schrijf()) return false;
-    return sessie.sluit() && publicatie.publiceer();
+    return Conversie::PubliceerRun(schrijf).stand == Conversie::Gepubliceerd::Geplaatst;
 }
 
 }  // namespace benchtable

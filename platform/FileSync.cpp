@@ -17,7 +17,27 @@
 
 namespace platform {
 
+namespace {
+
+bool (*syncProbe)(const QString&) = nullptr;
+
+bool probeAllows(int fd, const QString& path) {
+    if (!syncProbe) return true;
+    QString name = path;
+    if (fd >= 0) name = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    if (syncProbe(name)) return true;
+    errno = EIO;
+    return false;
+}
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+}  // namespace
+
+void setSyncProbe(bool (*probe)(const QString& path)) { syncProbe = probe; }
+
 bool syncDescriptor(int fd) {
+    if (!probeAllows(fd, {})) return false;
 #ifdef Q_OS_UNIX
     return ::fsync(fd) == 0;
 #else
@@ -78,6 +98,7 @@ bool BackgroundSync::finish() {
 }
 
 bool syncPath(const QString& path) {
+    if (!probeAllows(-1, path)) return false;
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -89,15 +110,34 @@ bool syncPath(const QString& path) {
 #endif
 }
 
-bool replaceFile(const QString& from, const QString& to, QString* error) {
+Replaced replaceFile(const QString& from, const QString& to, QString* error) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+        if (error) *error = systemReason();
+        return Replaced::Failed;
     }
     if (!syncPath(QFileInfo(to).absolutePath())) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (error) *error = systemReason();
+        return Replaced::Unsynced;
+    }
+    return Replaced::Done;
+}
+
+bool renameNew(const QString& from, const QString& to, QString* error) {
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        if (error) *error = systemReason();
         return false;
     }
+#endif
+    // Without an atomic form: a link never replaces a name.
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error) *error = systemReason();
+        return false;
+    }
+    ::unlink(QFile::encodeName(from).constData());
     return true;
 }
 

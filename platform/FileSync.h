@@ -9,6 +9,10 @@ namespace platform {
 
 // Flushes an open file descriptor's data to the disk.
 bool syncDescriptor(int fd);
+
+// For tests: called before every sync of syncDescriptor and syncPath with the path synced (for a
+// descriptor the file it is open on); false makes that sync fail. None by default.
+void setSyncProbe(bool (*probe)(const QString& path));
 // Syncs the data of a file that is being written in a thread of its own, each time it is asked to,
 // so that the last sync after the writing waits for the last part only. The descriptor must stay
 // open until finish() returned.
@@ -32,8 +36,12 @@ class BackgroundSync {
 
 // Flushes a file's data (or a folder's entries) to the disk.
 bool syncPath(const QString& path);
+// How a replaceFile ended: Unsynced means that the file is in place but its folder's sync failed.
+enum class Replaced { Done, Unsynced, Failed };
 // Renames `from` to `to`, replacing `to` when it exists, in one step; the folder of `to` is synced
-// afterwards. False with the system's reason in `error`.
-bool replaceFile(const QString& from, const QString& to, QString* error = nullptr);
+// afterwards. The system's reason in `error` unless Done.
+Replaced replaceFile(const QString& from, const QString& to, QString* error = nullptr);
+// Renames `from` to `to` unless `to` exists. False with the system's reason in `error`.
+bool renameNew(const QString& from, const QString& to, QString* error = nullptr);
 
 }  // namespace platform

@@ -13,6 +13,9 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Conversie {
 
 namespace {
@@ -27,6 +30,7 @@ struct Staat {
     bool actief = false;
     QString journaal;
     QList<Bestand> bestanden;
+    QList<Bestand> vervangen;  // older files the commit superseded, kept under a name of their own after it
 };
 Staat staat;
 
@@ -73,14 +77,18 @@ bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
     const bool nieuw = !QFile::exists(pad);
     QFile f(pad);
     const QByteArray regel = journaalRegel(b.wachtend, b.doel);
+    auto faal = [&](const QString& reden) {
+        if (fout) *fout = reden + QStringLiteral(" (") + Melding::sPad(pad) + u')';
+        return false;
+    };
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) ||
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(regel) != regel.size() ||
-        !f.flush() || !platform::syncDescriptor(f.handle())) {
-        if (fout) *fout = f.errorString() + QStringLiteral(" (") + Melding::sPad(pad) + u')';
-        return false;
-    }
+        !f.flush())
+        return faal(f.errorString());
+    if (!platform::syncDescriptor(f.handle())) return faal(QString::fromLocal8Bit(std::strerror(errno)));
     f.close();
-    if (nieuw) platform::syncPath(QFileInfo(pad).absolutePath());
+    if (nieuw && !platform::syncPath(QFileInfo(pad).absolutePath()))
+        return faal(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 
@@ -89,12 +97,31 @@ bool bTabelBestaat(SqlDb& db) {
     return q.next() && q.int64(0) > 0;
 }
 
-// Forgets the rows whose pending file is gone (published, or removed).
+bool bHeeftKolomVervangen(SqlDb& db) {
+    SqlStatement q = db.prepare("PRAGMA table_info(Publicatie)");
+    while (q.next())
+        if (q.text(1) == QLatin1StringView("Vervangen")) return true;
+    return false;
+}
+
+// The table of the committed pending files; a file that a later one to the same target superseded
+// is marked Vervangen.
+void maakTabel(SqlDb& db) {
+    db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT, Vervangen INTEGER NOT NULL DEFAULT 0)");
+    if (!bHeeftKolomVervangen(db)) db.exec("ALTER TABLE Publicatie ADD COLUMN Vervangen INTEGER NOT NULL DEFAULT 0");
+}
+
+bool bBestaat(const QString& pad) {
+    const QFileInfo fi(pad);
+    return fi.exists() || fi.isSymLink();
+}
+
+// Forgets the rows whose pending file is gone (published, kept or removed).
 void vergeetAfgehandeld(SqlDb& db) {
     SqlStatement q = db.prepare("SELECT rowid, Wachtend FROM Publicatie");
     QList<qint64> weg;
     while (q.next())
-        if (!QFile::exists(q.text(1))) weg << q.int64(0);
+        if (!bBestaat(q.text(1))) weg << q.int64(0);
     SqlStatement del = db.prepare("DELETE FROM Publicatie WHERE rowid = ?");
     for (qint64 id : weg) {
         del.bindInt64(1, id).run();
@@ -103,9 +130,58 @@ void vergeetAfgehandeld(SqlDb& db) {
 }
 
 QString sNietGeplaatst(const Bestand& b, const QString& reden) {
-    return QStringLiteral("Het afschrift %1 kon niet op zijn plaats worden gezet (%2); het staat klaar als %3. / The "
-                          "statement could not be put in place; it waits under the pending name.")
+    return QStringLiteral("Het afschrift %1 is vastgelegd maar kon niet op zijn plaats worden gezet (%2); het staat "
+                          "klaar als %3 en de volgende start zet het op zijn plaats. / The statement is committed "
+                          "but could not be put in place; it waits as %3 and the next start puts it in place.")
         .arg(Melding::sPad(b.doel), reden, Melding::sPad(b.wachtend));
+}
+
+QString sNietGesynct(const Bestand& b, const QString& reden) {
+    return QStringLiteral("Let op: het afschrift %1 staat op zijn plaats, maar de map kon niet worden gesynchroniseerd "
+                          "(%2). / Warning: the statement is in place, but its folder could not be synced.")
+        .arg(Melding::sPad(b.doel), reden);
+}
+
+// A pending file superseded by a later statement to its target keeps its contents under a name of
+// its own beside the target: "<name>.ouder-<16 hex>.<suffix>".
+QString sBewaarnaam(const Bestand& b) {
+    const QFileInfo doel(b.doel);
+    const QString naam = QFileInfo(b.wachtend).fileName();
+    const QString hex = naam.mid(naam.size() - int(sizeof(".pending") - 1) - 16, 16);
+    QString uit = doel.completeBaseName() + QStringLiteral(".ouder-") + hex;
+    if (!doel.suffix().isEmpty()) uit += u'.' + doel.suffix();
+    return doel.absoluteDir().filePath(uit);
+}
+
+// Puts a superseded pending file under its own name; the line for the user either way.
+QString sBewaarOuder(const Bestand& b, bool* gelukt) {
+    const QString bewaar = sBewaarnaam(b);
+    QString reden = QStringLiteral("afgebroken / stopped");
+    *gelukt = bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, bewaar, &reden);
+    if (*gelukt)
+        return QStringLiteral("Een ouder afschrift naar %1 is vervangen door een later afschrift naar dezelfde naam; het "
+                              "oudere staat nu als %2. / An older statement to that target was superseded by a later "
+                              "one; the older one is kept as %2.")
+            .arg(Melding::sPad(b.doel), Melding::sPad(bewaar));
+    return QStringLiteral("Een ouder afschrift naar %1 is vervangen door een later afschrift en kon niet worden "
+                          "bewaard als %2 (%3); het blijft staan als %4. / An older, superseded statement could not be "
+                          "kept under its own name; it stays as it is.")
+        .arg(Melding::sPad(b.doel), Melding::sPad(bewaar), reden,
+             Melding::sPad(b.wachtend));
+}
+
+QString sNietEigen(const QString& waar, const Bestand& b) {
+    return QStringLiteral("%1 noemt %2 (doel %3), geen wachtend afschrift van dit programma; het bestand blijft zoals "
+                          "het is. / It names a file that is no pending statement of this program; the file is left "
+                          "alone.")
+        .arg(waar, Melding::sPad(b.wachtend), Melding::sPad(b.doel));
+}
+
+QString sOneens(const QString& journaal, const Bestand& b) {
+    return QStringLiteral("Het journaal %1 en de instellingendatabase zijn het over %2 (doel %3) niet eens; het bestand "
+                          "blijft zoals het is. / The journal and the settings database disagree on the file; it is "
+                          "left alone.")
+        .arg(Melding::sPad(journaal), Melding::sPad(b.wachtend), Melding::sPad(b.doel));
 }
 
 }  // namespace
@@ -113,6 +189,22 @@ QString sNietGeplaatst(const Bestand& b, const QString& reden) {
 void ZetPublicatieStoring(bool (*s)(PublicatieStap)) { storing = s; }
 
 bool bStapGaatDoor(PublicatieStap stap) { return !storing || storing(stap); }
+
+bool bEigenWachtend(const QString& wachtend, const QString& doel) {
+    const QFileInfo w(wachtend);
+    const QFileInfo d(doel);
+    if (!w.isAbsolute() || !d.isAbsolute() || w.isSymLink()) return false;
+    if (QDir::cleanPath(w.absolutePath()) != QDir::cleanPath(d.absolutePath())) return false;
+    const QString naam = w.fileName();
+    const QString voor = u'.' + d.fileName() + u'.';
+    const QLatin1StringView na(".pending");
+    if (d.fileName().isEmpty() || naam.size() != voor.size() + 16 + na.size() || !naam.startsWith(voor) ||
+        !naam.endsWith(na))
+        return false;
+    for (QChar c : QStringView(naam).mid(voor.size(), 16))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+    return true;
+}
 
 Publicatie::Publicatie() {
     staat = Staat();
@@ -124,23 +216,71 @@ Publicatie::~Publicatie() {
     if (staat.actief) verwerp();
 }
 
-bool Publicatie::publiceer(QStringList* fouten) {
-    if (!staat.actief) return true;
-    bool alles = true;
-    const bool doorgaan = bStapGaatDoor(PublicatieStap::VoorHernoemen);
+bool Publicatie::syncMappen(QString* fout) const {
+    QSet<QString> gedaan;
+    for (const Bestand& b : staat.bestanden) {
+        const QString map = QFileInfo(b.wachtend).absolutePath();
+        if (!b.klaar || gedaan.contains(map)) continue;
+        if (!platform::syncPath(map)) {
+            if (fout)
+                *fout = QStringLiteral("De map %1 kon niet worden gesynchroniseerd (%2); er is niets vastgelegd. / The "
+                                       "folder could not be synced; nothing was committed.")
+                            .arg(Melding::sPad(map), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        gedaan.insert(map);
+    }
+    return true;
+}
+
+Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
+    if (!staat.actief) return Gepubliceerd::Geplaatst;
+    Gepubliceerd uit = Gepubliceerd::Geplaatst;
+    const bool doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) {
             QFile::remove(b.wachtend);
             continue;
         }
         QString reden = QStringLiteral("afgebroken / stopped");
-        if (doorgaan && platform::replaceFile(b.wachtend, b.doel, &reden)) continue;
-        alles = false;
-        if (fouten) *fouten << sNietGeplaatst(b, reden);
+        const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
+                                              : platform::Replaced::Failed;
+        if (r == platform::Replaced::Done) continue;
+        if (r == platform::Replaced::Unsynced) {
+            if (meldingen) *meldingen << sNietGesynct(b, reden);
+            continue;
+        }
+        uit = Gepubliceerd::Wacht;
+        if (meldingen) *meldingen << sNietGeplaatst(b, reden);
+    }
+    for (const Bestand& b : staat.vervangen) {
+        if (!doorgaan || !bBestaat(b.wachtend)) continue;
+        bool gelukt = false;
+        const QString regel = sBewaarOuder(b, &gelukt);
+        if (meldingen) *meldingen << regel;
     }
     ruimJournaalOp(staat.journaal);
     staat = Staat();
-    return alles;
+    return uit;
+}
+
+std::optional<bool> Publicatie::vastgelegd() const {
+    // A connection of its own, which also rolls back what a failed commit left in its journal.
+    SqlDb db = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite);
+    if (!db) return std::nullopt;
+    try {
+        if (!bTabelBestaat(db)) return false;
+        SqlStatement q = db.prepare("SELECT count(*) FROM Publicatie WHERE Wachtend = ?");
+        for (const Bestand& b : staat.bestanden) {
+            if (!b.klaar) continue;
+            q.bind(1, b.wachtend);
+            if (!q.next() || q.int64(0) == 0) return false;
+            q.reset();
+        }
+        return true;
+    } catch (const SqlError&) {
+        return std::nullopt;
+    }
 }
 
 void Publicatie::verwerp() {
@@ -191,50 +331,139 @@ bool bHeeftWachtend() {
 }
 
 void NoteerWachtend(SqlDb& db) {
-    db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT)");
+    maakTabel(db);
     vergeetAfgehandeld(db);
+    staat.vervangen.clear();
+    SqlStatement ouder = db.prepare("SELECT Wachtend, Doel FROM Publicatie WHERE Doel = ? AND Vervangen = 0");
+    SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE Doel = ?");
     SqlStatement ins = db.prepare("INSERT INTO Publicatie (Wachtend, Doel) VALUES (?, ?)");
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) continue;
+        // A committed file to this target that still waits is older than this one: it must never
+        // take the name this file takes.
+        ouder.bind(1, b.doel);
+        while (ouder.next())
+            if (bEigenWachtend(ouder.text(0), ouder.text(1))) staat.vervangen.append({ouder.text(0), ouder.text(1), true});
+        ouder.reset();
+        markeer.bind(1, b.doel).run();
+        markeer.reset();
         ins.bind(1, b.wachtend).bind(2, b.doel).run();
         ins.reset();
     }
 }
 
-bool VoltooiPublicaties(QStringList* fouten) {
+PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
+    PublicatieUitslag uit;
+    InstellingenSessie sessie;
+    Publicatie publicatie;
+    QString fout;
+    // The pending files' names are durable in their folders before the commit records them.
+    if (!werk() || !publicatie.syncMappen(&fout)) {
+        publicatie.verwerp();
+        sessie.verwerp();
+        uit.stand = Gepubliceerd::NietGeschreven;
+        if (!fout.isEmpty()) uit.meldingen << fout;
+        return uit;
+    }
+    const bool wachtend = bHeeftWachtend();
+    if (!sessie.sluit(&fout)) {
+        // A commit can fail after its commit point (the sync of its folder): then it holds, and its
+        // files wait for the next start. Where that cannot be told, the next start tells it.
+        if (!wachtend || publicatie.vastgelegd() == false) {
+            publicatie.verwerp();
+            uit.stand = Gepubliceerd::NietBewaard;
+            uit.meldingen << fout;
+            return uit;
+        }
+        uit.meldingen << QStringLiteral("De instellingen zijn mogelijk niet veilig op de schijf (%1). / The settings may "
+                                        "not be safely on the disk.")
+                             .arg(fout);
+        uit.stand = publicatie.publiceer(&uit.meldingen, false);
+        return uit;
+    }
+    // The commit is durable before a file takes its name; a file whose commit may still be lost
+    // waits for the next start, which knows whether it was committed.
+    bool durabel = true;
+    if (wachtend && !platform::syncPath(QFileInfo(fDatabase).absolutePath())) {
+        durabel = false;
+        uit.meldingen << QStringLiteral("De instellingenmap %1 kon niet worden gesynchroniseerd (%2). / The settings "
+                                        "folder could not be synced.")
+                             .arg(Melding::sPad(QFileInfo(fDatabase).absolutePath()),
+                                  QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    uit.stand = publicatie.publiceer(&uit.meldingen, durabel);
+    return uit;
+}
+
+bool VoltooiPublicaties(QStringList* meldingen) {
     const QString journaal = sJournaal();
     if (journaal.isEmpty()) return true;
-    bool alles = true;
-    QSet<QString> vastgelegd;
     // Without the database nothing can be told apart: everything stays as it is.
     SqlDb db = OpenDatabase();
     if (!db) return true;
-    {
-        try {
-            if (bTabelBestaat(db)) {
-                QList<Bestand> rijen;
-                SqlStatement q = db.prepare("SELECT Wachtend, Doel FROM Publicatie");
-                while (q.next()) rijen.append({q.text(0), q.text(1), true});
-                for (const Bestand& b : rijen) {
-                    vastgelegd.insert(b.wachtend);
-                    if (!QFile::exists(b.wachtend)) continue;
-                    QString reden;
-                    if (platform::replaceFile(b.wachtend, b.doel, &reden)) continue;
-                    alles = false;
-                    if (fouten) *fouten << sNietGeplaatst(b, reden);
+    const QList<Bestand> regels = leesJournaal(journaal);
+    auto inJournaal = [&](const Bestand& b) {
+        for (const Bestand& r : regels)
+            if (r.wachtend == b.wachtend && r.doel == b.doel) return true;
+        return false;
+    };
+    QStringList uit;
+    QSet<QString> vastgelegd;
+    try {
+        if (bTabelBestaat(db)) {
+            struct Rij {
+                Bestand b;
+                bool vervangen;
+            };
+            QList<Rij> rijen;
+            const bool kolom = bHeeftKolomVervangen(db);
+            SqlStatement q = db.prepare(kolom ? "SELECT Wachtend, Doel, Vervangen FROM Publicatie ORDER BY rowid"
+                                              : "SELECT Wachtend, Doel FROM Publicatie ORDER BY rowid");
+            while (q.next()) rijen.append({{q.text(0), q.text(1), true}, kolom && q.int64(2) != 0});
+            for (const Rij& r : rijen) {
+                const Bestand& b = r.b;
+                vastgelegd.insert(b.wachtend);
+                if (!bBestaat(b.wachtend)) continue;
+                if (!bEigenWachtend(b.wachtend, b.doel)) {
+                    uit << sNietEigen(QStringLiteral("De instellingendatabase (tabel Publicatie) / The settings "
+                                                     "database (table Publicatie)"),
+                                      b);
+                    continue;
                 }
-                vergeetAfgehandeld(db);
+                if (!inJournaal(b)) {
+                    uit << sOneens(journaal, b);
+                    continue;
+                }
+                if (r.vervangen) {
+                    bool gelukt = false;
+                    uit << sBewaarOuder(b, &gelukt);
+                    continue;
+                }
+                QString reden = QStringLiteral("afgebroken / stopped");
+                const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
+                                                 ? platform::replaceFile(b.wachtend, b.doel, &reden)
+                                                 : platform::Replaced::Failed;
+                if (p == platform::Replaced::Unsynced) uit << sNietGesynct(b, reden);
+                if (p == platform::Replaced::Failed) uit << sNietGeplaatst(b, reden);
             }
-        } catch (const SqlError& e) {
-            if (fouten) *fouten << QString::fromUtf8(e.what());
-            return false;
+            vergeetAfgehandeld(db);
         }
+    } catch (const SqlError& e) {
+        if (meldingen) *meldingen << QString::fromUtf8(e.what());
+        return false;
     }
     // What the last run wrote but did not commit is no statement.
-    for (const Bestand& b : leesJournaal(journaal))
-        if (!vastgelegd.contains(b.wachtend)) QFile::remove(b.wachtend);
+    for (const Bestand& b : regels) {
+        if (vastgelegd.contains(b.wachtend) || !bBestaat(b.wachtend)) continue;
+        if (!bEigenWachtend(b.wachtend, b.doel)) {
+            uit << sNietEigen(QStringLiteral("Het journaal %1 / The journal").arg(Melding::sPad(journaal)), b);
+            continue;
+        }
+        QFile::remove(b.wachtend);
+    }
     ruimJournaalOp(journaal);
-    return alles;
+    if (meldingen) *meldingen << uit;
+    return uit.isEmpty();
 }
 
 }  // namespace Conversie

@@ -5,21 +5,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class SqlDb;
 
 // Publishing the statement files of a run. While a Publicatie lives, a writer writes each file
-// completely under a pending name beside its target; the settings session records the pending files
-// in the transaction it commits, and publiceer() then renames them to their targets. A run that ends
-// without publishing leaves no target behind. The pending names are also noted in "kastrel.journal"
-// beside the settings database before a file is made, so that a start after a crash can finish
-// what was committed and remove the rest (VoltooiPublicaties).
+// completely under a pending name beside its target (".<target name>.<16 hex>.pending"); the
+// settings session records the pending files in the transaction it commits, and publiceer() then
+// renames them to their targets. A run that ends without publishing leaves no target behind. The
+// pending names are also noted in "kastrel.journal" beside the settings database before a file is
+// made, so that a start after a crash can finish what was committed and remove the rest
+// (VoltooiPublicaties). Only names of that form, recorded alike in journal and database, are ever
+// renamed or removed.
 namespace Conversie {
 
-// The steps of publishing that a test may stop or fail.
-enum class PublicatieStap { VoorCommit, Commit, VoorHernoemen };
+// The steps of publishing that a test may stop or fail. NaCommit fails the commit after its commit
+// point (as a failed sync of its folder would); Voltooien comes before each rename of a file an
+// earlier run left (placing it, or keeping a superseded one under its own name).
+enum class PublicatieStap { VoorCommit, Commit, NaCommit, VoorHernoemen, Voltooien };
 // A hook called at each step; false fails the step. Without one every step goes on.
 void ZetPublicatieStoring(bool (*storing)(PublicatieStap));
 bool bStapGaatDoor(PublicatieStap stap);
+
+// How a run's publication ended.
+enum class Gepubliceerd {
+    Geplaatst,       // every file is in place
+    Wacht,           // committed, but a file waits under its pending name for the next start
+    NietGeschreven,  // the run's work failed: nothing was committed, no file was made
+    NietBewaard,     // the commit failed: no file was made
+};
+
+struct PublicatieUitslag {
+    Gepubliceerd stand = Gepubliceerd::Geplaatst;
+    // What the user is told, Dutch / English: a file that waits, a folder that was not synced, an
+    // older statement kept under another name, the reason of a failed commit.
+    QStringList meldingen;
+};
+
+// The publishing sequence of a run, for batch and window alike: opens the run's settings
+// transaction and a publication, runs `werk` (writing the statement files and storing what belongs
+// to them: numbers, the account), syncs the pending files' folders, commits, makes the commit
+// durable and puts the files in place. When `werk` fails (false) or a folder cannot be synced,
+// the transaction is rolled back and the pending files are removed: numbers and accounts stay as
+// they were.
+PublicatieUitslag PubliceerRun(const std::function<bool()>& werk);
 
 class Publicatie {
 public:
@@ -30,9 +60,17 @@ public:
     Publicatie(const Publicatie&) = delete;
     Publicatie& operator=(const Publicatie&) = delete;
 
-    // After the settings commit: renames every pending file to its target and syncs its folder.
-    // False, with one reason per file in `fouten`, for files that stay pending for the next start.
-    bool publiceer(QStringList* fouten = nullptr);
+    // Syncs the folders of the complete pending files. False with the reason in `fout`.
+    bool syncMappen(QString* fout) const;
+    // After the settings commit: renames every pending file to its target and syncs its folder, and
+    // keeps the older statements the commit superseded under names of their own. With `hernoemen`
+    // false every file stays pending for the next start. Geplaatst or Wacht; one line per file that
+    // waits, folder that was not synced or statement kept in `meldingen`.
+    Gepubliceerd publiceer(QStringList* meldingen = nullptr, bool hernoemen = true);
+    // After a commit that reported a failure: whether the database holds the record of the complete
+    // pending files all the same (a sync after the commit point can fail). No answer when the
+    // database cannot be read.
+    std::optional<bool> vastgelegd() const;
     // Removes the pending files: the run publishes nothing.
     void verwerp();
     // The targets of the complete pending files, in the order they were written.
@@ -47,14 +85,21 @@ void WachtendKlaar(const QString& wachtend);
 // A pending file given up: removed and forgotten.
 void WachtendWeg(const QString& wachtend);
 
-// Records the complete pending files in the transaction open on `db` (the session's commit).
+// Whether `wachtend` is a pending name of this program for `doel`: ".<name of doel>.<16 hex>.pending"
+// in the folder of `doel`, and not a link.
+bool bEigenWachtend(const QString& wachtend, const QString& doel);
+
+// Records the complete pending files in the transaction open on `db` (the session's commit); an
+// earlier recorded file to the same target is superseded by the new one: it never takes that name.
 // Throws SqlError.
 void NoteerWachtend(SqlDb& db);
 bool bHeeftWachtend();
 
 // At start, with the settings folder locked and the database open: renames the pending files that
-// the last run committed and removes those it did not. False, with one line per file that could not
-// be finished in `fouten`.
-bool VoltooiPublicaties(QStringList* fouten);
+// the last run committed, keeps superseded ones under a name of their own and removes those it did
+// not commit. Every line of the journal and row of the database that names another file, or on
+// which the two disagree, is left alone. One line per file it could not finish, kept or left alone
+// in `meldingen`; false when there is any.
+bool VoltooiPublicaties(QStringList* meldingen);
 
 }  // namespace Conversie

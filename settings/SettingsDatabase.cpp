@@ -21,9 +21,10 @@ QByteArray sDatabaseSleutel;
 namespace {
 
 constexpr int kSleutelBytes = 32;
-// SQLite's result codes for an aborted and a full database.
+// SQLite's result codes for an aborted and a full database and a failed disk.
 constexpr int kSqlAfgebroken = 4;
 constexpr int kSqlVol = 13;
+constexpr int kSqlIoFout = 10;
 
 qint64 iVerbindingen = 0;
 
@@ -35,16 +36,31 @@ struct Sessie {
 Sessie sessie;
 
 // Commits the session's transaction, with the record of the pending statement files, and closes its
-// connection. A failed commit is rolled back.
-bool sluitSessieDatabase(QString* fout) {
+// connection. A failed commit is rolled back; without `bewaar` the transaction is rolled back.
+bool sluitSessieDatabase(QString* fout, bool bewaar = true) {
     if (!sessie.db) return true;
+    if (!bewaar) {
+        try {
+            sessie.db.exec("ROLLBACK;");
+        } catch (const SqlError&) {
+            // Closing the connection rolls back what is still open.
+        }
+        sessie.db = SqlDb();
+        sessie.pad.clear();
+        return true;
+    }
     bool gelukt = true;
     try {
-        if (bHeeftWachtend()) NoteerWachtend(sessie.db);
-        if (!bStapGaatDoor(PublicatieStap::VoorCommit))
+        // The steps a test may fail are those of a commit that publishes.
+        const bool publiceert = bHeeftWachtend();
+        if (publiceert) NoteerWachtend(sessie.db);
+        if (publiceert && !bStapGaatDoor(PublicatieStap::VoorCommit))
             throw SqlError(kSqlAfgebroken, QStringLiteral("stopped before the commit"));
-        if (!bStapGaatDoor(PublicatieStap::Commit)) throw SqlError(kSqlVol, QStringLiteral("database or disk is full"));
+        if (publiceert && !bStapGaatDoor(PublicatieStap::Commit))
+            throw SqlError(kSqlVol, QStringLiteral("database or disk is full"));
         sessie.db.exec("COMMIT;");
+        if (publiceert && !bStapGaatDoor(PublicatieStap::NaCommit))
+            throw SqlError(kSqlIoFout, QStringLiteral("disk I/O error after the commit"));
     } catch (const SqlError& e) {
         gelukt = false;
         if (fout) *fout = QString::fromUtf8(e.what());
@@ -177,6 +193,14 @@ SqlDb OpenDatabase(QString* fout) {
     if (sessie.actief && sessie.db && sessie.pad == fDatabase) return sessie.db.geleend();
     SqlDb db = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::ReadWrite, fout);
     if (db) ++iVerbindingen;
+    // A commit is on the disk, the removal of its journal included, before the program goes on: a
+    // statement file takes its name only after the commit that records it.
+    try {
+        if (db) db.exec("PRAGMA synchronous = EXTRA;");
+    } catch (const SqlError& e) {
+        if (fout) *fout = QString::fromUtf8(e.what());
+        return SqlDb();
+    }
     if (!sessie.actief || !db) return db;
     // The first use of the session (or another database than before): its connection stays open in
     // a transaction until the session ends.
@@ -206,6 +230,12 @@ bool InstellingenSessie::sluit(QString* fout) {
     }
     sessie.actief = false;
     return sluitSessieDatabase(fout);
+}
+
+void InstellingenSessie::verwerp() {
+    if (!sessie.actief) return;
+    sessie.actief = false;
+    sluitSessieDatabase(nullptr, false);
 }
 
 qint64 iDatabaseVerbindingen() { return iVerbindingen; }

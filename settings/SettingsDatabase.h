@@ -36,6 +36,8 @@ public:
 
     // Commits and ends the session; false, with the reason in `fout`, when the commit failed.
     bool sluit(QString* fout = nullptr);
+    // Rolls the session's transaction back and ends the session: the run stores nothing.
+    void verwerp();
 };
 // How many connections OpenDatabase has made since the program started.
 qint64 iDatabaseVerbindingen();

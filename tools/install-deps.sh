@@ -16,6 +16,8 @@ packages=(
     aqbanking-tools
     desktop-file-utils libglib2.0-bin libxml2-utils ofx python3-febelfin-coda
     time faketime
+    # The fault injection at the calls of a batch run.
+    strace
     ca-certificates
     # Fonts of the windows and pictures; the virtual display and its driver for the window tests.
     fonts-dejavu-core

@@ -732,9 +732,10 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          QStringLiteral("The statement could not be written.")},
         {"balance not stored",
          database("CREATE TRIGGER nee BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'nee'); END;"),
-         items(bron, doel()), 0,
-         QStringLiteral("Let op: het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen."),
-         QStringLiteral("Note: the closing balance of the account could not be stored.")},
+         items(bron, doel()), 6,
+         QStringLiteral("Het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen; er is geen "
+                        "afschrift geschreven."),
+         QStringLiteral("The closing balance of the account could not be stored; no statement was written.")},
         {"no display", {}, {}, 1,
          QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."),
          QStringLiteral("The program's window needs a display; convert without a window with -e."), true},
@@ -1137,7 +1138,7 @@ TEST_F(EndToEndTest, APublishStepThatFailsOrDiesNeverPublishesANumberTwice) {
         {"voor-commit:stop", -1, false},
         {"commit:faal", 6, false},
         {"voor-hernoemen:stop", -1, true},
-        {"voor-hernoemen:faal", 4, true},
+        {"voor-hernoemen:faal", 7, true},
     };
     extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
     for (const Geval& g : gevallen) {
@@ -1179,6 +1180,212 @@ TEST_F(EndToEndTest, APublishStepThatFailsOrDiesNeverPublishesANumberTwice) {
         QFile::remove(volgende);
         extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
     }
+}
+
+// A failed sync or step of publishing, or an account that cannot be stored, says what happened:
+// exit 4 and 6 store nothing (the number is handed out again, the account stays), exit 7 has the
+// statement committed and waiting under the pending name it names, and a statement in place is a
+// success, with a warning when only its folder's sync failed. The next run then goes on from there.
+TEST_F(EndToEndTest, EachFaultOfPublishingHasItsOwnOutcome) {
+    struct Geval {
+        const char* storing;  // "bankrekening": the account's row cannot be stored
+        int exitCode;
+        bool opZijnPlaats;   // the new statement stands under the target right after the run
+        int wachtend;        // pending files right after the run
+        const char* nummer;  // AFSCHRNR after the run
+        double saldo;        // the stored account after the run
+        const char* melding;
+        int volgendNummer;   // the statement number of the next run
+    };
+    const Geval gevallen[] = {
+        {"sync-journaal-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},
+        {"sync-wachtend-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},
+        {"sync-doelmap-1:faal", 4, false, 0, "43", 5.0, "niets vastgelegd", 43},
+        {"bankrekening", 6, false, 0, "43", 5.0, "eindsaldo van rekening NL91ABNA0417164300", 43},
+        {"sync-instellingenmap-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},  // the journal's name
+        {"sync-instellingenmap-2:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        {"commit:faal", 6, false, 0, "43", 5.0, "konden niet worden bewaard", 43},
+        {"na-commit:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        {"voor-hernoemen:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        {"sync-doelmap-2:faal", 0, true, 0, "44", 1214.06, "staat op zijn plaats, maar de map", 44},
+        {"", 0, true, 0, "44", 1214.06, "", 44},
+    };
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString rekeningNr = QStringLiteral("NL91ABNA0417164300");
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.storing);
+        QDir(instellingen()).removeRecursively();
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("43")));
+        BankAccDetails r;
+        r.Bankrekening = rekeningNr;
+        r.Opties = QStringLiteral("N");
+        r.Saldo = 5.0;
+        ASSERT_TRUE(r.ADDBank());
+        const bool bankrekening = QByteArray(g.storing) == "bankrekening";
+        if (bankrekening) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("CREATE TRIGGER weiger BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'vol'); END;");
+        }
+        QFile oud(doel());
+        ASSERT_TRUE(oud.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oud.write("het vorige afschrift\r\n");
+        oud.close();
+
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QString::fromUtf8(g.storing));
+        const Afloop a = converteer("ing-nl.csv");
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        EXPECT_EQ(a.uit.contains(QStringLiteral("geschreven naar")), g.opZijnPlaats) << a.uit.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
+        if (g.opZijnPlaats) {
+            EXPECT_EQ(nummers(inhoud(doel())), QList<int>{43});
+        } else {
+            EXPECT_EQ(inhoud(doel()), QByteArray("het vorige afschrift\r\n"));
+        }
+        const QStringList w = wachtend(werk.path());
+        EXPECT_EQ(w.size(), g.wachtend) << w.join(u' ').toStdString();
+        // A file that waits is named, and the next start puts it in place.
+        for (const QString& naam : w) EXPECT_TRUE(a.fout.contains(naam)) << a.fout.toStdString();
+        EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromUtf8(g.nummer));
+        EXPECT_EQ(rekening(rekeningNr).Saldo, g.saldo);
+        if (bankrekening) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("DROP TRIGGER weiger;");
+        }
+
+        const QString volgende = doel("volgende.sta");
+        const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), volgende));
+        ASSERT_EQ(b.exitCode, 0) << b.fout.toStdString();
+        EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+        EXPECT_EQ(nummers(inhoud(volgende)), QList<int>{g.volgendNummer});
+        if (g.wachtend > 0) {
+            EXPECT_EQ(nummers(inhoud(doel())), QList<int>{43});
+        }
+        QFile::remove(volgende);
+    }
+}
+
+// A line of the journal beside the settings database: the pending name and its target.
+QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
+    return wachtend.toUtf8().toPercentEncoding() + ' ' + doel.toUtf8().toPercentEncoding() + '\n';
+}
+
+// The start finishes only its own pending files (".<target name>.<16 hex>.pending" beside the target
+// they are recorded for, alike in the journal and the database). Lines and rows that name anything
+// else are named in a message and left alone: the user's files keep every byte.
+TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
+    const QString hex = QStringLiteral("0123456789abcdef");
+    ASSERT_TRUE(QDir().mkpath(werk.filePath(QStringLiteral("sub"))));
+    struct Bestand {
+        QString pad;
+        QByteArray inhoud;
+    };
+    const QList<Bestand> eigen = {
+        {werk.filePath(QStringLiteral("mijn.sta")), "mijn eigen afschrift\r\n"},
+        {werk.filePath(QStringLiteral("andere.sta")), "een ander bestand\r\n"},
+        {werk.filePath(QStringLiteral("sub/.afschrift.sta.%1.pending").arg(hex)), "in een andere map\r\n"},
+        {werk.filePath(QStringLiteral(".afschrift.sta.0123.pending")), "te kort\r\n"},
+        {werk.filePath(QStringLiteral(".afschrift.sta.%1.pending").arg(hex.toUpper())), "hoofdletters\r\n"},
+        {werk.filePath(QStringLiteral(".ander.sta.%1.pending").arg(hex)), "andere doelnaam\r\n"},
+        {werk.filePath(QStringLiteral(".los.sta.%1.pending").arg(hex)), "niet in het journaal\r\n"},
+        {werk.filePath(QStringLiteral(".oneens.sta.%1.pending").arg(hex)), "oneens over het doel\r\n"},
+    };
+    for (const Bestand& b : eigen) {
+        QFile f(b.pad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.inhoud);
+    }
+    const QString afschrift = werk.filePath(QStringLiteral("afschrift.sta"));
+    // Journal lines without a row: each would be removed as an uncommitted statement.
+    const QList<QPair<QString, QString>> regels = {
+        {eigen[0].pad, afschrift},
+        {eigen[2].pad, afschrift},
+        {eigen[3].pad, afschrift},
+        {eigen[4].pad, afschrift},
+        {eigen[5].pad, afschrift},
+        {eigen[1].pad, eigen[0].pad},
+        {eigen[7].pad, werk.filePath(QStringLiteral("oneens.sta"))},
+    };
+    // Rows: each would be renamed over its target.
+    const QList<QPair<QString, QString>> rijen = {
+        {eigen[1].pad, eigen[0].pad},
+        {eigen[6].pad, werk.filePath(QStringLiteral("los.sta"))},
+        {eigen[7].pad, werk.filePath(QStringLiteral("anders.sta"))},
+    };
+    openInstellingen();
+    {
+        SqlDb db = Conversie::OpenDatabase();
+        db.exec("CREATE TABLE Publicatie (Wachtend TEXT, Doel TEXT)");
+        for (const auto& r : rijen)
+            db.prepare("INSERT INTO Publicatie (Wachtend, Doel) VALUES (?, ?)").bind(1, r.first).bind(2, r.second).run();
+    }
+    QFile journaal(QDir(instellingen()).filePath(QStringLiteral("kastrel.journal")));
+    ASSERT_TRUE(journaal.open(QIODevice::WriteOnly));
+    for (const auto& r : regels) journaal.write(journaalRegel(r.first, r.second));
+    journaal.close();
+
+    // Twice: what is left alone stays so, and is named again.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const QString volgende = doel("volgende.sta");
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), volgende));
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_EQ(nummers(inhoud(volgende)).size(), 1);
+        for (const Bestand& b : eigen) {
+            EXPECT_EQ(inhoud(b.pad), b.inhoud) << b.pad.toStdString();
+            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(b.pad))) << b.pad.toStdString() << "\n"
+                                                                           << a.fout.toStdString();
+        }
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("blijft zoals het is"))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("left alone"))) << a.fout.toStdString();
+        for (const char* naam : {"afschrift.sta", "los.sta", "anders.sta", "oneens.sta"})
+            EXPECT_FALSE(QFile::exists(werk.filePath(QString::fromUtf8(naam)))) << naam;
+    }
+}
+
+// Run 1 commits a statement whose rename fails; run 2 to the same target cannot place it either,
+// publishes the next number there and reports it; run 3 (another target) must not put the older
+// statement back over it. The older one is kept under a name the user is told.
+TEST_F(EndToEndTest, AnOlderStatementNeverReplacesALaterOne) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    openInstellingen();
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+    programma = QStringLiteral(KASTREL_STORING_EXE);
+
+    extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+    const Afloop een = converteer("ing-nl.csv");
+    EXPECT_EQ(een.exitCode, 7) << een.fout.toStdString();
+    ASSERT_EQ(wachtend(werk.path()).size(), 1);
+    EXPECT_FALSE(QFile::exists(doel()));
+
+    // Every rename of what run 1 left fails in run 2.
+    extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voltooien:faal"));
+    const Afloop twee = converteer("ing-nl.csv");
+    EXPECT_EQ(twee.exitCode, 0) << twee.fout.toStdString();
+    EXPECT_TRUE(twee.uit.contains(QStringLiteral("geschreven naar"))) << twee.uit.toStdString();
+    EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
+
+    extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+    programma = QStringLiteral(KASTREL_EXE);
+    const Afloop drie = batch(
+        QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("elders.sta")));
+    EXPECT_EQ(drie.exitCode, 0) << drie.fout.toStdString();
+    EXPECT_EQ(nummers(inhoud(doel("elders.sta"))), QList<int>{102});
+    EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101}) << "the later statement was replaced";
+    EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+
+    // Statement 100 is kept, and the message names where.
+    const QStringList ouder = QDir(werk.path()).entryList({QStringLiteral("afschrift.ouder-*.sta")}, QDir::Files);
+    ASSERT_EQ(ouder.size(), 1) << QDir(werk.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_EQ(nummers(inhoud(werk.filePath(ouder[0]))), QList<int>{100});
+    EXPECT_TRUE(drie.fout.contains(QDir::toNativeSeparators(werk.filePath(ouder[0])))) << drie.fout.toStdString();
+    openInstellingen();
+    EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("103"));
 }
 
 // Eight runs at once on one settings folder, each with a runtime folder of its own (a scheduled job

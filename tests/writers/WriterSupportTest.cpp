@@ -91,7 +91,7 @@ TEST(WriterSupportTest, ALargeFileArrivesWhole) {
             uit.sluit();
             if (alsPublicatie) {
                 ASSERT_TRUE(sessie->sluit());
-                ASSERT_TRUE(publicatie->publiceer());
+                ASSERT_EQ(publicatie->publiceer(), Conversie::Gepubliceerd::Geplaatst);
             }
         }
         QFile f(doel);

@@ -157,32 +157,35 @@ void OpslaanAls(Hoofdscherm& venster) {
 
     ErrorLog::StartLog();
     // As in batch mode: the file waits under a pending name until the settings that know it (its
-    // statement number, the account) are committed, and only then takes its name.
-    InstellingenSessie sessie;
-    Publicatie publicatie;
-    const bool geschreven = SchrijfExport(pad);
-    ToonFoutlog();
-    // Nothing of a file that was not written is remembered: not the account, not the settings.
-    if (!geschreven) {
-        publicatie.verwerp();
-        return;
-    }
-
-    // Without a closing balance the file ends at the opening balance plus the total.
-    if (!RekeningNaSchrijven(opties, eindsaldo.value_or(*begin.iCenten + iCentenUitTotaal(dTotaal))).ADDBank())
+    // statement number, the account) are committed, and only then takes its name. Nothing of a file
+    // that was not written is remembered: not its number, not the account.
+    const PublicatieUitslag uitslag = PubliceerRun([&] {
+        const bool geschreven = SchrijfExport(pad);
+        ToonFoutlog();
+        if (!geschreven) return false;
+        // Without a closing balance the file ends at the opening balance plus the total.
+        const qint64 slot = eindsaldo.value_or(*begin.iCenten + iCentenUitTotaal(dTotaal));
+        if (RekeningNaSchrijven(opties, slot).ADDBank()) return true;
         host().message(Melding::sTekst(404, {{u"[REK]", Melding::sZichtbaar(sBankrekening)}}));
-
+        return false;
+    });
+    switch (uitslag.stand) {
+        case Gepubliceerd::NietGeschreven:
+            if (!uitslag.meldingen.isEmpty()) host().message(uitslag.meldingen.join(u'\n'));
+            return;
+        case Gepubliceerd::NietBewaard:
+            host().message(Melding::sTekst(405, {{u"[MAP]", Melding::sPad(fDatabase)}}) + u'\n' +
+                           uitslag.meldingen.join(u'\n'));
+            return;
+        case Gepubliceerd::Wacht:
+            host().message(uitslag.meldingen.join(u'\n'));
+            return;
+        case Gepubliceerd::Geplaatst:
+            // In place; what the user is told besides (a folder not synced, an older statement kept).
+            if (!uitslag.meldingen.isEmpty()) host().message(uitslag.meldingen.join(u'\n'));
+            break;
+    }
     QString fout;
-    if (!sessie.sluit(&fout)) {
-        publicatie.verwerp();
-        host().message(Melding::sTekst(405, {{u"[MAP]", Melding::sPad(fDatabase)}}) + u'\n' + fout);
-        return;
-    }
-    QStringList fouten;
-    if (!publicatie.publiceer(&fouten)) {
-        host().message(fouten.join(u'\n'));
-        return;
-    }
 
     platform::makePrivateFolder(platform::settingsFolder());
     if (!INIbewaren(sInstellingenBestand(), &fout)) {

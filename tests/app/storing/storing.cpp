@@ -1,10 +1,16 @@
 // The program with a fault at one step of publishing a statement. KASTREL_STORING names the step
-// ("voor-commit", "commit" or "voor-hernoemen") and what happens there after a colon: "stop" kills
-// the process on the spot, "faal" makes the step fail.
+// and what happens there after a colon: "stop" kills the process on the spot, "faal" makes the step
+// fail. The steps are "voor-commit", "commit", "na-commit" (the commit holds but reports a failure),
+// "voor-hernoemen" and "voltooien" (every rename of a file an earlier run left), and the syncs of
+// the files and folders, counted per kind: "sync-journaal-<n>", "sync-wachtend-<n>" (a pending
+// file), "sync-doelmap-<n>" (a target's folder) and "sync-instellingenmap-<n>" (the settings folder).
 #include "app/Startup.h"
+#include "platform/FileSync.h"
 #include "settings/Publicatie.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QMap>
 
 #include <signal.h>
 #include <unistd.h>
@@ -14,9 +20,27 @@ namespace {
 Conversie::PublicatieStap stap = Conversie::PublicatieStap::VoorCommit;
 bool stop = false;
 bool actief = false;
+QString faalNaam;  // "sync-<kind>-<n>" of the sync that fails, "" for none
+QString instellingen;
+QMap<QString, int> gezien;
 
 bool storing(Conversie::PublicatieStap s) {
     if (!actief || s != stap) return true;
+    if (stop) ::kill(::getpid(), SIGKILL);
+    return false;
+}
+
+QString soort(const QString& pad) {
+    if (pad.endsWith(QStringLiteral("/kastrel.journal"))) return QStringLiteral("journaal");
+    if (pad.endsWith(QStringLiteral(".pending"))) return QStringLiteral("wachtend");
+    if (QDir::cleanPath(pad) == instellingen) return QStringLiteral("instellingenmap");
+    return QStringLiteral("doelmap");
+}
+
+bool syncStoring(const QString& pad) {
+    const QString s = soort(pad);
+    const QString naam = QStringLiteral("sync-%1-%2").arg(s).arg(++gezien[s]);
+    if (naam != faalNaam) return true;
     if (stop) ::kill(::getpid(), SIGKILL);
     return false;
 }
@@ -33,13 +57,20 @@ int main(int argc, char** argv) {
         Conversie::PublicatieStap stap;
     } stappen[] = {{u"voor-commit", Conversie::PublicatieStap::VoorCommit},
                    {u"commit", Conversie::PublicatieStap::Commit},
-                   {u"voor-hernoemen", Conversie::PublicatieStap::VoorHernoemen}};
+                   {u"na-commit", Conversie::PublicatieStap::NaCommit},
+                   {u"voor-hernoemen", Conversie::PublicatieStap::VoorHernoemen},
+                   {u"voltooien", Conversie::PublicatieStap::Voltooien}};
     for (const auto& s : stappen)
         if (naam == QStringView(s.naam)) {
             stap = s.stap;
             actief = true;
         }
     stop = opdracht.section(u':', 1) == u"stop";
+    if (naam.startsWith(QStringLiteral("sync-"))) {
+        faalNaam = naam;
+        instellingen = QDir::cleanPath(qEnvironmentVariable("KASTREL_SETTINGS_DIR"));
+        platform::setSyncProbe(&syncStoring);
+    }
     Conversie::ZetPublicatieStoring(&storing);
     return Kastrel::Start(QCoreApplication::arguments());
 }

@@ -1,6 +1,7 @@
 // The balance fields, the save button and the save command of the main window.
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
+#include "platform/FileSync.h"
 #include "settings/OptionSettings.h"
 #include "settings/Publicatie.h"
 #include "tests/support/Judges.h"
@@ -425,5 +426,96 @@ TEST_F(ImportSaveTest, TheSaveTakesItsNameOnlyAfterTheSettingsAreCommitted) {
         ASSERT_TRUE(na.open(QIODevice::ReadOnly));
         EXPECT_TRUE(na.readAll().contains(":28C:"));
         EXPECT_TRUE(map.entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+namespace {
+
+// The window's save with one of its syncs failing: the n-th sync of a path that ends with `naam`.
+struct SyncFout {
+    QString naam;
+    int n = 0;
+    int gezien = 0;
+};
+SyncFout* syncFout = nullptr;
+
+bool faalSync(const QString& pad) {
+    return !(syncFout && pad.endsWith(syncFout->naam) && ++syncFout->gezien == syncFout->n);
+}
+
+}  // namespace
+
+// The save says what happened as the batch run's exit code does: nothing stored when the statement
+// could not be written or its account not stored, the pending file named when it waits for the next
+// start, a warning beside the statement in place when only its folder was not synced.
+TEST_F(ImportSaveTest, TheSaveSaysWhatAFaultLeft) {
+    // The statement in a folder of its own, beside the settings folder.
+    const QString map = dir.path(QStringLiteral("uit"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    const QString uit = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    const struct {
+        const char* naam;
+        QString syncPad;     // the sync that fails; "" none
+        int syncN;
+        bool rekeningWeg;    // the account's row cannot be stored
+        bool opZijnPlaats;   // right after the save
+        bool vastgelegd;     // number and account stored
+        int wachtend;
+        const char* melding;
+    } gevallen[] = {
+        {"pending file not synced", QStringLiteral(".pending"), 1, false, false, false, 0, ""},
+        {"target folder not synced before the commit", map, 1, false, false, false, 0, "niets vastgelegd"},
+        {"account not stored", QString(), 0, true, false, false, 0, "eindsaldo van rekening NL02RABO0123456789"},
+        {"settings folder not synced after the commit", dir.root(), 2, false, false, true, 1,
+         "de volgende start zet het op zijn plaats"},
+        {"target folder not synced after the rename", map, 2, false, true, true, 0,
+         "staat op zijn plaats, maar de map"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("20")));
+        storeAccount("NL02RABO0123456789", 1000.0, "N", "231231");
+        open("rabo-begin.csv");
+        dir.write(QStringLiteral("uit/afschrift.sta"), "vorig afschrift");
+        errorWindows.clear();
+        if (g.rekeningWeg) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("CREATE TRIGGER weiger BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'vol'); END;");
+        }
+        SyncFout fout{g.syncPad, g.syncN, 0};
+        syncFout = g.syncPad.isEmpty() ? nullptr : &fout;
+        platform::setSyncProbe(&faalSync);
+        recorder.messages.clear();
+        editor.calls.clear();
+        dialogs.saveAnswers.push_back(uit);
+        window().ButOpslaanAls()->click();
+        platform::setSyncProbe(nullptr);
+        syncFout = nullptr;
+        if (g.rekeningWeg) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("DROP TRIGGER weiger;");
+        }
+
+        QFile f(uit);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains(":28C:"), g.opZijnPlaats);
+        EXPECT_EQ(stored("NL02RABO0123456789").Saldo, g.vastgelegd ? 1250.50 : 1000.0);
+        EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")) == QStringLiteral("20"), !g.vastgelegd);
+        const QStringList wachtend = QDir(map).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(wachtend.size(), g.wachtend) << wachtend.join(u' ').toStdString();
+        if (QByteArray(g.melding).isEmpty()) {
+            // A write that failed is told by the error window.
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+            EXPECT_EQ(errorWindows.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(g.melding))) << messages()[0].toStdString();
+        for (const QString& naam : wachtend) EXPECT_TRUE(messages()[0].contains(naam)) << messages()[0].toStdString();
+        // Only a statement in place opens in the editor.
+        EXPECT_EQ(editor.calls.isEmpty(), !g.opZijnPlaats);
+        QStringList na;
+        Conversie::VoltooiPublicaties(&na);
     }
 }

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# A batch conversion with a fault injected by strace at every fdatasync, fsync, rename, write and
+# unlink of a run: each call in turn fails with the errors that fit it, or the process is killed
+# there. Each such run is followed by two normal runs (to another target, then to the same one).
+# Afterwards, for every case:
+#   - no statement number is published twice;
+#   - no published statement is replaced by an older one;
+#   - no committed statement is lost (it is in place, or kept under a name the program told);
+#   - exit 4 leaves the next number and the stored account as they were;
+#   - nothing outside the pending form (and the run's own target and settings files) is renamed or
+#     removed, and a user's files beside the target keep every byte.
+# Usage: injected-faults.sh <kastrel> <bank file>. Exit 77 (skipped) without strace or sqlcipher.
+set -u
+
+kastrel=$1
+bron=$2
+command -v strace >/dev/null 2>&1 || { echo "strace is missing: skipped"; exit 77; }
+command -v sqlcipher >/dev/null 2>&1 || { echo "sqlcipher is missing: skipped"; exit 77; }
+# strace must be able to trace here (a container may forbid ptrace).
+strace -f -qq -o /dev/null true 2>/dev/null || { echo "strace cannot trace here: skipped"; exit 77; }
+
+# A memory file system where there is one: the syncs then cost nothing, and the faults are the same.
+werk=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$werk"' EXIT
+mislukt=0
+gevallen=0
+faal() {
+    echo "FAIL [$geval]: $*"
+    mislukt=$((mislukt + 1))
+}
+
+calls=(fdatasync fsync rename renameat renameat2 write unlink unlinkat)
+errors_for() {
+    case $1 in
+        fdatasync | fsync) echo EIO ;;
+        write) echo ENOSPC EIO ;;
+        rename*) echo EXDEV EACCES ;;
+        unlink*) echo EACCES EIO ;;
+    esac
+}
+
+# One run on the case folder $map: sets rc, out and err.
+run() {
+    local doel=$1
+    shift
+    local args=(-e "sourcefile=$bron,targetfile=$doel")
+    # The leak checker of a sanitizer build cannot run under ptrace.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+        KASTREL_SETTINGS_DIR=$map/instellingen XDG_RUNTIME_DIR=$map/run HOME=$map/home \
+        "$@" "$kastrel" "${args[@]}" >"$map/out" 2>"$map/err"
+    rc=$?
+}
+
+sql() {
+    local sleutel
+    sleutel=$(tr -d '\n' <"$map/instellingen/main.key")
+    printf '%s\n' "PRAGMA key = \"x'$sleutel'\";" "PRAGMA cipher_page_size = 1024;" "PRAGMA kdf_iter = 64000;" \
+        "PRAGMA cipher_use_hmac = ON;" "$1" |
+        sqlcipher -batch -noheader "$map/instellingen/main.sqlite" 2>/dev/null | grep -v '^ok$'
+}
+# The next number and the stored account's balance, as "<number> <balance>".
+stand() { sql "SELECT (SELECT Info FROM Algemeen WHERE Tag = 'AFSCHRNR') || ' ' || (SELECT Saldo FROM Bankrekening);"; }
+# The locks are not what this script checks: a lock file that a killed run left is removed before
+# the next run, so that its outcome is that of the publishing alone.
+ontgrendel() { rm -f "$map/run/Kastrel.lock" "$map/instellingen/kastrel.lock"; }
+# The statement number of an MT940 file, "" when it holds none.
+nummer() { [ -f "$1" ] && sed -n 's/^:28C:0*\([0-9][0-9]*\).*/\1/p' "$1" | head -1; }
+
+# The start state of every case: settings made by a first run, numbering from 50, the target holding
+# an earlier statement, and files of the user's own beside it.
+map=$werk/sjabloon
+mkdir -p "$map/run" "$map/home" "$map/uit"
+chmod 700 "$map/run"
+run "$map/uit/eerste.sta"
+[ "$rc" -eq 0 ] || { echo "the first run failed ($rc): $(cat "$map/err")"; exit 1; }
+rm -f "$map/uit/eerste.sta"
+sql "DELETE FROM Algemeen WHERE Tag IN ('AFSCHRNR', 'AFSCHRNRTYPE'); INSERT INTO Algemeen (Tag, Info) VALUES ('AFSCHRNRTYPE', 'A'), ('AFSCHRNR', '50');"
+read -r n0 saldo0 <<<"$(stand)"
+[ "$n0" = 50 ] || { echo "the settings database cannot be edited with sqlcipher: skipped"; exit 77; }
+printf 'het vorige afschrift\r\n' >"$map/uit/afschrift.sta"
+printf 'mijn eigen bestand\r\n' >"$map/uit/mijn.sta"
+printf 'lijkt wachtend\r\n' >"$map/uit/.afschrift.sta.zz.pending"
+oud=$(sha256sum <"$map/uit/afschrift.sta")
+eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
+
+# The calls of one clean run, counted per call (and per process, as strace counts them).
+map=$werk/telling
+cp -a "$werk/sjabloon" "$map"
+run "$map/uit/afschrift.sta" strace -f -qq -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
+[ "$rc" -eq 0 ] || { echo "the counted run failed ($rc)"; exit 1; }
+declare -A aantal
+for c in "${calls[@]}"; do
+    aantal[$c]=$(grep -v resumed "$werk/telling.log" | sed -n "s/^\([0-9]*\) *$c(.*/\1/p" | sort | uniq -c |
+        awk 'BEGIN { m = 0 } $1 > m { m = $1 } END { print m }')
+done
+echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "${aantal[$c]}"; done)"
+
+# What a run renamed or removed outside the pending form and its own files.
+vreemd() {
+    grep -E '(rename|renameat2?|unlink|unlinkat)\(' "$1" | grep -oE '"[^"]*"' | tr -d '"' | while read -r pad; do
+        case $pad in
+            "$map"/instellingen/* | "$map"/run/* | "$map"/home/*) ;;
+            "$map"/uit/afschrift.sta | "$map"/uit/elders.sta) ;;
+            "$map"/uit/.afschrift.sta.????????????????.pending | "$map"/uit/.elders.sta.????????????????.pending) ;;
+            "$map"/uit/afschrift.ouder-????????????????.sta) ;;
+            "$map"/uit/.elders.sta.* | "$map"/uit/.afschrift.sta.*) [[ $pad =~ \.[0-9a-f]{16}\.pending$ ]] || echo "$pad" ;;
+            *) echo "$pad" ;;
+        esac
+    done
+}
+
+check_case() {
+    local injectie=$1
+    geval=$injectie
+    map=$werk/geval$2
+    cp -a "$werk/sjabloon" "$map"
+    run "$map/uit/afschrift.sta" strace -f -qq -o "$map/strace.log" -e trace="$(IFS=,; echo "${calls[*]}")" \
+        -e inject="$injectie"
+    local rc1=$rc n1 s1 p1
+    ontgrendel
+    read -r n1 s1 <<<"$(stand)"
+    p1=$(nummer "$map/uit/afschrift.sta")
+    local buiten
+    buiten=$(vreemd "$map/strace.log")
+    [ -z "$buiten" ] || faal "renamed or removed outside its own files: $buiten"
+    case $rc1 in
+        0)
+            [ "$p1" = 50 ] || faal "exit 0 without statement 50 in place (found '$p1')"
+            [ "$n1" = 51 ] || faal "exit 0 but the next number is $n1"
+            ;;
+        4 | 6)
+            [ "$n1" = 50 ] || faal "exit $rc1 but the next number moved to $n1"
+            [ "$s1" = "$saldo0" ] || faal "exit $rc1 but the account changed ($saldo0 -> $s1)"
+            [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "exit $rc1 but the target changed"
+            ;;
+        7)
+            [ "$n1" = 51 ] || faal "exit 7 but the next number is $n1"
+            local w
+            w=$(ls -a "$map/uit" | grep -E '^\.afschrift\.sta\.[0-9a-f]{16}\.pending$')
+            [ -n "$w" ] && grep -q "$w" "$map/err" || faal "exit 7 without naming a waiting file"
+            ;;
+    esac
+    local vastgelegd=0
+    [ "$n1" = 51 ] && vastgelegd=1
+
+    # A normal run to another target: it finishes what the fault left.
+    run "$map/uit/elders.sta" strace -f -qq -o "$map/strace2.log" -e trace="$(IFS=,; echo "${calls[*]}")"
+    [ "$rc" -eq 0 ] || faal "the next run failed with $rc: $(head -c 400 "$map/err")"
+    buiten=$(vreemd "$map/strace2.log")
+    [ -z "$buiten" ] || faal "the next run renamed or removed outside its own files: $buiten"
+    local p2 p1na
+    p2=$(nummer "$map/uit/elders.sta")
+    p1na=$(nummer "$map/uit/afschrift.sta")
+    [ "$p2" = $((50 + vastgelegd)) ] || faal "the next run published $p2 (committed before: $vastgelegd)"
+    if [ $vastgelegd = 1 ]; then
+        local bewaard=""
+        for f in "$map"/uit/afschrift.ouder-*.sta; do [ -f "$f" ] && bewaard="$bewaard $(nummer "$f")"; done
+        [ "$p1na" = 50 ] || [[ " $bewaard " == *" 50 "* ]] || faal "committed statement 50 is lost"
+    else
+        [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "a statement that was never committed stands"
+    fi
+    if ls -a "$map/uit" | grep -q '\.[0-9a-f]\{16\}\.pending$'; then faal "a pending file is left"; fi
+
+    # A normal run to the first target: the statement it reports stays there.
+    run "$map/uit/afschrift.sta"
+    [ "$rc" -eq 0 ] || faal "the third run failed with $rc"
+    local p3
+    p3=$(nummer "$map/uit/afschrift.sta")
+    [ "$p3" = $((51 + vastgelegd)) ] || faal "the third run's target holds $p3, not $((51 + vastgelegd))"
+    [ "$(nummer "$map/uit/elders.sta")" = "$p2" ] || faal "the second run's statement was replaced"
+    local n3 s3
+    read -r n3 s3 <<<"$(stand)"
+    [ "$n3" = $((52 + vastgelegd)) ] || faal "the next number is $n3 at the end"
+    # Each committed statement moved the account once by the file's total.
+    awk -v a="$saldo0" -v b="$s3" -v k=$((2 + vastgelegd)) 'BEGIN { d = a * (k + 1) - b; exit !(d < 0.005 && d > -0.005) }' ||
+        faal "the account is $s3 after $((2 + vastgelegd)) statements from $saldo0"
+    # Every published number once.
+    local alle
+    alle=$(for f in "$map"/uit/*.sta; do nummer "$f"; done | grep . | sort | uniq -d)
+    [ -z "$alle" ] || faal "numbers published twice: $alle"
+    [ "$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)" = "$eigen" ] || faal "a user's file changed"
+    rm -rf "$map"
+}
+
+# Three cases at a time, each in a folder of its own.
+begin=$(date +%s)
+for c in "${calls[@]}"; do
+    for ((n = 1; n <= ${aantal[$c]}; n++)); do
+        for i in $(errors_for "$c") KILL; do
+            if [ "$i" = KILL ]; then injectie="$c:signal=KILL:when=$n"; else injectie="$c:error=$i:when=$n"; fi
+            gevallen=$((gevallen + 1))
+            (check_case "$injectie" "$gevallen" >"$werk/uitslag$gevallen" 2>/dev/null) &
+            while [ "$(jobs -rp | wc -l)" -ge 3 ]; do wait -n; done
+        done
+    done
+done
+wait
+cat "$werk"/uitslag*
+mislukt=$(cat "$werk"/uitslag* | grep -c '^FAIL')
+echo "$gevallen cases in $(($(date +%s) - begin)) s, $mislukt failures"
+[ "$mislukt" -eq 0 ]

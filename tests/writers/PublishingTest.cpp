@@ -1,0 +1,201 @@
+// The publishing sequence of a run with a statement file written through the writers' output file:
+// which syncs it makes, in which order, with the settings committed or not, and what a failure of
+// each of them leaves behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+#include "core/Conversie.h"
+#include "platform/FileSync.h"
+#include "settings/Publicatie.h"
+#include "settings/SettingsDatabase.h"
+#include "settings/StatementNumber.h"
+#include "writers/WriterSupport.h"
+
+namespace {
+
+using Conversie::Gepubliceerd;
+
+// One sync the program asked for, and how things stood at that moment.
+struct Sync {
+    const char* wat;     // "journal", "settings folder", "pending file", "target folder"
+    bool vastgelegd;     // the statement number of the run is committed
+    bool opZijnPlaats;   // the target holds the new statement
+    bool operator==(const Sync& o) const {
+        return QByteArray(wat) == o.wat && vastgelegd == o.vastgelegd && opZijnPlaats == o.opZijnPlaats;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Sync& s) {
+    return os << "{" << s.wat << ", committed " << s.vastgelegd << ", in place " << s.opZijnPlaats << "}";
+}
+
+class PublishingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(werk.isValid());
+        ASSERT_TRUE(QDir().mkpath(instellingen()));
+        ASSERT_TRUE(QDir().mkpath(uitmap()));
+        Conversie::ResetState();
+        ASSERT_TRUE(Conversie::ZetDatabaseSleutel(instellingen()));
+        ASSERT_TRUE(Conversie::MaakDatabase());
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("7")));
+        QFile oud(doel());
+        ASSERT_TRUE(oud.open(QIODevice::WriteOnly));
+        oud.write("vorig afschrift\n");
+        huidig = this;
+        platform::setSyncProbe(&probe);
+    }
+    void TearDown() override {
+        platform::setSyncProbe(nullptr);
+        huidig = nullptr;
+    }
+
+    QString instellingen() const { return werk.filePath(QStringLiteral("instellingen")); }
+    QString uitmap() const { return werk.filePath(QStringLiteral("uit")); }
+    QString doel() const { return werk.filePath(QStringLiteral("uit/afschrift.sta")); }
+
+    // The stored next number, read on a connection of its own (outside the run's transaction).
+    QString opgeslagenNummer() const {
+        SqlDb db = SqlDb::open(Conversie::fDatabase, Conversie::sDatabaseSleutel, SqlDb::Mode::ReadOnly);
+        SqlStatement q = db.prepare("SELECT Info FROM Algemeen WHERE Tag = 'AFSCHRNR'");
+        return q.next() ? q.text(0) : QString();
+    }
+    QByteArray inhoud(const QString& pad) const {
+        QFile f(pad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList wachtend() const {
+        return QDir(uitmap()).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
+    }
+
+    // A run that draws a number and writes it as its statement.
+    Conversie::PublicatieUitslag run() {
+        return Conversie::PubliceerRun([] {
+            bool ok = false;
+            const QString nummer = Conversie::sAfschriftnummer(3, &ok);
+            if (!ok) return false;
+            try {
+                Exportformaten::Uitvoerbestand uit(huidig->doel());
+                uit.open();
+                uit.buffer() += "afschrift " + nummer.toUtf8() + "\n";
+                uit.sluit();
+            } catch (const Exportformaten::Schrijffout&) {
+                return false;
+            }
+            return true;
+        });
+    }
+
+    static bool probe(const QString& pad) {
+        PublishingTest& t = *huidig;
+        const char* wat = "other";
+        if (pad == QDir(t.instellingen()).filePath(QStringLiteral("kastrel.journal")))
+            wat = "journal";
+        else if (pad == t.instellingen())
+            wat = "settings folder";
+        else if (pad.endsWith(QStringLiteral(".pending")))
+            wat = "pending file";
+        else if (pad == t.uitmap())
+            wat = "target folder";
+        t.gezien.push_back({wat, t.opgeslagenNummer() == QStringLiteral("8"),
+                            t.inhoud(t.doel()) == QByteArray("afschrift 007\n")});
+        return !(t.faal && *t.faal == t.gezien.size() - 1);
+    }
+
+    QTemporaryDir werk;
+    std::vector<Sync> gezien;
+    std::optional<size_t> faal;  // the sync (counted from 0) that fails
+    static PublishingTest* huidig;
+};
+
+PublishingTest* PublishingTest::huidig = nullptr;
+
+}  // namespace
+
+// The pending file and its folder are on the disk before the commit; the commit and the settings
+// folder before the rename; the target's folder after it.
+TEST_F(PublishingTest, EverySyncOfThePublishingOrderIsMadeInItsPlace) {
+    const Conversie::PublicatieUitslag u = run();
+    EXPECT_EQ(u.stand, Gepubliceerd::Geplaatst) << u.meldingen.join(u'\n').toStdString();
+    const std::vector<Sync> verwacht = {
+        {"journal", false, false},        {"settings folder", false, false},  // the journal's line and name
+        {"pending file", false, false},   {"target folder", false, false},    // the pending file and its name
+        {"settings folder", true, false},                                     // the commit
+        {"target folder", true, true},                                        // the rename
+    };
+    EXPECT_EQ(gezien, verwacht);
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
+    EXPECT_TRUE(wachtend().isEmpty());
+}
+
+// Each sync that fails: before the commit nothing is stored and the old file stands; after it the
+// statement waits for the next start; after the rename it stands, with a warning.
+TEST_F(PublishingTest, AFailedSyncLeavesWhatItsPlaceSays) {
+    const struct {
+        size_t faal;
+        Gepubliceerd stand;
+        const char* nummer;  // stored after the run
+        const char* inhoud;  // of the target after the run
+        int wachtend;
+        const char* melding;
+    } gevallen[] = {
+        {0, Gepubliceerd::NietGeschreven, "7", "vorig afschrift\n", 0, ""},
+        {1, Gepubliceerd::NietGeschreven, "7", "vorig afschrift\n", 0, ""},
+        {2, Gepubliceerd::NietGeschreven, "7", "vorig afschrift\n", 0, ""},
+        {3, Gepubliceerd::NietGeschreven, "7", "vorig afschrift\n", 0, "niets vastgelegd"},
+        {4, Gepubliceerd::Wacht, "8", "vorig afschrift\n", 1, "de volgende start zet het op zijn plaats"},
+        {5, Gepubliceerd::Geplaatst, "8", "afschrift 007\n", 0, "staat op zijn plaats, maar de map"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.faal);
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("7")));
+        QFile oud(doel());
+        ASSERT_TRUE(oud.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oud.write("vorig afschrift\n");
+        oud.close();
+        gezien.clear();
+        faal = g.faal;
+        const Conversie::PublicatieUitslag u = run();
+        faal.reset();
+        EXPECT_EQ(u.stand, g.stand);
+        EXPECT_EQ(opgeslagenNummer(), QString::fromUtf8(g.nummer));
+        EXPECT_EQ(inhoud(doel()), QByteArray(g.inhoud));
+        const QStringList w = wachtend();
+        EXPECT_EQ(w.size(), g.wachtend);
+        const QString meldingen = u.meldingen.join(u'\n');
+        EXPECT_TRUE(meldingen.contains(QString::fromUtf8(g.melding))) << meldingen.toStdString();
+        for (const QString& naam : w) EXPECT_TRUE(meldingen.contains(naam)) << meldingen.toStdString();
+
+        // The start after it finishes what was committed and removes the rest.
+        QStringList na;
+        EXPECT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+        EXPECT_TRUE(wachtend().isEmpty());
+        EXPECT_EQ(inhoud(doel()), QByteArray(g.nummer == QByteArray("8") ? "afschrift 007\n" : "vorig afschrift\n"));
+    }
+}
+
+// A failed run rolls its whole transaction back, and a commit is made durable with its journal's
+// removal synced.
+TEST_F(PublishingTest, AFailedRunStoresNothingAndACommitIsDurable) {
+    const Conversie::PublicatieUitslag u = Conversie::PubliceerRun([] {
+        bool ok = false;
+        Conversie::sAfschriftnummer(3, &ok);
+        EXPECT_TRUE(Conversie::SetAlgemeen(QStringLiteral("IETS"), QStringLiteral("x")));
+        SqlDb db = Conversie::OpenDatabase();
+        SqlStatement q = db.prepare("PRAGMA synchronous");
+        EXPECT_TRUE(q.next());
+        EXPECT_EQ(q.int64(0), 3) << "the settings database commits without EXTRA syncs";
+        return false;
+    });
+    EXPECT_EQ(u.stand, Gepubliceerd::NietGeschreven);
+    EXPECT_EQ(opgeslagenNummer(), QStringLiteral("7"));
+    EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("IETS")), QString());
+    EXPECT_EQ(inhoud(doel()), QByteArray("vorig afschrift\n"));
+}
