@@ -7,6 +7,7 @@
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
 #include "tests/support/KastrelTest.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/Mt940Judge.h"
 #include "tests/writers/CamtReader.h"
 
@@ -1349,34 +1350,6 @@ TEST_F(EndToEndTest, ARunOnASettingsFolderInUseIsRefused) {
     EXPECT_FALSE(QFile::exists(doel()));
     EXPECT_EQ(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kastrel.lock")});
 }
-
-namespace {
-
-// A copy that takes a lock and holds it until it is killed: its pid once it holds the lock, -1 when
-// it could not take it.
-pid_t houderDieBlijft(const std::function<bool()>& neem) {
-    int pijp[2];
-    if (::pipe(pijp) != 0) return -1;
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        ::close(pijp[0]);
-        const char antwoord = neem() ? 'j' : 'n';
-        if (::write(pijp[1], &antwoord, 1) != 1) ::_exit(1);
-        for (;;) ::pause();
-    }
-    ::close(pijp[1]);
-    char antwoord = 0;
-    const bool gehouden = ::read(pijp[0], &antwoord, 1) == 1 && antwoord == 'j';
-    ::close(pijp[0]);
-    if (!gehouden) {
-        ::kill(kind, SIGKILL);
-        ::waitpid(kind, nullptr, 0);
-        return -1;
-    }
-    return kind;
-}
-
-}  // namespace
 
 // A lock file left behind, whatever it holds, does not stop the next run: of the settings folder as
 // well as of the single-copy guard.

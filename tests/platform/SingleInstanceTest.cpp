@@ -1,5 +1,6 @@
 #include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/LockHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,30 +139,6 @@ QByteArray pidVanEenDodeKopie() {
     return QByteArray::number(kind) + '\n';
 }
 
-// A child that takes a lock and holds it until it is killed; its pid once it holds the lock, -1 when
-// it could not.
-pid_t houderDieBlijft(const std::function<bool()>& neem) {
-    int pijp[2];
-    if (::pipe(pijp) != 0) return -1;
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        ::close(pijp[0]);
-        const char antwoord = neem() ? 'j' : 'n';
-        if (::write(pijp[1], &antwoord, 1) != 1) ::_exit(1);
-        for (;;) ::pause();
-    }
-    ::close(pijp[1]);
-    char antwoord = 0;
-    const bool gehouden = ::read(pijp[0], &antwoord, 1) == 1 && antwoord == 'j';
-    ::close(pijp[0]);
-    if (!gehouden) {
-        ::kill(kind, SIGKILL);
-        ::waitpid(kind, nullptr, 0);
-        return -1;
-    }
-    return kind;
-}
-
 // The two locks of the program, each in a folder of the test's own.
 struct Slot {
     const char* naam;
@@ -170,15 +147,15 @@ struct Slot {
     QString pad;
 };
 
-std::vector<Slot> beideSloten(const QString& map, std::unique_ptr<platform::FolderLock>& map_slot,
+std::vector<Slot> beideSloten(const QString& map, std::unique_ptr<platform::FolderLock>& mapSlot,
                               std::unique_ptr<platform::SingleInstance>& guard) {
     return {
         {"settings folder lock",
          [&, map] {
-             map_slot = std::make_unique<platform::FolderLock>(map);
-             return map_slot->acquire();
+             mapSlot = std::make_unique<platform::FolderLock>(map);
+             return mapSlot->acquire();
          },
-         [&] { map_slot.reset(); }, QDir(map).filePath(QStringLiteral("kastrel.lock"))},
+         [&] { mapSlot.reset(); }, QDir(map).filePath(QStringLiteral("kastrel.lock"))},
         {"single-copy guard",
          [&] {
              guard = std::make_unique<platform::SingleInstance>();
