@@ -242,7 +242,8 @@ TEST(Locks, ALockThatCannotBeMadeFailsWithItsReason) {
     schrijf(werk.filePath(QStringLiteral("bestand")), "x");
     ASSERT_TRUE(QDir().mkpath(werk.filePath(QStringLiteral("map-als-slot/kastrel.lock"))));
     ASSERT_TRUE(QDir().mkpath(werk.filePath(QStringLiteral("link-als-slot"))));
-    ASSERT_TRUE(QFile::link(werk.filePath(QStringLiteral("bestand")), werk.filePath(QStringLiteral("link-als-slot/kastrel.lock"))));
+    ASSERT_TRUE(QFile::link(werk.filePath(QStringLiteral("bestand")),
+                            werk.filePath(QStringLiteral("link-als-slot/kastrel.lock"))));
     const struct {
         const char* naam;
         QString map;

@@ -110,7 +110,8 @@ QByteArray utf16(const QString& tekst, QStringConverter::Encoding e) {
 // come through whole.
 TEST_F(IniFileTest, Utf16WithoutAByteOrderMarkIsReadInItsByteOrder) {
     const QString tekst = QStringLiteral("[Algemeen]\r\nBRONDIR=C:\\Café\\Ελλάδα\\\U0001F600\r\nTAAL=EN\r\n");
-    const QStringList regels = {QStringLiteral("1BRONDIR=C:\\Café\\Ελλάδα\\\U0001F600"), QStringLiteral("1TAAL=EN")};
+    const QStringList regels = {QStringLiteral("1BRONDIR=C:\\Café\\Ελλάδα\\\U0001F600"),
+                                QStringLiteral("1TAAL=EN")};
     const struct {
         const char* naam;
         QByteArray bestand;
@@ -144,8 +145,10 @@ TEST_F(IniFileTest, AFileThatCannotBeDecodedIsNotLoaded) {
         {"UTF-8 cut in a character", "[Algemeen]\r\nBRONDIR=\xE2\x82"},
         {"zero-filled", QByteArray(64, '\0')},
         {"UTF-8 with a NUL byte", QByteArray("[Algemeen]\r\nTAAL=EN\0\r\n", 22)},
-        {"UTF-16 LE of an odd length", utf16(QStringLiteral("[Algemeen]\r\nTAAL=EN"), QStringConverter::Utf16LE) + 'x'},
-        {"UTF-16 LE with a lone surrogate", utf16(QStringLiteral("TAAL=EN"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8", 2)},
+        {"UTF-16 LE of an odd length",
+         utf16(QStringLiteral("[Algemeen]\r\nTAAL=EN"), QStringConverter::Utf16LE) + 'x'},
+        {"UTF-16 LE with a lone surrogate",
+         utf16(QStringLiteral("TAAL=EN"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8", 2)},
         {"UTF-16 BE mark, odd length", QByteArray("\xFE\xFF\x00T\x00", 5)},
         {"UTF-8 mark, invalid after it", "\xEF\xBB\xBF[Algemeen]\r\nX=\xFF\r\n"},
     };
@@ -160,7 +163,8 @@ TEST_F(IniFileTest, AFileThatCannotBeDecodedIsNotLoaded) {
         EXPECT_TRUE(onleesbaar);
         EXPECT_EQ(regelsInGebruik(), QStringList{QStringLiteral("1TAAL=DE")});
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_TRUE(recorder.messages[0].text.contains(QDir::toNativeSeparators(pad))) << recorder.messages[0].text.toStdString();
+        EXPECT_TRUE(recorder.messages[0].text.contains(QDir::toNativeSeparators(pad)))
+            << recorder.messages[0].text.toStdString();
         EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("UTF-8")));
     }
 }
