@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <exception>
+#include <optional>
 
 namespace Kastrel {
 
@@ -49,9 +51,37 @@ QString sOntbrekendProgrammabestand() {
 
 int (*vensterweg)(const QString& klantmap) = nullptr;
 
+// The one-time copy of the settings file, the user's alone like the file itself. A copy that cannot
+// be made leaves no half file and does not stop the run.
+void BewaarReservekopie(const QString& pad, const QByteArray& bytes) {
+    QSaveFile f(pad);
+    if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        f.write(bytes) == bytes.size())
+        f.commit();
+}
+
 }  // namespace
 
 void ZetVensterweg(int (*start)(const QString& klantmap)) { vensterweg = start; }
+
+int NeemEnigeKopie(platform::SingleInstance& guard) {
+    QString fout;
+    switch (guard.acquire(&fout)) {
+        case platform::SingleInstance::Result::Held:
+            return kGelukt;
+        case platform::SingleInstance::Result::Busy:
+            host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot have "
+                                          "more than one copy of this app running! (%1)")
+                               .arg(Melding::sPad(guard.lockPath())));
+            return kAlGestart;
+        case platform::SingleInstance::Result::Failed:
+            break;
+    }
+    host().message(QStringLiteral("De vergrendeling tegen een tweede kopie van het programma kan niet worden gemaakt: %1 "
+                                  "(%2) / The lock against a second copy of the program cannot be made.")
+                       .arg(Melding::sPad(guard.lockPath()), fout));
+    return kInstellingen;
+}
 
 int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
     if (!platform::isWritableFolder(map)) {
@@ -67,15 +97,16 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
         case platform::FolderLock::Result::Busy:
             host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot "
                                           "have more than one copy of this app running! De instellingenmap %1 is in "
-                                          "gebruik / The settings folder is in use.")
-                               .arg(Melding::sPad(map)));
+                                          "gebruik: een andere kopie houdt %2 vast / The settings folder is in use: "
+                                          "another copy holds its lock file.")
+                               .arg(Melding::sPad(map), Melding::sPad(slot.lockPath())));
             return kAlGestart;
         case platform::FolderLock::Result::Failed:
             break;
     }
-    host().message(QStringLiteral("De instellingenmap %1 kan niet worden vergrendeld (%2) / The settings folder cannot "
-                                  "be locked.")
-                       .arg(Melding::sPad(map), fout));
+    host().message(QStringLiteral("De instellingenmap %1 kan niet worden vergrendeld: %2 (%3) / The settings folder "
+                                  "cannot be locked: its lock file cannot be made.")
+                       .arg(Melding::sPad(map), Melding::sPad(slot.lockPath()), fout));
     return kInstellingen;
 }
 
@@ -93,12 +124,20 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
                            .arg(Melding::sPad(map)));
         return false;
     }
+    // The settings file as it was at the start: loaded now, kept as the one-time backup once the start
+    // has succeeded, so that a start that stops leaves no file behind.
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
-    const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
-    if (!QFile::exists(oud) && QFile::exists(ini)) QFile::copy(ini, oud);
-
-    Conversie::INIladen(ini);
-    if (!Conversie::ZetDatabaseSleutel(map) || !Conversie::MaakDatabase()) return false;
+    const std::optional<QByteArray> origineel = Conversie::INIbestand(ini);
+    if (!origineel && QFileInfo::exists(ini)) {
+        // Started without it, the run would write it back without its settings.
+        host().message(QStringLiteral("Het instellingenbestand %1 kan niet worden gelezen en wordt niet gewijzigd. / The "
+                                      "settings file cannot be read; it is left as it is.")
+                           .arg(Melding::sPad(ini)));
+        return false;
+    }
+    bool onleesbaar = false;
+    if (origineel) Conversie::INIladenUitBytes(*origineel, ini, &onleesbaar);
+    if (onleesbaar || !Conversie::ZetDatabaseSleutel(map) || !Conversie::MaakDatabase()) return false;
 
     const Upgrade::Verslag verslag =
         Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
@@ -124,6 +163,8 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         return false;
     }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
+    if (const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old")); origineel && !QFile::exists(oud))
+        BewaarReservekopie(oud, *origineel);
     return true;
 }
 
@@ -179,11 +220,7 @@ int Start(const QStringList& arguments) {
     if (const int fout = ControleerOpdracht(opdracht, uit); fout != kGelukt) return fout;
 
     platform::SingleInstance guard;
-    if (!guard.acquire()) {
-        uit.line(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot have "
-                                "more than one copy of this app running!"));
-        return kAlGestart;
-    }
+    if (const int fout = NeemEnigeKopie(guard); fout != kGelukt) return fout;
 
     if (!LaadReferentiegegevens()) return kInstellingen;
 
@@ -207,7 +244,7 @@ int Start(const QStringList& arguments) {
         if (!sessie.sluit(&fout)) {
             uit.line(QStringLiteral("De instellingen konden niet worden bewaard in %1 / The settings could not be "
                                     "stored: %2")
-                         .arg(QDir::toNativeSeparators(Conversie::fDatabase), fout));
+                         .arg(Melding::sPad(Conversie::fDatabase), fout));
             return kInstellingen;
         }
     }

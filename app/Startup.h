@@ -4,6 +4,7 @@
 
 namespace platform {
 class FolderLock;
+class SingleInstance;
 }
 
 namespace Kastrel {
@@ -38,9 +39,14 @@ bool OpentVenster(const QStringList& arguments);
 // after a message when one of the program's databases is missing, unreadable or damaged.
 bool LaadReferentiegegevens();
 
+// Takes the guard against a second copy of the program. kGelukt when held; otherwise, after a
+// message naming the lock file, kAlGestart (another copy runs) or kInstellingen (the guard cannot be
+// made, with the reason).
+int NeemEnigeKopie(platform::SingleInstance& guard);
+
 // Takes the lock of the settings folder for the run, before its database is opened. kGelukt when
-// held; otherwise, after a message naming the folder, kAlGestart (another copy works on it) or
-// kInstellingen (it cannot be written into).
+// held; otherwise, after a message naming the folder and its lock file, kAlGestart (another copy
+// works on it) or kInstellingen (it cannot be written into, or the lock cannot be made).
 int NeemInstellingenmap(platform::FolderLock& slot, const QString& map);
 
 // Finishes what the last run on the settings folder left pending; a message per file it could not

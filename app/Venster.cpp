@@ -36,11 +36,7 @@ int StartVenster(const QString& klantmap) {
     } terug;
 
     platform::SingleInstance guard;
-    if (!guard.acquire()) {
-        host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot have "
-                                      "more than one copy of this app running!"));
-        return kAlGestart;
-    }
+    if (const int fout = NeemEnigeKopie(guard); fout != kGelukt) return fout;
     if (!LaadReferentiegegevens()) return kInstellingen;
 
     // The settings folder: the client folder (never made here), or the per-user folder.

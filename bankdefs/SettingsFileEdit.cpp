@@ -39,9 +39,17 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
         }
         inhoud = f.readAll();
     }
-    if (inhoud.startsWith("\xEF\xBB\xBF")) inhoud.remove(0, 3);
+    // The text in the file's own encoding: bytes that are no text are not shown (saving what the
+    // editor made of them would lose the settings).
+    const std::optional<QString> gelezen = Conversie::sINItekst(inhoud);
+    if (!gelezen) {
+        host().message(QStringLiteral("Het instellingenbestand %1 is geen tekst in UTF-8 of UTF-16 en wordt niet "
+                                      "geopend. / The settings file is no UTF-8 or UTF-16 text; it is not opened.")
+                           .arg(QDir::toNativeSeparators(pad)));
+        return Bewerking::NietGelezen;
+    }
 
-    const std::optional<QString> bewerkt = editor(QString::fromUtf8(inhoud));
+    const std::optional<QString> bewerkt = editor(*gelezen);
     if (!bewerkt) return Bewerking::Geannuleerd;
 
     QSaveFile uit(pad);

@@ -1,23 +1,92 @@
 #include "platform/FolderLock.h"
 
+#include <QByteArray>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
-FolderLock::FolderLock(const QString& folder) : path_(QDir(folder).filePath(QStringLiteral("kastrel.lock"))) {}
+namespace {
 
-FolderLock::~FolderLock() = default;
+// An exclusive lock on the whole open file, owned by the open file itself (not by the process), so
+// that a second open in the same process is refused as well. 0 when held, else the errno.
+int lockExclusive(int fd) {
+#ifdef F_OFD_SETLK
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+    if (errno == EACCES) return EWOULDBLOCK;
+    if (errno != EINVAL) return errno;
+    // A kernel without open-file locks: flock has the same ownership.
+#endif
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+bool isSameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name still leads to the open file.
+bool nameLeadsTo(const QByteArray& name, int fd) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 && isSameInode(open, named);
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const QString& folder, const QString& fileName) : path_(QDir(folder).filePath(fileName)) {}
+
+FolderLock::~FolderLock() {
+    if (fd_ < 0) return;
+    // The file goes while it is still locked: whoever opened it meanwhile finds, once the lock is
+    // free, that the name leads elsewhere and opens the name again.
+    const QByteArray name = QFile::encodeName(path_);
+    if (nameLeadsTo(name, fd_)) ::unlink(name.constData());
+    ::close(fd_);
+}
 
 FolderLock::Result FolderLock::acquire(QString* error) {
-    if (lock_ && lock_->isLocked()) return Result::Held;
-    lock_ = std::make_unique<QLockFile>(path_);
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return Result::Held;
-    if (lock_->error() == QLockFile::LockFailedError) return Result::Busy;
-    if (error)
-        *error = lock_->error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
-                                                              : QStringLiteral("the lock file cannot be made");
+    if (fd_ >= 0) return Result::Held;
+    const QByteArray name = QFile::encodeName(path_);
+    const auto fail = [&](int e) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(e));
+        return Result::Failed;
+    };
+    // A lock file removed or replaced between the open and the lock is opened again; a name that keeps
+    // changing under the lock is given up on.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        const int e = lockExclusive(fd);
+        if (e != 0) {
+            ::close(fd);
+            if (e == EINTR) continue;
+            if (e == EWOULDBLOCK || e == EAGAIN) return Result::Busy;
+            return fail(e);
+        }
+        if (!nameLeadsTo(name, fd)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        // For people only: a failed write leaves the lock as it is.
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        const bool written =
+            ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.constData(), size_t(pid.size()), 0) == pid.size();
+        (void)written;
+        return Result::Held;
+    }
+    if (error) *error = QStringLiteral("the lock file keeps being replaced");
     return Result::Failed;
 }
 

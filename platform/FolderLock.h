@@ -2,31 +2,30 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace platform {
 
-// The lock of one folder: a lock file "kastrel.lock" inside it, taken without waiting and held until
-// the lock goes. A lock left by a copy that died is taken over; a live copy's lock is not.
+// The lock of one folder: a lock file inside it ("kastrel.lock" unless named otherwise), locked by
+// the kernel without waiting and held until the lock goes. The lock lives with the open file, not in
+// what the file holds: when its holder ends, however it ends, the lock is gone, and a file left behind
+// (empty, damaged, naming any process) is simply locked again. The holder's process number is written
+// into the file for people to read; nothing decides on it.
 class FolderLock {
 public:
     enum class Result { Held, Busy, Failed };
 
-    explicit FolderLock(const QString& folder);
+    explicit FolderLock(const QString& folder, const QString& fileName = QStringLiteral("kastrel.lock"));
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Held when this copy now holds the lock, Busy when another copy holds it, Failed when the lock
-    // file cannot be made (`error` says why).
+    // Held when this copy now holds the lock, Busy when another open of the file (another copy) holds
+    // it, Failed when the lock file cannot be made or locked (`error` says why).
     Result acquire(QString* error = nullptr);
     QString lockPath() const { return path_; }
 
 private:
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 }  // namespace platform

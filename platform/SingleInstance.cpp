@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace platform {
 
@@ -20,25 +20,30 @@ SingleInstance::~SingleInstance() = default;
 
 namespace {
 
-// The user's runtime folder when it is the user's alone (owned by the user, no rights for others);
-// "" otherwise.
-QString eigenRuntimeMap() {
-#ifdef Q_OS_UNIX
-    const QString map = qEnvironmentVariable("XDG_RUNTIME_DIR");
+// Why a folder is no place for the guard: "" when it is a folder owned by this user that no one else
+// may enter (mode 0700 or narrower).
+QString whyNotPrivate(const QString& folder) {
     struct stat st {};
-    if (map.isEmpty() || ::stat(QFile::encodeName(map).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return {};
-    return map;
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-#endif
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("not a folder");
+    if (st.st_uid != ::geteuid()) return QStringLiteral("the folder belongs to another user (uid %1)").arg(st.st_uid);
+    if ((st.st_mode & 077) != 0)
+        return QStringLiteral("the folder is open to other users (mode %1); it must be 0700")
+            .arg(QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0'));
+    return {};
+}
+
+// The user's runtime folder when it is the user's alone; "" otherwise.
+QString ownRuntimeFolder() {
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !whyNotPrivate(folder).isEmpty()) return {};
+    return folder;
 }
 
 }  // namespace
 
 QString SingleInstance::lockPath() const {
-    QString folder = eigenRuntimeMap();
+    QString folder = ownRuntimeFolder();
     // Without a runtime folder of the user's own the guard lives in the per-user data folder, never
     // in a folder that other users may write into (such as a fall-back below the temporary folder).
     if (folder.isEmpty())
@@ -46,14 +51,25 @@ QString SingleInstance::lockPath() const {
     return QDir(folder).filePath(QStringLiteral("Kastrel.lock"));
 }
 
-bool SingleInstance::acquire() {
-    if (lock_ && lock_->isLocked()) return true;
+SingleInstance::Result SingleInstance::acquire(QString* error) {
+    if (lock_) return lock_->acquire(error);
     const QString path = lockPath();
-    if (!makePrivateFolder(QFileInfo(path).absolutePath())) return false;
-    lock_ = std::make_unique<QLockFile>(path);
-    // A lock left by a crashed copy is taken over; a live copy's lock is not.
-    lock_->setStaleLockTime(0);
-    return lock_->tryLock(0);
+    const QString folder = QFileInfo(path).absolutePath();
+    // The fall-back folder is made the user's alone; one that already exists is used only when it is,
+    // and is otherwise left as it is and named: another user who may write into it could take or
+    // remove the guard.
+    if (!QFileInfo(folder).exists() && !makePrivateFolder(folder)) {
+        if (error) *error = QStringLiteral("the folder cannot be made");
+        return Result::Failed;
+    }
+    if (const QString why = whyNotPrivate(folder); !why.isEmpty()) {
+        if (error) *error = why;
+        return Result::Failed;
+    }
+    auto lock = std::make_unique<FolderLock>(folder, QStringLiteral("Kastrel.lock"));
+    const Result result = lock->acquire(error);
+    if (result == Result::Held) lock_ = std::move(lock);
+    return result;
 }
 
 }  // namespace platform

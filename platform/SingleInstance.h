@@ -1,29 +1,33 @@
 #pragma once
 
+#include "platform/FolderLock.h"
+
 #include <QString>
 
 #include <memory>
 
-class QLockFile;
-
 namespace platform {
 
-// The guard that lets one copy of the program run at a time: a lock file "Kastrel.lock" in the
-// user's runtime folder (or, without one, in the per-user data folder), taken without waiting and
-// released when the guard goes.
+// The guard that lets one copy of the program run at a time: the lock file "Kastrel.lock" (a
+// FolderLock) in the user's runtime folder or, without one of the user's own, in the per-user data
+// folder, taken without waiting and released when the guard goes.
 class SingleInstance {
 public:
+    using Result = FolderLock::Result;
+
     SingleInstance();
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this copy now holds the guard; false when another copy holds it.
-    bool acquire();
+    // Held when this copy now holds the guard, Busy when another copy holds it, Failed when the guard
+    // cannot be made (`error` says why): the per-user data folder cannot be made, is not the user's
+    // own or is open to others, or the lock file cannot be made or locked there.
+    Result acquire(QString* error = nullptr);
     QString lockPath() const;
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FolderLock> lock_;
 };
 
 }  // namespace platform

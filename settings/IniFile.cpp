@@ -125,31 +125,80 @@ QChar sectieVanKop(const QString& regel) {
     return {};
 }
 
+// Whether every surrogate stands in a pair (the UTF-16 decoder passes lone ones through).
+bool bHeleTekens(const QString& tekst) {
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        if (tekst[i].isLowSurrogate()) return false;
+        if (tekst[i].isHighSurrogate() && !(++i < tekst.size() && tekst[i].isLowSurrogate())) return false;
+    }
+    return true;
+}
+
+// The text of bytes in one encoding, nothing when they are not valid in it (an incomplete last
+// character included). An initial U+FEFF past the byte-order mark stays a character.
+std::optional<QString> sStriktGelezen(QByteArrayView bytes, QStringConverter::Encoding e) {
+    if (e != QStringConverter::Utf8 && bytes.size() % 2 != 0) return std::nullopt;
+    QStringDecoder decoder(e, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString tekst = decoder(bytes);
+    if (decoder.hasError() || tekst.contains(QChar(u'\0')) || !bHeleTekens(tekst)) return std::nullopt;
+    return tekst;
+}
+
+// UTF-16 without a byte-order mark: an even number of bytes of which at least half of the code units
+// have a NUL byte on one side (the high byte of a Latin character) and fewer on the other side.
+std::optional<QStringConverter::Encoding> utf16ZonderMerk(QByteArrayView bytes) {
+    if (bytes.isEmpty() || bytes.size() % 2 != 0) return std::nullopt;
+    qsizetype nulEven = 0, nulOneven = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        nulEven += bytes[i] == '\0';
+        nulOneven += bytes[i + 1] == '\0';
+    }
+    const qsizetype eenheden = bytes.size() / 2;
+    if (nulOneven * 2 >= eenheden && nulOneven > nulEven) return QStringConverter::Utf16LE;
+    if (nulEven * 2 >= eenheden && nulEven > nulOneven) return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 }  // namespace
 
-QString sINItekst(const QByteArray& bytes) {
-    const auto utf16 = [&](QStringConverter::Encoding e) {
-        QStringDecoder decoder(e);
-        return QString(decoder(QByteArrayView(bytes).sliced(2)));
-    };
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
-    if (bytes.startsWith("\xFF\xFE")) return utf16(QStringConverter::Utf16LE);
-    if (bytes.startsWith("\xFE\xFF")) return utf16(QStringConverter::Utf16BE);
-    return QString::fromUtf8(bytes);
+std::optional<QString> sINItekst(const QByteArray& bytes) {
+    const QByteArrayView b(bytes);
+    if (b.startsWith("\xEF\xBB\xBF")) return sStriktGelezen(b.sliced(3), QStringConverter::Utf8);
+    if (b.startsWith("\xFF\xFE")) return sStriktGelezen(b.sliced(2), QStringConverter::Utf16LE);
+    if (b.startsWith("\xFE\xFF")) return sStriktGelezen(b.sliced(2), QStringConverter::Utf16BE);
+    if (!b.contains('\0')) return sStriktGelezen(b, QStringConverter::Utf8);
+    if (const auto e = utf16ZonderMerk(b)) return sStriktGelezen(b, *e);
+    return std::nullopt;
 }
 
-bool INIladen(const QString& sPad) {
+std::optional<QByteArray> INIbestand(const QString& sPad) {
     QFile f(QDir::fromNativeSeparators(sPad));
-    if (!f.open(QIODevice::ReadOnly)) return true;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return true;
-    return INIladenUitBytes(bytes, sPad);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
 }
 
-bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad) {
+bool INIladen(const QString& sPad, bool* bOnleesbaar) {
+    const std::optional<QByteArray> bytes = INIbestand(sPad);
+    if (bOnleesbaar) *bOnleesbaar = false;
+    return !bytes || INIladenUitBytes(*bytes, sPad, bOnleesbaar);
+}
+
+bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad, bool* bOnleesbaar) {
+    if (bOnleesbaar) *bOnleesbaar = false;
+    const std::optional<QString> tekst = sINItekst(bytes);
+    if (!tekst) {
+        if (bOnleesbaar) *bOnleesbaar = true;
+        host().message(QStringLiteral("Het instellingenbestand %1 is geen tekst in UTF-8 of UTF-16 en wordt niet "
+                                      "gelezen of gewijzigd; sla het op als UTF-8. / The settings "
+                                      "file is no UTF-8 or UTF-16 text; it is neither read nor changed.")
+                           .arg(Melding::sPad(sPad)));
+        return false;
+    }
     QChar sectie = u'0';
     QStringList regels;
-    for (const QString& regel : splitsRegels(sINItekst(bytes))) {
+    for (const QString& regel : splitsRegels(*tekst)) {
         const QChar kop = sectieVanKop(regel);
         if (kop.isNull())
             regels << sectie + regel;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The settings file "kastrel.ini", held as a whole in Conversie::sINIregels (lines 0 to
 // Conversie::iINIlaatsteRegel). Every line carries its section digit in front: "0" before the first
 // header, "1" [Algemeen], "2" [Rekeningen], "3" [Stuurcodes], "9" a deleted line.
@@ -12,15 +14,22 @@
 // changed through these functions (or Conversie::ResetState).
 namespace Conversie {
 
-// Loads the file at the native path sPad (UTF-8, or UTF-16 LE/BE after its byte-order mark; CR LF, LF
-// or CR line ends). A file that is missing or cannot be read changes nothing. False, after one
-// message, when the file has more lines than the table holds: the lines that fit are loaded.
-bool INIladen(const QString& sPad);
+// Loads the file at the native path sPad (see sINItekst for its encoding; CR LF, LF or CR line ends).
+// A file that is missing or cannot be read changes nothing. False, after one message, when the file
+// has more lines than the table holds: the lines that fit are loaded. A file that is no text in any
+// of the encodings is not loaded: the table stays as it was, *bOnleesbaar is set and the message
+// names the file (its settings must not be written back without its lines).
+bool INIladen(const QString& sPad, bool* bOnleesbaar = nullptr);
 // The same for the bytes of a settings file; sPad names it in the message.
-bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad);
-// The text of a settings file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides;
-// without one the bytes are UTF-8.
-QString sINItekst(const QByteArray& bytes);
+bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad, bool* bOnleesbaar = nullptr);
+// The bytes of the settings file at the native path sPad; nothing when it is missing or cannot be read.
+std::optional<QByteArray> INIbestand(const QString& sPad);
+// The text of a settings file's bytes. A UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides;
+// without one the bytes are UTF-8, or UTF-16 when they hold NUL bytes in alternate places (LE when
+// those fall on the odd bytes, BE on the even ones), as a file saved in UTF-16 without a mark does.
+// Nothing when the bytes are not valid in that encoding or hold a NUL character: no text is made
+// with characters guessed or lost.
+std::optional<QString> sINItekst(const QByteArray& bytes);
 
 // The value of a key, "" when absent.
 QString sINIlees(const QString& sSleutel, int iSectie);

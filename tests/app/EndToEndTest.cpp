@@ -7,6 +7,7 @@
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
 #include "tests/support/KastrelTest.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/Mt940Judge.h"
 #include "tests/writers/CamtReader.h"
 
@@ -18,6 +19,8 @@
 #include <QStringConverter>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -467,7 +470,7 @@ TEST_F(EndToEndTest, CommandLineRoads) {
 TEST_F(EndToEndTest, ASecondCopyIsRefusedWithoutWaiting) {
     qputenv("XDG_RUNTIME_DIR", runtime().toUtf8());
     platform::SingleInstance eerste;
-    ASSERT_TRUE(eerste.acquire());
+    ASSERT_EQ(eerste.acquire(), platform::SingleInstance::Result::Held);
     qunsetenv("XDG_RUNTIME_DIR");
     const Afloop a = converteer("ing-nl.csv");
     EXPECT_EQ(a.exitCode, 5);
@@ -1453,8 +1456,11 @@ TEST_F(EndToEndTest, AMissingOrEmptyDatabaseBesideItsKeyStopsTheStart) {
             QFile f(db);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
+        const QStringList voor = QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        // Nothing is made: no backup of the settings file, no lock file left.
+        EXPECT_EQ(QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
         EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(db))) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(QDir(instellingen()).filePath(QStringLiteral("main.key")))))
             << a.fout.toStdString();
@@ -1478,12 +1484,12 @@ TEST_F(EndToEndTest, AKeyOthersCanReachIsNamedAndMadePrivate) {
     }
 }
 
-// A settings file saved with a byte-order mark (as Windows editors may) is read in its encoding and
-// written back as UTF-8; the one-time backup is the file as it was.
+// A settings file saved with a byte-order mark (as Windows editors may), or in UTF-16 without one, is
+// read in its encoding and written back as UTF-8; the one-time backup is the file as it was.
 TEST_F(EndToEndTest, ASettingsFileWithAByteOrderMarkIsReadInItsEncoding) {
     const QString tekst = QStringLiteral("[Algemeen]\r\nMT940SOORT=91\r\nBRONDIR=C:\\Bankzaken\\Café\r\n");
-    const auto utf16 = [&](QStringConverter::Encoding e) {
-        QStringEncoder encoder(e, QStringConverter::Flag::WriteBom);
+    const auto utf16 = [&](QStringConverter::Encoding e, bool merk = true) {
+        QStringEncoder encoder(e, merk ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         return QByteArray(encoder(tekst));
     };
     const struct {
@@ -1493,6 +1499,8 @@ TEST_F(EndToEndTest, ASettingsFileWithAByteOrderMarkIsReadInItsEncoding) {
         {"UTF-8", "\xEF\xBB\xBF" + tekst.toUtf8()},
         {"UTF-16 LE", utf16(QStringConverter::Utf16LE)},
         {"UTF-16 BE", utf16(QStringConverter::Utf16BE)},
+        {"UTF-16 LE without a mark", utf16(QStringConverter::Utf16LE, false)},
+        {"UTF-16 BE without a mark", utf16(QStringConverter::Utf16BE, false)},
     };
     const QString ini = QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"));
     for (const auto& g : gevallen) {
@@ -1511,6 +1519,39 @@ TEST_F(EndToEndTest, ASettingsFileWithAByteOrderMarkIsReadInItsEncoding) {
     }
 }
 
+// A settings file that is no text in any encoding the program reads stops the start with exit 6
+// naming it; the file stays byte for byte and nothing is made beside it.
+TEST_F(EndToEndTest, ASettingsFileThatCannotBeDecodedStopsTheStartAndStays) {
+    const struct {
+        const char* naam;
+        QByteArray bytes;
+    } gevallen[] = {
+        {"Latin-1", "[Algemeen]\r\nMT940SOORT=91\r\nBRONDIR=C:\\Bankzaken\\Caf\xE9\r\n"},
+        {"zero-filled", QByteArray(512, '\0')},
+    };
+    const QString ini = QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"));
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(instellingen()).removeRecursively();
+        schrijfIni(g.bytes);
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(ini))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("UTF-8"))) << a.fout.toStdString();
+        EXPECT_EQ(inhoud(ini), g.bytes);
+        EXPECT_EQ(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kastrel.ini")});
+        EXPECT_FALSE(QFile::exists(doel()));
+    }
+    // One that cannot be read at all (here a folder in its place) is not replaced either.
+    QDir(instellingen()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(ini));
+    const Afloop a = converteer("ing-nl.csv");
+    EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(ini))) << a.fout.toStdString();
+    EXPECT_TRUE(QFileInfo(ini).isDir());
+    EXPECT_FALSE(QFile::exists(doel()));
+}
+
 // The lock of the settings folder is taken before anything in it is opened or made, and a run that
 // finds it taken (by a copy with another runtime folder) is refused naming the folder.
 TEST_F(EndToEndTest, ARunOnASettingsFolderInUseIsRefused) {
@@ -1522,6 +1563,128 @@ TEST_F(EndToEndTest, ARunOnASettingsFolderInUseIsRefused) {
     EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(instellingen()))) << a.fout.toStdString();
     EXPECT_FALSE(QFile::exists(doel()));
     EXPECT_EQ(QDir(instellingen()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kastrel.lock")});
+}
+
+// A lock file left behind, whatever it holds, does not stop the next run: of the settings folder as
+// well as of the single-copy guard.
+TEST_F(EndToEndTest, ALockFileLeftBehindDoesNotStopTheNextRun) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    const QString slot = QDir(instellingen()).filePath(QStringLiteral("kastrel.lock"));
+    const QString guard = QDir(runtime()).filePath(QStringLiteral("Kastrel.lock"));
+    const struct {
+        const char* naam;
+        QString pad;
+        QByteArray inhoud;
+    } gevallen[] = {
+        {"empty settings folder lock", slot, ""},
+        {"garbage settings folder lock", slot, QByteArray("\x01\xff kastrel\0\n", 12)},
+        {"empty guard", guard, ""},
+        {"garbage guard", guard, "pid?\nnot a number\n"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(doel());
+        {
+            QFile f(g.pad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(g.inhoud), g.inhoud.size());
+        }
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(inhoud(doel()).contains(":28C:"));
+    }
+}
+
+// A lock another live copy holds refuses the run with exit 5 naming the lock file (and the folder);
+// once that copy is killed, the next run goes ahead.
+TEST_F(EndToEndTest, ALockHeldByALiveCopyRefusesTheRunUntilItIsKilled) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    const struct {
+        const char* naam;
+        QString lockPath;
+        QString tekst;
+        std::function<bool()> neem;
+    } gevallen[] = {
+        {"settings folder", QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")), instellingen(),
+         [this] {
+             static platform::FolderLock slot(instellingen());
+             return slot.acquire() == platform::FolderLock::Result::Held;
+         }},
+        {"single-copy guard", QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
+         QStringLiteral("You cannot have more than one copy of this app running!"),
+         [this] {
+             qputenv("XDG_RUNTIME_DIR", runtime().toUtf8());
+             static platform::SingleInstance guard;
+             return guard.acquire() == platform::SingleInstance::Result::Held;
+         }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(doel());
+        const pid_t houder = houderDieBlijft(g.neem);
+        ASSERT_GT(houder, 0);
+        const Afloop bezet = converteer("ing-nl.csv");
+        EXPECT_EQ(bezet.exitCode, 5) << bezet.fout.toStdString();
+        EXPECT_TRUE(bezet.fout.contains(QDir::toNativeSeparators(g.lockPath))) << bezet.fout.toStdString();
+        EXPECT_TRUE(bezet.fout.contains(g.tekst)) << bezet.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+
+        ASSERT_EQ(::kill(houder, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(houder, nullptr, 0), houder);
+        ASSERT_TRUE(QFile::exists(g.lockPath));
+        const Afloop vrij = converteer("ing-nl.csv");
+        EXPECT_EQ(vrij.exitCode, 0) << vrij.fout.toStdString();
+        EXPECT_TRUE(inhoud(doel()).contains(":28C:"));
+    }
+}
+
+// A lock that cannot be made stops the run with exit 6, its path and the reason, never with the
+// message that another copy runs. These hold for root too: a home folder that is a file, a guard
+// folder open to everyone (left as it is), lock files that are folders.
+TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    const QString bestand = werk.filePath(QStringLiteral("home-bestand"));
+    ASSERT_TRUE(QFile(bestand).open(QIODevice::WriteOnly));
+    const QString open = werk.filePath(QStringLiteral("home-open"));
+    const QString openMap = open + QStringLiteral("/.local/share/Kastrel");
+    ASSERT_TRUE(QDir().mkpath(openMap));
+    ASSERT_EQ(::chmod(QFile::encodeName(openMap).constData(), 0777), 0);
+    const struct {
+        const char* naam;
+        QString home;  // "": the test's home with the runtime folder; else no runtime folder
+        QString mapAlsSlot;  // a folder made where the lock file belongs
+        QString pad;  // named in the message
+        QString reden;
+    } gevallen[] = {
+        {"a home folder that is a file", bestand, {}, bestand + QStringLiteral("/.local/share/Kastrel/Kastrel.lock"),
+         QString()},
+        {"a guard folder open to everyone", open, {}, openMap + QStringLiteral("/Kastrel.lock"), QStringLiteral("0777")},
+        {"a guard that is a folder", {}, QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
+         QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
+        {"a settings folder lock that is a folder", {}, QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
+         QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        zonderOmgeving.clear();
+        extraOmgeving.clear();
+        zonderOmgeving << QStringLiteral("XDG_DATA_HOME");
+        if (!g.home.isEmpty()) {
+            zonderOmgeving << QStringLiteral("XDG_RUNTIME_DIR");
+            extraOmgeving.insert(QStringLiteral("HOME"), g.home);
+        }
+        if (!g.mapAlsSlot.isEmpty()) ASSERT_TRUE(QDir().mkpath(g.mapAlsSlot));
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(g.pad))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(g.reden)) << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        if (!g.mapAlsSlot.isEmpty()) ASSERT_TRUE(QDir(g.mapAlsSlot).removeRecursively());
+    }
+    EXPECT_EQ(modus(openMap), 0777);
+    zonderOmgeving.clear();
+    extraOmgeving.clear();
 }
 
 // A target that is a link is written through it: the link stays and the file it names is the

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringConverter>
 
 using namespace Conversie;
 using Upgrade::Bewerking;
@@ -122,4 +123,30 @@ TEST_F(SettingsFileEditTest, AMissingFileStartsEmptyAndAFailedWriteKeepsEverythi
                                                  editor(QStringLiteral("x"))),
               Bewerking::NietGelezen);
     EXPECT_TRUE(getoond.isEmpty());
+}
+
+// The file is shown in its own encoding; bytes that are no text are not shown and stay as they are.
+TEST_F(SettingsFileEditTest, TheFileIsShownInItsEncodingAndBytesThatAreNoTextAreNotShown) {
+    const QString tekst = QStringLiteral("[Algemeen]\r\nBRONDIR=C:\\Café\r\n");
+    QStringEncoder le(QStringConverter::Utf16LE);
+    const struct {
+        const char* naam;
+        QByteArray bytes;
+        bool getoond;
+    } gevallen[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + tekst.toUtf8(), true},
+        {"UTF-16 LE without a mark", QByteArray(le(tekst)), true},
+        {"Latin-1", "[Algemeen]\r\nBRONDIR=C:\\Caf\xE9\r\n", false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        schrijf(g.bytes);
+        getoond.clear();
+        recorder.messages.clear();
+        EXPECT_EQ(Upgrade::BewerkInstellingenbestand(mappen, ini, editor(std::nullopt)),
+                  g.getoond ? Bewerking::Geannuleerd : Bewerking::NietGelezen);
+        EXPECT_EQ(getoond, g.getoond ? QStringList{tekst} : QStringList{});
+        EXPECT_EQ(lees(), g.bytes);
+        EXPECT_EQ(recorder.messages.size(), g.getoond ? 0u : 1u);
+    }
 }

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringConverter>
 #include <optional>
 #include <random>
 
@@ -93,6 +94,79 @@ TEST_F(IniFileTest, LoadHoldsEveryLineWithItsSectionDigit) {
         EXPECT_EQ(regelsInGebruik(), g.regels);
     }
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+namespace {
+
+QByteArray utf16(const QString& tekst, QStringConverter::Encoding e) {
+    QStringEncoder encoder(e);
+    return QByteArray(encoder(tekst));
+}
+
+}  // namespace
+
+// A settings file saved in UTF-16 without a byte-order mark (NUL bytes in alternate places) is read
+// in its byte order; a Latin letter, a letter beyond Latin and a character of two code units each
+// come through whole.
+TEST_F(IniFileTest, Utf16WithoutAByteOrderMarkIsReadInItsByteOrder) {
+    const QString tekst = QStringLiteral("[Algemeen]\r\nBRONDIR=C:\\Café\\Ελλάδα\\\U0001F600\r\nTAAL=EN\r\n");
+    const QStringList regels = {QStringLiteral("1BRONDIR=C:\\Café\\Ελλάδα\\\U0001F600"),
+                                QStringLiteral("1TAAL=EN")};
+    const struct {
+        const char* naam;
+        QByteArray bestand;
+    } gevallen[] = {
+        {"LE", utf16(tekst, QStringConverter::Utf16LE)},
+        {"BE", utf16(tekst, QStringConverter::Utf16BE)},
+        {"LE, one line without end", utf16(QStringLiteral("TAAL=EN"), QStringConverter::Utf16LE)},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Conversie::ResetState();
+        bool onleesbaar = true;
+        EXPECT_TRUE(INIladen(dir.write(QStringLiteral("kastrel.ini"), g.bestand), &onleesbaar));
+        EXPECT_FALSE(onleesbaar);
+        if (g.bestand.size() < 20)
+            EXPECT_EQ(regelsInGebruik(), QStringList{QStringLiteral("0TAAL=EN")});
+        else
+            EXPECT_EQ(regelsInGebruik(), regels);
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Bytes that are no text in any of the encodings are not loaded: the settings stay as they were
+// and the message names the file.
+TEST_F(IniFileTest, AFileThatCannotBeDecodedIsNotLoaded) {
+    const struct {
+        const char* naam;
+        QByteArray bestand;
+    } gevallen[] = {
+        {"Latin-1", "[Algemeen]\r\nBRONDIR=C:\\Caf\xE9\r\n"},
+        {"UTF-8 cut in a character", "[Algemeen]\r\nBRONDIR=\xE2\x82"},
+        {"zero-filled", QByteArray(64, '\0')},
+        {"UTF-8 with a NUL byte", QByteArray("[Algemeen]\r\nTAAL=EN\0\r\n", 22)},
+        {"UTF-16 LE of an odd length",
+         utf16(QStringLiteral("[Algemeen]\r\nTAAL=EN"), QStringConverter::Utf16LE) + 'x'},
+        {"UTF-16 LE with a lone surrogate",
+         utf16(QStringLiteral("TAAL=EN"), QStringConverter::Utf16LE) + QByteArray("\x00\xD8", 2)},
+        {"UTF-16 BE mark, odd length", QByteArray("\xFE\xFF\x00T\x00", 5)},
+        {"UTF-8 mark, invalid after it", "\xEF\xBB\xBF[Algemeen]\r\nX=\xFF\r\n"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Conversie::ResetState();
+        recorder.messages.clear();
+        laad("[Algemeen]\r\nTAAL=DE\r\n");
+        const QString pad = dir.write(QStringLiteral("onleesbaar.ini"), g.bestand);
+        bool onleesbaar = false;
+        EXPECT_FALSE(INIladen(QDir::toNativeSeparators(pad), &onleesbaar));
+        EXPECT_TRUE(onleesbaar);
+        EXPECT_EQ(regelsInGebruik(), QStringList{QStringLiteral("1TAAL=DE")});
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.contains(QDir::toNativeSeparators(pad)))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("UTF-8")));
+    }
 }
 
 TEST_F(IniFileTest, SecondLoadReplacesTheLinesInUseOnly) {

@@ -1,10 +1,14 @@
-// The settings file as outside bytes: any file loads into the table without overrunning it, every
-// key reads the first line that holds it, and what is saved from it loads back to the same text.
+// The settings file as outside bytes: a file is decoded only without loss (its bytes are its text in
+// one of the encodings, after that encoding's byte-order mark or none), a file that is not leaves the
+// table as it was, any file loads into the table without overrunning it, every key reads the first
+// line that holds it, and what is saved from it loads back to the same text.
 #include "core/Conversie.h"
 #include "settings/IniFile.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringConverter>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +31,41 @@ QString zoek(const QString& sleutel) {
     return {};
 }
 
+QStringList regelsInGebruik() {
+    QStringList r;
+    for (int i = 0; i <= Conversie::iINIlaatsteRegel; ++i) r << Conversie::sINIregels[i];
+    return r;
+}
+
+// Whether the bytes are exactly the text in one of the encodings, with or without its mark.
+bool zonderVerlies(const QByteArray& bytes, const QString& tekst) {
+    const struct {
+        QStringConverter::Encoding e;
+        const char* merk;
+    } vormen[] = {{QStringConverter::Utf8, "\xEF\xBB\xBF"},
+                  {QStringConverter::Utf16LE, "\xFF\xFE"},
+                  {QStringConverter::Utf16BE, "\xFE\xFF"}};
+    for (const auto& v : vormen) {
+        QStringEncoder encoder(v.e);
+        const QByteArray b = encoder(tekst);
+        if (bytes == b || bytes == QByteArray(v.merk) + b) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool klaar = (Conversie::ResetState(), true);
     (void)klaar;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    Conversie::INIladenUitBytes(bytes, QStringLiteral("kastrel.ini"));
+    const QStringList voor = regelsInGebruik();
+    const std::optional<QString> tekst = Conversie::sINItekst(bytes);
+    if (tekst) moet(!tekst->contains(QChar(u'\0')) && zonderVerlies(bytes, *tekst));
+    bool onleesbaar = false;
+    const bool geladen = Conversie::INIladenUitBytes(bytes, QStringLiteral("kastrel.ini"), &onleesbaar);
+    moet(onleesbaar == !tekst);
+    if (onleesbaar) moet(!geladen && regelsInGebruik() == voor);
     moet(Conversie::iINIlaatsteRegel >= -1 && Conversie::iINIlaatsteRegel <= Conversie::kMaxINIregels);
     for (int i = 0; i <= Conversie::iINIlaatsteRegel; ++i) {
         const QString& regel = Conversie::sINIregels[i];
@@ -51,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QByteArray bewaard = Conversie::INIinhoud();
     moet(QString::fromUtf8(bewaard).toUtf8() == bewaard);
+    moet(Conversie::sINItekst(bewaard).has_value());
     Conversie::INIladenUitBytes(bewaard, QStringLiteral("kastrel.ini"));
     moet(Conversie::INIinhoud() == bewaard);
     return 0;
