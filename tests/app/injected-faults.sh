@@ -14,6 +14,10 @@ set -u
 
 kastrel=$1
 bron=$2
+if [ "${KASTREL_SANITIZED:-}" = 1 ]; then
+    echo "sanitizer build: its runtime's own writes are among the counted calls; the normal build runs this: skipped"
+    exit 77
+fi
 command -v strace >/dev/null 2>&1 || { echo "strace is missing: skipped"; exit 77; }
 command -v sqlcipher >/dev/null 2>&1 || { echo "sqlcipher is missing: skipped"; exit 77; }
 # strace must be able to trace here (a container may forbid ptrace).
