@@ -14,10 +14,6 @@ set -u
 
 kastrel=$1
 bron=$2
-if [ "${KASTREL_SANITIZED:-}" = 1 ]; then
-    echo "sanitizer build: its runtime's own writes are among the counted calls; the normal build runs this: skipped"
-    exit 77
-fi
 command -v strace >/dev/null 2>&1 || { echo "strace is missing: skipped"; exit 77; }
 command -v sqlcipher >/dev/null 2>&1 || { echo "sqlcipher is missing: skipped"; exit 77; }
 # strace must be able to trace here (a container may forbid ptrace).
@@ -87,17 +83,21 @@ printf 'lijkt wachtend\r\n' >"$map/uit/.afschrift.sta.zz.pending"
 oud=$(sha256sum <"$map/uit/afschrift.sta")
 eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
 
-# The calls of one clean run, counted per call (and per process, as strace counts them).
+# The calls of one clean run. strace counts each call per process; "when=N" names the N-th. The
+# program's own calls are the cases. A sanitizer runtime also writes to pipes of its own, to test
+# whether memory can be read, and dies (with exit 0) when such a write fails otherwise than with
+# EFAULT: those writes keep their place in the count but are no case. The run is the same up to the
+# injected call, so the N-th call there is the N-th call of the clean run.
 map=$werk/telling
 cp -a "$werk/sjabloon" "$map"
-run "$map/uit/afschrift.sta" strace -f -qq -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
+run "$map/uit/afschrift.sta" strace -f -qq -y -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
 [ "$rc" -eq 0 ] || { echo "the counted run failed ($rc)"; exit 1; }
-declare -A aantal
+declare -A plekken
 for c in "${calls[@]}"; do
-    aantal[$c]=$(grep -v resumed "$werk/telling.log" | sed -n "s/^\([0-9]*\) *$c(.*/\1/p" | sort | uniq -c |
-        awk 'BEGIN { m = 0 } $1 > m { m = $1 } END { print m }')
+    plekken[$c]=$(grep -v resumed "$werk/telling.log" | awk -v c="$c" '
+        $2 ~ "^" c "\\(" { n[$1]++; if ($2 !~ "^write\\([0-9]+<pipe:") print n[$1] }' | sort -nu | tr '\n' ' ')
 done
-echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "${aantal[$c]}"; done)"
+echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "$(wc -w <<<"${plekken[$c]}")"; done)"
 
 # What a run renamed or removed outside the pending form and its own files.
 vreemd() {
@@ -118,9 +118,18 @@ check_case() {
     geval=$injectie
     map=$werk/geval$2
     cp -a "$werk/sjabloon" "$map"
-    run "$map/uit/afschrift.sta" strace -f -qq -o "$map/strace.log" -e trace="$(IFS=,; echo "${calls[*]}")" \
+    run "$map/uit/afschrift.sta" strace -f -qq -y -o "$map/strace.log" -e trace="$(IFS=,; echo "${calls[*]}")" \
         -e inject="$injectie"
     local rc1=$rc n1 s1 p1
+    # The fault must have met the program's own call.
+    local geraakt
+    geraakt=$(awk '/\(INJECTED\)/ { print; exit } /\+\+\+ killed by SIGKILL/ { print last[$1]; exit }
+        { last[$1] = $0 }' "$map/strace.log")
+    if [ -z "$geraakt" ]; then
+        faal "no call was hit"
+    elif [[ $geraakt == *"<pipe:"* ]]; then
+        faal "the fault hit a write of the sanitizer runtime: $geraakt"
+    fi
     ontgrendel
     read -r n1 s1 <<<"$(stand)"
     p1=$(nummer "$map/uit/afschrift.sta")
@@ -189,7 +198,7 @@ check_case() {
 # Three cases at a time, each in a folder of its own.
 begin=$(date +%s)
 for c in "${calls[@]}"; do
-    for ((n = 1; n <= ${aantal[$c]}; n++)); do
+    for n in ${plekken[$c]}; do
         for i in $(errors_for "$c") KILL; do
             if [ "$i" = KILL ]; then injectie="$c:signal=KILL:when=$n"; else injectie="$c:error=$i:when=$n"; fi
             gevallen=$((gevallen + 1))
