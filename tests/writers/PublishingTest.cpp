@@ -199,3 +199,43 @@ TEST_F(PublishingTest, AFailedRunStoresNothingAndACommitIsDurable) {
     EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("IETS")), QString());
     EXPECT_EQ(inhoud(doel()), QByteArray("vorig afschrift\n"));
 }
+
+// A run of several files, as a statement split per day: a file that cannot take its name waits under
+// the name the run reports while the others stand, and the next start puts it in place.
+TEST_F(PublishingTest, AFileOfASplitRunThatCannotTakeItsNameWaitsWhileTheOthersStand) {
+    const QString eerste = werk.filePath(QStringLiteral("uit/afschrift-20260105.sta"));
+    const QString tweede = werk.filePath(QStringLiteral("uit/afschrift-20260106.sta"));
+    const Conversie::PublicatieUitslag u = Conversie::PubliceerRun([&] {
+        bool ok = false;
+        const QString nummer = Conversie::sAfschriftnummer(3, &ok);
+        if (!ok) return false;
+        try {
+            for (const auto& [pad, deel] : {std::pair{eerste, "deel 1 "}, std::pair{tweede, "deel 2 "}}) {
+                Exportformaten::Uitvoerbestand uit(pad);
+                uit.open();
+                uit.buffer() += deel + nummer.toUtf8() + "\n";
+                uit.sluit();
+            }
+        } catch (const Exportformaten::Schrijffout&) {
+            return false;
+        }
+        // A folder that is not empty, made in the second file's place while the run wrote, makes
+        // that file's rename fail.
+        return QDir().mkpath(tweede + QStringLiteral("/bezet"));
+    });
+    EXPECT_EQ(u.stand, Gepubliceerd::Wacht);
+    EXPECT_EQ(opgeslagenNummer(), QStringLiteral("8"));
+    EXPECT_EQ(inhoud(eerste), QByteArray("deel 1 007\n"));
+    const QStringList w = wachtend();
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_TRUE(w[0].startsWith(QStringLiteral(".afschrift-20260106.sta."))) << w[0].toStdString();
+    EXPECT_TRUE(u.meldingen.join(u'\n').contains(w[0])) << u.meldingen.join(u'\n').toStdString();
+
+    ASSERT_TRUE(QDir(tweede).removeRecursively());
+    QStringList na;
+    EXPECT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+    EXPECT_EQ(inhoud(tweede), QByteArray("deel 2 007\n"));
+    EXPECT_EQ(inhoud(eerste), QByteArray("deel 1 007\n"));
+    EXPECT_TRUE(wachtend().isEmpty());
+    EXPECT_EQ(opgeslagenNummer(), QStringLiteral("8"));
+}
