@@ -29,13 +29,16 @@ faal() {
     mislukt=$((mislukt + 1))
 }
 
-calls=(fdatasync fsync rename renameat renameat2 write unlink unlinkat)
+# The calls that fail in turn; KASTREL_FAULT_CALLS may name others of those below (the database's
+# pwrite64, say).
+read -ra calls <<<"${KASTREL_FAULT_CALLS:-fdatasync fsync rename renameat renameat2 write unlink unlinkat}"
 errors_for() {
     case $1 in
-        fdatasync | fsync) echo EIO ;;
-        write) echo ENOSPC EIO ;;
+        fdatasync | fsync | pread64 | close) echo EIO ;;
+        write | pwrite64 | ftruncate) echo ENOSPC EIO ;;
         rename*) echo EXDEV EACCES ;;
         unlink*) echo EACCES EIO ;;
+        openat) echo EACCES ENOSPC ;;
     esac
 }
 
