@@ -39,7 +39,8 @@ Result run(const QString& program, const QStringList& args, const QProcessEnviro
     return r;
 }
 
-// An X server of the test's own: Xvfb picks a free display and reports its number.
+// An X server of the test's own: Xvfb picks a free display and reports its number. It does not
+// reset when its last client leaves, so a program started after another finds it as it was.
 class VirtualDisplay {
 public:
     bool start() {
@@ -47,7 +48,7 @@ public:
         if (xvfb.isEmpty()) return false;
         server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
+                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QElapsedTimer timer;
         timer.start();
         QByteArray number;
@@ -67,6 +68,12 @@ public:
         }
     }
     QString display() const { return display_; }
+    // For a failure message: whether the server still runs, and what it said when it ended.
+    std::string state() {
+        if (server_.state() != QProcess::NotRunning) return "the X server " + display_.toStdString() + " runs";
+        return "the X server " + display_.toStdString() + " ended with " + std::to_string(server_.exitCode()) + ": " +
+               server_.readAllStandardError().toStdString();
+    }
 
 private:
     QProcess server_;
@@ -212,7 +219,7 @@ protected:
         if (window.isEmpty()) {
             kastrel.kill();
             kastrel.waitForFinished();
-            ADD_FAILURE() << "no window: " << kastrel.readAllStandardError().toStdString();
+            ADD_FAILURE() << "no window: " << kastrel.readAllStandardError().toStdString() << "\n" << screen.state();
         }
         return window;
     }
