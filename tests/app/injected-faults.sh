@@ -89,8 +89,9 @@ eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
 # The calls of one clean run. strace counts each call per process; "when=N" names the N-th. The
 # program's own calls are the cases. A sanitizer runtime also writes to pipes of its own, to test
 # whether memory can be read, and dies (with exit 0) when such a write fails otherwise than with
-# EFAULT: those writes keep their place in the count but are no case. The run is the same up to the
-# injected call, so the N-th call there is the N-th call of the clean run.
+# EFAULT: its calls on pipes keep their place in the count but are no case (a batch run opens no
+# pipe). The run is the same up to the injected call, so the N-th call there is the N-th call of the
+# clean run.
 map=$werk/telling
 cp -a "$werk/sjabloon" "$map"
 run "$map/uit/afschrift.sta" strace -f -qq -y -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
@@ -98,7 +99,7 @@ run "$map/uit/afschrift.sta" strace -f -qq -y -o "$werk/telling.log" -e trace="$
 declare -A plekken
 for c in "${calls[@]}"; do
     plekken[$c]=$(grep -v resumed "$werk/telling.log" | awk -v c="$c" '
-        $2 ~ "^" c "\\(" { n[$1]++; if ($2 !~ "^write\\([0-9]+<pipe:") print n[$1] }' | sort -nu | tr '\n' ' ')
+        $2 ~ "^" c "\\(" { n[$1]++; if ($2 !~ "^" c "\\([0-9]+<pipe:") print n[$1] }' | sort -nu | tr '\n' ' ')
 done
 echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "$(wc -w <<<"${plekken[$c]}")"; done)"
 
@@ -131,7 +132,7 @@ check_case() {
     if [ -z "$geraakt" ]; then
         faal "no call was hit"
     elif [[ $geraakt == *"<pipe:"* ]]; then
-        faal "the fault hit a write of the sanitizer runtime: $geraakt"
+        faal "the fault hit a call of the sanitizer runtime: $geraakt"
     fi
     ontgrendel
     read -r n1 s1 <<<"$(stand)"
