@@ -1,6 +1,7 @@
 #include "export/ExactOnlineAPI.h"
 
 #include "core/Host.h"
+#include "core/Meldingen.h"
 #include "export/ServiceAnswers.h"
 #include "platform/HttpClient.h"
 #include "settings/IniFile.h"
@@ -10,11 +11,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-#include <cmath>
 
 namespace {
-
-const QString kExpiryFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 std::function<void(const QUrl&)>& standaardOpener() {
     static std::function<void(const QUrl&)> f;
@@ -40,21 +38,15 @@ const QSet<QString> kDivisieVelden = {QStringLiteral("CurrentDivision"), QString
 const QSet<QString> kDagboekVelden = {QStringLiteral("Code"), QStringLiteral("BankAccountID"),
                                       QStringLiteral("BankAccountDescription")};
 
-// "expires_in" as seconds: a whole number or a text of digits.
-bool bSeconden(const QJsonValue& v, qint64& uit) {
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        // Beyond 2^53 a double is no exact count of seconds (and beyond 2^63 no qint64 at all).
-        if (!(std::fabs(d) <= 9007199254740992.0) || d != std::floor(d)) return false;
-        uit = qint64(d);
-        return true;
-    }
-    if (v.isString()) {
-        bool ok = false;
-        uit = v.toString().trimmed().toLongLong(&ok);
-        return ok;
-    }
-    return false;
+// The reason for a lifetime that gives no expiry the client can keep.
+QString sOnbruikbareLevensduur(qint64 seconden) {
+    return Melding::sTekst(414, {{u"[WAARDE]", QString::number(seconden)}});
+}
+
+// A next-page link as it goes into a message: visible, and not endless.
+QString sLinkInMelding(const QString& link) {
+    constexpr qsizetype kLengte = 200;
+    return Melding::sZichtbaar(link.size() > kLengte ? link.left(kLengte) + QChar(0x2026) : link);
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ bool ExactOnlineAPI::leesClientIdentiteit(QString& sClientID, QString& sRedirect
     return !sClientID.isEmpty() && !sSecret.isEmpty() && !sRedirect.isEmpty();
 }
 
-QString ExactOnlineAPI::sExpiryText(const QDateTime& moment) { return moment.toString(kExpiryFormat); }
+QString ExactOnlineAPI::sExpiryText(const QDateTime& moment) { return moment.toString(kTokenVervalFormaat); }
 
 void ExactOnlineAPI::SETclientAPP(const QString& sClientID, const QString& sRedirect, const QString& sSecret) {
     clientID = sClientID;
@@ -106,7 +98,7 @@ QString ExactOnlineAPI::sZonderTokens(QString tekst) const {
 }
 
 bool ExactOnlineAPI::IsTokenValid() const {
-    const QDateTime verval = QDateTime::fromString(CurrentToken.ExpireDateTime, kExpiryFormat);
+    const QDateTime verval = QDateTime::fromString(CurrentToken.ExpireDateTime, kTokenVervalFormaat);
     if (!verval.isValid()) return false;
     return clock() < verval;
 }
@@ -177,12 +169,19 @@ void ExactOnlineAPI::ShowinlogUser() {
     const QString toegang = o.value(QStringLiteral("access_token")).toString();
     const QString vernieuw = o.value(QStringLiteral("refresh_token")).toString();
     qint64 seconden = 0;
-    if (toegang.isEmpty() || vernieuw.isEmpty() || !bSeconden(o.value(QStringLiteral("expires_in")), seconden)) {
+    if (toegang.isEmpty() || vernieuw.isEmpty() || !bLeesSeconden(o.value(QStringLiteral("expires_in")), seconden)) {
         bError = true;
         sErrorMessage = QStringLiteral("Exact Online gaf geen bruikbare tokens terug (HTTP-status %1).").arg(a.status);
         return;
     }
-    zetTokens({toegang, vernieuw, sExpiryText(clock().addSecs(seconden - 29))});
+    // An expiry that does not read back would count as expired before every request.
+    const QString verval = sTokenVerval(clock(), seconden, 29);
+    if (verval.isEmpty()) {
+        bError = true;
+        sErrorMessage = sOnbruikbareLevensduur(seconden);
+        return;
+    }
+    zetTokens({toegang, vernieuw, verval});
 }
 
 bool ExactOnlineAPI::RefreshAccessToken() {
@@ -211,14 +210,19 @@ bool ExactOnlineAPI::RefreshAccessToken() {
     const QString toegang = o.value(QStringLiteral("access_token")).toString();
     const QString vernieuw = o.value(QStringLiteral("refresh_token")).toString();
     qint64 seconden = 0;
-    const bool bSec = bSeconden(o.value(QStringLiteral("expires_in")), seconden);
+    const bool bSec = bLeesSeconden(o.value(QStringLiteral("expires_in")), seconden);
     // The set changes only as a whole.
     if (toegang.isEmpty() || vernieuw.isEmpty() || !bSec) {
         const char* ontbreekt = toegang.isEmpty() ? "access_token" : vernieuw.isEmpty() ? "refresh_token" : "expires_in";
         sErrorMessage = QStringLiteral("Fout bij vernieuwen tokens: %1 ontbreekt in het antwoord.").arg(QLatin1String(ontbreekt));
         return false;
     }
-    zetTokens({toegang, vernieuw, sExpiryText(clock().addSecs(seconden))});
+    const QString verval = sTokenVerval(clock(), seconden, 0);
+    if (verval.isEmpty()) {
+        sErrorMessage = sOnbruikbareLevensduur(seconden);
+        return false;
+    }
+    zetTokens({toegang, vernieuw, verval});
     return true;
 }
 
@@ -333,13 +337,19 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen
             perRecord({resultaten.at(k).toObject(), &getallen, QStringLiteral("/d/results/") + QString::number(k)});
         const QString volgende = d.value(QStringLiteral("__next")).toString();
         if (volgende.isEmpty()) return true;
-        // Only a page of the same service is asked for: the token goes nowhere else.
-        if (!volgende.startsWith(api)) {
+        // Only a page of the same interface is asked for, read as the server reads it: the token goes
+        // nowhere else.
+        switch (LeesVervolgLink(volgende, api, pad)) {
+        case Vervolg::Binnen: break;
+        case Vervolg::AnderAdres:
             bError = true;
             sErrorMessage = QStringLiteral("Exact Online verwijst naar een vervolgpagina op een ander adres.");
             return false;
+        case Vervolg::Buiten:
+            bError = true;
+            sErrorMessage = Melding::sTekst(415, {{u"[API]", Melding::sZichtbaar(api)}, {u"[ADRES]", sLinkInMelding(volgende)}});
+            return false;
         }
-        pad = volgende.mid(api.size());
         if (gelezen.contains(pad)) {
             bError = true;
             sErrorMessage = QStringLiteral("Exact Online verwijst terug naar een pagina die al gelezen is; het lezen van "

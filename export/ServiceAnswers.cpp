@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <cmath>
+
 bool bIsIdCijfers(const QString& tekst) {
     if (tekst.isEmpty() || tekst.size() > 19) return false;
     for (const QChar c : tekst)
@@ -181,6 +183,131 @@ bool bLeesIdTekst(const QJsonValue& waarde, QByteArrayView getalTekst, QString& 
         return false;
     uit = QString::fromLatin1(getalTekst);
     return true;
+}
+
+bool bLeesSeconden(const QJsonValue& waarde, qint64& uit) {
+    if (waarde.isDouble()) {
+        const double d = waarde.toDouble();
+        if (!(std::fabs(d) <= 9007199254740992.0) || d != std::floor(d)) return false;
+        uit = qint64(d);
+        return true;
+    }
+    if (waarde.isString()) {
+        bool ok = false;
+        uit = waarde.toString().trimmed().toLongLong(&ok);
+        return ok;
+    }
+    return false;
+}
+
+QString sTokenVerval(const QDateTime& nu, qint64 seconden, qint64 marge) {
+    // Ten thousand years hold every moment the form can write; the bound keeps the sum far from overflow.
+    constexpr qint64 kHoogstens = 10000LL * 366 * 24 * 3600;
+    if (seconden <= 0 || seconden > kHoogstens || marge < 0 || marge > kHoogstens) return {};
+    const QString tekst = nu.addSecs(seconden - marge).toString(kTokenVervalFormaat);
+    if (!QDateTime::fromString(tekst, kTokenVervalFormaat).isValid()) return {};
+    return tekst;
+}
+
+namespace {
+
+bool bOngereserveerd(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'.' || c == u'_' || c == u'~';
+}
+
+int hexCijfer(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// The path with the escapes of unreserved characters decoded; false for a backslash, an escaped
+// slash or backslash, or a "%" without two hex digits.
+bool bDecodeerOngereserveerd(QStringView pad, QString& uit) {
+    uit.reserve(pad.size());
+    for (qsizetype i = 0; i < pad.size(); ++i) {
+        const char16_t c = pad[i].unicode();
+        if (c == u'\\') return false;
+        if (c != u'%') {
+            uit += QChar(c);
+            continue;
+        }
+        const int h1 = i + 2 < pad.size() ? hexCijfer(pad[i + 1].unicode()) : -1;
+        const int h2 = h1 >= 0 ? hexCijfer(pad[i + 2].unicode()) : -1;
+        if (h2 < 0) return false;
+        const char16_t waarde = char16_t(h1 * 16 + h2);
+        if (waarde == u'/' || waarde == u'\\') return false;
+        if (bOngereserveerd(waarde)) uit += QChar(waarde);
+        else uit += pad.mid(i, 3);
+        i += 2;
+    }
+    return true;
+}
+
+// Drops the last segment of an output path, with the "/" before it.
+void laatsteSegmentWeg(QString& uit) {
+    const qsizetype streep = uit.lastIndexOf(u'/');
+    uit.truncate(streep < 0 ? 0 : streep);
+}
+
+// The path with its "." and ".." segments resolved, as an address that refers to itself resolves it.
+QString sZonderPuntSegmenten(QStringView in) {
+    QString uit;
+    uit.reserve(in.size());
+    qsizetype i = 0;
+    const qsizetype n = in.size();
+    while (i < n) {
+        const QStringView rest = in.mid(i);
+        if (rest.startsWith(u"../")) {
+            i += 3;
+        } else if (rest.startsWith(u"./")) {
+            i += 2;
+        } else if (rest.startsWith(u"/./")) {
+            i += 2;
+        } else if (rest == u"/.") {
+            uit += u'/';
+            i = n;
+        } else if (rest.startsWith(u"/../")) {
+            i += 3;
+            laatsteSegmentWeg(uit);
+        } else if (rest == u"/..") {
+            laatsteSegmentWeg(uit);
+            uit += u'/';
+            i = n;
+        } else if (rest == u"." || rest == u"..") {
+            i = n;
+        } else {
+            const qsizetype eind = in.indexOf(u'/', rest.startsWith(u'/') ? i + 1 : i);
+            const qsizetype tot = eind < 0 ? n : eind;
+            uit += in.mid(i, tot - i);
+            i = tot;
+        }
+    }
+    return uit;
+}
+
+}  // namespace
+
+Vervolg LeesVervolgLink(const QString& link, const QString& api, QString& pad) {
+    pad.clear();
+    const qsizetype schema = api.indexOf(u"://");
+    const qsizetype padBegin = schema < 0 ? -1 : api.indexOf(u'/', schema + 3);
+    if (padBegin < 0 || !link.startsWith(QStringView(api).left(padBegin)) || link.size() <= padBegin ||
+        link[padBegin] != u'/')
+        return Vervolg::AnderAdres;
+    const QStringView rest = QStringView(link).mid(padBegin);
+    qsizetype staart = rest.indexOf(u'?');
+    const qsizetype hekje = rest.indexOf(u'#');
+    if (staart < 0 || (hekje >= 0 && hekje < staart)) staart = hekje;
+    if (staart < 0) staart = rest.size();
+    QString gedecodeerd;
+    if (!bDecodeerOngereserveerd(rest.left(staart), gedecodeerd)) return Vervolg::Buiten;
+    const QString genormaliseerd = api.left(padBegin) + sZonderPuntSegmenten(gedecodeerd) + rest.mid(staart).toString();
+    if (!genormaliseerd.startsWith(api)) return Vervolg::Buiten;
+    pad = genormaliseerd.mid(api.size());
+    return Vervolg::Binnen;
 }
 
 GeplakteCode LeesGeplakteCode(const QString& geplakt) {

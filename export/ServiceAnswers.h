@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -54,6 +55,29 @@ struct JsonRecord {
     // The member as id text (bLeesIdTekst).
     bool bId(const QString& naam, QString& uit) const { return bLeesIdTekst(value(naam), getalTekst(naam), uit); }
 };
+
+// The form of a token's expiry: local time.
+inline const QString kTokenVervalFormaat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// "expires_in" of a token answer as seconds: a whole number up to 2^53 (beyond that a double is no
+// exact count) or a text of digits. False for anything else.
+bool bLeesSeconden(const QJsonValue& waarde, qint64& uit);
+
+// The expiry of a token that lives `seconden` from `nu`, `marge` seconds early, in
+// kTokenVervalFormaat; empty when the lifetime is not positive or the moment has no such text that
+// reads back (a year past 9999).
+QString sTokenVerval(const QDateTime& nu, qint64 seconden, qint64 marge);
+
+// Where a next-page link of a listing leads, seen from the interface's own address `api` (ending in
+// "/"), once the escapes of unreserved characters are decoded and the dot segments of its path
+// resolved, as a server reads it.
+enum class Vervolg {
+    Binnen,      // below `api`: `pad` holds the rest of the normalised link
+    AnderAdres,  // another scheme, host or port
+    Buiten,      // the path leaves `api`, or holds a backslash, an escaped slash or backslash or a broken
+                 // escape (which servers read differently)
+};
+Vervolg LeesVervolgLink(const QString& link, const QString& api, QString& pad);
 
 // What the user pasted after the browser login: the callback address (or only its query) with
 // "code" and "state", or a bare code.

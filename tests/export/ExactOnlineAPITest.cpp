@@ -2,10 +2,12 @@
 #include "export/ExactOnlineAPI.h"
 
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "settings/IniFile.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -760,6 +762,122 @@ TEST_F(ExactOnlineAPITest, ALoginConnectsOnlyWhenItsTokenOutlivesTheMargin) {
         EXPECT_EQ(c.CurrentToken.ExpireDateTime, QString::fromLatin1(k.expiry));
         EXPECT_EQ(bewaard, 1);
         EXPECT_EQ(c.sErrorMessage, k.connected ? QString() : QStringLiteral("De token van Exact Online was bij aankomst al verlopen."));
+    }
+}
+
+// A lifetime that is not positive or gives no expiry that reads back is refused like an unreadable
+// one, at the login and at a refresh: the earlier set stays and the reason names the lifetime. Up to
+// the last second the form can write, the set is kept and stays valid until then.
+TEST_F(ExactOnlineAPITest, ATokenLifetimeWithoutAReadableExpiryIsRefused) {
+    const qint64 tot = kNu.secsTo(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    struct Case {
+        const char* naam;
+        QByteArray expiresIn;  // as the answer writes it
+        qint64 seconden;       // as the reason gives it
+        const char* refresh;   // the expiry a refresh keeps; "" when refused
+        const char* login;     // the same for a login, 29 seconds early
+    };
+    const Case cases[] = {
+        {"2^53", "9007199254740992", 9007199254740992, "", ""},
+        {"1e12", "1e12", 1000000000000, "", ""},
+        {"large negative text", R"("-99999999999")", -99999999999, "", ""},
+        {"negative", "-600", -600, "", ""},
+        {"zero", "0", 0, "", ""},
+        {"zero as text", R"(" 0 ")", 0, "", ""},
+        {"one second past the last", QByteArray::number(tot + 1), tot + 1, "", "9999-12-31 23:59:31"},
+        {"past the last, login margin included", QByteArray::number(tot + 30), tot + 30, "", ""},
+        {"the last second", QByteArray::number(tot), tot, "9999-12-31 23:59:59", "9999-12-31 23:59:30"},
+        {"one second", "1", 1, "2024-03-05 14:00:01", "2024-03-05 13:59:32"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        const QByteArray antwoord = R"({"access_token":"AT-new-0123","refresh_token":"RT-new-4567","expires_in":)" +
+                                    k.expiresIn + "}";
+        const QString reden = Melding::sTekst(414, {{u"[WAARDE]", QString::number(k.seconden)}});
+        for (const bool login : {false, true}) {
+            SCOPED_TRACE(login ? "login" : "refresh");
+            const char* verwacht = login ? k.login : k.refresh;
+            server.setScript({json(antwoord)});
+            ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+            bool gelukt = false;
+            if (login) {
+                c.ShowinlogUser();
+                gelukt = !c.bError;
+            } else {
+                gelukt = c.RefreshAccessToken();
+            }
+            if (*verwacht) {
+                ASSERT_TRUE(gelukt) << c.sErrorMessage.toStdString();
+                EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-new-0123"));
+                EXPECT_EQ(c.CurrentToken.ExpireDateTime, QString::fromLatin1(verwacht));
+                EXPECT_EQ(c.IsTokenValid(), k.seconden > 29 || !login);
+            } else {
+                EXPECT_FALSE(gelukt);
+                EXPECT_EQ(c.sErrorMessage, reden);
+                EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+                EXPECT_EQ(c.CurrentToken.RefreshToken, QStringLiteral("RT-old-bbbb"));
+                EXPECT_EQ(c.CurrentToken.ExpireDateTime, QStringLiteral("2024-03-05 13:00:00"));
+            }
+        }
+    }
+}
+
+// A next-page link is read as a server reads it: the escapes of unreserved characters decoded and its
+// dot segments resolved. Only a page below /api/v1/ is asked for, by the path so read; a link that
+// leaves it, or whose path holds what servers read differently (an escaped slash, a backslash, a
+// broken escape), is refused with the link named, and the token goes nowhere.
+TEST_F(ExactOnlineAPITest, ANextPageLinkIsNormalisedBeforeItIsFollowed) {
+    struct Case {
+        const char* volgende;  // the link's path and query on the service's host
+        const char* gevraagd;  // the path asked for next; nullptr when refused
+    };
+    const Case cases[] = {
+        {"/api/v1/42/hrm/Divisions?$skiptoken=2", "/api/v1/42/hrm/Divisions?$skiptoken=2"},
+        {"/api/v1/42/hrm/../hrm/./Divisions?$skiptoken=2", "/api/v1/42/hrm/Divisions?$skiptoken=2"},
+        {"/api/v1/42/hrm/%2E%2e/%68rm/Divisions?$skiptoken=../x", "/api/v1/42/hrm/Divisions?$skiptoken=../x"},
+        {"/api/v1/../v2/42/hrm/Divisions", nullptr},
+        {"/api/v1/42/../../oauth2/token", nullptr},
+        {"/api/v1/%2e%2e/%2e%2e/oauth2/token", nullptr},
+        {"/api/v1/%2E%2e/x", nullptr},
+        {"/api/v1/.%2E/x", nullptr},
+        {"/api/v1/42/hrm/../../..", nullptr},
+        {"/api/v1/..", nullptr},
+        {"/api/v1", nullptr},
+        {"/api/v1/..%2f..%2foauth2/token", nullptr},
+        {"/api/v1/%2e%2e%2F%2e%2e%2Foauth2/token", nullptr},
+        {"/api/v1/..%5c..%5Coauth2/token", nullptr},
+        {"/api/v1/..\\..\\oauth2/token", nullptr},
+        {"/api/v1/%u002e%u002e/oauth2/token", nullptr},
+        {"/api/v1/42/hrm/Divisions%2", nullptr},
+    };
+    QString basis = server.url().toString();
+    while (basis.endsWith(u'/')) basis.chop(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.volgende);
+        const QString link = basis + QString::fromLatin1(k.volgende);
+        const QJsonObject pagina{{QStringLiteral("d"),
+                                  QJsonObject{{QStringLiteral("results"),
+                                               QJsonArray{QJsonObject{{QStringLiteral("Code"), 1},
+                                                                      {QStringLiteral("Description"), QStringLiteral("Een")}}}},
+                                              {QStringLiteral("__next"), link}}}};
+        server.setScript({json(R"({"d":{"results":[{"CurrentDivision":42}]}})"),
+                          json(QJsonDocument(pagina).toJson(QJsonDocument::Compact)),
+                          json(R"({"d":{"results":[{"Code":2,"Description":"Twee"}]}})")});
+        const qsizetype voor = server.requests().size();
+        ExactOnlineAPI c = client();
+        c.GetExactAdministration();
+        if (k.gevraagd) {
+            ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
+            EXPECT_EQ(c.dicIDs.size(), 2);
+            ASSERT_EQ(server.requests().size() - voor, 3);
+            EXPECT_EQ(server.requests().last().path, QByteArray(k.gevraagd));
+        } else {
+            EXPECT_TRUE(c.bError);
+            EXPECT_TRUE(c.dicIDs.isEmpty());
+            EXPECT_EQ(server.requests().size() - voor, 2);
+            EXPECT_EQ(c.sErrorMessage,
+                      Melding::sTekst(415, {{u"[API]", basis + QStringLiteral("/api/v1/")}, {u"[ADRES]", link}}));
+        }
     }
 }
 

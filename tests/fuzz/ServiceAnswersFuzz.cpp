@@ -1,5 +1,5 @@
-// The readers of what the accounting services answer and of what the user pastes after the Exact
-// Online login, fed with arbitrary bytes. Besides the sanitizers it checks what the readers promise.
+// The readers of what the accounting services answer (ids, token lifetimes, next-page links) and of
+// what the user pastes after the Exact Online login, fed with arbitrary bytes. Besides the sanitizers it checks what the readers promise.
 
 #include "export/MoneybirdJson.h"
 #include "export/ServiceAnswers.h"
@@ -70,6 +70,45 @@ void walk(const QJsonValue& value, const QString& pointer, const QString& name, 
     }
 }
 
+const QString kApi = QStringLiteral("https://start.exactonline.nl/api/v1/");
+
+// A token lifetime gives an expiry that reads back, or none when it is not positive.
+void checkLifetime(const QJsonValue& value) {
+    qint64 seconds = 0;
+    if (!bLeesSeconden(value, seconds)) return;
+    static const QDateTime now(QDate(2024, 3, 5), QTime(14, 0, 0));
+    for (const qint64 margin : {0, 29}) {
+        const QString expiry = sTokenVerval(now, seconds, margin);
+        if (seconds <= 0) check(expiry.isEmpty());
+        if (expiry.isEmpty()) continue;
+        const QDateTime read = QDateTime::fromString(expiry, kTokenVervalFormaat);
+        check(read.isValid() && read.toString(kTokenVervalFormaat) == expiry);
+    }
+}
+
+// A link is followed only below the interface's address, with a path that has no dot segment left
+// and reads the same when normalised again; another host is never taken for the interface.
+void checkNextLink(const QString& link) {
+    QString path;
+    const Vervolg where = LeesVervolgLink(link, kApi, path);
+    if (where == Vervolg::AnderAdres) {
+        check(!link.startsWith(QStringLiteral("https://start.exactonline.nl/")) && path.isEmpty());
+        return;
+    }
+    if (where == Vervolg::Buiten) {
+        check(path.isEmpty());
+        return;
+    }
+    QString again;
+    check(LeesVervolgLink(kApi + path, kApi, again) == Vervolg::Binnen && again == path);
+    qsizetype end = 0;
+    while (end < path.size() && path[end] != u'?' && path[end] != u'#') ++end;
+    const QString pathPart = u'/' + path.left(end);
+    for (const QStringView segment : QStringView(pathPart).split(u'/')) check(segment != u"." && segment != u"..");
+    check(!pathPart.contains(u'\\') && !pathPart.contains(u"%2f", Qt::CaseInsensitive) &&
+          !pathPart.contains(u"%5c", Qt::CaseInsensitive));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.isArray()) walk(doc.array(), {}, {}, all, ids);
     if (doc.isObject()) walk(doc.object(), {}, {}, all, ids);
 
+    // A token answer and a listing page.
+    checkLifetime(doc.object().value(QStringLiteral("expires_in")));
+    const QString next = doc.object().value(QStringLiteral("d")).toObject().value(QStringLiteral("__next")).toString();
+    if (!next.isEmpty()) checkNextLink(next);
+
     // The pasted text: a bare code is the whole trimmed text and holds neither "?" nor "code=".
     const QString pasted = QString::fromUtf8(bytes);
     const GeplakteCode code = LeesGeplakteCode(pasted);
@@ -101,5 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               !pasted.contains(u"code="));
     if (pasted.contains(u'?') || pasted.contains(u"code=")) check(code.bAdres);
     if (!code.bHeeftState) check(code.state.isEmpty());
+
+    // The same bytes as a link, below the interface and as it stands.
+    checkNextLink(kApi + pasted);
+    checkNextLink(pasted);
     return 0;
 }
