@@ -23,14 +23,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 
 namespace Kastrel {
 
 namespace {
+
+// The text on standard output, flushed: false with the reason when it did not get there.
+bool bNaarStandaardUitvoer(const QString& tekst, QString* fout) {
+    const QByteArray bytes = tekst.toUtf8();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return true;
+    *fout = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    std::clearerr(stdout);
+    return false;
+}
 
 // The program's own read-only databases: without them a BIC, a currency name or the interface texts
 // would go missing without a word. Empty when all are there and readable, else the message.
@@ -273,7 +287,10 @@ int Start(const QStringList& arguments) {
             afloop = kNietGeplaatst;
             break;
         case Conversie::Gepubliceerd::Geplaatst:
-            QTextStream(stdout) << gelukt;
+            // The statement is in place whatever becomes of its line: a lost line is said, the exit stays.
+            if (QString reden; !bNaarStandaardUitvoer(gelukt, &reden))
+                uit.line(Melding::sTekst(413, {{u"[BESTAND]", Melding::sPad(QFileInfo(opdracht.targetfile).absoluteFilePath())},
+                                               {u"[FOUT]", reden}}));
             break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStringConverter>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1389,6 +1391,35 @@ TEST_F(EndToEndTest, AnOlderStatementNeverReplacesALaterOne) {
     EXPECT_TRUE(drie.fout.contains(QDir::toNativeSeparators(werk.filePath(ouder[0])))) << drie.fout.toStdString();
     openInstellingen();
     EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("103"));
+}
+
+// When standard output cannot take the "geschreven naar" line, standard error says so, with the
+// statement and the reason; the statement is in place and the exit stays 0.
+TEST_F(EndToEndTest, AWrittenLineThatStandardOutputCannotTakeIsReportedOnStandardError) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+    extraOmgeving.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    kind = [] {
+        const int fd = ::open("/dev/full", O_WRONLY);
+        if (fd >= 0 && fd != STDOUT_FILENO) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
+    };
+    const Afloop a = converteer("ing-nl.csv");
+    kind = nullptr;
+    EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+    EXPECT_EQ(nummers(inhoud(doel())).size(), 1);
+    EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+    for (const QString& deel : {QStringLiteral("\"geschreven naar\""), QStringLiteral("standaarduitvoer"),
+                                QStringLiteral("standard output"), QDir::toNativeSeparators(doel()),
+                                QString::fromLocal8Bit(std::strerror(ENOSPC))})
+        EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+
+    // With a standard output that takes it, the line is there and standard error says nothing of it.
+    const Afloop b = converteer("ing-nl.csv");
+    EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+    EXPECT_TRUE(b.uit.contains(QStringLiteral("geschreven naar"))) << b.uit.toStdString();
+    EXPECT_FALSE(b.fout.contains(QStringLiteral("standaarduitvoer"))) << b.fout.toStdString();
 }
 
 // Eight runs at once on one settings folder, each with a runtime folder of its own (a scheduled job
