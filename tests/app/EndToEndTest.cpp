@@ -1211,6 +1211,8 @@ TEST_F(EndToEndTest, EachFaultOfPublishingHasItsOwnOutcome) {
         {"sync-instellingenmap-2:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"commit:faal", 6, false, 0, "43", 5.0, "konden niet worden bewaard", 43},
         {"na-commit:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        // The commit holds but reports a failure, and a new connection cannot tell: the file waits.
+        {"na-commit:vergrendeld", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"voor-hernoemen:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"sync-doelmap-2:faal", 0, true, 0, "44", 1214.06, "staat op zijn plaats, maar de map", 44},
         {"", 0, true, 0, "44", 1214.06, "", 44},
@@ -1298,6 +1300,9 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
         {werk.filePath(QStringLiteral(".ander.sta.%1.pending").arg(hex)), "andere doelnaam\r\n"},
         {werk.filePath(QStringLiteral(".los.sta.%1.pending").arg(hex)), "niet in het journaal\r\n"},
         {werk.filePath(QStringLiteral(".oneens.sta.%1.pending").arg(hex)), "oneens over het doel\r\n"},
+        // Its own name for the target of the database, but the journal names another target for it.
+        {werk.filePath(QStringLiteral(".verhuisd.sta.%1.pending").arg(hex)), "het journaal noemt een andere map\r\n"},
+        {werk.filePath(QStringLiteral(".hernoemd.sta.%1.pending").arg(hex)), "het journaal noemt een andere naam\r\n"},
     };
     for (const Bestand& b : eigen) {
         QFile f(b.pad);
@@ -1314,12 +1319,16 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
         {eigen[5].pad, afschrift},
         {eigen[1].pad, eigen[0].pad},
         {eigen[7].pad, werk.filePath(QStringLiteral("oneens.sta"))},
+        {eigen[8].pad, werk.filePath(QStringLiteral("sub/verhuisd.sta"))},
+        {eigen[9].pad, werk.filePath(QStringLiteral("anders-genoemd.sta"))},
     };
     // Rows: each would be renamed over its target.
     const QList<QPair<QString, QString>> rijen = {
         {eigen[1].pad, eigen[0].pad},
         {eigen[6].pad, werk.filePath(QStringLiteral("los.sta"))},
         {eigen[7].pad, werk.filePath(QStringLiteral("anders.sta"))},
+        {eigen[8].pad, werk.filePath(QStringLiteral("verhuisd.sta"))},
+        {eigen[9].pad, werk.filePath(QStringLiteral("hernoemd.sta"))},
     };
     openInstellingen();
     {
@@ -1347,7 +1356,8 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
         }
         EXPECT_TRUE(a.fout.contains(QStringLiteral("blijft zoals het is"))) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QStringLiteral("left alone"))) << a.fout.toStdString();
-        for (const char* naam : {"afschrift.sta", "los.sta", "anders.sta", "oneens.sta"})
+        for (const char* naam : {"afschrift.sta", "los.sta", "anders.sta", "oneens.sta", "verhuisd.sta", "sub/verhuisd.sta",
+                                 "hernoemd.sta", "anders-genoemd.sta"})
             EXPECT_FALSE(QFile::exists(werk.filePath(QString::fromUtf8(naam)))) << naam;
     }
 }
@@ -1391,6 +1401,59 @@ TEST_F(EndToEndTest, AnOlderStatementNeverReplacesALaterOne) {
     EXPECT_TRUE(drie.fout.contains(QDir::toNativeSeparators(werk.filePath(ouder[0])))) << drie.fout.toStdString();
     openInstellingen();
     EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("103"));
+}
+
+// An older statement is kept only under a name that is free: a file that already has its
+// ".ouder-" name keeps every byte, the older statement stays waiting and is named, and once that
+// name is free the next start keeps it there.
+TEST_F(EndToEndTest, AnOlderStatementIsNeverKeptOverAFileThatHasItsName) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    openInstellingen();
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+    programma = QStringLiteral(KASTREL_STORING_EXE);
+    extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+    const Afloop een = converteer("ing-nl.csv");
+    ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+    const QStringList w = wachtend(werk.path());
+    ASSERT_EQ(w.size(), 1);
+    const QString oud = werk.filePath(w[0]);
+    const QString hex = w[0].section(u'.', -2, -2);
+    const QString bewaar = werk.filePath(QStringLiteral("afschrift.ouder-%1.sta").arg(hex));
+    const QByteArray eigen = "mijn eigen bestand met die naam\r\n";
+    {
+        QFile f(bewaar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(eigen);
+    }
+
+    // Run 2 cannot place statement 100 and publishes 101 over the target: 100 is superseded.
+    extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voltooien:faal"));
+    const Afloop twee = converteer("ing-nl.csv");
+    ASSERT_EQ(twee.exitCode, 0) << twee.fout.toStdString();
+    EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
+    extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+    programma = QStringLiteral(KASTREL_EXE);
+
+    // Run 3 would keep it under the name the user's file has.
+    const Afloop drie = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("elders.sta")));
+    EXPECT_EQ(drie.exitCode, 0) << drie.fout.toStdString();
+    EXPECT_EQ(inhoud(bewaar), eigen);
+    EXPECT_EQ(nummers(inhoud(oud)), QList<int>{100}) << "the older statement is lost";
+    EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
+    EXPECT_EQ(nummers(inhoud(doel("elders.sta"))), QList<int>{102});
+    EXPECT_TRUE(drie.fout.contains(QStringLiteral("kon niet worden bewaard"))) << drie.fout.toStdString();
+    EXPECT_TRUE(drie.fout.contains(QDir::toNativeSeparators(bewaar))) << drie.fout.toStdString();
+    EXPECT_TRUE(drie.fout.contains(QDir::toNativeSeparators(oud))) << drie.fout.toStdString();
+
+    // With the name free, the next start keeps it there.
+    ASSERT_TRUE(QFile::rename(bewaar, werk.filePath(QStringLiteral("mijn.sta"))));
+    const Afloop vier = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("vier.sta")));
+    EXPECT_EQ(vier.exitCode, 0) << vier.fout.toStdString();
+    EXPECT_EQ(nummers(inhoud(bewaar)), QList<int>{100});
+    EXPECT_EQ(inhoud(werk.filePath(QStringLiteral("mijn.sta"))), eigen);
+    EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+    EXPECT_TRUE(vier.fout.contains(QDir::toNativeSeparators(bewaar))) << vier.fout.toStdString();
 }
 
 // When standard output cannot take the "geschreven naar" line, standard error says so, with the

@@ -115,6 +115,9 @@ TEST_F(ExactOnlineAPITest, APastedCallbackAddressGivesItsCodeOnlyWithTheStateOfT
          "Het geplakte adres hoort niet bij deze login"},
         {"state of another login", [](const QString&) { return QStringLiteral("code=abc&state=0123456789abcdef0123456789abcdef"); }, "",
          "Het geplakte adres hoort niet bij deze login"},
+        // The state is hex in small letters: the same letters in capitals are another state.
+        {"state in capitals", [](const QString& s) { return "https://x.example/cb?code=abc&state=" + s.toUpper(); }, "",
+         "Het geplakte adres hoort niet bij deze login"},
         {"no code", [](const QString& s) { return "https://x.example/cb?error=access_denied&state=" + s; }, "",
          "Het geplakte adres bevat geen autorisatiecode"},
         {"code twice", [](const QString& s) { return "https://x.example/cb?code=a&code=b&state=" + s; }, "",

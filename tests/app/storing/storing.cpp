@@ -1,16 +1,21 @@
 // The program with a fault at one step of publishing a statement. KASTREL_STORING names the step
 // and what happens there after a colon: "stop" kills the process on the spot, "faal" makes the step
-// fail. The steps are "voor-commit", "commit", "na-commit" (the commit holds but reports a failure),
+// fail, "vergrendeld" makes it fail while another connection holds the settings database locked
+// (so that no new connection can read it). The steps are "voor-commit", "commit", "na-commit" (the commit holds but reports a failure),
 // "voor-hernoemen" and "voltooien" (every rename of a file an earlier run left), and the syncs of
 // the files and folders, counted per kind: "sync-journaal-<n>", "sync-wachtend-<n>" (a pending
 // file), "sync-doelmap-<n>" (a target's folder) and "sync-instellingenmap-<n>" (the settings folder).
 #include "app/Startup.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
+#include "settings/SettingsDatabase.h"
+#include "settings/SqlDb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMap>
+
+#include <cstdlib>
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +24,8 @@ namespace {
 
 Conversie::PublicatieStap stap = Conversie::PublicatieStap::VoorCommit;
 bool stop = false;
+bool vergrendel = false;
+SqlDb grendel;  // holds the database locked for the rest of the run
 bool actief = false;
 QString faalNaam;  // "sync-<kind>-<n>" of the sync that fails, "" for none
 QString instellingen;
@@ -27,6 +34,16 @@ QMap<QString, int> gezien;
 bool storing(Conversie::PublicatieStap s) {
     if (!actief || s != stap) return true;
     if (stop) ::kill(::getpid(), SIGKILL);
+    if (vergrendel && !grendel) {
+        // Without the lock the case would test nothing: the run ends abnormally instead.
+        grendel = SqlDb::open(Conversie::fDatabase, Conversie::sDatabaseSleutel, SqlDb::Mode::ReadWrite);
+        try {
+            if (!grendel) std::abort();
+            grendel.exec("BEGIN EXCLUSIVE;");
+        } catch (const SqlError&) {
+            std::abort();
+        }
+    }
     return false;
 }
 
@@ -66,6 +83,7 @@ int main(int argc, char** argv) {
             actief = true;
         }
     stop = opdracht.section(u':', 1) == u"stop";
+    vergrendel = opdracht.section(u':', 1) == u"vergrendeld";
     if (naam.startsWith(QStringLiteral("sync-"))) {
         faalNaam = naam;
         instellingen = QDir::cleanPath(qEnvironmentVariable("KASTREL_SETTINGS_DIR"));
