@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-
 namespace {
 
 std::function<void(const QUrl&)>& standaardOpener() {
@@ -340,15 +339,17 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen
         // Only a page of the same interface is asked for, read as the server reads it: the token goes
         // nowhere else.
         switch (LeesVervolgLink(volgende, api, pad)) {
-        case Vervolg::Binnen: break;
-        case Vervolg::AnderAdres:
-            bError = true;
-            sErrorMessage = QStringLiteral("Exact Online verwijst naar een vervolgpagina op een ander adres.");
-            return false;
-        case Vervolg::Buiten:
-            bError = true;
-            sErrorMessage = Melding::sTekst(415, {{u"[API]", Melding::sZichtbaar(api)}, {u"[ADRES]", sLinkInMelding(volgende)}});
-            return false;
+            case Vervolg::Binnen:
+                break;
+            case Vervolg::AnderAdres:
+                bError = true;
+                sErrorMessage = QStringLiteral("Exact Online verwijst naar een vervolgpagina op een ander adres.");
+                return false;
+            case Vervolg::Buiten:
+                bError = true;
+                sErrorMessage = Melding::sTekst(
+                    415, {{u"[API]", Melding::sZichtbaar(api)}, {u"[ADRES]", sLinkInMelding(volgende)}});
+                return false;
         }
         if (gelezen.contains(pad)) {
             bError = true;

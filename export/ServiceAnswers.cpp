@@ -252,7 +252,7 @@ void laatsteSegmentWeg(QString& uit) {
     uit.truncate(streep < 0 ? 0 : streep);
 }
 
-// The path with its "." and ".." segments resolved, as an address that refers to itself resolves it.
+// The path with its "." and ".." segments resolved, the way a reference is resolved against a base.
 QString sZonderPuntSegmenten(QStringView in) {
     QString uit;
     uit.reserve(in.size());
