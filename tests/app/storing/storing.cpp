@@ -1,10 +1,11 @@
 // The program with a fault at one step of publishing a statement. KASTREL_STORING names the step
 // and what happens there after a colon: "stop" kills the process on the spot, "faal" makes the step
-// fail, "vergrendeld" makes it fail while another connection holds the settings database locked
-// (so that no new connection can read it). The steps are "voor-commit", "commit", "na-commit" (the commit holds but reports a failure),
-// "voor-hernoemen" and "voltooien" (every rename of a file an earlier run left), and the syncs of
-// the files and folders, counted per kind: "sync-journaal-<n>", "sync-wachtend-<n>" (a pending
-// file), "sync-doelmap-<n>" (a target's folder) and "sync-instellingenmap-<n>" (the settings folder).
+// fail, "vergrendeld" makes it fail while another connection holds the settings database locked (so
+// that no new connection can read it). The steps are "voor-commit", "commit", "na-commit" (the
+// commit holds but reports a failure), "voor-hernoemen" and "voltooien" (every rename of a file an
+// earlier run left), and the syncs of the files and folders, counted per kind: "sync-journaal-<n>",
+// "sync-wachtend-<n>" (a pending file), "sync-doelmap-<n>" (a target's folder) and
+// "sync-instellingenmap-<n>" (the settings folder).
 #include "app/Startup.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
