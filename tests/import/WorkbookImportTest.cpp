@@ -423,6 +423,23 @@ TEST_F(WorkbookImportTest, ReportForDroppedRows) {
     EXPECT_EQ(QStringLiteral("Banknaam / name.     : ").size(), 23);
 }
 
+// A date of a year outside 2000-2099, a date cell or a text, is named like any date that does not
+// read; it is never booked a century off.
+TEST_F(WorkbookImportTest, AYearOutsideTheCenturyNamesItsRow) {
+    definities({{kRegel, "R2E", kLayout, "Bank"}});
+    importeer(blad(metKop({
+        {d(2024, 1, 31), g(5), t("a"), t("x")},
+        {d(2100, 1, 1), g(6), t("b"), t("x")},
+        {t("1899-12-31"), g(7), t("c"), t("x")},
+        {d(2099, 12, 31), g(8), t("d"), t("x")},
+    })));
+    EXPECT_TRUE(bImportGelukt);
+    EXPECT_EQ(bedragen(), (QStringList{"5,00 C", "8,00 C"}));
+    EXPECT_EQ(sLaatsteDatum, u"991231");
+    EXPECT_EQ(logRegelsMet("Datum niet correct / Date not correct"), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , "), 1);
+}
+
 // An amount cell that gives no amount is no transaction of 0,00 but a row named in the report.
 TEST_F(WorkbookImportTest, AnAmountCellWithoutAnAmountNamesItsRow) {
     definities({{kRegel, "R2E", kLayout, "Bank"}});
