@@ -100,6 +100,11 @@ struct Import {
     // Close.
     bool bFouteRegel = false;     // a row with a bad booking date
     bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
+    // Cut lines: the last field index of the whole data lines so far, and the highest one of the
+    // lines after the first data line that came before any whole one (counted once, when needed).
+    int iVeldenHeleRegels = -1;
+    int iVeldenVerderop = -1;
+    bool bVerderopGeteld = false;
     QString sFouteRegels;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;

@@ -6,9 +6,12 @@
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
 #include "import/ImportEngine.h"
+#include "import/ImportState.h"
 #include "import/Tekst.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace Conversie::importengine {
 
@@ -60,6 +63,43 @@ bool bHeeftTekst(QStringView t) {
 bool bVerlorenTransactie(const Import& imp, const QString& bedrag) {
     const QString datum = sGetVeld(RolBoekdatum);
     return bIsDDMMdatum(datum) || (bHeeftCijfer(datum) && bHeeftTekst(bedrag)) || imp.sRegel.count(u'"') % 2 != 0;
+}
+
+// The last field the layout reads: its last column that takes a field of the line (X3, X6 and X7
+// take the mark from the amount; "**" and blanks stand for columns nothing reads).
+int iLaatsteGelezenVeld() {
+    for (qsizetype i = (sGegevens.size() + 1) / 2 - 1; i >= 0; --i) {
+        const QChar letter = sGegevens.at(2 * i);
+        const QChar variant = 2 * i + 1 < sGegevens.size() ? sGegevens.at(2 * i + 1) : QChar();
+        if (!letter.isLetter()) continue;
+        if (letter == u'X' && (variant == u'3' || variant == u'6' || variant == u'7')) continue;
+        return int(i);
+    }
+    return -1;
+}
+
+// Whether the split line cannot be a whole row of its layout: it ends inside a quoted field, or it
+// lacks fields that the layout reads and that the other data lines have (a download cut short).
+// The other lines are the whole data lines before it, or, before the first of those, the later
+// lines of the file.
+bool bAfgebroken(Import& imp) {
+    if (bSplitsOpen) return true;
+    const int velden = imp.iAantalScheidingen;
+    const int gelezen = iLaatsteGelezenVeld();
+    int anderen = imp.iVeldenHeleRegels;
+    if (velden < gelezen && anderen < 0) {
+        if (!imp.bVerderopGeteld) {
+            for (int j = imp.iRegel; j < iAantalRegels; ++j) {
+                const VeldTelling t = TelVelden(sRegels[j], imp.sScheiding);
+                if (!t.bOpen) imp.iVeldenVerderop = std::max(imp.iVeldenVerderop, t.iLaatsteVeld);
+            }
+            imp.bVerderopGeteld = true;
+        }
+        anderen = imp.iVeldenVerderop;
+    }
+    const bool kort = velden < std::min(gelezen, anderen);
+    if (!kort) imp.iVeldenHeleRegels = std::max(imp.iVeldenHeleRegels, velden);
+    return kort;
 }
 
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
@@ -323,6 +363,16 @@ void MaakTransactie(Import& imp) {
     // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
     const Decimaal waarde = wBedrag(bedrag);
+    // A line cut short is no row, whatever its amount still reads: named, never booked. One left
+    // without an amount goes on as any other (named below when its date or quotes show a lost row).
+    const bool afgebroken = bAfgebroken(imp);
+    if (afgebroken && (!waarde.bNul() || (bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))))) {
+        imp.bOnleesbareRegel = true;
+        NoemFouteRegel(imp, QStringLiteral("regel onvolledig / line incomplete"));
+        imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "onvolledig";
+        return;
+    }
     if (waarde.bNul()) {
         if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag)) {
             imp.bOnleesbareRegel = true;
