@@ -105,6 +105,9 @@ struct Import {
     int iVeldenHeleRegels = -1;
     int iVeldenVerderop = -1;
     bool bVerderopGeteld = false;
+    // The own account the rows named first: without blanks and case-folded, and as written.
+    QString sRijRekening;
+    QString sRijRekeningTekst;
     QString sFouteRegels;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
@@ -173,7 +176,8 @@ bool bIsDataRegel(Import& imp);
 void MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
-// counter-account, own account; an empty costs marker.
+// counter-account, own account; an empty costs marker. A row naming a second own account stops the
+// import (bGestopt) with a message instead.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
 // The same with the value of `bedrag` (wBedrag) read already.
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);

@@ -1,7 +1,9 @@
 // From a data line to rows of the transaction table: the data-line selection, the row itself with
 // its description clean-up, and the tax and cost rows of the line.
 #include "core/Conversie.h"
+#include "core/Host.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
@@ -308,6 +310,31 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
     return tekst;
 }
 
+// The own account of the row: the statement's while that has none. A row that names another
+// account than the rows before it (blanks and letter case aside) stops the import with a message:
+// one statement never holds the rows of two accounts.
+void NeemEigenRekening(Import& imp) {
+    const QString rekening = sGetVeld(RolEigenRekening);
+    if (sBankrekening.isEmpty()) sBankrekening = rekening;
+    QString sleutel;
+    for (const QChar c : rekening)
+        if (!c.isSpace()) sleutel += c;
+    sleutel = sleutel.toCaseFolded();
+    if (sleutel.isEmpty()) return;
+    if (imp.sRijRekening.isEmpty()) {
+        imp.sRijRekening = sleutel;
+        imp.sRijRekeningTekst = rekening.trimmed();
+        return;
+    }
+    if (sleutel == imp.sRijRekening) return;
+    host().message(Melding::sTekst(474, {{u"[REK]", Melding::sZichtbaar(imp.sRijRekeningTekst)},
+                                         {u"[REGEL]", QString::number(imp.iRegelNummer)},
+                                         {u"[REK2]", Melding::sZichtbaar(rekening.trimmed())}}));
+    iAantalTransacties = 0;
+    bImportGelukt = false;
+    Stop(imp);
+}
+
 }  // namespace
 
 void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(imp, n, bedrag, wBedrag(bedrag)); }
@@ -343,7 +370,8 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     sOmschr.set(n, sGetVeld(RolOmschrijving));
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
-    if (sBankrekening.isEmpty()) sBankrekening = sGetVeld(RolEigenRekening);
+    NeemEigenRekening(imp);
+    if (imp.bGestopt) return;
 
     SchoonOmschrijving(n);
 }
@@ -399,6 +427,7 @@ void MaakTransactie(Import& imp) {
     const int n = iAantalTransacties;
 
     VulTransactie(imp, n, bedrag, waarde);
+    if (imp.bGestopt) return;
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.

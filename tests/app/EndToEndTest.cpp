@@ -298,6 +298,49 @@ TEST_F(EndToEndTest, ALineCutShortIsNamedAndNotBooked) {
     }
 }
 
+// Rows that name a second own account make no statement: the run stops with a message naming both
+// accounts and the line where the second begins, and nothing is written or stored. Blanks and
+// letter case do not make another account, and a row without one names none.
+TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
+    const QByteArray bronTekst = inhoud(fixture("argenta-be.csv"));
+    const struct {
+        const char* derde;  // the account of the third data line (line 4)
+        int exitCode;
+    } gevallen[] = {
+        {"BE71 0961 2345 6769", 3},
+        {"be68539007547034", 0},
+        {"", 0},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.derde);
+        QList<QByteArray> regels = bronTekst.split('\n');
+        ASSERT_TRUE(regels[3].startsWith("BE68 5390 0754 7034;"));
+        regels[3].replace(0, int(strlen("BE68 5390 0754 7034")), g.derde);
+        const QString bron = werk.filePath(QStringLiteral("twee-rekeningen.csv"));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(regels.join('\n'));
+        f.close();
+
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        if (g.exitCode == 0) {
+            EXPECT_TRUE(QFile::exists(doel()));
+            EXPECT_EQ(inhoud(doel()).count(":61:"), 4);
+            continue;
+        }
+        for (const char* deel : {"BE68539007547034", "BE71096123456769", "regel 4", "line 4"})
+            EXPECT_TRUE(a.fout.contains(QString::fromUtf8(deel))) << deel << '\n' << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_FALSE(rekening(QStringLiteral("BE68539007547034")).bStatus);
+        EXPECT_FALSE(rekening(QStringLiteral("BE71096123456769")).bStatus);
+    }
+}
+
 TEST_F(EndToEndTest, StoredAccountCarriesTheBalanceToTheNextRun) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     openInstellingen();
