@@ -3,9 +3,12 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 
+#include <algorithm>
+
 namespace Conversie {
 
 int iVeldenAfgekapt = 0;
+bool bSplitsOpen = false;
 
 namespace {
 
@@ -85,6 +88,7 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     store();
 
     iVeldenAfgekapt = afgekapt;
+    bSplitsOpen = binnenQuotes;
     if (afgekapt > 0) {
         // The field table ends at field 100: say so instead of losing the rest unseen.
         ErrorLog::bFoutGelogd = true;
@@ -99,6 +103,31 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     iLaatsteVeld = veld;
     sScheidingsteken = sepSet ? (scheidingsteken.isEmpty() ? QString(sep) : scheidingsteken) : QString();
     return veld;
+}
+
+VeldTelling TelVelden(const QString& invoer, const QString& scheidingsteken) {
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    QChar sep;
+    bool sepSet = !scheidingsteken.isEmpty();
+    bool sepUsable = scheidingsteken.size() == 1;
+    if (sepUsable) sep = scheidingsteken.at(0);
+    VeldTelling t;
+    for (const QChar c : regel) {
+        if (c == u'"') {
+            t.bOpen = !t.bOpen;
+            continue;
+        }
+        if (t.bOpen || !isCandidate(c)) continue;
+        if (!sepSet) {
+            sep = c;
+            sepSet = sepUsable = true;
+        } else if (!sepUsable || c != sep) {
+            continue;
+        }
+        ++t.iLaatsteVeld;
+    }
+    t.iLaatsteVeld = std::min(t.iLaatsteVeld, int(kMaxVelden));
+    return t;
 }
 
 QString sZonderQuotes(const QString& tekst) {

@@ -15,6 +15,16 @@ void BewaarVoorbeeldVelden();
 
 // Number of fields beyond field 100 that the last field-mode split could not store (0 normally).
 extern int iVeldenAfgekapt;
+// Whether the last split ended inside a quoted field: the line's quotes do not pair up.
+extern bool bSplitsOpen;
+
+// What iSplitsRegel would return for the line, and whether it would end inside quotes, without
+// writing any field.
+struct VeldTelling {
+    int iLaatsteVeld = 0;
+    bool bOpen = false;
+};
+VeldTelling TelVelden(const QString& regel, const QString& scheidingsteken);
 
 }  // namespace Conversie
 

@@ -164,11 +164,40 @@ QString sDatumFormaat(qsizetype kolom, char16_t v, bool valuta) {
     }
 }
 
+// Whether the date text is written with a four-digit year outside 2000-2099, which six digits
+// yymmdd cannot hold. The year is the first run of four digits, or the first four of a run of
+// eight (yyyymmdd) in the formats that read one; what follows it (a time) is not looked at.
+bool bJaarBuitenEeuw(QStringView t, char16_t v) {
+    for (qsizetype i = 0; i < t.size();) {
+        if (!t[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        qsizetype eind = i;
+        while (eind < t.size() && t[eind].isDigit()) ++eind;
+        const qsizetype lengte = eind - i;
+        if (lengte == 4 || (lengte == 8 && (v == u'2' || v == u'X'))) {
+            const int jaar = t.sliced(i, 4).toInt();
+            return jaar < 2000 || jaar > 2099;
+        }
+        if (lengte > 4) return false;
+        i = eind;
+    }
+    return false;
+}
+
+// The date of column `kolom`; a year the statement cannot carry gives a text that is no date.
+QString sDatumKolom(qsizetype kolom, bool valuta) {
+    const char16_t v = variant(kolom).unicode();
+    if (bJaarBuitenEeuw(veld(kolom), v)) return QStringLiteral("*ERROR*");
+    return sDatumFormaat(kolom, v, valuta);
+}
+
 }  // namespace
 
 QString sBoekdatum() {
     for (const qsizetype i : kolommenVan(u'D'))
-        if (inScan(i)) return sDatumFormaat(i, variant(i).unicode(), false);
+        if (inScan(i)) return sDatumKolom(i, false);
     return QString();
 }
 
@@ -177,7 +206,7 @@ QString sValutadatum() {
         if (!inScan(i)) break;
         // A column without a date leaves the value date to the booking date; nothing is lost.
         if (veld(i).trimmed().isEmpty()) return QString();
-        const QString datum = sDatumFormaat(i, variant(i).unicode(), true);
+        const QString datum = sDatumKolom(i, true);
         if (datum.isEmpty() || bIsDDMMdatum(datum)) return datum;
         // An unreadable value date must not reach the statement: the booking date serves instead.
         ErrorLog::bFoutGelogd = true;

@@ -100,6 +100,14 @@ struct Import {
     // Close.
     bool bFouteRegel = false;     // a row with a bad booking date
     bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
+    // Cut lines: the last field index of the whole data lines so far, and the highest one of the
+    // lines after the first data line that came before any whole one (counted once, when needed).
+    int iVeldenHeleRegels = -1;
+    int iVeldenVerderop = -1;
+    bool bVerderopGeteld = false;
+    // The own account the rows named first: without blanks and case-folded, and as written.
+    QString sRijRekening;
+    QString sRijRekeningTekst;
     QString sFouteRegels;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
@@ -168,7 +176,8 @@ bool bIsDataRegel(Import& imp);
 void MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
-// counter-account, own account; an empty costs marker.
+// counter-account, own account; an empty costs marker. A row naming a second own account stops the
+// import (bGestopt) with a message instead.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
 // The same with the value of `bedrag` (wBedrag) read already.
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);

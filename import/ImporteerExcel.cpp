@@ -218,6 +218,7 @@ bool bVerwerkRij(Werkblad& w) {
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
     VulTransactie(imp, n, sGetVeld(RolBedrag));
+    if (imp.bGestopt) return false;  // the message was given
     if (!bIsDDMMdatum(sDatum[n])) {
         w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) + QStringLiteral(" , ");
         w.datumFout = true;

@@ -1,14 +1,19 @@
 // From a data line to rows of the transaction table: the data-line selection, the row itself with
 // its description clean-up, and the tax and cost rows of the line.
 #include "core/Conversie.h"
+#include "core/Host.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
 #include "import/ImportEngine.h"
+#include "import/ImportState.h"
 #include "import/Tekst.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace Conversie::importengine {
 
@@ -60,6 +65,43 @@ bool bHeeftTekst(QStringView t) {
 bool bVerlorenTransactie(const Import& imp, const QString& bedrag) {
     const QString datum = sGetVeld(RolBoekdatum);
     return bIsDDMMdatum(datum) || (bHeeftCijfer(datum) && bHeeftTekst(bedrag)) || imp.sRegel.count(u'"') % 2 != 0;
+}
+
+// The last field the layout reads: its last column that takes a field of the line (X3, X6 and X7
+// take the mark from the amount; "**" and blanks stand for columns nothing reads).
+int iLaatsteGelezenVeld() {
+    for (qsizetype i = (sGegevens.size() + 1) / 2 - 1; i >= 0; --i) {
+        const QChar letter = sGegevens.at(2 * i);
+        const QChar variant = 2 * i + 1 < sGegevens.size() ? sGegevens.at(2 * i + 1) : QChar();
+        if (!letter.isLetter()) continue;
+        if (letter == u'X' && (variant == u'3' || variant == u'6' || variant == u'7')) continue;
+        return int(i);
+    }
+    return -1;
+}
+
+// Whether the split line cannot be a whole row of its layout: it ends inside a quoted field, or it
+// lacks fields that the layout reads and that the other data lines have (a download cut short).
+// The other lines are the whole data lines before it, or, before the first of those, the later
+// lines of the file.
+bool bAfgebroken(Import& imp) {
+    if (bSplitsOpen) return true;
+    const int velden = imp.iAantalScheidingen;
+    const int gelezen = iLaatsteGelezenVeld();
+    int anderen = imp.iVeldenHeleRegels;
+    if (velden < gelezen && anderen < 0) {
+        if (!imp.bVerderopGeteld) {
+            for (int j = imp.iRegel; j < iAantalRegels; ++j) {
+                const VeldTelling t = TelVelden(sRegels[j], imp.sScheiding);
+                if (!t.bOpen) imp.iVeldenVerderop = std::max(imp.iVeldenVerderop, t.iLaatsteVeld);
+            }
+            imp.bVerderopGeteld = true;
+        }
+        anderen = imp.iVeldenVerderop;
+    }
+    const bool kort = velden < std::min(gelezen, anderen);
+    if (!kort) imp.iVeldenHeleRegels = std::max(imp.iVeldenHeleRegels, velden);
+    return kort;
 }
 
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
@@ -268,6 +310,31 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
     return tekst;
 }
 
+// The own account of the row: the statement's while that has none. A row that names another
+// account than the rows before it (blanks and letter case aside) stops the import with a message:
+// one statement never holds the rows of two accounts.
+void NeemEigenRekening(Import& imp) {
+    const QString rekening = sGetVeld(RolEigenRekening);
+    if (sBankrekening.isEmpty()) sBankrekening = rekening;
+    QString sleutel;
+    for (const QChar c : rekening)
+        if (!c.isSpace()) sleutel += c;
+    sleutel = sleutel.toCaseFolded();
+    if (sleutel.isEmpty()) return;
+    if (imp.sRijRekening.isEmpty()) {
+        imp.sRijRekening = sleutel;
+        imp.sRijRekeningTekst = rekening.trimmed();
+        return;
+    }
+    if (sleutel == imp.sRijRekening) return;
+    host().message(Melding::sTekst(474, {{u"[REK]", Melding::sZichtbaar(imp.sRijRekeningTekst)},
+                                         {u"[REGEL]", QString::number(imp.iRegelNummer)},
+                                         {u"[REK2]", Melding::sZichtbaar(rekening.trimmed())}}));
+    iAantalTransacties = 0;
+    bImportGelukt = false;
+    Stop(imp);
+}
+
 }  // namespace
 
 void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(imp, n, bedrag, wBedrag(bedrag)); }
@@ -303,7 +370,8 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     sOmschr.set(n, sGetVeld(RolOmschrijving));
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
-    if (sBankrekening.isEmpty()) sBankrekening = sGetVeld(RolEigenRekening);
+    NeemEigenRekening(imp);
+    if (imp.bGestopt) return;
 
     SchoonOmschrijving(n);
 }
@@ -323,6 +391,16 @@ void MaakTransactie(Import& imp) {
     // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
     const Decimaal waarde = wBedrag(bedrag);
+    // A line cut short is no row, whatever its amount still reads: named, never booked. One left
+    // without an amount goes on as any other (named below when its date or quotes show a lost row).
+    const bool afgebroken = bAfgebroken(imp);
+    if (afgebroken && (!waarde.bNul() || (bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))))) {
+        imp.bOnleesbareRegel = true;
+        NoemFouteRegel(imp, QStringLiteral("regel onvolledig / line incomplete"));
+        imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "onvolledig";
+        return;
+    }
     if (waarde.bNul()) {
         if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag)) {
             imp.bOnleesbareRegel = true;
@@ -349,6 +427,7 @@ void MaakTransactie(Import& imp) {
     const int n = iAantalTransacties;
 
     VulTransactie(imp, n, bedrag, waarde);
+    if (imp.bGestopt) return;
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.

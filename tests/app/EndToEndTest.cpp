@@ -253,6 +253,96 @@ TEST_F(EndToEndTest, PayPalExportWithoutCurrencyWritesNothing) {
     EXPECT_FALSE(QFile::exists(doel()));
 }
 
+// A data line cut short, as a download that broke off leaves it, is no row, whatever its amount
+// still reads: stderr names it with its number, and the statement is the one of the whole lines.
+TEST_F(EndToEndTest, ALineCutShortIsNamedAndNotBooked) {
+    const QByteArray ing = "\"20240106\",\"Bakker\",\"NL91ABNA0417164300\",\"\",\"BA\",\"Af\",\"";
+    const QByteArray argenta = "BE68 5390 0754 7034;06-02-2024;06-02-2024;B4A06IJ5;Overschrijving;-40,";
+    const struct {
+        const char* bestand;
+        QByteArray regel;
+        bool vooraan;  // as the first data line instead of the last
+    } gevallen[] = {
+        {"ing-nl.csv", ing + "10", false},                                // inside the amount
+        {"ing-nl.csv", ing + "1.049,32\",\"Betaalautom", false},          // after it
+        {"ing-nl.csv", ing + "1.049,32\"", false},                        // a whole line, short of a field
+        {"ing-nl.csv", ing + "1.049,32\",\"Betaalautomaat\"", true},
+        {"argenta-be.csv", argenta, false},
+        {"argenta-be.csv", argenta + "00;EU", false},
+        {"argenta-be.csv", argenta + "00;EUR;06-02-2024", false},
+        {"argenta-be.csv", argenta + "00;EUR;06-02-2024;;Bakker", true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.regel.toStdString());
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        ASSERT_EQ(converteer(g.bestand).exitCode, 0);
+        const QByteArray heel = inhoud(doel());
+        ASSERT_FALSE(heel.isEmpty());
+
+        QList<QByteArray> regels = inhoud(fixture(g.bestand)).split('\n');
+        while (!regels.isEmpty() && regels.last().trimmed().isEmpty()) regels.removeLast();
+        const int nummer = g.vooraan ? 2 : int(regels.size()) + 1;
+        regels.insert(nummer - 1, g.regel);
+        const QString bron = werk.filePath(QStringLiteral("afgebroken.csv"));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(regels.join('\n'));  // no line end after the last line, as a cut download
+        f.close();
+
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel %1 regel onvolledig / line incomplete: ").arg(nummer)))
+            << a.fout.toStdString();
+        EXPECT_EQ(inhoud(doel()), heel);
+    }
+}
+
+// Rows that name a second own account make no statement: the run stops with a message naming both
+// accounts and the line where the second begins, and nothing is written or stored. Blanks and
+// letter case do not make another account, and a row without one names none.
+TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
+    const QByteArray bronTekst = inhoud(fixture("argenta-be.csv"));
+    const struct {
+        const char* derde;  // the account of the third data line (line 4)
+        int exitCode;
+    } gevallen[] = {
+        {"BE71 0961 2345 6769", 3},
+        {"be68539007547034", 0},
+        {"", 0},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.derde);
+        QList<QByteArray> regels = bronTekst.split('\n');
+        ASSERT_TRUE(regels[3].startsWith("BE68 5390 0754 7034;"));
+        regels[3].replace(0, int(strlen("BE68 5390 0754 7034")), g.derde);
+        const QString bron = werk.filePath(QStringLiteral("twee-rekeningen.csv"));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(regels.join('\n'));
+        f.close();
+
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
+        if (g.exitCode == 0) {
+            EXPECT_TRUE(QFile::exists(doel()));
+            EXPECT_EQ(inhoud(doel()).count(":61:"), 4);
+            continue;
+        }
+        for (const char* deel : {"BE68539007547034", "BE71096123456769", "regel 4", "line 4"})
+            EXPECT_TRUE(a.fout.contains(QString::fromUtf8(deel))) << deel << '\n' << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_FALSE(rekening(QStringLiteral("BE68539007547034")).bStatus);
+        EXPECT_FALSE(rekening(QStringLiteral("BE71096123456769")).bStatus);
+    }
+}
+
 TEST_F(EndToEndTest, StoredAccountCarriesTheBalanceToTheNextRun) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     openInstellingen();

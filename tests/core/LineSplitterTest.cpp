@@ -48,7 +48,41 @@ TEST_F(LineSplitterTest, FieldModeCases) {
         EXPECT_EQ(sScheidingsteken, QString::fromUtf8(c.separator));
         EXPECT_EQ(iLaatsteVeld, c.result);
         EXPECT_EQ(sVelden.ubound(), 100);
+        EXPECT_FALSE(bSplitsOpen);
+        const VeldTelling telling = TelVelden(QString::fromUtf8(c.line), QString::fromUtf8(c.given));
+        EXPECT_EQ(telling.iLaatsteVeld, c.result);
+        EXPECT_FALSE(telling.bOpen);
     }
+}
+
+// A line whose quotes do not pair up ends inside a field, as a line cut in a quoted field does;
+// the count without a split sees the same.
+TEST_F(LineSplitterTest, ALineEndingInsideQuotesIsOpen) {
+    struct Case {
+        const char* line;
+        bool voorbewerken;
+        int result;
+        bool open;
+    };
+    const Case cases[] = {
+        {"\"20240106\",\"Af\",\"10", false, 2, true},
+        {"a;\"b;c", false, 1, true},
+        {"Monitor 24\";3", false, 0, true},
+        {"\"a\";\"b\"", false, 1, false},
+        {"\"\"\"a,b\"\",\"\"c\"\"\"", true, 1, false},
+        {"\"a,\"\"b\"", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        bRegelVoorbewerken = c.voorbewerken;
+        const QString regel = QString::fromUtf8(c.line);
+        EXPECT_EQ(iSplitsRegel(regel, true, QString()), c.result);
+        EXPECT_EQ(bSplitsOpen, c.open);
+        const VeldTelling telling = TelVelden(regel, QString());
+        EXPECT_EQ(telling.iLaatsteVeld, c.result);
+        EXPECT_EQ(telling.bOpen, c.open);
+    }
+    bRegelVoorbewerken = false;
 }
 
 TEST_F(LineSplitterTest, WhollyQuotedLineWithPreprocessing) {

@@ -1,3 +1,4 @@
+#include "core/TextHelpers.h"
 #include "tests/import/ImportTestSupport.h"
 
 using namespace Conversie;
@@ -57,6 +58,44 @@ TEST_F(FieldDateTest, BookingDateFormats) {
         {"DC", "5-3-2023", ""},
     };
     for (const Formaat& g : gevallen) controleer(RolBoekdatum, {g.token, {g.veld}, g.verwacht});
+}
+
+// Six digits yymmdd hold the years 2000 to 2099 only: a date written with another four-digit year
+// is no date in any format, never one moved by a century. A time after the year is not a year.
+TEST_F(FieldDateTest, AYearOutsideTheCenturyIsNoDate) {
+    const Formaat gevallen[] = {
+        {"D1", "01-01-1899", "*ERROR*"},
+        {"D1", "01-01-2100", "*ERROR*"},
+        {"D1", "31-12-2099", "991231"},
+        {"D1", "1-1-2000", "000101"},
+        {"D2", "18991231", "*ERROR*"},
+        {"D2", "21000101", "*ERROR*"},
+        {"D3", "1.1.1899", "*ERROR*"},
+        {"D4", "January 1, 2100", "*ERROR*"},
+        {"D5", "1899-12-31", "*ERROR*"},
+        {"D5", "2100-01-01T10:00:00", "*ERROR*"},
+        {"D6", "1-Jan-1999", "*ERROR*"},
+        {"D8", "1/1/2100", "*ERROR*"},
+        {"D9", "31/12/1899", "*ERROR*"},
+        {"DA", "Jan 1, 2100", "*ERROR*"},
+        {"DB", "1899/12/31", "*ERROR*"},
+        {"DX", "1899-12-31", "*ERROR*"},
+        {"DX", "21000101", "*ERROR*"},
+        {"D1", "01-01-0024", "*ERROR*"},
+        {"D4", "March 15, 2023 18:30", "230315"},
+        {"D8", "3/5/2023 1815", "230305"},
+    };
+    for (const Formaat& g : gevallen) {
+        controleer(RolBoekdatum, {g.token, {g.veld}, g.verwacht});
+        EXPECT_EQ(bIsDDMMdatum(veld(RolBoekdatum)), *g.verwacht != '*') << g.token << ' ' << g.veld;
+    }
+    // As a value date: none, with a line in the log; the booking date serves.
+    for (const char* datum : {"01-01-1899", "01-01-2100"}) {
+        ErrorLog::Reset();
+        controleer(RolValutadatum, {"E1", {datum}, ""});
+        ASSERT_EQ(ErrorLog::sLogRegels.count(), 1);
+        EXPECT_TRUE(ErrorLog::sLogRegels[0].contains(u8(datum))) << ErrorLog::sLogRegels[0].toStdString();
+    }
 }
 
 TEST_F(FieldDateTest, BookingDateColumnChoice) {

@@ -431,3 +431,36 @@ TEST_F(LineToTransactionTest, AnAmountBeyondAnyBalanceIsNamed) {
     EXPECT_EQ(bedragen(), (QStringList{"999999999999,99 D", "5,00 C"}));
     EXPECT_EQ(dTotaal, -999999999994.99);
 }
+
+// A line short of the fields the layout reads is cut where the other data lines have them, before
+// or after it: named with its number, never booked. A layout whose lines all end early reads as
+// before, and so does a closing line that holds neither an amount nor a date.
+TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
+    struct Geval {
+        QStringList regels;
+        QStringList bedragen;
+        const char* genoemd;  // the line named as cut, or nullptr
+    };
+    const Geval gevallen[] = {
+        {{"20240101;1,00;a;b", "20240102;2,00;a"}, {"1,00 C"}, "Regel 2 regel onvolledig / line incomplete: 20240102;2,00;a"},
+        {{"20240102;2,00;a", "20240101;1,00;a;b"}, {"1,00 C"}, "Regel 1 regel onvolledig"},
+        {{"20240101;1,00;a;b", "20240102;2,00;a;b", "20240103;3,"}, {"1,00 C", "2,00 C"}, "Regel 3 regel onvolledig"},
+        {{"20240101;1,00;a;b", "20240103;0,"}, {"1,00 C"}, "Regel 2 regel onvolledig"},  // cut from 0,75
+        {{"20240101;1,00;a;b", "20240102;\"2,00;a;b"}, {"1,00 C"}, "Regel 2 regel onvolledig"},
+        {{"20240101;1,00;a", "20240102;2,00;a"}, {"1,00 C", "2,00 C"}, nullptr},
+        {{"20240101;1,00;a;b", "20240102;2,00;a;b;c;d"}, {"1,00 C", "2,00 C"}, nullptr},
+        {{"20240101;1,00;a;b", "Totaal;;"}, {"1,00 C"}, nullptr},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.regels.join(u'|').toStdString());
+        ErrorLog::Reset();
+        manueel("D2B1O1O1X3", g.regels, "");
+        EXPECT_EQ(bedragen(), g.bedragen);
+        const QString verslag = log().join(u'\n');
+        EXPECT_EQ(verslag.count(QStringLiteral("regel onvolledig")), g.genoemd ? 1 : 0) << verslag.toStdString();
+        if (g.genoemd) {
+            EXPECT_TRUE(verslag.contains(u8(g.genoemd))) << verslag.toStdString();
+            EXPECT_TRUE(verslag.startsWith(QStringLiteral("Regels niet ingelezen / Rows not imported")));
+        }
+    }
+}

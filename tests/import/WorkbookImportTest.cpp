@@ -423,6 +423,61 @@ TEST_F(WorkbookImportTest, ReportForDroppedRows) {
     EXPECT_EQ(QStringLiteral("Banknaam / name.     : ").size(), 23);
 }
 
+// A date of a year outside 2000-2099, a date cell or a text, is named like any date that does not
+// read; it is never booked a century off.
+TEST_F(WorkbookImportTest, AYearOutsideTheCenturyNamesItsRow) {
+    definities({{kRegel, "R2E", kLayout, "Bank"}});
+    importeer(blad(metKop({
+        {d(2024, 1, 31), g(5), t("a"), t("x")},
+        {d(2100, 1, 1), g(6), t("b"), t("x")},
+        {t("1899-12-31"), g(7), t("c"), t("x")},
+        {d(2099, 12, 31), g(8), t("d"), t("x")},
+    })));
+    EXPECT_TRUE(bImportGelukt);
+    EXPECT_EQ(bedragen(), (QStringList{"5,00 C", "8,00 C"}));
+    EXPECT_EQ(sLaatsteDatum, u"991231");
+    EXPECT_EQ(logRegelsMet("Datum niet correct / Date not correct"), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , "), 1);
+}
+
+// Rows that name a second own account stop the import: no row stays, and the message names both
+// accounts and the row where the second begins. Blanks and letter case do not make another
+// account, and an empty cell names none.
+TEST_F(WorkbookImportTest, RowsOfASecondOwnAccountStopTheImport) {
+    sTaalTeksten.set(474, QStringLiteral("Twee rekeningen [REK] | [REGEL] | [REK2]"));
+    const char* const regel = "{5}{0}{0}I{5}Datum{0}{0}E";
+    struct Geval {
+        std::vector<const char*> rekeningen;
+        const char* melding;  // nullptr: the rows are imported
+    };
+    const Geval gevallen[] = {
+        {{"NL91ABNA0417164300", "NL91ABNA0417164300", "NL02RABO0123456789"},
+         "Twee rekeningen NL91ABNA0417164300 | 4 | NL02RABO0123456789"},
+        {{"", "NL91ABNA0417164300", "NL91ABNA0417164301"}, "Twee rekeningen NL91ABNA0417164300 | 4 | NL91ABNA0417164301"},
+        {{"NL91 ABNA 0417 1643 00", "nl91abna0417164300", ""}, nullptr},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.rekeningen.back());
+        ErrorLog::Reset();
+        recorder.messages.clear();
+        definities({{regel, "R2E", "D5B1N1O1R1X3", "Bank"}});
+        std::vector<std::vector<W>> rijen = {{t("Datum"), t("Bedrag"), t("Naam"), t("Omschrijving"), t("Rekening")}};
+        int dag = 1;
+        for (const char* r : geval.rekeningen) rijen.push_back({d(2024, 1, dag++), g(dag), t("a"), t("x"), t(r)});
+        importeer(blad(rijen));
+        if (!geval.melding) {
+            EXPECT_TRUE(bImportGelukt);
+            EXPECT_EQ(iAantalTransacties, 3);
+            EXPECT_TRUE(recorder.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(bImportGelukt);
+        EXPECT_EQ(iAantalTransacties, 0);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, u8(geval.melding));
+    }
+}
+
 // An amount cell that gives no amount is no transaction of 0,00 but a row named in the report.
 TEST_F(WorkbookImportTest, AnAmountCellWithoutAnAmountNamesItsRow) {
     definities({{kRegel, "R2E", kLayout, "Bank"}});

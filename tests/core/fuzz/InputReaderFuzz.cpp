@@ -1,12 +1,17 @@
 // libFuzzer target of the text-file reader: any bytes, read with and without the repair mode and
-// then with broken lines joined. Every line comes out without a line end, within the table.
+// then with broken lines joined. Every line comes out without a line end, within the table. The
+// lines are then split, with and without the quote pre-processing, and the field count made
+// without splitting agrees with the split.
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/Conversie.h"
+#include "core/ErrorLog.h"
 #include "core/InputReader.h"
+#include "core/LineSplitter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Conversie;
@@ -27,5 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (iAantalRegels > n) std::abort();
     for (int i = 0; i < iAantalRegels; ++i)
         if (sRegels[i].contains(u'\n') || sRegels[i].contains(u'\r')) std::abort();
+    bRegelVoorbewerken = keuze & 4;
+    static const QString scheidingen[] = {QString(), QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(";;")};
+    for (int i = 0; i < std::min(iAantalRegels, 64); ++i) {
+        const QString& scheiding = scheidingen[(keuze >> 3) % 4];
+        const VeldTelling telling = TelVelden(sRegels[i], scheiding);
+        const int velden = iSplitsRegel(sRegels[i], true, scheiding);
+        if (telling.iLaatsteVeld != velden || telling.bOpen != bSplitsOpen) std::abort();
+    }
+    bRegelVoorbewerken = false;
+    ErrorLog::Reset();  // a split of more than 101 fields logs a line
     return 0;
 }

@@ -1,4 +1,5 @@
 // The open-and-import command of the main window, on real bank files with scripted file dialogs.
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/Invoerbestand.h"
 #include "settings/OptionSettings.h"
@@ -204,6 +205,30 @@ TEST_F(ImportSaveTest, AFailedImportSwitchesTheSaveControlsOffAndShowsTheLog) {
     EXPECT_EQ(errorWindows[0].title, u"Foutmelding details");
     EXPECT_TRUE(errorWindows[0].text.contains(u"--- FOUTMELDING(EN) / ERROR(S) ---")) << errorWindows[0].text.toStdString();
     EXPECT_GT(errorWindows[0].text.count(u'\n'), 6) << "the import's own lines are missing";
+}
+
+// Rows that name a second own account: the command stops with the message naming both accounts
+// and the line of the second, and nothing is imported; the earlier statement cannot be saved as
+// this file's either.
+TEST_F(ImportSaveTest, RowsOfASecondOwnAccountImportNothing) {
+    open("rabo-begin.csv");
+    ASSERT_TRUE(saveControls(true));
+    recorder.messages.clear();
+    const QByteArray kop = "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\","
+                           "\"Bedrag (EUR)\",\"MutatieSoort\",\"Mededelingen\"\r\n";
+    const QByteArray rij = "\"20240115\",\"Jansen\",\"%1\",\"\",\"GT\",\"Bij\",\"1,00\",\"Online bankieren\",\"x\"\r\n";
+    QByteArray file = kop;
+    for (const char* rekening : {"NL91ABNA0417164300", "NL91ABNA0417164300", "NL44INGB0001234567"})
+        file += QByteArray(rij).replace("%1", rekening);
+    dialogs.openAnswers.push_back(dir.write(QStringLiteral("twee-rekeningen.csv"), file));
+    window().Bimpselectbestand()->click();
+
+    EXPECT_TRUE(saveControls(false));
+    EXPECT_EQ(Conversie::iAantalTransacties, 0);
+    EXPECT_FALSE(tekst(474).isEmpty());
+    EXPECT_EQ(messages(), QStringList{Melding::sVulIn(tekst(474), {{u"[REK]", QStringLiteral("NL91ABNA0417164300")},
+                                                                    {u"[REGEL]", QStringLiteral("4")},
+                                                                    {u"[REK2]", QStringLiteral("NL44INGB0001234567")}})});
 }
 
 TEST_F(ImportSaveTest, TheFileDecidesTheImporter) {
