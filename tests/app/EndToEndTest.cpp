@@ -757,7 +757,7 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          items(bron, doel()), 6,
          QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (geen geldige sleutel).")
              .arg(sleutel),
-         QStringLiteral("The key of the settings database cannot be read; the settings are left as they are.")},
+         QStringLiteral("The key of the settings database in %1 cannot be read (geen geldige sleutel).").arg(sleutel)},
         {"settings key missing",
          [&] {
              openInstellingen();
@@ -1344,7 +1344,7 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
                                                                            << a.fout.toStdString();
         }
         EXPECT_TRUE(a.fout.contains(QStringLiteral("blijft zoals het is"))) << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(QStringLiteral("left alone"))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("the file is left as it is"))) << a.fout.toStdString();
         for (const char* naam : {"afschrift.sta", "los.sta", "anders.sta", "oneens.sta"})
             EXPECT_FALSE(QFile::exists(werk.filePath(QString::fromUtf8(naam)))) << naam;
     }
@@ -1470,7 +1470,7 @@ TEST_F(EndToEndTest, AMissingOrEmptyDatabaseBesideItsKeyStopsTheStart) {
     }
 }
 
-// A key that others may read or write is named once and made the user's alone.
+// A key that others may read or write is named in one line (in both its halves) and made the user's alone.
 TEST_F(EndToEndTest, AKeyOthersCanReachIsNamedAndMadePrivate) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     const QString sleutel = QDir(instellingen()).filePath(QStringLiteral("main.key"));
