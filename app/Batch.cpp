@@ -40,47 +40,32 @@ bool bDrieLetters(const QString& t) {
 
 int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
     if (!opdracht.heeftSource || opdracht.sourcefile.isEmpty()) {
-        uit.line(QStringLiteral("Geen bronbestand opgegeven (sourcefile=...). / No source file given (sourcefile=...)."));
+        uit.line(Melding::sTekst(374));
         uit.line(GebruikTekst());
         return kBronOntbreekt;
     }
     if (!opdracht.heeftTarget || opdracht.targetfile.isEmpty()) {
-        uit.line(QStringLiteral("Geen doelbestand opgegeven (targetfile=...). / No target file given (targetfile=...)."));
+        uit.line(Melding::sTekst(375));
         uit.line(GebruikTekst());
         return kDoelOnbruikbaar;
     }
     const QFileInfo bron(opdracht.sourcefile);
     if (!bron.isFile()) {
-        const QString pad = Melding::sPad(opdracht.sourcefile);
-        if (!bron.exists())
-            uit.line(QStringLiteral("Het bronbestand %1 bestaat niet. / The source file does not exist.").arg(pad));
-        else if (bron.isDir())
-            uit.line(QStringLiteral("Het bronbestand %1 is een map, geen gewoon bestand; er is niets gelezen. / The "
-                                    "source is a folder, not a regular file.")
-                         .arg(pad));
-        else
-            uit.line(QStringLiteral("Het bronbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
-                                    "gelezen. / The source is not a regular file.")
-                         .arg(pad));
+        uit.line(Melding::sTekst(!bron.exists() ? 376 : bron.isDir() ? 377 : 378,
+                                 {{u"[BESTAND]", Melding::sPad(opdracht.sourcefile)}}));
         return kBronOntbreekt;
     }
     const QFileInfo doel(opdracht.targetfile);
     if (doel.exists() && !doel.isFile() && !doel.isDir()) {
-        uit.line(QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets "
-                                "geschreven. / The target is not a regular file.")
-                     .arg(Melding::sPad(opdracht.targetfile)));
+        uit.line(Melding::sTekst(379, {{u"[BESTAND]", Melding::sPad(opdracht.targetfile)}}));
         return kDoelOnbruikbaar;
     }
     if (doel.exists() && platform::isSameFile(opdracht.sourcefile, opdracht.targetfile)) {
-        uit.line(QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven. / The target is "
-                                "the source file.")
-                     .arg(Melding::sPad(opdracht.sourcefile)));
+        uit.line(Melding::sTekst(380, {{u"[BESTAND]", Melding::sPad(opdracht.sourcefile)}}));
         return kDoelOnbruikbaar;
     }
     if (!opdracht.bankcur.isEmpty() && !bDrieLetters(opdracht.bankcur)) {
-        uit.line(QStringLiteral("bankcur=%1 is geen valutacode van drie letters (zoals EUR) / is no three-letter "
-                                "currency code (such as EUR).")
-                     .arg(Melding::sZichtbaar(opdracht.bankcur)));
+        uit.line(Melding::sTekst(381, {{u"[WAARDE]", Melding::sZichtbaar(opdracht.bankcur)}}));
         return kGebruik;
     }
     return kGelukt;
@@ -97,25 +82,19 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
     ImporteerBestand(bron);
     if (!bImportGelukt) {
         ToonLog(uit);
-        uit.line(QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven. / No "
-                                "transactions were read from the file; no statement was written.")
-                     .arg(Melding::sPad(bron)));
+        uit.line(Melding::sTekst(382, {{u"[BESTAND]", Melding::sPad(bron)}}));
         return kImportMislukt;
     }
 
     if (sBankrekening.trimmed().isEmpty()) {
         ToonLog(uit);
-        uit.line(QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>. Er is geen afschrift "
-                                "geschreven. / The file names no own account; give it with bankacc=<account>.")
-                     .arg(Melding::sPad(bron)));
+        uit.line(Melding::sTekst(383, {{u"[BESTAND]", Melding::sPad(bron)}}));
         return kImportMislukt;
     }
 
     const OpgeslagenRekening opgeslagen = LeesOpgeslagenRekening(sBankrekening);
     if (!opgeslagen.bGelezen) {
-        uit.line(QStringLiteral("De opgeslagen rekening %1 kan niet worden gelezen; er is geen afschrift geschreven. "
-                                "/ The stored account cannot be read; no statement was written.")
-                     .arg(Melding::sZichtbaar(sBankrekening)));
+        uit.line(Melding::sTekst(384, {{u"[REK]", Melding::sZichtbaar(sBankrekening)}}));
         return kInstellingen;
     }
 
@@ -128,18 +107,14 @@ int CommandlineExecute(const BatchOpdracht& opdracht, BatchHost& uit, QString* g
 
     if (!SchrijfExport(opdracht.targetfile)) {
         ToonLog(uit);
-        uit.line(QStringLiteral("Het afschrift %1 kon niet worden geschreven. / The statement could not be written.")
-                     .arg(Melding::sPad(opdracht.targetfile)));
+        uit.line(Melding::sTekst(385, {{u"[BESTAND]", Melding::sPad(opdracht.targetfile)}}));
         return kSchrijvenMislukt;
     }
     if (ErrorLog::bFoutGelogd) ToonLog(uit);
 
     // The next statement opens at this one's closing balance: without it stored, none is published.
     if (!RekeningNaSchrijven(opgeslagen.sOpties, eind).ADDBank()) {
-        uit.line(QStringLiteral("Het eindsaldo van rekening %1 kon niet worden opgeslagen; er is geen afschrift "
-                                "geschreven. / The closing balance of the account could not be stored; no statement "
-                                "was written.")
-                     .arg(Melding::sZichtbaar(sBankrekening)));
+        uit.line(Melding::sTekst(404, {{u"[REK]", Melding::sZichtbaar(sBankrekening)}}));
         return kInstellingen;
     }
 

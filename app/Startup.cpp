@@ -56,8 +56,10 @@ QString sOntbrekendProgrammabestand() {
         QFile f(pad);
         if (map.isEmpty() || !QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly) ||
             f.read(16) != QByteArray("SQLite format 3\0", 16))
+            // Said without the program's texts: their database may be the file that is missing.
             return QStringLiteral("Het programmabestand %1 ontbreekt of kan niet worden gelezen; installeer het programma "
-                                  "opnieuw. / The program file is missing or cannot be read.")
+                                  "opnieuw. / The program file %1 is missing or cannot be read; install the program "
+                                  "again.")
                 .arg(Melding::sPad(pad));
     }
     return {};
@@ -91,17 +93,13 @@ int NeemEnigeKopie(platform::SingleInstance& guard) {
         case platform::SingleInstance::Result::Failed:
             break;
     }
-    host().message(QStringLiteral("De vergrendeling tegen een tweede kopie van het programma kan niet worden gemaakt: %1 "
-                                  "(%2) / The lock against a second copy of the program cannot be made.")
-                       .arg(Melding::sPad(guard.lockPath()), fout));
+    host().message(Melding::sTekst(386, {{u"[BESTAND]", Melding::sPad(guard.lockPath())}, {u"[FOUT]", fout}}));
     return kInstellingen;
 }
 
 int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
     if (!platform::isWritableFolder(map)) {
-        host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
-                                      "be written to.")
-                           .arg(Melding::sPad(map)));
+        host().message(Melding::sTekst(387, {{u"[MAP]", Melding::sPad(map)}}));
         return kInstellingen;
     }
     QString fout;
@@ -110,17 +108,16 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
             return kGelukt;
         case platform::FolderLock::Result::Busy:
             host().message(QStringLiteral("U kunt geen meerdere sessies tegelijk starten van de Kastrel / You cannot "
-                                          "have more than one copy of this app running! De instellingenmap %1 is in "
-                                          "gebruik: een andere kopie houdt %2 vast / The settings folder is in use: "
-                                          "another copy holds its lock file.")
-                               .arg(Melding::sPad(map), Melding::sPad(slot.lockPath())));
+                                          "have more than one copy of this app running! ") +
+                           Melding::sTekst(388, {{u"[MAP]", Melding::sPad(map)},
+                                                 {u"[BESTAND]", Melding::sPad(slot.lockPath())}}));
             return kAlGestart;
         case platform::FolderLock::Result::Failed:
             break;
     }
-    host().message(QStringLiteral("De instellingenmap %1 kan niet worden vergrendeld: %2 (%3) / The settings folder "
-                                  "cannot be locked: its lock file cannot be made.")
-                       .arg(Melding::sPad(map), Melding::sPad(slot.lockPath()), fout));
+    host().message(Melding::sTekst(389, {{u"[MAP]", Melding::sPad(map)},
+                                         {u"[BESTAND]", Melding::sPad(slot.lockPath())},
+                                         {u"[FOUT]", fout}}));
     return kInstellingen;
 }
 
@@ -133,9 +130,7 @@ void VoltooiVorigeRun() {
 bool StartInstellingen(const QString& map, const QString& klantmap) {
     // A folder that exists keeps its rights: one this program may not write into is named, not chmodded.
     if (!platform::isWritableFolder(map)) {
-        host().message(QStringLiteral("In de instellingenmap %1 kan niet worden geschreven / The settings folder cannot "
-                                      "be written to.")
-                           .arg(Melding::sPad(map)));
+        host().message(Melding::sTekst(387, {{u"[MAP]", Melding::sPad(map)}}));
         return false;
     }
     // The settings file as it was at the start: loaded now, kept as the one-time backup once the start
@@ -144,9 +139,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     const std::optional<QByteArray> origineel = Conversie::INIbestand(ini);
     if (!origineel && QFileInfo::exists(ini)) {
         // Started without it, the run would write it back without its settings.
-        host().message(QStringLiteral("Het instellingenbestand %1 kan niet worden gelezen en wordt niet gewijzigd. / The "
-                                      "settings file cannot be read; it is left as it is.")
-                           .arg(Melding::sPad(ini)));
+        host().message(Melding::sTekst(390, {{u"[BESTAND]", Melding::sPad(ini)}}));
         return false;
     }
     bool onleesbaar = false;
@@ -156,9 +149,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     const Upgrade::Verslag verslag =
         Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
     if (!verslag.bGelukt) {
-        host().message(QStringLiteral("De instellingen konden niet worden bijgewerkt / The settings could not be brought "
-                                      "up to date: ") +
-                       verslag.sFout);
+        host().message(Melding::sTekst(391, {{u"[FOUT]", verslag.sFout}}));
         return false;
     }
 
@@ -170,9 +161,10 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     if (!Conversie::LaadTaalTeksten(Conversie::sTaalCode) &&
         QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
             .contains(Conversie::sTaalCode)) {
+        // Said without the program's texts: they are what cannot be read.
         host().message(
-            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen. / The program's texts cannot "
-                           "be read.")
+            QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen. / The program's texts (%1) "
+                           "cannot be read.")
                 .arg(Melding::sPad(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")))));
         return false;
     }
@@ -190,13 +182,13 @@ bool LaadReferentiegegevens() {
         host().message(fout);
         return false;
     }
+    // The reasons of the start are numbered texts, there before the settings name a language.
+    if (Conversie::sTaalCode.isEmpty()) Conversie::LaadTaalTeksten(QStringLiteral("NL"));
     try {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();
     } catch (const std::exception& e) {
-        host().message(QStringLiteral("De referentiegegevens van het programma zijn beschadigd / The program's "
-                                      "reference data is damaged: ") +
-                       QString::fromUtf8(e.what()));
+        host().message(Melding::sTekst(392, {{u"[FOUT]", QString::fromUtf8(e.what())}}));
         return false;
     }
     return true;
@@ -214,18 +206,21 @@ int Start(const QStringList& arguments) {
     const QString opdrachtregel = sArgumenten(arguments).trimmed();
     QString klantmap;
     const Weg weg = KiesWeg(opdrachtregel, &klantmap);
+    // Every reason on the terminal, from the first check of the call on, in Dutch and English.
+    Conversie::bBatchModus = true;
+    Conversie::LaadTaalTeksten(QStringLiteral("NL"));
     if (weg == Weg::Onbekend) {
         uit.line(GebruikTekst());
         return kGebruik;
     }
     if (weg != Weg::Batch) {
         if (!vensterweg || !QCoreApplication::instance()->inherits("QApplication")) {
-            uit.line(QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e. / "
-                                    "The program's window needs a display; convert without a window with -e."));
+            uit.line(Melding::sTekst(393));
             uit.line(GebruikTekst());
             return kGebruik;
         }
         setHost(nullptr);
+        Conversie::bBatchModus = false;
         return vensterweg(klantmap);
     }
 
@@ -240,8 +235,7 @@ int Start(const QStringList& arguments) {
 
     const QString map = platform::settingsFolder();
     if (!platform::makePrivateFolder(map)) {
-        uit.line(QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
-                     .arg(Melding::sPad(map)));
+        uit.line(Melding::sTekst(394, {{u"[MAP]", Melding::sPad(map)}}));
         return kInstellingen;
     }
     // One run at a time on a settings folder, from before its database is opened to the end.
@@ -256,9 +250,7 @@ int Start(const QStringList& arguments) {
         if (!StartInstellingen(map, QString())) return kInstellingen;
         VoltooiVorigeRun();
         if (!sessie.sluit(&fout)) {
-            uit.line(QStringLiteral("De instellingen konden niet worden bewaard in %1 / The settings could not be "
-                                    "stored: %2")
-                         .arg(Melding::sPad(Conversie::fDatabase), fout));
+            uit.line(Melding::sTekst(395, {{u"[MAP]", Melding::sPad(Conversie::fDatabase)}, {u"[FOUT]", fout}}));
             return kInstellingen;
         }
     }
@@ -277,10 +269,7 @@ int Start(const QStringList& arguments) {
             if (afloop == kGelukt) afloop = kSchrijvenMislukt;
             break;
         case Conversie::Gepubliceerd::NietBewaard:
-            uit.line(QStringLiteral("De instellingen van deze conversie konden niet worden bewaard in %1; er is geen "
-                                    "afschrift geschreven. / The settings of this conversion could not be stored; no "
-                                    "statement was written.")
-                         .arg(Melding::sPad(Conversie::fDatabase)));
+            uit.line(Melding::sTekst(405, {{u"[MAP]", Melding::sPad(Conversie::fDatabase)}}));
             afloop = kInstellingen;
             break;
         case Conversie::Gepubliceerd::Wacht:

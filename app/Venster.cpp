@@ -44,17 +44,14 @@ int StartVenster(const QString& klantmap) {
     if (!klantmap.isEmpty()) {
         map = QDir::cleanPath(QDir::fromNativeSeparators(klantmap));
         if (!QFileInfo(map).isDir()) {
-            host().message(QStringLiteral("De klantmap %1 bestaat niet / The client folder %1 does not exist.")
-                               .arg(Melding::sPad(map)));
+            host().message(Melding::sTekst(396, {{u"[MAP]", Melding::sPad(map)}}));
             return kInstellingen;
         }
         Conversie::sKlantmap = QDir::toNativeSeparators(map + u'/');
     } else {
         map = platform::settingsFolder();
         if (!platform::makePrivateFolder(map)) {
-            host().message(
-                QStringLiteral("De instellingenmap %1 kan niet worden gemaakt. / The settings folder cannot be made.")
-                    .arg(Melding::sPad(map)));
+            host().message(Melding::sTekst(394, {{u"[MAP]", Melding::sPad(map)}}));
             return kInstellingen;
         }
     }

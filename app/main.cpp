@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
     if (Kastrel::OpentVenster(arguments) && HeeftBeeldscherm()) {
         std::string fout;
         if (const platform::WindowEntry venster = platform::loadWindowModule(&fout)) return venster(&argc, argv);
-        std::fprintf(stderr, "Kastrel: de vensters van het programma kunnen niet worden geladen / the program's windows "
-                             "cannot be loaded: %s\n", fout.c_str());
+        // Said before the program's texts can be loaded.
+        std::fprintf(stderr, "Kastrel: de vensters van het programma kunnen niet worden geladen: %s / the program's "
+                             "windows cannot be loaded: %s\n", fout.c_str(), fout.c_str());
         return Kastrel::kInstellingen;
     }
     qInstallMessageHandler(ZonderBibliotheekmeldingen);

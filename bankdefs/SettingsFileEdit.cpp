@@ -43,9 +43,7 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
     // editor made of them would lose the settings).
     const std::optional<QString> gelezen = Conversie::sINItekst(inhoud);
     if (!gelezen) {
-        host().message(QStringLiteral("Het instellingenbestand %1 is geen tekst in UTF-8 of UTF-16 en wordt niet "
-                                      "geopend. / The settings file is no UTF-8 or UTF-16 text; it is not opened.")
-                           .arg(QDir::toNativeSeparators(pad)));
+        host().message(Melding::sTekst(371, {{u"[BESTAND]", Melding::sPad(pad)}}));
         return Bewerking::NietGelezen;
     }
 

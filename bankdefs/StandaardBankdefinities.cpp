@@ -100,7 +100,7 @@ bool VulStandaardStuurcodes() {
     if (!t.fout.isEmpty()) {
         ErrorLog::AddError(
             QStringLiteral("De ingebouwde bankdefinities zijn onleesbaar (%1). / The built-in bank definitions cannot "
-                           "be read.")
+                           "be read (%1).")
                 .arg(t.fout));
         return false;
     }

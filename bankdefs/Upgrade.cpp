@@ -108,7 +108,7 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     if (QFile::exists(bestand) && !maakReservekopie(bestand, verslag.sReservekopie, fout)) return false;
 
     if (!INIschrijf(kVersie, 1, QStringLiteral("2.00"), false)) {
-        fout = QStringLiteral("VERSIE kon niet worden vastgelegd");
+        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
     if (!INIbewaren(bestand, &fout)) {
@@ -127,7 +127,7 @@ bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, QString& fout) {
         if (naar == QLatin1String(c.versie)) pasToe(c);
     if (naar == QLatin1String("2.00")) return stapNaar200(mappen, verslag, fout);
     if (!INIschrijf(kVersie, 1, naar, false)) {
-        fout = QStringLiteral("VERSIE kon niet worden vastgelegd");
+        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
     return true;
@@ -136,27 +136,16 @@ bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, QString& fout) {
 QString melding(const Verslag& v) {
     QStringList delen;
     if (!v.sFout.isEmpty())
-        delen << QStringLiteral("De instellingen zijn niet volledig bijgewerkt: %1. / The settings were not fully "
-                                "brought up to date.")
-                     .arg(v.sFout);
+        delen << Melding::sTekst(397, {{u"[FOUT]", v.sFout}});
     if (!v.nietOvergezet.isEmpty()) {
-        QString tekst = QStringLiteral(
-                            "Deze rekeningen uit het instellingenbestand zijn niet overgezet naar de "
-                            "instellingendatabase: / These accounts of the settings file were not carried over "
-                            "to the settings database:\n%1")
-                            .arg(v.nietOvergezet.join(u'\n'));
+        QString tekst = Melding::sTekst(398) + u'\n' + v.nietOvergezet.join(u'\n');
         if (!v.sReservekopie.isEmpty())
-            tekst += QStringLiteral("\nHet oude instellingenbestand is bewaard als %1. / The old settings file "
-                                    "was kept as that file.")
-                         .arg(Melding::sPad(v.sReservekopie));
+            tekst += u'\n' + Melding::sTekst(399, {{u"[BESTAND]", Melding::sPad(v.sReservekopie)}});
         delen << tekst;
     }
     if (v.iGeenRuimte > 0)
-        delen << QStringLiteral(
-                     "De lijst met bankdefinities is vol (%1). %2 ingebouwde bankdefinities zijn niet "
-                     "toegevoegd. / The list of bank definitions is full; built-in definitions were left out.")
-                     .arg(kMaxBankdefinities)
-                     .arg(v.iGeenRuimte);
+        delen << Melding::sTekst(455, {{u"[MAX]", QString::number(kMaxBankdefinities)},
+                                       {u"[AANTAL]", QString::number(v.iGeenRuimte)}});
     return delen.join(QStringLiteral("\n\n"));
 }
 
@@ -264,7 +253,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
     // run in the middle of this one.
     static bool bBezig = false;
     if (bBezig) {
-        verslag.sFout = QStringLiteral("het bijwerken van de instellingen loopt al");
+        verslag.sFout = Melding::sTekst(356);
         return verslag;
     }
     struct Vlag {
@@ -286,12 +275,11 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         // Without the whole stored table the corrections of the user's rows would be lost with their
         // version, and a save would drop the rows not loaded.
         if (!LeesCodes()) {
-            verslag.sFout =
-                QStringLiteral("de bankdefinities konden niet uit de instellingendatabase worden gelezen");
+            verslag.sFout = Melding::sTekst(427);
             return verslag;
         }
         if (!VulStandaardStuurcodes()) {
-            verslag.sFout = QStringLiteral("de ingebouwde bankdefinities zijn onleesbaar");
+            verslag.sFout = Melding::sTekst(431);
             host().message(melding(verslag));
             return verslag;
         }
@@ -301,8 +289,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
             if (k < 0) break;  // a version no step knows: leave it as it is
             QString fout;
             if (!voerStapUit(k, mappen, verslag, fout)) {
-                verslag.sFout =
-                    QStringLiteral("de stap naar versie %1 is mislukt: %2").arg(kStappen[k], fout);
+                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, {u"[FOUT]", fout}});
                 host().message(melding(verslag));
                 return verslag;
             }
@@ -315,7 +302,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         const bool bOpgeslagen = BewaarCodes();
         const QString tekst = melding(verslag);
         if (!tekst.isEmpty()) host().message(tekst);
-        if (!bOpgeslagen) verslag.sFout = QStringLiteral("de bankdefinities konden niet worden opgeslagen");
+        if (!bOpgeslagen) verslag.sFout = Melding::sTekst(453);
     } catch (const std::exception& e) {
         verslag.sFout = QString::fromUtf8(e.what());
         host().message(melding(verslag));

@@ -181,7 +181,7 @@ int iLeesRegels(const QString& bestand) {
     enum class Afloop { Klaar, Vol, GeenUtf8 };
     const auto tabelVol = [&]() {
         host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                       QStringLiteral("\n%1: meer dan %2 regels / more than %2 lines").arg(Melding::sPad(bestand), QString::number(kMaxRegels + 1)));
+                       u'\n' + Melding::sPad(bestand) + QStringLiteral(": meer dan %1 regels / more than %1 lines").arg(kMaxRegels + 1));
         bLeesFout = true;
         return n;
     };

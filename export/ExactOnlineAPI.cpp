@@ -132,14 +132,13 @@ void ExactOnlineAPI::ShowinlogUser() {
     if (geplakt.bAdres) {
         QString fout;
         if (!geplakt.bEenduidig)
-            fout = QStringLiteral("Het geplakte adres bevat code of state meer dan eens; er is niets verzonden.");
+            fout = Melding::sTekst(432);
         else if (!geplakt.bHeeftState)
-            fout = QStringLiteral("Het geplakte adres bevat geen state, zodat niet vast te stellen is dat het bij deze "
-                                  "login hoort; plak het hele adres uit de browser. Er is niets verzonden.");
+            fout = Melding::sTekst(433);
         else if (geplakt.state != state)
-            fout = QStringLiteral("Het geplakte adres hoort niet bij deze login (andere state); er is niets verzonden.");
+            fout = Melding::sTekst(434);
         else if (geplakt.code.isEmpty())
-            fout = QStringLiteral("Het geplakte adres bevat geen autorisatiecode; er is niets verzonden.");
+            fout = Melding::sTekst(435);
         if (!fout.isEmpty()) {
             bError = true;
             sErrorMessage = fout;
@@ -151,7 +150,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     const QString code = geplakt.code;
     if (code.isEmpty()) {
         bError = true;
-        sErrorMessage = QStringLiteral("Geen autorisatiecode ingevoerd.");
+        sErrorMessage = Melding::sTekst(436);
         return;
     }
     const QByteArray form = "grant_type=authorization_code&code=" + enc(code) + "&redirect_uri=" + enc(redirectURI) +
@@ -170,7 +169,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     qint64 seconden = 0;
     if (toegang.isEmpty() || vernieuw.isEmpty() || !bLeesSeconden(o.value(QStringLiteral("expires_in")), seconden)) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf geen bruikbare tokens terug (HTTP-status %1).").arg(a.status);
+        sErrorMessage = Melding::sTekst(437, {{u"[STATUS]", QString::number(a.status)}});
         return;
     }
     // An expiry that does not read back would count as expired before every request.
@@ -234,9 +233,9 @@ bool ExactOnlineAPI::bConnection() {
     ShowinlogUser();
     if (IsTokenValid()) return true;
     if (sErrorMessage.isEmpty() && CurrentToken.AccessToken != oudeToken)
-        sErrorMessage = QStringLiteral("De token van Exact Online was bij aankomst al verlopen.");
+        sErrorMessage = Melding::sTekst(438);
     if (sErrorMessage.isEmpty()) sErrorMessage = reden;
-    if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Niet ingelogd bij Exact Online.");
+    if (sErrorMessage.isEmpty()) sErrorMessage = Melding::sTekst(439);
     return false;
 }
 
@@ -249,7 +248,7 @@ QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, c
     for (const QChar c : CurrentToken.AccessToken) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
             bError = true;
-            sErrorMessage = QStringLiteral("De token bevat tekens die niet kunnen worden verzonden.");
+            sErrorMessage = Melding::sTekst(440);
             return {};
         }
     }
@@ -295,13 +294,13 @@ QString ExactOnlineAPI::sPOSTrequest(const QString& pad, const QString& body) {
 void ExactOnlineAPI::LeegAntwoord() {
     bError = true;
     // A read that went through but brought no text is a failure with a reason all the same.
-    if (sErrorMessage.isEmpty()) sErrorMessage = QStringLiteral("Exact Online gaf een leeg antwoord.");
+    if (sErrorMessage.isEmpty()) sErrorMessage = Melding::sTekst(441);
 }
 
 bool ExactOnlineAPI::bDivisieOk() {
     if (bIsIdCijfers(sAdministrationID)) return true;
     bError = true;
-    sErrorMessage = QStringLiteral("Ongeldige divisie: een divisie van Exact Online bestaat uit 1 tot 19 cijfers.");
+    sErrorMessage = Melding::sTekst(442);
     return false;
 }
 
@@ -326,8 +325,8 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen
         if (fout.error != QJsonParseError::NoError || !d.value(QStringLiteral("results")).isArray()) {
             bError = true;
             sErrorMessage = fout.error != QJsonParseError::NoError
-                                ? QStringLiteral("Onleesbaar antwoord van Exact Online: ") + fout.errorString()
-                                : QStringLiteral("Onverwacht antwoord van Exact Online: geen lijst \"d\".\"results\".");
+                                ? Melding::sTekst(443, {{u"[FOUT]", fout.errorString()}})
+                                : Melding::sTekst(444);
             return false;
         }
         const JsonGetalTeksten getallen(antwoord, namen);
@@ -343,7 +342,7 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen
                 break;
             case Vervolg::AnderAdres:
                 bError = true;
-                sErrorMessage = QStringLiteral("Exact Online verwijst naar een vervolgpagina op een ander adres.");
+                sErrorMessage = Melding::sTekst(445);
                 return false;
             case Vervolg::Buiten:
                 bError = true;
@@ -353,13 +352,12 @@ bool ExactOnlineAPI::bLijst(const QString& eerstePad, const QSet<QString>& namen
         }
         if (gelezen.contains(pad)) {
             bError = true;
-            sErrorMessage = QStringLiteral("Exact Online verwijst terug naar een pagina die al gelezen is; het lezen van "
-                                           "de lijst is gestopt.");
+            sErrorMessage = Melding::sTekst(446);
             return false;
         }
     }
     bError = true;
-    sErrorMessage = QStringLiteral("Exact Online gaf meer dan %1 pagina's.").arg(iMaxPages);
+    sErrorMessage = Melding::sTekst(447, {{u"[AANTAL]", QString::number(iMaxPages)}});
     return false;
 }
 
@@ -376,12 +374,12 @@ void ExactOnlineAPI::GetExactAdministration() {
         return;
     if (!bExact) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf een huidige divisie die niet exact te lezen is.");
+        sErrorMessage = Melding::sTekst(448, {{u"[VELD]", QStringLiteral("current/Me: CurrentDivision")}});
         return;
     }
     if (!bIsIdCijfers(divisie) || divisie.toLongLong() < 1) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf geen huidige divisie.");
+        sErrorMessage = Melding::sTekst(449);
         return;
     }
     sAdministrationID = divisie;
@@ -399,7 +397,7 @@ void ExactOnlineAPI::GetExactAdministration() {
         return;
     if (!bExact) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf een divisiecode die niet exact te lezen is.");
+        sErrorMessage = Melding::sTekst(448, {{u"[VELD]", QStringLiteral("hrm/Divisions: Code")}});
         return;
     }
     dicIDs = gelezen;
@@ -421,7 +419,7 @@ QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
     const QJsonValue resultaten = doc.object().value(QStringLiteral("d")).toObject().value(QStringLiteral("results"));
     if (fout.error != QJsonParseError::NoError || !resultaten.isArray()) {
         bError = true;
-        sErrorMessage = QStringLiteral("Onleesbaar antwoord van Exact Online op de grootboekrekening %1.").arg(sCode);
+        sErrorMessage = Melding::sTekst(451, {{u"[CODE]", sCode}});
         return {};
     }
     bError = false;
@@ -431,7 +429,7 @@ QString ExactOnlineAPI::sGetExactAccID(const QString& sCode) {
     const QString id = sTekst({lijst.first().toObject(), &getallen, QStringLiteral("/d/results/0")}, QStringLiteral("ID"));
     if (id.isEmpty()) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf grootboekrekening %1 zonder ID.").arg(sCode);
+        sErrorMessage = Melding::sTekst(452, {{u"[CODE]", sCode}});
     }
     return id;
 }
@@ -454,7 +452,7 @@ void ExactOnlineAPI::GetExactBankaccounts() {
         return;
     if (!bExact) {
         bError = true;
-        sErrorMessage = QStringLiteral("Exact Online gaf een dagboekcode die niet exact te lezen is.");
+        sErrorMessage = Melding::sTekst(448, {{u"[VELD]", QStringLiteral("financial/Journals: Code")}});
         return;
     }
     dicBankAccounts = gelezen;
@@ -471,7 +469,7 @@ bool ExactOnlineAPI::CreateBankStatement(const QString& sCurrency) {
     if (rekening.isEmpty()) {
         if (sErrorMessage.isEmpty()) sErrorMessage = eersteReden;
         if (sErrorMessage.isEmpty())
-            sErrorMessage = QStringLiteral("Geen grootboekrekening 20600 of 1290 in divisie %1.").arg(sAdministrationID);
+            sErrorMessage = Melding::sTekst(454, {{u"[DIVISIE]", sAdministrationID}});
         bError = true;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "export/MoneyBirdAPI.h"
 
+#include "core/Meldingen.h"
 #include "export/MoneybirdJson.h"
 #include "export/ServiceAnswers.h"
 #include "platform/HttpClient.h"
@@ -27,7 +28,7 @@ bool MoneyBirdAPI::bKanVragen() {
     for (const QChar c : sAccessToken) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
             bError = true;
-            sErrorMessage = QStringLiteral("De API-sleutel bevat tekens die niet kunnen worden verzonden.");
+            sErrorMessage = Melding::sTekst(419);
             return false;
         }
     }
@@ -55,20 +56,17 @@ QString MoneyBirdAPI::sZonderSleutel(QString tekst) const {
 QString MoneyBirdAPI::sVerbindingsfout(const platform::HttpResponse& a) const {
     switch (a.error) {
     case platform::HttpError::TimeOut:
-        return QStringLiteral("Geen antwoord van Moneybird binnen %1 seconden.").arg(QString::number(iDeadlineMs / 1000.0));
-    case platform::HttpError::TooLarge: return QStringLiteral("Het antwoord van Moneybird is te groot.");
-    case platform::HttpError::RefusedScheme:
-        return QStringLiteral("Het adres van Moneybird wordt geweigerd: alleen https is toegestaan.");
-    case platform::HttpError::Redirected:
-        return QStringLiteral("Moneybird verwijst door (status %1); het verzoek is niet opnieuw verzonden.").arg(a.status);
-    default: return sZonderSleutel(QStringLiteral("Geen verbinding met Moneybird: ") + a.reason);
+        return Melding::sTekst(420, {{u"[SECONDEN]", QString::number(iDeadlineMs / 1000.0)}});
+    case platform::HttpError::TooLarge: return Melding::sTekst(421);
+    case platform::HttpError::RefusedScheme: return Melding::sTekst(422);
+    case platform::HttpError::Redirected: return Melding::sTekst(423, {{u"[STATUS]", QString::number(a.status)}});
+    default: return sZonderSleutel(Melding::sTekst(424, {{u"[FOUT]", a.reason}}));
     }
 }
 
 // The status and, when the answer is a JSON object with an error, that error in short.
 QString MoneyBirdAPI::sStatusfout(const platform::HttpResponse& a) const {
-    if (a.status == 0) return QStringLiteral("Moneybird gaf geen HTTP-status terug.");
-    QString tekst = QStringLiteral("Moneybird antwoordt met status %1").arg(a.status);
+    if (a.status == 0) return Melding::sTekst(425);
     const QJsonValue fout = QJsonDocument::fromJson(a.body).object().value(QStringLiteral("error"));
     QString reden = fout.isString() ? fout.toString()
                     : fout.isObject() || fout.isArray()
@@ -76,8 +74,9 @@ QString MoneyBirdAPI::sStatusfout(const platform::HttpResponse& a) const {
                                                             : QJsonDocument(fout.toArray()).toJson(QJsonDocument::Compact))
                         : QString();
     reden = sKnipUtf8(reden.simplified(), 200);
-    if (!reden.isEmpty()) tekst += QStringLiteral(": ") + reden;
-    return sZonderSleutel(tekst);
+    QString status = QString::number(a.status);
+    if (!reden.isEmpty()) status += QStringLiteral(": ") + reden;
+    return sZonderSleutel(Melding::sTekst(426, {{u"[STATUS]", status}}));
 }
 
 void MoneyBirdAPI::GetAdministrationIDs() {
@@ -112,7 +111,7 @@ void MoneyBirdAPI::GetFinancialAccounts() {
     dicBankAccounts = TextMap();
     if (!bIsIdCijfers(sAdministrationID)) {
         bError = true;
-        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit 1 tot 19 cijfers.");
+        sErrorMessage = Melding::sTekst(428);
         return;
     }
     if (!bKanVragen()) return;
@@ -139,7 +138,7 @@ bool MoneyBirdAPI::CreateBankStatement() {
     bUitkomstOnbekend = false;
     if (!bIsIdCijfers(sAdministrationID)) {
         bError = true;
-        sErrorMessage = QStringLiteral("Ongeldige administratie: een id van Moneybird bestaat uit 1 tot 19 cijfers.");
+        sErrorMessage = Melding::sTekst(428);
         return false;
     }
     if (!bKanVragen()) return false;

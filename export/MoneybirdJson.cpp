@@ -1,5 +1,6 @@
 #include "export/MoneybirdJson.h"
 
+#include "core/Meldingen.h"
 #include "export/ServiceAnswers.h"
 
 #include <QJsonArray>
@@ -106,7 +107,7 @@ bool LeesMoneybirdLijst(const QByteArray& body, const QString& waardeVeld, TextM
     QJsonParseError fouten;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &fouten);
     if (fouten.error != QJsonParseError::NoError) {
-        fout = QStringLiteral("Onleesbaar antwoord: %1 (positie %2)").arg(fouten.errorString()).arg(fouten.offset);
+        fout = Melding::sTekst(429, {{u"[FOUT]", fouten.errorString()}, {u"[POSITIE]", QString::number(fouten.offset)}});
         return false;
     }
     if (!doc.isArray()) return true;
@@ -125,9 +126,12 @@ bool LeesMoneybirdLijst(const QByteArray& body, const QString& waardeVeld, TextM
         const QByteArray idToken = getallen.tekst(plaats + idStap);
         QString id;
         if (!bLeesIdTekst(idWaarde, idToken, id)) {
+            // The value as the answer holds it, or its kind where it is no number.
             const QString getoond = idWaarde.isDouble() ? QString::fromLatin1(idToken.left(40))
-                                                         : QStringLiteral("geen tekst of geheel getal");
-            fout = QStringLiteral("Onleesbaar antwoord: een id die niet exact te lezen is (%1).").arg(getoond);
+                                    : idWaarde.isBool()  ? QStringLiteral("true/false")
+                                    : idWaarde.isArray() ? QStringLiteral("[...]")
+                                                         : QStringLiteral("{...}");
+            fout = Melding::sTekst(430, {{u"[WAARDE]", getoond}});
             return false;
         }
         if (id.isEmpty()) continue;

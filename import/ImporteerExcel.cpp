@@ -130,7 +130,7 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
         if (c.type != workbook::CellType::Number) {
             // No balance rather than a wrong one.
             Log(QStringLiteral("Saldo in kolom %1 van regel %2 is geen getal en is niet overgenomen / "
-                               "the balance cell holds no number")
+                               "the balance in column %1 of row %2 is no number and is not taken over")
                     .arg(kolom)
                     .arg(w.rijIndex + 1));
             return;
@@ -341,7 +341,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
             ErrorLog::AddError(werkmap.error);
             return;
         }
-        Log(QStringLiteral("Werkmap %1 kan niet worden gelezen / workbook cannot be read: %2")
+        Log(QStringLiteral("Werkmap %1 kan niet worden gelezen: %2 / workbook %1 cannot be read: %2")
                 .arg(QFileInfo(bestand).fileName(), werkmap.error));
     } else {
         const workbook::Sheet& s = werkmap.sheet;

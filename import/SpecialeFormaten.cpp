@@ -61,7 +61,8 @@ void Herbegin(Import& imp) {
 }
 
 void LogFormaat(const QString& nummer, const QString& nl, const QString& en) {
-    Log(QStringLiteral("Speciaal formaat Q%1: %2 / special format Q%1: %3").arg(nummer, nl, en));
+    Log(QStringLiteral("Speciaal formaat Q%1: %2").arg(nummer, nl) + QStringLiteral(" / ") +
+        QStringLiteral("special format Q%1: %2").arg(nummer, en));
 }
 
 void LogOngewijzigd(const QString& nummer, const QString& nl, const QString& en) {

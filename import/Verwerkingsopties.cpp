@@ -409,7 +409,7 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
     default:
         // No option has this letter: step over it so that the reading goes on.
         Log(QStringLiteral("Verwerkingsoptie \"%1\" op positie %2 van \"%3\" bestaat niet en is overgeslagen / "
-                           "unknown processing option skipped")
+                           "processing option \"%1\" at position %2 of \"%3\" does not exist and is skipped")
                 .arg(letter, QString::number(begin), imp.sHuidigeCode));
         lezer.stap(1);
         return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Meldingen.h"
 #include "platform/ProgramModule.h"
 
 namespace Conversie::workbook {
@@ -17,9 +18,7 @@ const Readers* kiesLezers(QString& fout) {
     if (void* entry = platform::loadModuleEntry("kastrel-werkmap.so", "kastrel_werkmap_lezers", &reden))
         lezers = reinterpret_cast<const Readers* (*)()>(entry)();
     if (!lezers)
-        fout = QStringLiteral("De werkmaplezer van het programma kan niet worden geladen; installeer het programma "
-                              "opnieuw. / The program's workbook reader cannot be loaded: ") +
-               QString::fromStdString(reden);
+        fout = Melding::sTekst(456, {{u"[FOUT]", QString::fromStdString(reden)}});
     return lezers;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/BankDefinitionStore.h"
 
+#include "core/Meldingen.h"
+
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "settings/SettingsDatabase.h"
@@ -112,22 +114,14 @@ bool LeesCodes() {
         iAantalStuurcodes = n;
         bCodesOnvolledig = teVeel > 0 || !onleesbaar.isEmpty();
         if (teVeel > 0)
-            host().message(QStringLiteral("De instellingendatabase bevat %1 bankdefinities; er passen er %2. De overige "
-                                          "%3 worden niet gebruikt en de bankdefinities worden niet opgeslagen. / The "
-                                          "settings database holds %1 bank definitions; %2 fit. The other %3 are not "
-                                          "used and the bank definitions are not stored.")
-                               .arg(n + teVeel)
-                               .arg(kMaxBankdefinities)
-                               .arg(teVeel));
+            host().message(Melding::sTekst(367, {{u"[AANTAL]", QString::number(n + teVeel)},
+                                                 {u"[MAX]", QString::number(kMaxBankdefinities)},
+                                                 {u"[OVERIG]", QString::number(teVeel)}}));
         if (!onleesbaar.isEmpty())
-            host().message(QStringLiteral("Bankdefinities %1 in de instellingendatabase zijn beschadigd. De "
-                                          "bankdefinities worden niet opgeslagen. / Bank definitions %1 in the settings "
-                                          "database are damaged; the bank definitions are not stored.")
-                               .arg(onleesbaar.join(QStringLiteral(", "))));
+            host().message(Melding::sTekst(368, {{u"[NUMMERS]", onleesbaar.join(QStringLiteral(", "))}}));
         return !bCodesOnvolledig;
     } catch (const SqlError& e) {
-        host().message(QStringLiteral("Fout bij het lezen van de bankdefinities / The bank definitions cannot be read: ") +
-                       QString::fromUtf8(e.what()));
+        host().message(Melding::sTekst(369, {{u"[FOUT]", QString::fromUtf8(e.what())}}));
         return false;
     }
 }
@@ -153,9 +147,7 @@ bool BewaarCodes() {
         transactie.commit();
         return true;
     } catch (const SqlError& e) {
-        host().message(QStringLiteral("Fout bij het opslaan van de bankdefinities / The bank definitions cannot be "
-                                      "stored: ") +
-                       QString::fromUtf8(e.what()));
+        host().message(Melding::sTekst(370, {{u"[FOUT]", QString::fromUtf8(e.what())}}));
         return false;
     }
 }

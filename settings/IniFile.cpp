@@ -190,10 +190,7 @@ bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad, bool* bOnlee
     const std::optional<QString> tekst = sINItekst(bytes);
     if (!tekst) {
         if (bOnleesbaar) *bOnleesbaar = true;
-        host().message(QStringLiteral("Het instellingenbestand %1 is geen tekst in UTF-8 of UTF-16 en wordt niet "
-                                      "gelezen of gewijzigd; sla het op als UTF-8. / The settings "
-                                      "file is no UTF-8 or UTF-16 text; it is neither read nor changed.")
-                           .arg(Melding::sPad(sPad)));
+        host().message(Melding::sTekst(371, {{u"[BESTAND]", Melding::sPad(sPad)}}));
         return false;
     }
     QChar sectie = u'0';
@@ -212,10 +209,8 @@ bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad, bool* bOnlee
     bouwIndex();
 
     if (regels.size() > kCapaciteit) {
-        host().message(
-            QStringLiteral("Het instellingenbestand %1 heeft meer dan %2 regels. Alleen de eerste %2 "
-                           "regels zijn gelezen; de overige worden niet gebruikt en niet bewaard.")
-                .arg(Melding::sPad(sPad), QString::number(kCapaciteit)));
+        host().message(Melding::sTekst(372, {{u"[BESTAND]", Melding::sPad(sPad)},
+                                             {u"[MAX]", QString::number(kCapaciteit)}}));
         return false;
     }
     return true;
@@ -253,11 +248,8 @@ bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bo
 
     const int nieuw = iINIlaatsteRegel + 1;
     if (nieuw >= kCapaciteit) {
-        host().message(
-            QStringLiteral("De instelling %1 kan niet worden bewaard: het instellingenbestand is vol "
-                           "(%2 regels).")
-                .arg(sSleutel)
-                .arg(kCapaciteit));
+        host().message(Melding::sTekst(373, {{u"[SLEUTEL]", Melding::sZichtbaar(sSleutel)},
+                                             {u"[MAX]", QString::number(kCapaciteit)}}));
         return false;
     }
     sINIregels.set(nieuw, cijfer + sSleutel + u'=' + sWaarde);

@@ -130,16 +130,13 @@ void vergeetAfgehandeld(SqlDb& db) {
 }
 
 QString sNietGeplaatst(const Bestand& b, const QString& reden) {
-    return QStringLiteral("Het afschrift %1 is vastgelegd maar kon niet op zijn plaats worden gezet (%2); het staat "
-                          "klaar als %3 en de volgende start zet het op zijn plaats. / The statement is committed "
-                          "but could not be put in place; it waits as %3 and the next start puts it in place.")
-        .arg(Melding::sPad(b.doel), reden, Melding::sPad(b.wachtend));
+    return Melding::sTekst(350, {{u"[DOEL]", Melding::sPad(b.doel)},
+                                 {u"[FOUT]", reden},
+                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
 QString sNietGesynct(const Bestand& b, const QString& reden) {
-    return QStringLiteral("Let op: het afschrift %1 staat op zijn plaats, maar de map kon niet worden gesynchroniseerd "
-                          "(%2). / Warning: the statement is in place, but its folder could not be synced.")
-        .arg(Melding::sPad(b.doel), reden);
+    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[FOUT]", reden}});
 }
 
 // A pending file superseded by a later statement to its target keeps its contents under a name of
@@ -156,32 +153,27 @@ QString sBewaarnaam(const Bestand& b) {
 // Puts a superseded pending file under its own name; the line for the user either way.
 QString sBewaarOuder(const Bestand& b, bool* gelukt) {
     const QString bewaar = sBewaarnaam(b);
-    QString reden = QStringLiteral("afgebroken / stopped");
+    QString reden = Melding::sTekst(352);
     *gelukt = bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, bewaar, &reden);
     if (*gelukt)
-        return QStringLiteral("Een ouder afschrift naar %1 is vervangen door een later afschrift naar dezelfde naam; het "
-                              "oudere staat nu als %2. / An older statement to that target was superseded by a later "
-                              "one; the older one is kept as %2.")
-            .arg(Melding::sPad(b.doel), Melding::sPad(bewaar));
-    return QStringLiteral("Een ouder afschrift naar %1 is vervangen door een later afschrift en kon niet worden "
-                          "bewaard als %2 (%3); het blijft staan als %4. / An older, superseded statement could not be "
-                          "kept under its own name; it stays as it is.")
-        .arg(Melding::sPad(b.doel), Melding::sPad(bewaar), reden,
-             Melding::sPad(b.wachtend));
+        return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(bewaar)}});
+    return Melding::sTekst(354, {{u"[DOEL]", Melding::sPad(b.doel)},
+                                 {u"[BEWAAR]", Melding::sPad(bewaar)},
+                                 {u"[FOUT]", reden},
+                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
+// `waar` is the file that names it: the journal, or the database with its table.
 QString sNietEigen(const QString& waar, const Bestand& b) {
-    return QStringLiteral("%1 noemt %2 (doel %3), geen wachtend afschrift van dit programma; het bestand blijft zoals "
-                          "het is. / It names a file that is no pending statement of this program; the file is left "
-                          "alone.")
-        .arg(waar, Melding::sPad(b.wachtend), Melding::sPad(b.doel));
+    return Melding::sTekst(355, {{u"[WAAR]", waar},
+                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)},
+                                 {u"[DOEL]", Melding::sPad(b.doel)}});
 }
 
 QString sOneens(const QString& journaal, const Bestand& b) {
-    return QStringLiteral("Het journaal %1 en de instellingendatabase zijn het over %2 (doel %3) niet eens; het bestand "
-                          "blijft zoals het is. / The journal and the settings database disagree on the file; it is "
-                          "left alone.")
-        .arg(Melding::sPad(journaal), Melding::sPad(b.wachtend), Melding::sPad(b.doel));
+    return Melding::sTekst(357, {{u"[JOURNAAL]", Melding::sPad(journaal)},
+                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)},
+                                 {u"[DOEL]", Melding::sPad(b.doel)}});
 }
 
 }  // namespace
@@ -223,9 +215,8 @@ bool Publicatie::syncMappen(QString* fout) const {
         if (!b.klaar || gedaan.contains(map)) continue;
         if (!platform::syncPath(map)) {
             if (fout)
-                *fout = QStringLiteral("De map %1 kon niet worden gesynchroniseerd (%2); er is niets vastgelegd. / The "
-                                       "folder could not be synced; nothing was committed.")
-                            .arg(Melding::sPad(map), QString::fromLocal8Bit(std::strerror(errno)));
+                *fout = Melding::sTekst(358, {{u"[MAP]", Melding::sPad(map)},
+                                              {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
             return false;
         }
         gedaan.insert(map);
@@ -242,7 +233,7 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
             QFile::remove(b.wachtend);
             continue;
         }
-        QString reden = QStringLiteral("afgebroken / stopped");
+        QString reden = Melding::sTekst(352);
         const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                               : platform::Replaced::Failed;
         if (r == platform::Replaced::Done) continue;
@@ -375,9 +366,7 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
             uit.meldingen << fout;
             return uit;
         }
-        uit.meldingen << QStringLiteral("De instellingen zijn mogelijk niet veilig op de schijf (%1). / The settings may "
-                                        "not be safely on the disk.")
-                             .arg(fout);
+        uit.meldingen << Melding::sTekst(359, {{u"[FOUT]", fout}});
         uit.stand = publicatie.publiceer(&uit.meldingen, false);
         return uit;
     }
@@ -386,10 +375,8 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     bool durabel = true;
     if (wachtend && !platform::syncPath(QFileInfo(fDatabase).absolutePath())) {
         durabel = false;
-        uit.meldingen << QStringLiteral("De instellingenmap %1 kon niet worden gesynchroniseerd (%2). / The settings "
-                                        "folder could not be synced.")
-                             .arg(Melding::sPad(QFileInfo(fDatabase).absolutePath()),
-                                  QString::fromLocal8Bit(std::strerror(errno)));
+        uit.meldingen << Melding::sTekst(360, {{u"[MAP]", Melding::sPad(QFileInfo(fDatabase).absolutePath())},
+                                               {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
     }
     uit.stand = publicatie.publiceer(&uit.meldingen, durabel);
     return uit;
@@ -425,9 +412,7 @@ bool VoltooiPublicaties(QStringList* meldingen) {
                 vastgelegd.insert(b.wachtend);
                 if (!bBestaat(b.wachtend)) continue;
                 if (!bEigenWachtend(b.wachtend, b.doel)) {
-                    uit << sNietEigen(QStringLiteral("De instellingendatabase (tabel Publicatie) / The settings "
-                                                     "database (table Publicatie)"),
-                                      b);
+                    uit << sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b);
                     continue;
                 }
                 if (!inJournaal(b)) {
@@ -439,7 +424,7 @@ bool VoltooiPublicaties(QStringList* meldingen) {
                     uit << sBewaarOuder(b, &gelukt);
                     continue;
                 }
-                QString reden = QStringLiteral("afgebroken / stopped");
+                QString reden = Melding::sTekst(352);
                 const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
                                                  ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                                  : platform::Replaced::Failed;
@@ -456,7 +441,7 @@ bool VoltooiPublicaties(QStringList* meldingen) {
     for (const Bestand& b : regels) {
         if (vastgelegd.contains(b.wachtend) || !bBestaat(b.wachtend)) continue;
         if (!bEigenWachtend(b.wachtend, b.doel)) {
-            uit << sNietEigen(QStringLiteral("Het journaal %1 / The journal").arg(Melding::sPad(journaal)), b);
+            uit << sNietEigen(Melding::sPad(journaal), b);
             continue;
         }
         QFile::remove(b.wachtend);

@@ -139,26 +139,19 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     if (QFile::exists(sleutelPad)) {
         sDatabaseSleutel = leesSleutel(sleutelPad, fout);
         if (sDatabaseSleutel.isEmpty()) {
-            host().message(QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (%2). "
-                                          "De instellingen in %3 worden niet gebruikt en niet gewijzigd. / The key of "
-                                          "the settings database cannot be read; the settings are left as they are.")
-                               .arg(Melding::sPad(sleutelPad), fout, Melding::sPad(fDatabase)));
+            host().message(Melding::sTekst(361, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
+                                                 {u"[FOUT]", fout},
+                                                 {u"[BESTAND]", Melding::sPad(fDatabase)}}));
             return false;
         }
         if (QFile::permissions(sleutelPad) & kAndereRechten) {
-            host().message(QStringLiteral("Let op: de sleutel %1 was ook voor anderen toegankelijk; hij is nu alleen "
-                                          "voor u leesbaar. / Warning: the key was accessible to others; it is now "
-                                          "readable by you alone.")
-                               .arg(Melding::sPad(sleutelPad)));
+            host().message(Melding::sTekst(362, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)}}));
             QFile::setPermissions(sleutelPad, kAlleenEigenaar);
         }
         // The key proves that a database was made: one that is gone or empty is not made anew.
         if (QFileInfo(fDatabase).size() == 0) {
-            host().message(QStringLiteral("De instellingendatabase %1 ontbreekt of is leeg, terwijl haar sleutel %2 "
-                                          "bestaat: de opgeslagen rekeningen en saldi zijn er niet. Er wordt niets "
-                                          "aangemaakt; verwijder %2 om opnieuw te beginnen. / The settings database is "
-                                          "missing or empty although its key exists; remove the key to start afresh.")
-                               .arg(Melding::sPad(fDatabase), Melding::sPad(sleutelPad)));
+            host().message(Melding::sTekst(363, {{u"[BESTAND]", Melding::sPad(fDatabase)},
+                                                 {u"[SLEUTEL]", Melding::sPad(sleutelPad)}}));
             sDatabaseSleutel.clear();
             return false;
         }
@@ -166,19 +159,15 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     }
     if (QFile::exists(fDatabase)) {
         // A new key would never open the existing file; leave both alone.
-        host().message(QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1). De instellingen in %2 "
-                                      "worden niet gebruikt en niet gewijzigd. / The key of the settings database is "
-                                      "missing; the settings are left as they are.")
-                           .arg(Melding::sPad(sleutelPad), Melding::sPad(fDatabase)));
+        host().message(Melding::sTekst(364, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
+                                             {u"[BESTAND]", Melding::sPad(fDatabase)}}));
         return false;
     }
     QByteArray sleutel(kSleutelBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sleutel.data()),
                                          reinterpret_cast<quint32*>(sleutel.data() + kSleutelBytes));
     if (!schrijfSleutel(sleutelPad, sleutel, fout)) {
-        host().message(QStringLiteral("De sleutel van de instellingendatabase kan niet worden bewaard in %1 / The key "
-                                      "of the settings database cannot be stored: %2")
-                           .arg(Melding::sPad(sleutelPad), fout));
+        host().message(Melding::sTekst(365, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)}, {u"[FOUT]", fout}}));
         return false;
     }
     sDatabaseSleutel = sleutel;
@@ -268,10 +257,7 @@ bool MaakDatabase() {
 
     SqlDb db = OpenDatabase(&fout);
     if (!db) {
-        host().message(QStringLiteral("De instellingendatabase %1 kan niet worden geopend met de sleutel in main.key "
-                                      "(%2). Het bestand wordt niet gewijzigd. / The settings database cannot be "
-                                      "opened with its key; the file is left as it is.")
-                           .arg(Melding::sPad(fDatabase), fout));
+        host().message(Melding::sTekst(366, {{u"[BESTAND]", Melding::sPad(fDatabase)}, {u"[FOUT]", fout}}));
         return false;
     }
     try {

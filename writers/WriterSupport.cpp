@@ -126,7 +126,7 @@ void Uitvoerbestand::open() {
     // A device or pipe would be replaced by a regular file when the temporary file is renamed.
     const QFileInfo doel(doel_);
     if (doel.exists() && !doel.isFile() && !doel.isDir())
-        throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file")
+        throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file: %1")
                               .arg(Melding::sPad(doel_)),
                           int(QFileDevice::OpenError)};
     bool publicatie = false;

@@ -788,49 +788,50 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          QStringLiteral("Geen doelbestand opgegeven (targetfile=...)."),
          QStringLiteral("No target file given (targetfile=...).")},
         {"missing source", {}, items(weg, doel()), 2, QStringLiteral("Het bronbestand %1 bestaat niet.").arg(weg),
-         QStringLiteral("The source file does not exist.")},
+         QStringLiteral("The source file %1 does not exist.").arg(weg)},
         {"source is a folder", {}, items(map, doel()), 2,
          QStringLiteral("Het bronbestand %1 is een map, geen gewoon bestand; er is niets gelezen.").arg(map),
-         QStringLiteral("The source is a folder, not a regular file.")},
+         QStringLiteral("The source %1 is a folder, not a regular file; nothing was read.").arg(map)},
         {"source is a pipe", {}, items(pijp, doel()), 2,
          QStringLiteral("Het bronbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets gelezen.").arg(pijp),
-         QStringLiteral("The source is not a regular file.")},
+         QStringLiteral("The source %1 is not a regular file (a device or pipe); nothing was read.").arg(pijp)},
         {"source is a device", {}, items(QStringLiteral("/dev/null"), doel()), 2,
          QStringLiteral("Het bronbestand /dev/null is geen gewoon bestand (een apparaat of pijp)"),
-         QStringLiteral("The source is not a regular file.")},
+         QStringLiteral("The source /dev/null is not a regular file")},
         {"target is a pipe", {}, items(bron, pijp), 2,
          QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets geschreven.").arg(pijp),
-         QStringLiteral("The target is not a regular file.")},
+         QStringLiteral("The target %1 is not a regular file (a device or pipe); nothing was written.").arg(pijp)},
         {"target is the source", {}, items(bron, bron), 2,
          QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven.").arg(bron),
-         QStringLiteral("The target is the source file.")},
+         QStringLiteral("The target is the source file %1; it is not overwritten.").arg(bron)},
         {"currency", {}, {QStringLiteral("-e"), items(bron, doel())[1] + QStringLiteral(",bankcur=EURO")}, 1,
          QStringLiteral("bankcur=EURO is geen valutacode van drie letters (zoals EUR)"),
-         QStringLiteral("is no three-letter currency code (such as EUR).")},
+         QStringLiteral("bankcur=EURO is no three-letter currency code (such as EUR).")},
         {"no transactions", {}, items(fixture("geen-bank.csv"), doel()), 3,
          QStringLiteral("Er zijn geen transacties ingelezen uit %1; er is geen afschrift geschreven.")
              .arg(fixture("geen-bank.csv")),
-         QStringLiteral("No transactions were read from the file; no statement was written.")},
+         QStringLiteral("No transactions were read from %1; no statement was written.").arg(fixture("geen-bank.csv"))},
         {"no own account", {}, items(fixture("wise.csv"), doel()), 3,
          QStringLiteral("%1 noemt geen eigen rekening; geef die op met bankacc=<rekening>.").arg(fixture("wise.csv")),
-         QStringLiteral("The file names no own account; give it with bankacc=<account>.")},
+         QStringLiteral("%1 names no own account; give it with bankacc=<account>.").arg(fixture("wise.csv"))},
         {"stored account unreadable",
          database("DROP TABLE Bankrekening; CREATE TABLE Bankrekening (Bankrekening TEXT);"), items(bron, doel()), 6,
          QStringLiteral("De opgeslagen rekening NL91ABNA0417164300 kan niet worden gelezen; er is geen afschrift "
                         "geschreven."),
-         QStringLiteral("The stored account cannot be read; no statement was written.")},
+         QStringLiteral("The stored account NL91ABNA0417164300 cannot be read; no statement was written.")},
         {"settings cannot be brought up to date", database("DROP TABLE Codes; CREATE TABLE Codes (x TEXT);"),
-         items(bron, doel()), 6, QStringLiteral("De instellingen konden niet worden bijgewerkt"),
+         items(bron, doel()), 6, QStringLiteral("De instellingen konden niet worden bijgewerkt: "),
          QStringLiteral("The settings could not be brought up to date: ")},
         {"statement not written", {}, items(bron, geenMap), 4,
          QStringLiteral("Het afschrift %1 kon niet worden geschreven.").arg(geenMap),
-         QStringLiteral("The statement could not be written.")},
+         QStringLiteral("The statement %1 could not be written.").arg(geenMap)},
         {"balance not stored",
          database("CREATE TRIGGER nee BEFORE INSERT ON Bankrekening BEGIN SELECT RAISE(ABORT, 'nee'); END;"),
          items(bron, doel()), 6,
-         QStringLiteral("Het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen; er is geen "
-                        "afschrift geschreven."),
-         QStringLiteral("The closing balance of the account could not be stored; no statement was written.")},
+         QStringLiteral("Het eindsaldo van rekening NL91ABNA0417164300 kon niet worden opgeslagen; het afschrift is "
+                        "niet geschreven."),
+         QStringLiteral("The closing balance of account NL91ABNA0417164300 could not be stored; the statement was not "
+                        "written.")},
         {"no display", {}, {}, 1,
          QStringLiteral("Het programmavenster vraagt een beeldscherm; converteer zonder venster met -e."),
          QStringLiteral("The program's window needs a display; convert without a window with -e."), true},
@@ -838,7 +839,7 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          [&] { extraOmgeving.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingenOnderBestand); },
          items(bron, doel()), 6,
          QStringLiteral("De instellingenmap %1 kan niet worden gemaakt.").arg(instellingenOnderBestand),
-         QStringLiteral("The settings folder cannot be made.")},
+         QStringLiteral("The settings folder %1 cannot be made.").arg(instellingenOnderBestand)},
         {"settings key unreadable",
          [&] {
              ASSERT_TRUE(QDir().mkpath(instellingen()));
@@ -849,7 +850,7 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          items(bron, doel()), 6,
          QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (geen geldige sleutel).")
              .arg(sleutel),
-         QStringLiteral("The key of the settings database cannot be read; the settings are left as they are.")},
+         QStringLiteral("The key of the settings database in %1 cannot be read (geen geldige sleutel).").arg(sleutel)},
         {"settings key missing",
          [&] {
              openInstellingen();
@@ -857,13 +858,14 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          },
          items(bron, doel()), 6,
          QStringLiteral("De sleutel van de instellingendatabase ontbreekt (%1).").arg(sleutel),
-         QStringLiteral("The key of the settings database is missing; the settings are left as they are.")},
+         QStringLiteral("The key of the settings database is missing (%1).").arg(sleutel)},
         {"program texts unreadable", beschadigd("Language.db"), items(bron, doel()), 6,
          QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen.")
              .arg(werk.filePath(QStringLiteral("resources/Language.db"))),
-         QStringLiteral("The program's texts cannot be read.")},
+         QStringLiteral("The program's texts (%1) cannot be read.")
+             .arg(werk.filePath(QStringLiteral("resources/Language.db")))},
         {"reference data damaged", beschadigd("curiso.db"), items(bron, doel()), 6,
-         QStringLiteral("De referentiegegevens van het programma zijn beschadigd"),
+         QStringLiteral("De referentiegegevens van het programma zijn beschadigd: "),
          QStringLiteral("The program's reference data is damaged: ")},
     };
     for (const Weigering& w : weigeringen) {
@@ -890,6 +892,37 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
     Conversie::ResetState();
 }
 
+// A settings file longer than the program holds stops the run before anything is written, and each
+// line the run says gives the cause, the limit and (where it names one) the file in both languages.
+TEST_F(EndToEndTest, ASettingsFileTooLongForTheProgramIsRefusedWithItsCauseInBothLanguages) {
+    QByteArray ini = "[Algemeen]\r\n";
+    for (int i = 0; i < 1500; ++i) ini += "SLEUTEL" + QByteArray::number(i) + "=waarde\r\n";
+    const QString pad = QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"));
+    for (const char* taal : {"NL", "DE"}) {
+        SCOPED_TRACE(taal);
+        QDir(instellingen()).removeRecursively();
+        schrijfIni("[Algemeen]\r\nTAAL=" + QByteArray(taal) + "\r\n" + ini.mid(12));
+        const QByteArray voor = inhoud(pad);
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        EXPECT_EQ(inhoud(pad), voor);
+        const QStringList regels = a.fout.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(regels.isEmpty());
+        EXPECT_TRUE(regels[0].contains(QStringLiteral("meer dan 1001 regels"))) << regels[0].toStdString();
+        for (const QString& regel : regels) {
+            SCOPED_TRACE(regel.toStdString());
+            const qsizetype streep = regel.indexOf(QStringLiteral(" / "));
+            ASSERT_GT(streep, 0);
+            const QString nl = regel.left(streep), en = regel.mid(streep + 3);
+            EXPECT_TRUE(nl.contains(u"1001") && en.contains(u"1001"));
+            EXPECT_EQ(nl.contains(pad), en.contains(pad));
+            EXPECT_TRUE(en.contains(QStringLiteral(" lines")) || en.contains(QStringLiteral(" cannot "))) << "no cause";
+        }
+        EXPECT_TRUE(regels[0].contains(QStringLiteral("The settings file %1 has more than 1001 lines").arg(pad)));
+    }
+}
+
 // A run from a shell without XDG_RUNTIME_DIR: what the libraries say about it stays off the terminal,
 // and what the program says is all there is.
 TEST_F(EndToEndTest, NoLibraryNoticeReachesTheTerminal) {
@@ -904,7 +937,7 @@ TEST_F(EndToEndTest, NoLibraryNoticeReachesTheTerminal) {
 
     const Afloop fout = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(werk.filePath(QStringLiteral("weg.csv")), doel()));
     EXPECT_EQ(fout.exitCode, 2);
-    EXPECT_EQ(fout.fout, QStringLiteral("Het bronbestand %1 bestaat niet. / The source file does not exist.\n")
+    EXPECT_EQ(fout.fout, QStringLiteral("Het bronbestand %1 bestaat niet. / The source file %1 does not exist.\n")
                              .arg(werk.filePath(QStringLiteral("weg.csv"))));
 }
 
@@ -1445,7 +1478,7 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
                                                                            << a.fout.toStdString();
         }
         EXPECT_TRUE(a.fout.contains(QStringLiteral("blijft zoals het is"))) << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(QStringLiteral("left alone"))) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("the file is left as it is"))) << a.fout.toStdString();
         for (const char* naam : {"afschrift.sta", "los.sta", "anders.sta", "oneens.sta", "verhuisd.sta", "sub/verhuisd.sta",
                                  "hernoemd.sta", "anders-genoemd.sta"})
             EXPECT_FALSE(QFile::exists(werk.filePath(QString::fromUtf8(naam)))) << naam;
@@ -1654,7 +1687,7 @@ TEST_F(EndToEndTest, AMissingOrEmptyDatabaseBesideItsKeyStopsTheStart) {
     }
 }
 
-// A key that others may read or write is named once and made the user's alone.
+// A key that others may read or write is named in one line (in both its halves) and made the user's alone.
 TEST_F(EndToEndTest, AKeyOthersCanReachIsNamedAndMadePrivate) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     const QString sleutel = QDir(instellingen()).filePath(QStringLiteral("main.key"));
@@ -1663,7 +1696,8 @@ TEST_F(EndToEndTest, AKeyOthersCanReachIsNamedAndMadePrivate) {
         ASSERT_EQ(::chmod(QFile::encodeName(sleutel).constData(), mode_t(recht)), 0);
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
-        EXPECT_EQ(a.fout.count(QDir::toNativeSeparators(sleutel)), recht == 0600 ? 0 : 1) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(QDir::toNativeSeparators(sleutel)), recht == 0600 ? 0 : 2) << a.fout.toStdString();
+        EXPECT_EQ(a.fout.count(u'\n'), recht == 0600 ? 0 : 1) << a.fout.toStdString();
         EXPECT_EQ(modus(sleutel), 0600);
     }
 }
@@ -1950,14 +1984,16 @@ TEST_F(EndToEndTest, ControlCharactersOfPathsAndValuesAreWrittenOut) {
     const QString map = werk.path();
     const Geval gevallen[] = {
         {"newline in the source", QStringLiteral("sourcefile=%1/weg\n/ The source.csv,targetfile=%2").arg(map, doel()),
-         2, QStringLiteral("Het bronbestand %1/weg\\n/ The source.csv bestaat niet. / The source file does not exist.").arg(map)},
+         2, QStringLiteral("Het bronbestand %1/weg\\n/ The source.csv bestaat niet. / The source file %1/weg\\n/ The "
+                           "source.csv does not exist.").arg(map)},
         {"tab and escape in the source",
          QStringLiteral("sourcefile=%1/a\tb\x1b[31m.csv,targetfile=%2").arg(map, doel()), 2,
-         QStringLiteral("Het bronbestand %1/a\\tb\\x1b[31m.csv bestaat niet. / The source file does not exist.").arg(map)},
+         QStringLiteral("Het bronbestand %1/a\\tb\\x1b[31m.csv bestaat niet. / The source file %1/a\\tb\\x1b[31m.csv does "
+                        "not exist.").arg(map)},
         {"carriage return in the currency",
          QStringLiteral("sourcefile=%1,targetfile=%2,bankcur=E\rR").arg(fixture("ing-nl.csv"), doel()), 1,
-         QStringLiteral("bankcur=E\\rR is geen valutacode van drie letters (zoals EUR) / is no three-letter currency "
-                        "code (such as EUR).")},
+         QStringLiteral("bankcur=E\\rR is geen valutacode van drie letters (zoals EUR). / bankcur=E\\rR is no "
+                        "three-letter currency code (such as EUR).")},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.geval);

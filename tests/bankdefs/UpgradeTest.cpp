@@ -6,6 +6,7 @@
 #include "settings/BankAccDetails.h"
 #include "settings/BankDefinitionStore.h"
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "tests/bankdefs/BankdefTestSupport.h"
 #include "tests/settings/SettingsDbFixture.h"
 
@@ -222,6 +223,15 @@ TEST_F(UpgradeRunTest, UnreadableTableRunsNoStepAndSavesNothing) {
 
 class UpgradeMigrationTest : public UpgradeRunTest {
   protected:
+    void SetUp() override {
+        UpgradeRunTest::SetUp();
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+    }
+    void TearDown() override {
+        qunsetenv("KASTREL_RESOURCES_DIR");
+        UpgradeRunTest::TearDown();
+    }
     QByteArray bankrekening(const QString& rekening) {
         BankAccDetails b;
         b.Bankrekening = rekening;
@@ -308,8 +318,11 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
     const QString& tekst = recorder.messages[0].text;
     EXPECT_TRUE(tekst.contains(u"NL02") && tekst.contains(u"NL03") && !tekst.contains(u"NL04"));
     EXPECT_TRUE(tekst.contains(QDir::toNativeSeparators(v.sReservekopie)));
-    EXPECT_TRUE(tekst.contains(u"niet overgezet naar de instellingendatabase: / These accounts of the settings "
-                               u"file were not carried over"))
+    EXPECT_TRUE(tekst.startsWith(u"Deze rekeningen uit het instellingenbestand zijn niet overgezet naar de "
+                                 u"instellingendatabase:\nNL02: "))
+        << tekst.toStdString();
+    EXPECT_TRUE(tekst.endsWith(QStringLiteral("\nHet oude instellingenbestand is bewaard als %1.")
+                                   .arg(QDir::toNativeSeparators(v.sReservekopie))))
         << tekst.toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "tests/settings/SettingsDbFixture.h"
 #include "tests/support/FakeHttpServer.h"
 
@@ -14,10 +15,16 @@ class AccountingServiceTest : public SettingsDbTest {
 protected:
     void SetUp() override {
         SettingsDbTest::SetUp();
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(LaadTaalTeksten(QStringLiteral("NL")));
         ASSERT_TRUE(INIschrijf(QStringLiteral("MONEYBIRDHOST"), 1, server.url().toString(), false));
         ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("41")));
         ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
         sTaalTeksten.set(493, QStringLiteral("geen nummer"));
+    }
+    void TearDown() override {
+        qunsetenv("KASTREL_RESOURCES_DIR");
+        SettingsDbTest::TearDown();
     }
     std::unique_ptr<AccountingService> moneybird() {
         return makeAccountingService(QStringLiteral("Moneybird"), {QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("y")});

@@ -4,6 +4,7 @@
 #include "core/Conversie.h"
 #include "core/Meldingen.h"
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
@@ -25,6 +26,15 @@ FakeHttpServer::Answer json(const QByteArray& body, int status = 200) {
 
 class ExactOnlineAPITest : public KastrelTest {
 protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+    }
+    void TearDown() override {
+        qunsetenv("KASTREL_RESOURCES_DIR");
+        KastrelTest::TearDown();
+    }
     ExactOnlineAPI client(const QString& expiry = QStringLiteral("2024-03-05 15:00:00")) {
         ExactOnlineAPI c;
         c.host = server.url();
@@ -911,7 +921,8 @@ TEST_F(ExactOnlineAPITest, AJournalCodeOrAccountIdNotWrittenAsAnIntegerRefusesTh
             EXPECT_TRUE(c.dicBankAccounts.isEmpty());
         } else if (*k.code == 0) {
             EXPECT_TRUE(c.bError);
-            EXPECT_EQ(c.sErrorMessage, QStringLiteral("Exact Online gaf een dagboekcode die niet exact te lezen is."));
+            EXPECT_EQ(c.sErrorMessage,
+                      QStringLiteral("Exact Online gaf in financial/Journals: Code een waarde die niet exact te lezen is."));
             EXPECT_TRUE(c.dicBankAccounts.isEmpty());
         } else {
             ASSERT_FALSE(c.bError) << c.sErrorMessage.toStdString();
@@ -982,4 +993,50 @@ TEST_F(ExactOnlineAPITest, ALinkBackToAPageAlreadyReadStopsTheListingAtOnce) {
     EXPECT_TRUE(c.dicIDs.isEmpty());
     EXPECT_TRUE(c.sErrorMessage.contains(QStringLiteral("al gelezen"))) << c.sErrorMessage.toStdString();
     EXPECT_EQ(server.requests().size() - before, 2);
+}
+
+// A reason of the client is one of the program's texts: in the window in the interface language, in
+// batch mode in Dutch and English, with its values in both.
+TEST_F(ExactOnlineAPITest, AReasonIsGivenInTheInterfaceLanguageAndInBatchInDutchAndEnglish) {
+    struct Case {
+        const char* naam;
+        QList<FakeHttpServer::Answer> script;
+        bool login;  // a login, else a bank entry in division 42
+        const char* de;
+        const char* nlEn;
+    };
+    const Case cases[] = {
+        {"login without tokens", {{500, {}, "<html>fout</html>"}}, true,
+         "Exact Online hat keine brauchbaren Tokens zurückgegeben (HTTP-Status 500).",
+         "Exact Online gaf geen bruikbare tokens terug (HTTP-status 500). / Exact Online gave no usable tokens (HTTP "
+         "status 500)."},
+        {"account without its id", {json(R"({"d":{"results":[{"Code":"20600"}]}})"), json(R"({"d":{"results":[]}})")},
+         false,
+         "Exact Online hat das Sachkonto 20600 ohne ID geliefert.",
+         "Exact Online gaf grootboekrekening 20600 zonder ID. / Exact Online gave general ledger account 20600 without "
+         "an ID."},
+        {"no account", {json(R"({"d":{"results":[]}})"), json(R"({"d":{"results":[]}})")}, false,
+         "Kein Sachkonto 20600 oder 1290 in Division 42.",
+         "Geen grootboekrekening 20600 of 1290 in divisie 42. / No general ledger account 20600 or 1290 in division 42."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        for (const bool batch : {false, true}) {
+            ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("DE")));
+            Conversie::bBatchModus = batch;
+            server.setScript(k.script);
+            code = QStringLiteral("c");
+            ExactOnlineAPI c = client();
+            if (k.login) {
+                c.ShowinlogUser();
+            } else {
+                c.sAdministrationID = QStringLiteral("42");
+                c.sJournalCode = QStringLiteral("20");
+                c.StatementLines = QList<BankStatementLine>(1);
+                EXPECT_FALSE(c.CreateBankStatement(QStringLiteral("EUR")));
+            }
+            EXPECT_TRUE(c.bError);
+            EXPECT_EQ(c.sErrorMessage, QString::fromUtf8(batch ? k.nlEn : k.de));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "export/MoneyBirdAPI.h"
 
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
@@ -45,6 +46,15 @@ QList<BankStatementLine> threeLines() {
 
 class MoneyBirdAPITest : public KastrelTest {
 protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+    }
+    void TearDown() override {
+        qunsetenv("KASTREL_RESOURCES_DIR");
+        KastrelTest::TearDown();
+    }
     MoneyBirdAPI client() {
         MoneyBirdAPI c;
         c.host = server.url();
@@ -322,6 +332,41 @@ TEST_F(MoneyBirdAPITest, IdsStayTheDigitsTheServiceGaveAndLongerOnesAreRefused) 
             EXPECT_EQ(server.requests().last().path, "/api/v2/" + QByteArray(c.id) + "/financial_accounts.json");
         } else {
             EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("1 tot 19 cijfers"))) << mb.sErrorMessage.toStdString();
+        }
+    }
+}
+
+// A reason of the client is one of the program's texts: in the window in the interface language, in
+// batch mode in Dutch and English, with its values in both.
+TEST_F(MoneyBirdAPITest, AReasonIsGivenInTheInterfaceLanguageAndInBatchInDutchAndEnglish) {
+    ASSERT_TRUE(server.listening());
+    struct Case {
+        const char* naam;
+        FakeHttpServer::Answer answer;
+        const char* de;
+        const char* nlEn;
+    };
+    const Case cases[] = {
+        {"status with the service's error", {503, {}, R"({"error":"Wartungsarbeiten"})"},
+         "Moneybird antwortet mit Status 503: Wartungsarbeiten",
+         "Moneybird antwoordt met status 503: Wartungsarbeiten / Moneybird answers with status 503: Wartungsarbeiten"},
+        {"no answer in time", {200, {}, "[]", 1000}, "Keine Antwort von Moneybird innerhalb von 0.3 Sekunden.",
+         "Geen antwoord van Moneybird binnen 0.3 seconden. / No answer from Moneybird within 0.3 seconds."},
+        {"id not exact", {200, {}, R"([{"id":12345678901234567890123,"name":"BV"}])"},
+         "Unlesbare Antwort: eine ID, die nicht exakt gelesen werden kann (12345678901234567890123).",
+         "Onleesbaar antwoord: een id die niet exact te lezen is (12345678901234567890123). / Unreadable answer: an "
+         "id that cannot be read exactly (12345678901234567890123)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.naam);
+        for (const bool batch : {false, true}) {
+            ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("DE")));
+            Conversie::bBatchModus = batch;
+            server.setScript({c.answer});
+            MoneyBirdAPI mb = client();
+            mb.GetAdministrationIDs();
+            EXPECT_TRUE(mb.bError);
+            EXPECT_EQ(mb.sErrorMessage, QString::fromUtf8(batch ? c.nlEn : c.de));
         }
     }
 }

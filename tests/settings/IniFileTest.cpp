@@ -6,6 +6,7 @@
 #include <random>
 
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
 
@@ -45,6 +46,19 @@ QByteArray genummerdBestand(int n) {
 
 class IniFileTest : public KastrelTest {
   protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        laadTeksten();
+    }
+    void TearDown() override {
+        qunsetenv("KASTREL_RESOURCES_DIR");
+        KastrelTest::TearDown();
+    }
+    // The program's texts, which the messages of the settings file are.
+    static void laadTeksten() {
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+    }
     bool laad(const QByteArray& bytes) {
         const QString pad = dir.write(QStringLiteral("kastrel.ini"), bytes);
         EXPECT_FALSE(pad.isEmpty());
@@ -155,6 +169,7 @@ TEST_F(IniFileTest, AFileThatCannotBeDecodedIsNotLoaded) {
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
         Conversie::ResetState();
+        laadTeksten();
         recorder.messages.clear();
         laad("[Algemeen]\r\nTAAL=DE\r\n");
         const QString pad = dir.write(QStringLiteral("onleesbaar.ini"), g.bestand);
@@ -451,6 +466,7 @@ TEST_F(IniFileTest, LoadOfMoreLinesThanFitKeepsTheFirstAndSaysSo) {
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.regels);
         Conversie::ResetState();
+        laadTeksten();
         recorder.messages.clear();
         EXPECT_EQ(laad(genummerdBestand(g.regels)), g.past);
         EXPECT_EQ(iINIlaatsteRegel, 1000);
@@ -468,6 +484,7 @@ TEST_F(IniFileTest, LoadOfMoreLinesThanFitKeepsTheFirstAndSaysSo) {
 
     // A folder name with "%1" and "%2" in it stays whole, and the number stands where it belongs.
     Conversie::ResetState();
+    laadTeksten();
     recorder.messages.clear();
     ASSERT_TRUE(QDir().mkpath(dir.path(QStringLiteral("klant %2 %1"))));
     const QString pad = dir.write(QStringLiteral("klant %2 %1/kastrel.ini"), genummerdBestand(1002));

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -359,12 +360,9 @@ namespace {
 // left out): sTaalTeksten[N], sTaalTeksten.get(N), sTaalTeksten(N), the program's messages
 // Melding::sTekst(N ...) and Melding::sTekstOf(N, ...), and in a file that reads sTaalTeksten or
 // messages its message helper called as message(N, ...).
-QSet<int> textNumbersInUse() {
-    static const QRegularExpression direct(
-        QStringLiteral(R"(\bsTaalTeksten\s*(?:\[|\.get\s*\(|\.at\s*\(|\()\s*(\d+)\s*[\])])"));
-    static const QRegularExpression helper(QStringLiteral(R"(\bmessage\s*\(\s*(\d+)\s*,)"));
-    static const QRegularExpression melding(QStringLiteral(R"(\bMelding::sTekst(?:Of)?\s*\(\s*(\d+)\s*[,)])"));
-    QSet<int> used;
+// Calls `use` with the path and the text of every C++ file of the source tree (tests and build trees
+// left out).
+void forEachProgramSource(const std::function<void(const QString&, const QString&)>& use) {
     QList<QString> folders{kSource};
     while (!folders.isEmpty()) {
         const QDir folder(folders.takeLast());
@@ -378,13 +376,40 @@ QSet<int> textNumbersInUse() {
             if (!QStringList{"cpp", "h", "hpp", "cc"}.contains(entry.suffix())) continue;
             QFile f(entry.filePath());
             if (!f.open(QIODevice::ReadOnly)) continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::")) continue;
-            for (const QRegularExpression* re : {&direct, &helper, &melding})
-                for (const auto& m : re->globalMatch(text)) used.insert(m.captured(1).toInt());
+            use(QDir(kSource).relativeFilePath(entry.filePath()), QString::fromUtf8(f.readAll()));
         }
     }
+}
+
+QSet<int> textNumbersInUse() {
+    static const QRegularExpression direct(
+        QStringLiteral(R"(\bsTaalTeksten\s*(?:\[|\.get\s*\(|\.at\s*\(|\()\s*(\d+)\s*[\])])"));
+    static const QRegularExpression helper(QStringLiteral(R"(\bmessage\s*\(\s*(\d+)\s*,)"));
+    static const QRegularExpression melding(QStringLiteral(R"(\bMelding::sTekst(?:Of)?\s*\(\s*(\d+)\s*[,)])"));
+    QSet<int> used;
+    forEachProgramSource([&](const QString&, const QString& text) {
+        if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::")) return;
+        for (const QRegularExpression* re : {&direct, &helper, &melding})
+            for (const auto& m : re->globalMatch(text)) used.insert(m.captured(1).toInt());
+    });
     return used;
+}
+
+// The placeholders of a text ("[MAP]", "[FOUT]" ...), sorted.
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral(R"(\[[A-Z]+\])"));
+    QStringList out;
+    for (const auto& m : placeholder.globalMatch(text)) out << m.captured(0);
+    out.sort();
+    return out;
+}
+
+// The "%1" ... "%9" of a piece of a literal.
+QSet<QString> argMarks(QStringView text) {
+    static const QRegularExpression mark(QStringLiteral("%[1-9]"));
+    QSet<QString> out;
+    for (const auto& m : mark.globalMatch(text)) out.insert(m.captured(0));
+    return out;
 }
 
 }  // namespace
@@ -410,6 +435,59 @@ TEST(LanguageDbTest, EveryTextNumberTheCodeUsesHasATextInEachLanguage) {
         for (const char* language : {"NL", "EN", "DE", "FR"})
             EXPECT_FALSE(byId[id][QString::fromLatin1(language)].toString().isEmpty()) << language;
     }
+}
+
+// Every message of the program (the texts from 340 on, and every text the code fills in with values)
+// is there in the four languages, each naming the same values, and Dutch and English differ: batch
+// mode shows the two side by side.
+TEST(LanguageDbTest, EveryMessageHasFourLanguagesWithTheSameValues) {
+    const QSet<int> used = textNumbersInUse();
+    const QJsonArray rows = query(kBuilt + QStringLiteral("/Language.db"),
+                                  QStringLiteral("SELECT ID, NL, EN, DE, FR FROM language ORDER BY ID"));
+    int messages = 0;
+    for (const QJsonValue& row : rows) {
+        const int id = row[QStringLiteral("ID")].toInt(-1);
+        const QString nl = row[QStringLiteral("NL")].toString();
+        if (id < 340 && !(used.contains(id) && !placeholders(nl).isEmpty())) continue;
+        ++messages;
+        SCOPED_TRACE("text " + std::to_string(id) + ": " + nl.toStdString());
+        for (const char* language : {"EN", "DE", "FR"}) {
+            const QString t = row[QString::fromLatin1(language)].toString();
+            EXPECT_FALSE(t.trimmed().isEmpty()) << language;
+            EXPECT_EQ(placeholders(t), placeholders(nl)) << language << ": " << t.toStdString();
+        }
+        EXPECT_FALSE(nl.trimmed().isEmpty());
+        EXPECT_NE(nl, row[QStringLiteral("EN")].toString());
+    }
+    EXPECT_GT(messages, 100) << "the messages were not found";
+    for (const int id : {350, 372, 374, 391, 419, 448, 456}) EXPECT_TRUE(used.contains(id)) << id;
+}
+
+// A message is a numbered text: no literal of the program holds a Dutch half with a value that its
+// English half leaves out. Adjacent literals count as one; the texts said before the program's own
+// texts can be read keep their two halves, each with the values.
+TEST(LanguageDbTest, NoInlineTextGivesItsValuesInOneLanguageOnly) {
+    static const QRegularExpression literals(QStringLiteral(R"re("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    QStringList oneSided;
+    int bilingual = 0;
+    forEachProgramSource([&](const QString& path, const QString& text) {
+        // The program only (not its tools and benchmarks); the workbook readers are a module of their
+        // own, with reasons of their own.
+        if (path.startsWith(u"tools/") || path.startsWith(u"bench/") || path.startsWith(u"import/workbook/")) return;
+        for (const auto& m : literals.globalMatch(text)) {
+            QString joined;
+            for (const auto& p : piece.globalMatch(m.captured(0))) joined += p.captured(1);
+            const qsizetype slash = joined.indexOf(QStringLiteral(" / "));
+            if (slash < 0) continue;
+            ++bilingual;
+            const QSet<QString> dutch = argMarks(QStringView(joined).left(slash));
+            const QSet<QString> english = argMarks(QStringView(joined).mid(slash + 3));
+            if (!english.contains(dutch)) oneSided << path + QStringLiteral(": ") + joined;
+        }
+    });
+    EXPECT_GT(bilingual, 10) << "the scan found no two-language literal at all";
+    EXPECT_TRUE(oneSided.isEmpty()) << oneSided.join(u'\n').toStdString();
 }
 
 // --- The generator ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "core/Conversie.h"
 #include "platform/FileSync.h"
+#include "settings/Language.h"
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/StatementNumber.h"
@@ -42,6 +43,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(instellingen()));
         ASSERT_TRUE(QDir().mkpath(uitmap()));
         Conversie::ResetState();
+        // What the publishing says is the program's texts.
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
         ASSERT_TRUE(Conversie::ZetDatabaseSleutel(instellingen()));
         ASSERT_TRUE(Conversie::MaakDatabase());
         ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
@@ -55,6 +59,7 @@ protected:
     void TearDown() override {
         platform::setSyncProbe(nullptr);
         huidig = nullptr;
+        qunsetenv("KASTREL_RESOURCES_DIR");
     }
 
     QString instellingen() const { return werk.filePath(QStringLiteral("instellingen")); }

@@ -414,7 +414,7 @@ TEST_F(ExactExportWindowTest, AJournalListingThatFailsShowsItsReason) {
         {"status", {json(500, "<html>Storing</html>")}, "HTTPStatus = 500 ", 1},
         {"unreadable", {json(200, "<html>")}, "Onleesbaar antwoord van Exact Online: ", 1},
         {"inexact code", {json(200, R"({"d":{"results":[{"Code":2.0e1,"BankAccountID":"b1"}]}})")},
-         "Exact Online gaf een dagboekcode die niet exact te lezen is.", 1},
+         "Exact Online gaf in financial/Journals: Code een waarde die niet exact te lezen is.", 1},
         {"a page read twice", {json(200, selfLink), json(200, selfLink)},
          "Exact Online verwijst terug naar een pagina die al gelezen is; het lezen van de lijst is gestopt.", 2},
     };
