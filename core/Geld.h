@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <span>
+
+namespace Conversie {
+
+// A decimal value held exactly to eight decimals, so that sums of amount columns and their
+// rounding to cents are free of binary floating-point error.
+class Decimaal {
+  public:
+    Decimaal() = default;
+
+    // The leading decimal number of a text: blanks and tabs in front are skipped, then an optional
+    // "+" or "-", digits, and a "." with decimals, read up to the first character that cannot
+    // continue the number. A text without a leading number is 0; decimals past the eighth are cut.
+    // An integer part of more than 24 digits (no amount) is held as 24 nines.
+    static Decimaal uitTekst(QStringView tekst);
+    // The value of a sign, whole digits (in one or more runs, read as one number) and decimals.
+    static Decimaal uitCijfers(bool negatief, std::span<const QStringView> heel, QStringView breuk);
+
+    Decimaal operator+(const Decimaal& b) const;
+    Decimaal& operator+=(const Decimaal& b) { return *this = *this + b; }
+    Decimaal operator-() const { return Decimaal(-eenheden_); }
+    Decimaal operator-(const Decimaal& b) const { return *this + -b; }
+    Decimaal& operator-=(const Decimaal& b) { return *this = *this - b; }
+    Decimaal abs() const { return eenheden_ < 0 ? -*this : *this; }
+    Decimaal gedeeldDoor100() const;
+
+    bool bNul() const { return eenheden_ == 0; }
+    bool bNegatief() const { return eenheden_ < 0; }
+    bool bPositief() const { return eenheden_ > 0; }
+    // The value as a double, for the places that keep a total as a double.
+    double dWaarde() const { return double(eenheden_) / double(kSchaal); }
+    // The whole part, cut towards zero and written as at least `cijfers` digits ("-" in front when
+    // negative).
+    QString sGeheel(int cijfers) const;
+
+    // Rounded to cents, halfway away from zero; at least one digit before the separator, exactly two
+    // after it, "-" in front of a negative result (never of zero), no thousands separator.
+    QString sBedrag(QChar scheiding) const;
+    // Rounded to whole cents, halfway away from zero (kept inside the range of qint64).
+    qint64 iCenten() const;
+    // True when the value, rounded to cents, has at most `cijfers` whole digits.
+    bool bPastIn(int cijfers) const;
+    // True when the value has nothing below the cent.
+    bool bHeleCenten() const { return eenheden_ % (kSchaal / 100) == 0; }
+
+  private:
+    using Eenheden = __int128;
+    // Rounded to whole cents, halfway away from zero, without a bound.
+    __int128 centen() const;
+    static constexpr Eenheden kSchaal = 100000000;  // 10^8 units per whole
+    explicit Decimaal(Eenheden e) : eenheden_(e) {}
+    Eenheden eenheden_ = 0;
+};
+
+// The number form of an amount: the value to the nearest hundredth with a decimal comma
+// ("-0.00" with its point turned into a comma).
+inline QString sGetalvorm(const Decimaal& w) {
+    return w.sBedrag(u',');
+}
+
+// The numeric value of a text (see Decimaal::uitTekst).
+inline Decimaal wWaarde(QStringView tekst) {
+    return Decimaal::uitTekst(tekst);
+}
+
+}  // namespace Conversie
+
+// Money: amounts in whole cents, read from text and written as text here and nowhere else. Each
+// reading belongs to one kind of text and states its rule; all of them round a third decimal half
+// away from zero.
+namespace Geld {
+
+using Centen = qint64;
+
+// A table amount: the leading number, the first "," or a "." being its decimal point; blanks in
+// front are skipped and a text without a number is 0.
+Centen iTabelbedrag(QStringView tekst);
+
+// A balance of a bank file: points before the first comma group thousands and that comma is the
+// decimal point, without a comma a point is; otherwise as a table amount (held within ±10^17 cents).
+Centen iBanksaldo(QStringView tekst);
+
+// A typed balance, blanks around it ignored and an empty text 0: an optional sign, then either
+// digits with a comma and decimals, thousands groups of three ("1.234.567,89") before the comma, or
+// digits with a point and decimals; a point followed by exactly three digits and no comma
+// ("1.000") could be either and is refused, as is anything else.
+std::optional<Centen> iGetyptSaldo(QStringView tekst);
+
+// The amount a writer takes from the table: the whole text is digits with decimals after a comma,
+// for a row amount also after a point, for a balance with a "-" in front; at most twelve whole
+// digits.
+enum class Strikt { Bedrag, Saldo };
+std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort);
+
+// An amount of an order report: an optional sign, digits, then "." or "," with one or two decimals;
+// thousands groups only before a decimal part of the other mark ("1.234,56", "1,234.56"); at most 15
+// whole digits.
+std::optional<Centen> iOrderbedrag(QStringView tekst);
+
+// How the sign of an amount is written.
+enum class Teken {
+    Min,   // "-" in front of an amount below zero
+    Geen,  // never: the amount without its sign
+};
+
+// The longest text sTekst writes.
+constexpr qsizetype kMaxTekens = 48;
+
+// Cents as text: the whole part (at least one digit, no thousands separator), `scheiding` and two
+// decimals, signed as `teken` says. schrijf puts it at p and gives the position after it.
+char* schrijf(char* p, __int128 centen, char scheiding, Teken teken = Teken::Min);
+QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
+
+}  // namespace Geld
