@@ -188,19 +188,15 @@ Centen iTabelbedrag(QStringView tekst) {
 }
 
 Centen iBanksaldo(QStringView tekst) {
-    const bool komma = tekst.contains(u',');
-    const Getaldelen d = Conversie::ontleed(tekst, komma ? std::numeric_limits<qsizetype>::max() : 2, true);
-    Centen c = 0;
-    if (!komma) {
-        c = centen(d, {d.runs.data(), 1},
-                   !d.tussen.isEmpty() && d.tussen[0] == u'.' ? d.runs[1] : QStringView());
-    } else {
-        // Runs up to the first comma make the whole part; a comma later on, past the number, leaves
-        // every run to it.
-        const qsizetype k = std::find(d.tussen.begin(), d.tussen.end(), u',') - d.tussen.begin();
-        const qsizetype heel = std::min<qsizetype>(k + 1, d.runs.size());
-        c = centen(d, {d.runs.data(), size_t(heel)}, k < d.tussen.size() ? d.runs[k + 1] : QStringView());
+    // The points in front of the first comma go, and that comma becomes the point.
+    const qsizetype komma = tekst.indexOf(u',');
+    QString t;
+    if (komma >= 0) {
+        t = tekst.first(komma).toString().remove(u'.');
+        t += u'.';
+        t += tekst.sliced(komma + 1);
     }
+    const Centen c = Decimaal::uitTekst(komma >= 0 ? QStringView(t) : tekst).iCenten();
     return std::clamp(c, -kMaxSaldoCenten, kMaxSaldoCenten);
 }
 

@@ -71,35 +71,28 @@ inline Decimaal wWaarde(QStringView tekst) {
 }  // namespace Conversie
 
 // Money: amounts in whole cents, read from text and written as text here and nowhere else. Each
-// reading belongs to one kind of text and states its rule; all of them round a third decimal half
-// away from zero.
+// reading belongs to one kind of text and rounds a third decimal half away from zero; the value is
+// held inside qint64. A typed balance without a comma that has exactly three digits after its point
+// could mean thousands or decimals, and is refused.
 namespace Geld {
 
 using Centen = qint64;
 
-// A table amount: the leading number, the first "," or a "." being its decimal point; blanks in
-// front are skipped and a text without a number is 0.
+// A table amount: the leading number, its first "," or "." the decimal point; no number is 0.
 Centen iTabelbedrag(QStringView tekst);
 
-// A balance of a bank file: points before the first comma group thousands and that comma is the
-// decimal point, without a comma a point is; otherwise as a table amount (held within ±10^17 cents).
+// A bank file's balance: points before the first comma group thousands; else as a table amount (±10^17).
 Centen iBanksaldo(QStringView tekst);
 
-// A typed balance, blanks around it ignored and an empty text 0: an optional sign, then either
-// digits with a comma and decimals, thousands groups of three ("1.234.567,89") before the comma, or
-// digits with a point and decimals; a point followed by exactly three digits and no comma
-// ("1.000") could be either and is refused, as is anything else.
+// A typed balance: "1234,56", "1.234,56" or "1234.56"; "1.000" and other texts are refused.
 std::optional<Centen> iGetyptSaldo(QStringView tekst);
 
-// The amount a writer takes from the table: the whole text is digits with decimals after a comma,
-// for a row amount also after a point, for a balance with a "-" in front; at most twelve whole
-// digits.
+// A writer's amount: the whole text digits, decimals after "," (a row amount also "."), a balance
+// may have "-" in front; at most twelve whole digits.
 enum class Strikt { Bedrag, Saldo };
 std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort);
 
-// An amount of an order report: an optional sign, digits, then "." or "," with one or two decimals;
-// thousands groups only before a decimal part of the other mark ("1.234,56", "1,234.56"); at most 15
-// whole digits.
+// An order report's amount: one or two decimals after "." or ",", groups of the other mark, ≤15 digits.
 std::optional<Centen> iOrderbedrag(QStringView tekst);
 
 // How the sign of an amount is written.
