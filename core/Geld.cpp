@@ -182,10 +182,12 @@ qsizetype geldendeCijfers(QStringView heel) {
 
 }  // namespace
 
-Centen iTabelbedrag(QStringView tekst) {
+Decimaal wTabelbedrag(QStringView tekst) {
     const Getaldelen d = Conversie::ontleed(tekst, 2, true);
-    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+    return Decimaal::uitCijfers(d.bNegatief(), {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
 }
+
+Centen iTabelbedrag(QStringView tekst) { return wTabelbedrag(tekst).iCenten(); }
 
 Centen iBanksaldo(QStringView tekst) {
     // The points in front of the first comma go, and that comma becomes the point.

@@ -80,6 +80,8 @@ using Centen = qint64;
 
 // A table amount: the leading number, its first "," or "." the decimal point; no number is 0.
 Centen iTabelbedrag(QStringView tekst);
+// The same value exact to eight decimals, for the sums of an import.
+Conversie::Decimaal wTabelbedrag(QStringView tekst);
 
 // A bank file's balance: points before the first comma group thousands; else as a table amount (±10^17).
 Centen iBanksaldo(QStringView tekst);

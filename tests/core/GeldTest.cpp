@@ -102,6 +102,8 @@ TEST(GeldTest, ABankBalanceDropsThePointsBeforeItsComma) {
     EXPECT_EQ(Geld::iBanksaldo(u"1.234 EUR"), 123);
     EXPECT_EQ(Geld::iBanksaldo(u"\t-.5,3"), -530);
     EXPECT_EQ(Geld::iBanksaldo(u"+ 1,5"), 0);
+    EXPECT_EQ(Geld::iBanksaldo(u".-279,5"), -27950) << "a point in front of the sign goes too";
+    EXPECT_EQ(Geld::iBanksaldo(u"1.2.3"), 120) << "without a comma the first point ends the whole part";
 }
 
 TEST(GeldTest, CentsAreWrittenWithTheirSeparatorAndSign) {
