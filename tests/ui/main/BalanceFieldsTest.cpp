@@ -322,13 +322,15 @@ TEST_F(BalanceFieldsTest, TheFirstEnterAfterAMessageBoxCounts) {
             if (!box) return;
             ++dozen;
             EXPECT_TRUE(box->text().contains(QStringLiteral("1.000"))) << box->text().toStdString();
-            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+            // The box's default button takes the press, as it has the focus on a desktop.
+            QWidget* knop = box->defaultButton();
+            QTest::keyPress(knop ? knop : static_cast<QWidget*>(box), Qt::Key_Return);
         });
         poll.start();
         QTest::keyClick(c.geweigerd, Qt::Key_Return);
         ASSERT_EQ(dozen, 1);
-        // The release of the Return that closed the box.
-        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : c.geweigerd, Qt::Key_Return);
+        // The release of the Return that closed the box, in the field that has the focus again.
+        QTest::keyRelease(c.geweigerd, Qt::Key_Return);
         EXPECT_EQ(dozen, 1) << "the release that closed the box refused again";
 
         c.daarna->setFocus();
