@@ -2,6 +2,7 @@
 
 #include "banking/ECBfunctions.h"
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/StatementHeader.h"
 
@@ -18,48 +19,8 @@ namespace {
 
 using Centen = __int128;
 
-constexpr int kMaxCijfers = 20;        // whole digits read of an amount; no real amount comes near
 constexpr long double kMaxCenten = 1e36L;  // a converted amount beyond this means a senseless rate
 constexpr int kGetoondeRijen = 20;     // rows listed in the message
-
-// The leading decimal number of a text whose first comma stands for the decimal point, in cents rounded
-// half away from zero; a text without a number is 0.
-Centen leesCenten(const QString& tekst) {
-    QString t = tekst;
-    const qsizetype komma = t.indexOf(u',');
-    if (komma >= 0) t[komma] = u'.';
-    qsizetype i = 0;
-    while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
-    bool negatief = false;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negatief = t[i++] == u'-';
-    auto cijfer = [&](qsizetype k) { return k < t.size() && t[k] >= u'0' && t[k] <= u'9'; };
-    Centen geheel = 0;
-    for (int n = 0; cijfer(i); ++i)
-        if (n++ < kMaxCijfers) geheel = geheel * 10 + (t[i].unicode() - u'0');
-    int decimalen[3] = {0, 0, 0};
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        for (int n = 0; cijfer(i); ++i, ++n)
-            if (n < 3) decimalen[n] = t[i].unicode() - u'0';
-    }
-    Centen c = geheel * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
-    return negatief ? -c : c;
-}
-
-// "0.00" with a decimal comma and a minus in front of a negative value.
-QString bedragTekst(Centen c) {
-    const bool negatief = c < 0;
-    if (negatief) c = -c;
-    QString geheel;
-    Centen g = c / 100;
-    do {
-        geheel.prepend(QChar(u'0' + int(g % 10)));
-        g /= 10;
-    } while (g > 0);
-    const int rest = int(c % 100);
-    return (negatief ? QStringLiteral("-") : QString()) + geheel + u',' + QChar(u'0' + rest / 10) +
-           QChar(u'0' + rest % 10);
-}
 
 // The amount divided by the rate, rounded to cents half away from zero; nothing when it overflows.
 std::optional<Centen> gedeeld(Centen c, double koers) {
@@ -140,25 +101,25 @@ ValutaOmzetting ConverteerValuta(ValutaKeuzeVenster& venster) {
     // Every result is computed before anything is stored.
     std::vector<Centen> oud(size_t(n) + 1), nieuw(size_t(n) + 1);
     for (int i = 1; i <= n; ++i) {
-        oud[size_t(i)] = leesCenten(sBedrag[i]);
+        oud[size_t(i)] = Geld::iTabelbedrag(sBedrag[i]);
         const auto v = gedeeld(oud[size_t(i)], koers[size_t(i)]);
         if (!v) return mislukt(sTaalTeksten[470]);
         nieuw[size_t(i)] = *v;
     }
     std::optional<Centen> saldo;
     if (!sSaldo.isEmpty()) {
-        saldo = gedeeld(leesCenten(sSaldo), saldoKoers);
+        saldo = gedeeld(Geld::iBanksaldo(sSaldo), saldoKoers);
         if (!saldo) return mislukt(sTaalTeksten[470]);
     }
 
     Centen totaal = 0;
     for (int i = 1; i <= n; ++i) {
-        sOmschr.set(i, sOmschr[i] + QStringLiteral(" (") + sBronValuta + u' ' + bedragTekst(oud[size_t(i)]) + u')');
-        sBedrag.set(i, bedragTekst(nieuw[size_t(i)]));
+        sOmschr.set(i, sOmschr[i] + QStringLiteral(" (") + sBronValuta + u' ' + Geld::sTekst(oud[size_t(i)], u',') + u')');
+        sBedrag.set(i, Geld::sTekst(nieuw[size_t(i)], u','));
         totaal += sDC[i] == QLatin1String("D") ? -nieuw[size_t(i)] : nieuw[size_t(i)];
     }
     dTotaal = double(static_cast<long double>(totaal) / 100.0L);
-    if (saldo) sSaldo = bedragTekst(*saldo);
+    if (saldo) sSaldo = Geld::sTekst(*saldo, u',');
     dKoers = keuze.bKoersECB && n > 0 ? koers[size_t(n)] : saldoKoers;
     sValuta = sDoel;
 

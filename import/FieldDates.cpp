@@ -3,7 +3,7 @@
 #include "core/ParseFunctions.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
-#include "import/Getal.h"
+#include "core/Geld.h"
 #include "import/Tekst.h"
 #include "import/VeldToegang.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/Getal.h"
+#include "core/Geld.h"
 #include "import/LeesBankbestand.h"
 
 #include <QSet>

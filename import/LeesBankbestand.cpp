@@ -88,16 +88,7 @@ QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
 }
 
-Decimaal wBedrag(const QString& tekst) {
-    // The first "," read as the point; a short text without a copy.
-    const qsizetype komma = tekst.indexOf(u',');
-    if (komma < 0) return wWaarde(tekst);
-    char16_t kopie[64];
-    if (tekst.size() > qsizetype(std::size(kopie))) return wWaarde(Tekst::sVervangEerste(tekst, u",", u"."));
-    std::copy(tekst.utf16(), tekst.utf16() + tekst.size(), kopie);
-    kopie[komma] = u'.';
-    return wWaarde(QStringView(kopie, tekst.size()));
-}
+Decimaal wBedrag(const QString& tekst) { return Geld::wTabelbedrag(tekst); }
 
 int iGetal(QStringView tekst) {
     qsizetype i = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 
 #include <QHash>
 
@@ -19,7 +20,6 @@ constexpr qsizetype kVeldOrder = 4;
 constexpr qsizetype kVeldLabel = 10;
 constexpr qsizetype kVeldSoort = 11;
 constexpr qsizetype kVeldBedrag = 13;
-constexpr qsizetype kMaxGeheleCijfers = 15;  // keeps every amount and its cents far inside qint64
 constexpr qsizetype kMaxLogTekst = 80;
 
 enum class Totaal { Order, Commissie, Betaling };
@@ -38,65 +38,6 @@ const QHash<QString, Totaal>& soorten() {
         return t;
     }();
     return tabel;
-}
-
-bool alleenCijfers(QStringView s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-// Reads an amount into cents: optional sign, digits, optionally "." or "," with one or two decimals.
-// Thousands separators are accepted only together with a decimal part of the other mark
-// ("1.234,56", "1,234.56"), so that "1.234" is never read as either 1.23 or 1234.
-bool leesCenten(const QString& tekst, qint64& centen) {
-    QStringView s = QStringView(tekst).trimmed();
-    bool negatief = false;
-    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
-        negatief = s.front() == u'-';
-        s = s.mid(1);
-    }
-    const qsizetype teken = std::max(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
-    QStringView geheel = s;
-    QStringView decimalen;
-    if (teken >= 0) {
-        geheel = s.left(teken);
-        decimalen = s.mid(teken + 1);
-        if (decimalen.size() > 2 || !alleenCijfers(decimalen)) return false;
-    }
-
-    QString cijfers;
-    if (alleenCijfers(geheel)) {
-        cijfers = geheel.toString();
-    } else {
-        if (teken < 0 || geheel.isEmpty()) return false;
-        const QChar duizendtal = s[teken] == u'.' ? u',' : u'.';
-        const auto groepen = geheel.split(duizendtal);
-        for (qsizetype g = 0; g < groepen.size(); ++g) {
-            const QStringView groep = groepen[g];
-            const bool lengteGoed = g == 0 ? groep.size() >= 1 && groep.size() <= 3 : groep.size() == 3;
-            if (!lengteGoed || !alleenCijfers(groep)) return false;
-            cijfers += groep;
-        }
-    }
-    if (cijfers.size() > kMaxGeheleCijfers) return false;
-
-    qint64 waarde = cijfers.toLongLong() * 100;
-    if (decimalen.size() == 1) waarde += decimalen.toInt() * 10;
-    if (decimalen.size() == 2) waarde += decimalen.toInt();
-    centen = negatief ? -waarde : waarde;
-    return true;
-}
-
-// Cents as "-0.00": two decimals, a point, "-" only for a negative amount.
-QString schrijfCenten(qint64 centen) {
-    const quint64 absoluut = centen < 0 ? 0 - quint64(centen) : quint64(centen);
-    QString tekst = centen < 0 ? QStringLiteral("-") : QString();
-    tekst += QString::number(absoluut / 100);
-    tekst += u'.';
-    tekst += QStringLiteral("%1").arg(absoluut % 100, 2, 10, QChar(u'0'));
-    return tekst;
 }
 
 QString logTekst(const QString& tekst) {
@@ -135,7 +76,7 @@ QString uitvoerRegel(const Order& order, Totaal totaal) {
             velden[kVeldBoekdatum] = velden[kVeldDatum];
             break;
     }
-    velden[kVeldBedrag] = schrijfCenten(order.centen[int(totaal)]);
+    velden[kVeldBedrag] = Geld::sTekst(order.centen[int(totaal)], u'.');
     return velden.join(u';');
 }
 
@@ -166,8 +107,8 @@ QStringList BundelOrderAfrekening(const QStringList& regels) {
 
         const QString orderId = velden[kVeldOrder];
         const auto soort = soorten().constFind(velden[kVeldSoort].toCaseFolded());
-        qint64 centen = 0;
-        if (soort != soorten().cend() && !leesCenten(velden[kVeldBedrag], centen)) {
+        const std::optional<qint64> bedrag = soort != soorten().cend() ? Geld::iOrderbedrag(velden[kVeldBedrag]) : 0;
+        if (!bedrag) {
             logFout(QStringLiteral("Orderafrekening regel %1, order \"%2\": bedrag \"%3\" is onleesbaar, "
                                    "regel niet meegeteld")
                         .arg(regelnummer, logTekst(orderId), logTekst(velden[kVeldBedrag])));
@@ -187,7 +128,7 @@ QStringList BundelOrderAfrekening(const QStringList& regels) {
 
         qint64& totaal = orders[o].centen[int(*soort)];
         qint64 som = 0;
-        if (__builtin_add_overflow(totaal, centen, &som)) {
+        if (__builtin_add_overflow(totaal, *bedrag, &som)) {
             logFout(QStringLiteral("Orderafrekening regel %1, order \"%2\": totaal te groot, regel niet meegeteld")
                         .arg(regelnummer, logTekst(orderId)));
             continue;

@@ -1,9 +1,7 @@
 #include "import/Saldo.h"
 
-#include "import/Getal.h"
-#include "settings/Language.h"
-
-#include <QRegularExpression>
+#include "core/Geld.h"
+#include "core/Meldingen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,27 +10,8 @@ namespace Kastrel {
 
 namespace {
 
-// The text with the decimal point where the balance reading wants it.
-QString sAlsGetal(const QString& saldo) {
-    QString tekst = saldo;
-    const qsizetype komma = tekst.indexOf(u',');
-    if (komma < 0) return tekst;
-    qsizetype begin = 0;
-    while (begin < komma && (tekst[begin] == u' ' || tekst[begin] == u'\t')) ++begin;
-    if (begin < komma && (tekst[begin] == u'-' || tekst[begin] == u'+')) ++begin;
-    // Points among the digits in front of the comma group thousands.
-    QString geheel;
-    for (qsizetype i = begin; i < komma; ++i) {
-        if (tekst[i] == u'.') continue;
-        geheel += tekst[i];
-    }
-    return tekst.left(begin) + geheel + u'.' + tekst.mid(komma + 1);
-}
-
 // Far beyond any balance a statement can carry, and sums of a few such values still fit.
 constexpr qint64 kMaxCenten = 100000000000000000LL;
-
-qint64 begrensd(qint64 centen) { return std::clamp(centen, -kMaxCenten, kMaxCenten); }
 
 // The first balance with one whole digit too many.
 constexpr qint64 kSaldoGrens = [] {
@@ -41,13 +20,6 @@ constexpr qint64 kSaldoGrens = [] {
     return g;
 }();
 
-// A text of the program's own in the interface language (Dutch when it is none of the four).
-QString inTaal(const char* nl, const char* en, const char* de, const char* fr) {
-    const QString& taal = Conversie::sTaalCode;
-    const char* tekst = taal == u"EN" ? en : taal == u"DE" ? de : taal == u"FR" ? fr : nl;
-    return QString::fromUtf8(tekst);
-}
-
 // A typed text as a message shows it: without blanks around it, a long one cut short.
 QString sGetypt(const QString& tekst) {
     constexpr qsizetype kTonen = 40;
@@ -55,33 +27,13 @@ QString sGetypt(const QString& tekst) {
     return t.size() > kTonen ? t.left(kTonen) + QStringLiteral("…") : t;
 }
 
-QString sGeenBedrag(const QString& tekst) {
-    return inTaal("\"%1\" is geen bedrag. Typ een saldo als 1234,56 of 1.234,56.",
-                  "\"%1\" is not an amount. Type a balance such as 1234,56 or 1.234,56.",
-                  "\"%1\" ist kein Betrag. Geben Sie einen Saldo wie 1234,56 oder 1.234,56 ein.",
-                  "\"%1\" n'est pas un montant. Saisissez un solde comme 1234,56 ou 1.234,56.")
-        .arg(sGetypt(tekst));
-}
-
-QString sTeGroot(const QString& tekst) {
-    return inTaal("Het saldo \"%1\" is te groot: een saldo heeft ten hoogste %2 cijfers voor de komma.",
-                  "The balance \"%1\" is too large: a balance has at most %2 digits before the decimal comma.",
-                  "Der Saldo \"%1\" ist zu groß: ein Saldo hat höchstens %2 Stellen vor dem Komma.",
-                  "Le solde \"%1\" est trop grand : un solde a au plus %2 chiffres avant la virgule.")
-        .arg(sGetypt(tekst), QString::number(kMaxSaldoCijfers));
-}
+QString sCijfers() { return QString::number(kMaxSaldoCijfers); }
 
 }  // namespace
 
-qint64 iCentenUitSaldo(const QString& saldo) {
-    return begrensd(Conversie::Decimaal::uitTekst(sAlsGetal(saldo)).iCenten());
-}
+qint64 iCentenUitSaldo(const QString& saldo) { return Geld::iBanksaldo(saldo); }
 
-QString sSaldoUitCenten(qint64 centen) {
-    const quint64 absoluut = centen < 0 ? 0 - quint64(centen) : quint64(centen);
-    return (centen < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluut / 100) + u',' +
-           QStringLiteral("%1").arg(absoluut % 100, 2, 10, QChar(u'0'));
-}
+QString sSaldoUitCenten(qint64 centen) { return Geld::sTekst(centen, u','); }
 
 qint64 iCentenUitTotaal(double totaal) {
     const double centen = totaal * 100.0;
@@ -102,43 +54,15 @@ QString sZonderExtraKommas(const QString& tekst) {
 }
 
 Saldolezing LeesGetyptSaldo(const QString& tekst) {
-    // Sign, whole part, decimals. With a comma the points of the whole part group thousands, the
-    // first group without a leading zero; without one a single point is the decimal point.
-    static const QRegularExpression metKomma(
-        QStringLiteral("^([+-]?)([1-9][0-9]{0,2}(?:\\.[0-9]{3})+|[0-9]*),([0-9]*)$"));
-    static const QRegularExpression zonderKomma(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
-    const QString t = tekst.trimmed();
-    if (t.isEmpty()) return {0, {}};
-    QRegularExpressionMatch m = metKomma.match(t);
-    if (!m.hasMatch()) m = zonderKomma.match(t);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
-        return {std::nullopt, sGeenBedrag(tekst)};
-    const QString getal = m.captured(1) + m.captured(2).remove(u'.') + u'.' + m.captured(3);
-    const Conversie::Decimaal waarde = Conversie::Decimaal::uitTekst(getal);
-    if (!waarde.bPastIn(kMaxSaldoCijfers)) return {std::nullopt, sTeGroot(tekst)};
-    return {waarde.iCenten(), {}};
+    const std::optional<qint64> centen = Geld::iGetyptSaldo(tekst);
+    if (!centen) return {std::nullopt, Melding::sTekst(340, {{u"[BEDRAG]", sGetypt(tekst)}})};
+    if (*centen <= -kSaldoGrens || *centen >= kSaldoGrens)
+        return {std::nullopt, Melding::sTekst(341, {{u"[BEDRAG]", sGetypt(tekst)}, {u"[CIJFERS]", sCijfers()}})};
+    return {centen, {}};
 }
 
 QString sSaldoTeGroot(Saldoveld veld) {
-    const QString tekst =
-        veld == Saldoveld::Begin
-            ? inTaal("Het beginsaldo zou meer dan %1 cijfers voor de komma krijgen; controleer de saldi en de "
-                     "transacties.",
-                     "The opening balance would get more than %1 digits before the decimal comma; check the "
-                     "balances and the transactions.",
-                     "Der Anfangssaldo hätte mehr als %1 Stellen vor dem Komma; prüfen Sie die Salden und die "
-                     "Buchungen.",
-                     "Le solde initial aurait plus de %1 chiffres avant la virgule ; vérifiez les soldes et les "
-                     "transactions.")
-            : inTaal("Het eindsaldo zou meer dan %1 cijfers voor de komma krijgen; controleer de saldi en de "
-                     "transacties.",
-                     "The closing balance would get more than %1 digits before the decimal comma; check the "
-                     "balances and the transactions.",
-                     "Der Endsaldo hätte mehr als %1 Stellen vor dem Komma; prüfen Sie die Salden und die "
-                     "Buchungen.",
-                     "Le solde final aurait plus de %1 chiffres avant la virgule ; vérifiez les soldes et les "
-                     "transactions.");
-    return tekst.arg(kMaxSaldoCijfers);
+    return Melding::sTekst(veld == Saldoveld::Begin ? 342 : 343, {{u"[CIJFERS]", sCijfers()}});
 }
 
 Saldolezing BerekendSaldo(qint64 saldo, qint64 totaal, Saldoveld veld) {

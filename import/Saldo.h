@@ -9,9 +9,7 @@
 // and write balances only through these; what a person types is read by LeesGetyptSaldo.
 namespace Kastrel {
 
-// A balance text of a bank file as cents: a "." before the first comma is a thousands separator and
-// is dropped, that comma is read as the decimal point and the leading number taken (blanks in front
-// skipped; no number gives 0), rounded to the cent half away from zero.
+// A balance text of a bank file as cents (Geld::iBanksaldo).
 qint64 iCentenUitSaldo(const QString& saldo);
 // Cents as a balance text.
 QString sSaldoUitCenten(qint64 centen);
@@ -36,11 +34,8 @@ struct Saldolezing {
 };
 
 // A balance typed into a balance field, the one reading of the main window's fields, the save check
-// and the transaction list. Blanks around it are ignored; then an optional sign, the whole part and
-// after a comma the decimals, rounded once to the cent, half away from zero. Before the comma points
-// may group thousands ("1.234.567,89"); without a comma one point is the decimal point ("1000.50").
-// An empty text is 0. Anything else is no amount, and more than kMaxSaldoCijfers whole digits after
-// the rounding is too large: both are refused.
+// and the transaction list (Geld::iGetyptSaldo: "1.234,56", "1000.50"; "1.000" is refused). What is
+// no amount, and more than kMaxSaldoCijfers whole digits after the rounding, are refused.
 Saldolezing LeesGetyptSaldo(const QString& tekst);
 
 // Which balance a computed one is, for its refusal.

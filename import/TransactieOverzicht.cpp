@@ -2,7 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/StatementHeader.h"
-#include "import/Getal.h"
+#include "core/Geld.h"
 #include "import/Saldo.h"
 
 #include <QAbstractItemModel>
@@ -68,15 +68,7 @@ __int128 somExact() {
 }
 
 // Cents as "-0.00" with a decimal comma, for any sum of the table.
-QString sCentenTekst(__int128 centen) {
-    unsigned __int128 rest = centen < 0 ? -static_cast<unsigned __int128>(centen) : centen;
-    QString cijfers;
-    for (int n = 0; rest > 0 || n < 3; ++n, rest /= 10) {
-        if (n == 2) cijfers.prepend(u',');
-        cijfers.prepend(QChar(u'0' + int(rest % 10)));
-    }
-    return centen < 0 ? QStringLiteral("-") + cijfers : cijfers;
-}
+QString sCentenTekst(__int128 centen) { return Geld::sTekst(centen, u','); }
 
 // The opening balance, read as typed, plus a total.
 Eindsaldo eindsaldo(const QString& beginsaldo, qint64 totaal) {
@@ -121,12 +113,7 @@ void VulLegeRentedatums() {
         if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
 }
 
-qint64 iCenten(const QString& tekst) {
-    QString t = tekst;
-    const qsizetype komma = t.indexOf(u',');
-    if (komma >= 0) t[komma] = u'.';
-    return Decimaal::uitTekst(t).iCenten();
-}
+qint64 iCenten(const QString& tekst) { return Geld::iTabelbedrag(tekst); }
 
 QString sSaldoTekst(qint64 centen) { return sCentenTekst(centen); }
 

@@ -1,6 +1,6 @@
 #include "import/Workbook.h"
 
-#include "import/Getal.h"
+#include "core/Geld.h"
 
 #include <algorithm>
 #include <charconv>

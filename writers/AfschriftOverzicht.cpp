@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/StatementHeader.h"
 
 namespace Conversie {
@@ -24,34 +25,11 @@ void resetOverzichten() {
 const char* const kKoppen[] = {"YEAR",   "MONTH",  "STARTDATE", "ENDDATE", "DEBCOUNT", "CRDCOUNT",
                                "DEBSUM", "CRDSUM", "BALSTART",  "BALEND",  "LASTINDEX"};
 
-// The number the text begins with, in cents (a third decimal rounds half away from zero); its first
-// "," counts as the decimal point.
-qint64 leidendeCenten(QStringView t) {
-    const qsizetype komma = t.indexOf(u',');
-    const auto punt = [&](qsizetype i) { return i < t.size() && (t[i] == u'.' || i == komma); };
-    const auto cijfer = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
-    qsizetype p = 0;
-    while (p < t.size() && t[p].isSpace()) ++p;
-    bool negatief = false;
-    if (p < t.size() && (t[p] == u'-' || t[p] == u'+')) negatief = t[p++] == u'-';
-    qint64 heel = 0;
-    for (; cijfer(p); ++p)
-        if (heel < qint64(1) << 50) heel = heel * 10 + (t[p].unicode() - u'0');
-    int dec[3] = {0, 0, 0};
-    if (punt(p))
-        for (int d = 0; cijfer(++p); ++d)
-            if (d < 3) dec[d] = t[p].unicode() - u'0';
-    const qint64 c = heel * 100 + dec[0] * 10 + dec[1] + (dec[2] >= 5 ? 1 : 0);
-    return negatief ? -c : c;
-}
+// The amount a table text holds, in cents.
+qint64 leidendeCenten(QStringView t) { return Geld::iTabelbedrag(t); }
 
 // Two decimals with a point, "-" in front of a value below zero (sums never are).
-QString bedrag(qint64 centen) {
-    const qint64 a = centen < 0 ? -centen : centen;
-    QString uit =
-        QString::number(a / 100) + u'.' + QChar(u'0' + int(a % 100 / 10)) + QChar(u'0' + int(a % 10));
-    return centen < 0 ? u'-' + uit : uit;
-}
+QString bedrag(qint64 centen) { return Geld::sTekst(centen, u'.'); }
 
 struct Tellers {
     qint64 debet = 0, credit = 0;

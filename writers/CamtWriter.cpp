@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/LineSplitter.h"
 #include "core/SortTransactions.h"
@@ -40,14 +41,7 @@ constexpr qsizetype kMaxRekeningId = 34;
 constexpr int kMaxDiepte = 12;
 
 // Two decimals with a point, no sign, at p; gives the position after it.
-char* schrijfBedrag(char* p, qint64 centen) {
-    const quint64 a = quint64(centen < 0 ? -centen : centen);
-    p = schrijfCijfers(p, a / 100);
-    *p++ = '.';
-    *p++ = char('0' + a % 100 / 10);
-    *p++ = char('0' + a % 10);
-    return p;
-}
+char* schrijfBedrag(char* p, qint64 centen) { return Geld::schrijf(p, centen, '.', Geld::Teken::Geen); }
 constexpr size_t kMaxBedrag = 24;
 
 QByteArray bedragTekst(qint64 centen) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/Geld.h"
 #include "core/TextHelpers.h"
 #include "writers/WriterSupport.h"
 
@@ -26,21 +27,7 @@ bool tagTeken(QChar c) {
 
 }  // namespace
 
-QString bedragTekst(qint64 centen) {
-    const quint64 a = centen < 0 ? 0 - quint64(centen) : quint64(centen);
-    char tekens[32];
-    char* p = tekens + sizeof tekens;
-    *--p = char('0' + a % 10);
-    *--p = char('0' + a / 10 % 10);
-    *--p = ',';
-    quint64 heel = a / 100;
-    do {
-        *--p = char('0' + heel % 10);
-        heel /= 10;
-    } while (heel > 0);
-    if (centen < 0) *--p = '-';
-    return QString::fromLatin1(p, tekens + sizeof tekens - p);
-}
+QString bedragTekst(qint64 centen) { return Geld::sTekst(centen, u','); }
 
 QString nullenVoor(const QString& tekst, int breedte) {
     return Conversie::sHerhaal(QStringLiteral("0"), breedte - tekst.size()) + tekst;

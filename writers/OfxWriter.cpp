@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -113,11 +114,7 @@ namespace {
 using namespace Conversie;
 
 // Cents as "-0.00" with a decimal point.
-QString puntBedrag(qint64 centen) {
-    QString t = Mt940::bedragTekst(centen);
-    t.replace(u',', u'.');
-    return t;
-}
+QString puntBedrag(qint64 centen) { return Geld::sTekst(centen, u'.'); }
 
 // A free text between tags: on one line, its special characters escaped.
 QString vrijeTekst(const QString& tekst) {

@@ -7,6 +7,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Meldingen.h"
 #include "core/TextHelpers.h"
 #include "platform/FileSync.h"
@@ -14,47 +15,12 @@
 
 namespace Exportformaten {
 
-namespace {
-
-constexpr int kMaxHeleCijfers = 12;
-
-bool cijfer(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-}  // namespace
-
 Schrijffout schrijffout(const QString& nl, const QString& en) {
     return {nl + QStringLiteral(" / ") + en};
 }
 
 std::optional<qint64> centen(const QString& tekst, bool balans) {
-    const QString t = tekst.trimmed();
-    qsizetype p = 0;
-    bool negatief = false;
-    if (balans && p < t.size() && t[p] == u'-') {
-        negatief = true;
-        ++p;
-    }
-    qint64 heel = 0;
-    int heleCijfers = 0;
-    bool gezien = false;
-    for (; p < t.size() && cijfer(t[p]); ++p) {
-        gezien = true;
-        heel = heel * 10 + (t[p].unicode() - u'0');
-        if (heel > 0 && ++heleCijfers > kMaxHeleCijfers) return std::nullopt;
-    }
-    int decimalen[3] = {0, 0, 0};
-    if (p < t.size() && (t[p] == u',' || (!balans && t[p] == u'.'))) {
-        ++p;
-        for (int d = 0; p < t.size() && cijfer(t[p]); ++p, ++d) {
-            gezien = true;
-            if (d < 3) decimalen[d] = t[p].unicode() - u'0';
-        }
-    }
-    if (!gezien || p != t.size()) return std::nullopt;
-    qint64 uit = heel * 100 + decimalen[0] * 10 + decimalen[1] + (decimalen[2] >= 5 ? 1 : 0);
-    return negatief ? -uit : uit;
+    return Geld::iStriktBedrag(tekst, balans ? Geld::Strikt::Saldo : Geld::Strikt::Bedrag);
 }
 
 QString isoValuta(const QString& valuta) {

@@ -25,10 +25,8 @@ struct Schrijffout {
 // A reason in Dutch and English, as the error log carries it.
 Schrijffout schrijffout(const QString& nl, const QString& en);
 
-// An amount text in cents: digits with at most one decimal separator, nothing else but blanks
-// around it. `balans` texts may begin with "-" and take only the comma as separator; table amounts
-// are unsigned and may also have a point. Decimals past the second are rounded, half away from
-// zero. No value for anything else, or for more than 12 whole digits.
+// An amount text in cents, read strictly (Geld::iStriktBedrag): a balance when `balans`, else a
+// row amount. No value for anything else, or for more than 12 whole digits.
 std::optional<qint64> centen(const QString& tekst, bool balans);
 
 // The currency as written: trimmed and upper-cased; throws unless that is three letters A-Z.

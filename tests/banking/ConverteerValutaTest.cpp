@@ -107,6 +107,25 @@ TEST_F(ConverteerValutaTest, AFixedRateDividesAmountsBalanceAndTotal) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// A closing balance kept as the bank file wrote it, with thousands points, is the balance the writers
+// get without a conversion (1234,56), so that is what is converted; the rows are table amounts.
+TEST_F(ConverteerValutaTest, AKeptBalanceIsReadAsABalanceAndTheRowsAsTableAmounts) {
+    const struct {
+        const char* saldo;
+        const char* omgezet;
+    } gevallen[] = {
+        {"1.234,56", "617,28"}, {"-1.234.567,89", "-617283,95"}, {"1234.56", "617,28"}, {"0,125", "0,07"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.saldo);
+        fill(QStringLiteral("EUR"), QString::fromUtf8(g.saldo), {{"240105", "1.234,56", "C", "Hotel"}});
+        ScriptedWindow window(fixed(QStringLiteral("USD"), 2.0));
+        ASSERT_TRUE(ConverteerValuta(window).bOmgezet);
+        EXPECT_EQ(sSaldo, QString::fromUtf8(g.omgezet));
+        EXPECT_EQ(sBedrag[1], QStringLiteral("0,62")) << "a row amount's first point is its decimal point";
+    }
+}
+
 TEST_F(ConverteerValutaTest, AmountsAreRoundedToCentsAndTheTotalSumsTheRoundedAmounts) {
     const struct {
         const char* amount;

@@ -18,6 +18,19 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
+// The interface texts of a language, from the built language database.
+bool taal(const char* code) {
+    const QByteArray eerder = qgetenv("KASTREL_RESOURCES_DIR");
+    qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+    Conversie::sTaalCode = QString::fromLatin1(code);
+    const bool geladen = Conversie::LaadTaalTeksten(Conversie::sTaalCode);
+    if (eerder.isNull())
+        qunsetenv("KASTREL_RESOURCES_DIR");
+    else
+        qputenv("KASTREL_RESOURCES_DIR", eerder);
+    return geladen;
+}
+
 TEST(BalanceTexts, PointsBeforeTheCommaGroupThousands) {
     const struct {
         const char* tekst;
@@ -93,7 +106,11 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
         {"12,", Gelezen::Bedrag, 1200},
         {",5", Gelezen::Bedrag, 50},
         {"1000.50", Gelezen::Bedrag, 100050},  // without a comma one point is the decimal point
-        {"1.234", Gelezen::Bedrag, 123},
+        {"1.234", Gelezen::GeenBedrag, 0},  // a thousands group or three decimals: either could be meant
+        {"1.000", Gelezen::GeenBedrag, 0},
+        {"1234.567,89", Gelezen::GeenBedrag, 0},
+        {"1234.56", Gelezen::Bedrag, 123456},
+        {"1.2345", Gelezen::Bedrag, 123},
         {"0,00", Gelezen::Bedrag, 0},
         {"", Gelezen::Bedrag, 0},
         {"   ", Gelezen::Bedrag, 0},
@@ -120,7 +137,7 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
         {"\xe2\x82\xac 5,00", Gelezen::GeenBedrag, 0},
         {"\xd9\xa5", Gelezen::GeenBedrag, 0},  // an Arabic-Indic five
     };
-    Conversie::sTaalCode = QStringLiteral("EN");
+    ASSERT_TRUE(taal("EN"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tekst);
         const Saldolezing l = LeesGetyptSaldo(u8(c.tekst));
@@ -135,7 +152,7 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
                                        "the decimal comma.")
                                         .arg(u8(c.tekst)));
     }
-    Conversie::sTaalCode.clear();
+    Conversie::ResetState();
 }
 
 TEST(TypedBalances, ARefusalIsInTheInterfaceLanguageAndShowsTheTextAsTyped) {
@@ -153,22 +170,28 @@ TEST(TypedBalances, ARefusalIsInTheInterfaceLanguageAndShowsTheTextAsTyped) {
          "Der Endsaldo h\xc3\xa4tte mehr als 12 Stellen"},
         {"FR", "\"%25\" n'est pas un montant.", "Le solde \"1.000.000.000.000,00\" est trop grand",
          "Le solde final aurait plus de 12 chiffres"},
-        {"", "\"%25\" is geen bedrag.", "Het saldo \"1.000.000.000.000,00\" is te groot",
-         "Het eindsaldo zou meer dan 12 cijfers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taal);
-        Conversie::sTaalCode = u8(c.taal);
+        ASSERT_TRUE(taal(c.taal));
         EXPECT_TRUE(LeesGetyptSaldo(QStringLiteral(" %25 ")).sWeigering.startsWith(u8(c.geenBedrag)));
         EXPECT_TRUE(LeesGetyptSaldo(QStringLiteral("1.000.000.000.000,00")).sWeigering.startsWith(u8(c.teGroot)))
             << LeesGetyptSaldo(QStringLiteral("1.000.000.000.000,00")).sWeigering.toStdString();
         EXPECT_TRUE(BerekendSaldo(99999999999999, 1, Saldoveld::Eind).sWeigering.startsWith(u8(c.eind)));
     }
-    Conversie::sTaalCode.clear();
+    // Batch mode says it in Dutch and English, whatever the interface language.
+    Conversie::bBatchModus = true;
+    EXPECT_EQ(BerekendSaldo(-99999999999999, -1, Saldoveld::Begin).sWeigering,
+              u8("Het beginsaldo zou meer dan 12 cijfers voor de komma krijgen; controleer de saldi en de transacties. / "
+                 "The opening balance would get more than 12 digits before the decimal comma; check the balances and "
+                 "the transactions."));
+    Conversie::bBatchModus = false;
+    ASSERT_TRUE(taal("NL"));
     // A long text is cut short in the message.
     const QString lang = QString(200, u'x');
     const QString afgekort = u8("\"%1\u2026\" is geen bedrag. Typ een saldo als 1234,56 of 1.234,56.");
     EXPECT_EQ(LeesGetyptSaldo(lang).sWeigering, afgekort.arg(QString(40, u'x')));
+    Conversie::ResetState();
 }
 
 TEST(TypedBalances, AComputedBalanceKeepsTwelveWholeDigits) {
@@ -196,8 +219,10 @@ TEST(TypedBalances, AComputedBalanceKeepsTwelveWholeDigits) {
             EXPECT_EQ(l.sWeigering.isEmpty(), c.uit.has_value());
         }
     }
+    ASSERT_TRUE(taal("NL"));
     EXPECT_TRUE(BerekendSaldo(kMax, 1, Saldoveld::Begin).sWeigering.startsWith(u"Het beginsaldo"));
     EXPECT_TRUE(BerekendSaldo(kMax, 1, Saldoveld::Eind).sWeigering.startsWith(u"Het eindsaldo"));
+    Conversie::ResetState();
 }
 
 TEST(TypedBalances, TheSaveCheckReadsAsTypedAndComparesExactCents) {

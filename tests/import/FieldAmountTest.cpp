@@ -1,4 +1,4 @@
-#include "import/Getal.h"
+#include "core/Geld.h"
 #include "tests/import/ImportTestSupport.h"
 
 using namespace Conversie;

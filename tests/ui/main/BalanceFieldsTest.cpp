@@ -3,9 +3,11 @@
 // in whole cents, and refuses what is no amount or too large.
 #include "core/StatementHeader.h"
 #include "tests/ui/main/ImportSaveFixture.h"
+#include "ui/main/GuiHost.h"
 #include "ui/windows/WindowSHOWtransactions.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 
@@ -37,6 +39,8 @@ const Geval kGevallen[] = {
     {"1.234.567,891", "2,50", {"1234567,89", "1234567,89"}, {"1234567,89", "1234567,89"}, "1234570,39", 0},
     {"1000.50", "2,50", {"1000,50", "1000,50"}, {"1000,50", "1000,50"}, "1003,00", 0},
     {" 12,5 ", "2,50", {"12,50", "12,50"}, {"12,50", "12,50"}, "15,00", 0},
+    {"1234.56", "2,50", {"1234,56", "1234,56"}, {"1234,56", "1234,56"}, "1237,06", 0},
+    {"-0,125", "2,50", {"-0,13", "-0,13"}, {"-0,13", "-0,13"}, "2,37", 0},
     {"", "12,25", {"0,00", "9,75"}, {"-9,75", "0,00"}, "12,25", 0},
     // At the bound of twelve whole digits: what the other field or the list would get decides.
     {"999.999.999.997,49", "2,50", {"999999999997,49", "999999999997,49"},
@@ -54,6 +58,12 @@ const Geval kGevallen[] = {
     {"1.23,4", "2,50", {}, {}, nullptr, kWeigering},
     {"1,2.3", "2,50", {}, {}, nullptr, kWeigering},
     {"1.234.567", "2,50", {}, {}, nullptr, kWeigering},
+    // A point with three digits and no comma may group thousands or end the whole part.
+    {"1.000", "2,50", {}, {}, nullptr, kWeigering},
+    {"1.234", "2,50", {}, {}, nullptr, kWeigering},
+    {"-1.234", "2,50", {}, {}, nullptr, kWeigering},
+    {"1234.567,89", "2,50", {}, {}, nullptr, kWeigering},
+    {"12.34.567,89", "2,50", {}, {}, nullptr, kWeigering},
     {"\xe2\x82\xac 5", "2,50", {}, {}, nullptr, kWeigering},
     {"-", "2,50", {}, {}, nullptr, kWeigering},
 };
@@ -252,4 +262,85 @@ TEST_F(BalanceFieldsTest, OnlyAnEnterPressedInTheFieldCounts) {
         EXPECT_EQ(begin->text() != u"5" || eind->text() != u"7,50", c.telt) << "a field changed";
     }
     EXPECT_EQ(recorder.messages.size(), 1u);
+}
+
+// A total of exactly half a cent (three decimals in the file) is rounded away from zero once: the
+// other field gets it so, and the save check passes what Enter wrote.
+TEST_F(BalanceFieldsTest, AHalfCentTotalRoundsAwayFromZero) {
+    Hoofdscherm& w = openWindow();
+    w.ButOpslaanAls()->setEnabled(true);
+    const struct {
+        const char* betaling;  // beside the cost row of 2,50
+        const char* eind;      // after Enter in the opening field at 0,00
+        const char* begin;     // after Enter in the closing field at 0,00
+    } gevallen[] = {{"2,625", "0,13", "-0,13"}, {"2,375", "-0,13", "0,13"}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.betaling);
+        tabel({"", g.betaling, {}, {}, nullptr, 0});
+        ASSERT_EQ(std::abs(Conversie::dTotaal), 0.125);
+        for (const bool inBegin : {true, false}) {
+            recorder.messages.clear();
+            dialogs.saves.clear();
+            QLineEdit* veld = inBegin ? w.TBbeginsaldo() : w.TBeindsaldo();
+            (inBegin ? w.TBeindsaldo() : w.TBbeginsaldo())->setText(u8(kAnders));
+            veld->setText(QStringLiteral("0,00"));
+            QTest::keyClick(veld, Qt::Key_Return);
+            EXPECT_EQ(w.TBbeginsaldo()->text(), u8(inBegin ? "0,00" : g.begin));
+            EXPECT_EQ(w.TBeindsaldo()->text(), u8(inBegin ? g.eind : "0,00"));
+            w.ButOpslaanAls()->click();
+            EXPECT_TRUE(recorder.messages.empty()) << recorder.messages[0].text.toStdString();
+            EXPECT_EQ(dialogs.saves.size(), 1u) << "the save check refused what Enter wrote";
+        }
+    }
+}
+
+// A refusal in a real message box closed with Return, in either field: the box takes the press, the
+// release comes back to the field, and the next Enter in either field computes the other one.
+TEST_F(BalanceFieldsTest, TheFirstEnterAfterAMessageBoxCounts) {
+    Hoofdscherm& w = openWindow();
+    WidgetDialogs echt;
+    GuiHost gui(echt);
+    setHost(&gui);
+    Conversie::dTotaal = 2.5;
+    const struct {
+        QLineEdit* geweigerd;  // where the refused text is typed
+        QLineEdit* daarna;     // where the next Enter goes
+    } cases[] = {{w.TBbeginsaldo(), w.TBbeginsaldo()},
+                 {w.TBbeginsaldo(), w.TBeindsaldo()},
+                 {w.TBeindsaldo(), w.TBeindsaldo()},
+                 {w.TBeindsaldo(), w.TBbeginsaldo()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.geweigerd->objectName().toStdString() + " then " + c.daarna->objectName().toStdString());
+        w.TBbeginsaldo()->setText(QStringLiteral("1.000"));
+        w.TBeindsaldo()->setText(QStringLiteral("1.000"));
+        c.geweigerd->setFocus();
+        int dozen = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ++dozen;
+            EXPECT_TRUE(box->text().contains(QStringLiteral("1.000"))) << box->text().toStdString();
+            // The box's default button takes the press, as it has the focus on a desktop.
+            QWidget* knop = box->defaultButton();
+            QTest::keyPress(knop ? knop : static_cast<QWidget*>(box), Qt::Key_Return);
+        });
+        poll.start();
+        QTest::keyClick(c.geweigerd, Qt::Key_Return);
+        ASSERT_EQ(dozen, 1);
+        // The release of the Return that closed the box, in the field that has the focus again.
+        QTest::keyRelease(c.geweigerd, Qt::Key_Return);
+        EXPECT_EQ(dozen, 1) << "the release that closed the box refused again";
+
+        c.daarna->setFocus();
+        c.daarna->setText(QStringLiteral("5"));
+        QTest::keyClick(c.daarna, Qt::Key_Return);
+        poll.stop();
+        EXPECT_EQ(dozen, 1);
+        const bool begin = c.daarna == w.TBbeginsaldo();
+        EXPECT_EQ(w.TBbeginsaldo()->text(), begin ? QStringLiteral("5,00") : QStringLiteral("2,50"));
+        EXPECT_EQ(w.TBeindsaldo()->text(), begin ? QStringLiteral("7,50") : QStringLiteral("5,00"));
+    }
+    setHost(&recorder);
 }

@@ -214,7 +214,7 @@ TEST_F(ImportSaveTest, SavingWritesTheStatementTheCheckerAcceptsAndStoresTheAcco
 TEST_F(ImportSaveTest, TypedBalancesReachTheWriterInTheirOneForm) {
     open("ing-geen-saldo.csv");
     Hoofdscherm& w = window();
-    w.TBbeginsaldo()->setText(QStringLiteral("1.000"));  // no comma: one point is a decimal point
+    w.TBbeginsaldo()->setText(QStringLiteral("1.000"));  // replaced before the save: the fields then count
     w.TBeindsaldo()->setText(QStringLiteral("251,50"));
     w.TBbeginsaldo()->setText(QStringLiteral("1.000,00"));
     w.TBeindsaldo()->setText(QStringLiteral("1.250,5"));

@@ -2,13 +2,15 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
+#include <span>
 
 namespace Conversie {
 
 // A decimal value held exactly to eight decimals, so that sums of amount columns and their
 // rounding to cents are free of binary floating-point error.
 class Decimaal {
-public:
+  public:
     Decimaal() = default;
 
     // The leading decimal number of a text: blanks and tabs in front are skipped, then an optional
@@ -16,6 +18,8 @@ public:
     // continue the number. A text without a leading number is 0; decimals past the eighth are cut.
     // An integer part of more than 24 digits (no amount) is held as 24 nines.
     static Decimaal uitTekst(QStringView tekst);
+    // The value of a sign, whole digits (in one or more runs, read as one number) and decimals.
+    static Decimaal uitCijfers(bool negatief, std::span<const QStringView> heel, QStringView breuk);
 
     Decimaal operator+(const Decimaal& b) const;
     Decimaal& operator+=(const Decimaal& b) { return *this = *this + b; }
@@ -44,8 +48,10 @@ public:
     // True when the value has nothing below the cent.
     bool bHeleCenten() const { return eenheden_ % (kSchaal / 100) == 0; }
 
-private:
+  private:
     using Eenheden = __int128;
+    // Rounded to whole cents, halfway away from zero, without a bound.
+    __int128 centen() const;
     static constexpr Eenheden kSchaal = 100000000;  // 10^8 units per whole
     explicit Decimaal(Eenheden e) : eenheden_(e) {}
     Eenheden eenheden_ = 0;
@@ -53,9 +59,56 @@ private:
 
 // The number form of an amount: the value to the nearest hundredth with a decimal comma
 // ("-0.00" with its point turned into a comma).
-inline QString sGetalvorm(const Decimaal& w) { return w.sBedrag(u','); }
+inline QString sGetalvorm(const Decimaal& w) {
+    return w.sBedrag(u',');
+}
 
 // The numeric value of a text (see Decimaal::uitTekst).
-inline Decimaal wWaarde(QStringView tekst) { return Decimaal::uitTekst(tekst); }
+inline Decimaal wWaarde(QStringView tekst) {
+    return Decimaal::uitTekst(tekst);
+}
 
 }  // namespace Conversie
+
+// Money: amounts in whole cents, read from text and written as text here and nowhere else. Each
+// reading belongs to one kind of text and rounds a third decimal half away from zero; the value is
+// held inside qint64. A typed balance without a comma that has exactly three digits after its point
+// could mean thousands or decimals, and is refused.
+namespace Geld {
+
+using Centen = qint64;
+
+// A table amount: the leading number, its first "," or "." the decimal point; no number is 0.
+Centen iTabelbedrag(QStringView tekst);
+// The same value exact to eight decimals, for the sums of an import.
+Conversie::Decimaal wTabelbedrag(QStringView tekst);
+
+// A bank file's balance: points before the first comma group thousands; else as a table amount (±10^17).
+Centen iBanksaldo(QStringView tekst);
+
+// A typed balance: "1234,56", "1.234,56" or "1234.56"; "1.000" and other texts are refused.
+std::optional<Centen> iGetyptSaldo(QStringView tekst);
+
+// A writer's amount: the whole text digits, decimals after "," (a row amount also "."), a balance
+// may have "-" in front; at most twelve whole digits.
+enum class Strikt { Bedrag, Saldo };
+std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort);
+
+// An order report's amount: one or two decimals after "." or ",", groups of the other mark, ≤15 digits.
+std::optional<Centen> iOrderbedrag(QStringView tekst);
+
+// How the sign of an amount is written.
+enum class Teken {
+    Min,   // "-" in front of an amount below zero
+    Geen,  // never: the amount without its sign
+};
+
+// The longest text sTekst writes.
+constexpr qsizetype kMaxTekens = 48;
+
+// Cents as text: the whole part (at least one digit, no thousands separator), `scheiding` and two
+// decimals, signed as `teken` says. schrijf puts it at p and gives the position after it.
+char* schrijf(char* p, __int128 centen, char scheiding, Teken teken = Teken::Min);
+QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
+
+}  // namespace Geld

@@ -1,0 +1,283 @@
+#include "core/Geld.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Conversie {
+
+namespace {
+
+constexpr int kMaxGeheleCijfers = 24;
+constexpr int kDecimalen = 8;
+
+bool isCijfer(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Sums of at most a few hundred columns of 24-digit amounts stay far inside 128 bits; the guard
+// only keeps absurd input defined.
+constexpr __int128 kGrens = []() {
+    __int128 g = 1;
+    for (int i = 0; i < 36; ++i) g *= 10;
+    return g;
+}();
+
+__int128 begrens(__int128 v) {
+    if (v > kGrens) return kGrens;
+    if (v < -kGrens) return -kGrens;
+    return v;
+}
+
+QString cijfersVan(unsigned __int128 v) {
+    if (v == 0) return QStringLiteral("0");
+    char buf[48];
+    int n = 0;
+    while (v > 0) {
+        buf[n++] = char('0' + int(v % 10));
+        v /= 10;
+    }
+    QString s;
+    s.reserve(n);
+    while (n > 0) s += QChar(buf[--n]);
+    return s;
+}
+
+// The number at the start of a text: an optional sign, then runs of digits (each maybe empty)
+// joined by "." or ",". Every reading of an amount starts here.
+struct Getaldelen {
+    QChar teken;                           // '+', '-' or none
+    QVarLengthArray<QStringView, 4> runs;  // at least one
+    QVarLengthArray<QChar, 4> tussen;      // tussen[k] joins runs[k] and runs[k + 1]
+    qsizetype eind = 0;                    // the first character not taken
+
+    bool bNegatief() const { return teken == u'-'; }
+    bool bCijfers() const {
+        return std::any_of(runs.begin(), runs.end(), [](QStringView r) { return !r.isEmpty(); });
+    }
+};
+
+// Takes at most `maxRuns` runs; blanks and tabs in front are skipped when `blanco`.
+Getaldelen ontleed(QStringView t, qsizetype maxRuns, bool blanco) {
+    Getaldelen d;
+    qsizetype i = 0;
+    if (blanco)
+        while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) d.teken = t[i++];
+    for (;;) {
+        const qsizetype begin = i;
+        while (i < t.size() && isCijfer(t[i])) ++i;
+        d.runs.push_back(t.sliced(begin, i - begin));
+        if (d.runs.size() == maxRuns || i >= t.size() || (t[i] != u'.' && t[i] != u',')) break;
+        d.tussen.push_back(t[i++]);
+    }
+    d.eind = i;
+    return d;
+}
+
+}  // namespace
+
+Decimaal Decimaal::uitCijfers(bool negatief, std::span<const QStringView> heel, QStringView breuk) {
+    __int128 geheel = 0;
+    int geheleCijfers = 0;
+    bool vol = false;
+    for (QStringView run : heel) {
+        for (QChar c : run) {
+            if (geheleCijfers == 0 && c == u'0') continue;  // leading zeros add nothing
+            if (++geheleCijfers > kMaxGeheleCijfers) vol = true;
+            if (!vol) geheel = geheel * 10 + (c.unicode() - u'0');
+        }
+    }
+    if (vol) {
+        geheel = 0;
+        for (int k = 0; k < kMaxGeheleCijfers; ++k) geheel = geheel * 10 + 9;
+    }
+    __int128 deel = 0;
+    int decimalen = 0;
+    for (QChar c : breuk.first(std::min<qsizetype>(breuk.size(), kDecimalen))) {
+        deel = deel * 10 + (c.unicode() - u'0');
+        ++decimalen;
+    }
+    for (; decimalen < kDecimalen; ++decimalen) deel *= 10;
+    const __int128 e = geheel * kSchaal + deel;
+    return Decimaal(negatief ? -e : e);
+}
+
+Decimaal Decimaal::uitTekst(QStringView tekst) {
+    const Getaldelen d = ontleed(tekst, 2, true);
+    const QStringView breuk = !d.tussen.isEmpty() && d.tussen[0] == u'.' ? d.runs[1] : QStringView();
+    return uitCijfers(d.bNegatief(), {d.runs.data(), 1}, breuk);
+}
+
+Decimaal Decimaal::operator+(const Decimaal& b) const {
+    return Decimaal(begrens(eenheden_ + b.eenheden_));
+}
+
+Decimaal Decimaal::gedeeldDoor100() const {
+    return Decimaal(eenheden_ / 100);
+}
+
+QString Decimaal::sGeheel(int cijfers) const {
+    const __int128 g = eenheden_ / kSchaal;
+    const bool negatief = g < 0;
+    QString s = cijfersVan(static_cast<unsigned __int128>(negatief ? -g : g));
+    if (s.size() < cijfers) s.prepend(QString(cijfers - s.size(), u'0'));
+    if (negatief) s.prepend(u'-');
+    return s;
+}
+
+__int128 Decimaal::centen() const {
+    constexpr __int128 perCent = kSchaal / 100;
+    const bool negatief = eenheden_ < 0;
+    const __int128 abs = negatief ? -eenheden_ : eenheden_;
+    __int128 c = abs / perCent;
+    if (abs % perCent >= perCent / 2) ++c;  // halfway and above: away from zero
+    return negatief ? -c : c;
+}
+
+qint64 Decimaal::iCenten() const {
+    constexpr __int128 kMax = std::numeric_limits<qint64>::max();
+    return qint64(std::clamp(centen(), -kMax, kMax));
+}
+
+bool Decimaal::bPastIn(int cijfers) const {
+    const __int128 c = centen();
+    __int128 grens = 100;
+    for (int i = 0; i < cijfers; ++i) grens *= 10;
+    return (c < 0 ? -c : c) < grens;
+}
+
+QString Decimaal::sBedrag(QChar scheiding) const {
+    const __int128 c = centen();
+    if (c == 0 && scheiding == u',') {
+        static const QString nul = QStringLiteral("0,00");
+        return nul;
+    }
+    return Geld::sTekst(c, scheiding);
+}
+
+}  // namespace Conversie
+
+namespace Geld {
+
+using Conversie::Decimaal;
+using Conversie::Getaldelen;
+
+namespace {
+
+// Far beyond any balance a statement can carry, and sums of a few such values still fit.
+constexpr Centen kMaxSaldoCenten = 100000000000000000LL;
+
+Centen centen(const Getaldelen& d, std::span<const QStringView> heel, QStringView breuk) {
+    return Decimaal::uitCijfers(d.bNegatief(), heel, breuk).iCenten();
+}
+
+// The number of digits of a whole part, leading zeros left out.
+qsizetype geldendeCijfers(QStringView heel) {
+    qsizetype i = 0;
+    while (i < heel.size() && heel[i] == u'0') ++i;
+    return heel.size() - i;
+}
+
+}  // namespace
+
+Decimaal wTabelbedrag(QStringView tekst) {
+    const Getaldelen d = Conversie::ontleed(tekst, 2, true);
+    return Decimaal::uitCijfers(d.bNegatief(), {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+}
+
+Centen iTabelbedrag(QStringView tekst) { return wTabelbedrag(tekst).iCenten(); }
+
+Centen iBanksaldo(QStringView tekst) {
+    // The points in front of the first comma go, and that comma becomes the point.
+    const qsizetype komma = tekst.indexOf(u',');
+    QString t;
+    if (komma >= 0) {
+        t = tekst.first(komma).toString().remove(u'.');
+        t += u'.';
+        t += tekst.sliced(komma + 1);
+    }
+    const Centen c = Decimaal::uitTekst(komma >= 0 ? QStringView(t) : tekst).iCenten();
+    return std::clamp(c, -kMaxSaldoCenten, kMaxSaldoCenten);
+}
+
+std::optional<Centen> iGetyptSaldo(QStringView tekst) {
+    const QStringView t = tekst.trimmed();
+    if (t.isEmpty()) return 0;
+    const Getaldelen d = Conversie::ontleed(t, std::numeric_limits<qsizetype>::max(), false);
+    if (d.eind != t.size() || !d.bCijfers()) return std::nullopt;
+    const qsizetype n = d.tussen.size();
+    const qsizetype kommas = std::count(d.tussen.begin(), d.tussen.end(), u',');
+    if (kommas == 0) {
+        // One point at most; with three digits after it, it may as well group thousands.
+        if (n > 1 || (n == 1 && d.runs[1].size() == 3)) return std::nullopt;
+        return centen(d, {d.runs.data(), 1}, n == 1 ? d.runs[1] : QStringView());
+    }
+    if (kommas > 1 || d.tussen[n - 1] != u',') return std::nullopt;
+    if (n > 1) {
+        // Thousands groups: the first of one to three digits without a leading zero, then threes.
+        const QStringView eerste = d.runs[0];
+        if (eerste.isEmpty() || eerste.size() > 3 || eerste[0] == u'0') return std::nullopt;
+        for (qsizetype k = 1; k < n; ++k)
+            if (d.runs[k].size() != 3) return std::nullopt;
+    }
+    return centen(d, {d.runs.data(), size_t(n)}, d.runs[n]);
+}
+
+std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
+    const QStringView t = tekst.trimmed();
+    const Getaldelen d = Conversie::ontleed(t, 2, false);
+    if (d.eind != t.size() || !d.bCijfers()) return std::nullopt;
+    if (d.teken == u'+' || (d.bNegatief() && soort != Strikt::Saldo)) return std::nullopt;
+    if (!d.tussen.isEmpty() && d.tussen[0] == u'.' && soort != Strikt::Bedrag) return std::nullopt;
+    if (geldendeCijfers(d.runs[0]) > 12) return std::nullopt;
+    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+}
+
+std::optional<Centen> iOrderbedrag(QStringView tekst) {
+    constexpr qsizetype kMaxCijfers = 15;  // keeps every amount and its cents far inside qint64
+    const QStringView t = tekst.trimmed();
+    const Getaldelen d = Conversie::ontleed(t, std::numeric_limits<qsizetype>::max(), false);
+    if (d.eind != t.size()) return std::nullopt;
+    const qsizetype n = d.tussen.size();
+    const QStringView breuk = n > 0 ? d.runs[n] : QStringView();
+    if (n > 0 && (breuk.isEmpty() || breuk.size() > 2)) return std::nullopt;
+    qsizetype cijfers = 0;
+    for (qsizetype k = 0; k < std::max<qsizetype>(n, 1); ++k) {
+        const QStringView run = d.runs[k];
+        // Before the decimal mark only the other mark groups thousands.
+        const bool goed = n <= 1 ? !run.isEmpty()
+                                 : (k == 0 ? run.size() >= 1 && run.size() <= 3 : run.size() == 3) &&
+                                       (k == n - 1 || d.tussen[k] != d.tussen[n - 1]);
+        if (!goed) return std::nullopt;
+        cijfers += run.size();
+    }
+    if (cijfers > kMaxCijfers) return std::nullopt;
+    return centen(d, {d.runs.data(), size_t(std::max<qsizetype>(n, 1))}, breuk);
+}
+
+char* schrijf(char* p, __int128 centen, char scheiding, Teken teken) {
+    char tekens[kMaxTekens];
+    char* const eind = tekens + kMaxTekens;
+    char* q = eind;
+    unsigned __int128 a = centen < 0 ? 0 - static_cast<unsigned __int128>(centen) : centen;
+    *--q = char('0' + int(a % 10));
+    *--q = char('0' + int(a / 10 % 10));
+    *--q = scheiding;
+    a /= 100;
+    do {
+        *--q = char('0' + int(a % 10));
+        a /= 10;
+    } while (a > 0);
+    if (teken == Teken::Min && centen < 0) *--q = '-';
+    std::memcpy(p, q, size_t(eind - q));
+    return p + (eind - q);
+}
+
+QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
+    char tekens[kMaxTekens];
+    return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
+}
+
+}  // namespace Geld

@@ -1,0 +1,145 @@
+// Amounts in cents: every kind of amount text has its own reading, and the rows below are the ones
+// that tell the readings apart. A third decimal rounds half away from zero in each of them.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+#include "core/Geld.h"
+
+namespace {
+
+using Geld::Centen;
+using std::nullopt;
+constexpr Centen kMax = std::numeric_limits<qint64>::max();
+
+struct Rij {
+    const char* tekst;
+    Centen tabel;                  // a table amount
+    Centen bank;                   // a balance of a bank file
+    std::optional<Centen> getypt;  // a typed balance
+    std::optional<Centen> bedrag;  // a writer's row amount
+    std::optional<Centen> saldo;   // a writer's balance
+    std::optional<Centen> order;   // an order-report amount
+    Centen waarde;                 // the numeric value, in cents
+};
+
+const Rij kRijen[] = {
+    {"12,5", 1250, 1250, 1250, 1250, 1250, 1250, 1200},
+    {"-3,10", -310, -310, -310, nullopt, -310, -310, -300},
+    {"1.234,56", 123, 123456, 123456, nullopt, nullopt, 123456, 123},
+    {"1.234", 123, 123, nullopt, 123, nullopt, nullopt, 123},
+    {"1.000", 100, 100, nullopt, 100, nullopt, nullopt, 100},
+    {"1234.567,89", 123457, 123456789, nullopt, nullopt, nullopt, nullopt, 123457},
+    {"0,125", 13, 13, 13, 13, 13, nullopt, 0},
+    {"-0,125", -13, -13, -13, nullopt, -13, nullopt, 0},
+    {"1234.56", 123456, 123456, 123456, 123456, nullopt, 123456, 123456},
+    {"1234,56", 123456, 123456, 123456, 123456, 123456, 123456, 123400},
+    {"1.234.567,891", 123, 123456789, 123456789, nullopt, nullopt, nullopt, 123},
+    {"1,234.56", 123, 123, nullopt, nullopt, nullopt, 123456, 100},
+    {"0.125", 13, 13, nullopt, 13, nullopt, nullopt, 13},
+    {" +7,5 ", 750, 750, 750, nullopt, nullopt, 750, 700},
+    {"12abc", 1200, 1200, nullopt, nullopt, nullopt, nullopt, 1200},
+    {"abc", 0, 0, nullopt, nullopt, nullopt, nullopt, 0},
+    {"", 0, 0, 0, nullopt, nullopt, nullopt, 0},
+    {"1,2,3", 120, 120, nullopt, nullopt, nullopt, nullopt, 100},
+    {"0.123,45", 12, 12345, nullopt, nullopt, nullopt, 12345, 12},
+    {"5,", 500, 500, 500, 500, 500, nullopt, 500},
+    {",5", 50, 50, 50, 50, 50, nullopt, 0},
+    // At the bounds: twelve whole digits for a writer, fifteen for an order report.
+    {"999999999999,995", 100000000000000, 100000000000000, 100000000000000, 100000000000000, 100000000000000,
+     nullopt, 99999999999900},
+    {"1000000000000,00", 100000000000000, 100000000000000, 100000000000000, nullopt, nullopt, 100000000000000,
+     100000000000000},
+    {"999999999999999", 99999999999999900, 99999999999999900, 99999999999999900, nullopt, nullopt,
+     99999999999999900, 99999999999999900},
+    {"1000000000000000", 100000000000000000, 100000000000000000, 100000000000000000, nullopt, nullopt,
+     nullopt, 100000000000000000},
+    {"-99999999999999999999,99", -kMax, -100000000000000000, -kMax, nullopt, nullopt, nullopt, -kMax},
+};
+
+}  // namespace
+
+TEST(GeldTest, EachReadingKeepsItsOwnRule) {
+    for (const Rij& r : kRijen) {
+        const QString t = QString::fromUtf8(r.tekst);
+        SCOPED_TRACE(std::string("\"") + r.tekst + "\"");
+        EXPECT_EQ(Geld::iTabelbedrag(t), r.tabel) << "table amount";
+        EXPECT_EQ(Geld::iBanksaldo(t), r.bank) << "bank-file balance";
+        EXPECT_EQ(Geld::iGetyptSaldo(t), r.getypt) << "typed balance";
+        EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Bedrag), r.bedrag) << "writer's row amount";
+        EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Saldo), r.saldo) << "writer's balance";
+        EXPECT_EQ(Geld::iOrderbedrag(t), r.order) << "order-report amount";
+        EXPECT_EQ(Conversie::wWaarde(t).iCenten(), r.waarde) << "numeric value";
+    }
+}
+
+// Texts that only one reading takes apart: thousands groups of the wrong length, a sign in the
+// wrong place, marks in a row.
+TEST(GeldTest, MalformedGroupsAndSignsAreRefusedWhereTheRuleIsStrict) {
+    for (const char* t : {"1.23,4", "12.345.6,7", "1.2345,6", "1..234,5", "- 5", "--5", "1,2.3", "1.234.567",
+                          "5 5", "\xe2\x82\xac 5", "-", ".", "+"}) {
+        SCOPED_TRACE(t);
+        const QString s = QString::fromUtf8(t);
+        EXPECT_EQ(Geld::iGetyptSaldo(s), nullopt);
+        EXPECT_EQ(Geld::iStriktBedrag(s, Geld::Strikt::Saldo), nullopt);
+        EXPECT_EQ(Geld::iOrderbedrag(s), nullopt);
+    }
+    EXPECT_EQ(Geld::iOrderbedrag(u"1.234.567,89"), 123456789);
+    EXPECT_EQ(Geld::iOrderbedrag(u"1,234,567.89"), 123456789);
+    EXPECT_EQ(Geld::iOrderbedrag(u"1,234.567,89"), nullopt);
+    EXPECT_EQ(Geld::iOrderbedrag(u"1.234.56"), nullopt);
+    EXPECT_EQ(Geld::iOrderbedrag(u"01.234,5"), 123450) << "a first group may start with a zero";
+    EXPECT_EQ(Geld::iGetyptSaldo(u"01.234,5"), nullopt) << "a typed first group may not";
+    EXPECT_EQ(Geld::iOrderbedrag(u"0000000000000001,00"), nullopt) << "sixteen digits, zeros or not";
+    EXPECT_EQ(Geld::iStriktBedrag(u"0000000000001,00", Geld::Strikt::Bedrag), 100)
+        << "leading zeros count for nothing";
+}
+
+// A bank file's balance: a comma anywhere after the number still makes its points thousands.
+TEST(GeldTest, ABankBalanceDropsThePointsBeforeItsComma) {
+    EXPECT_EQ(Geld::iBanksaldo(u"1.234 EUR, saldo"), 123400);
+    EXPECT_EQ(Geld::iBanksaldo(u"1.234 EUR"), 123);
+    EXPECT_EQ(Geld::iBanksaldo(u"\t-.5,3"), -530);
+    EXPECT_EQ(Geld::iBanksaldo(u"+ 1,5"), 0);
+    EXPECT_EQ(Geld::iBanksaldo(u".-279,5"), -27950) << "a point in front of the sign goes too";
+    EXPECT_EQ(Geld::iBanksaldo(u"1.2.3"), 120) << "without a comma the first point ends the whole part";
+}
+
+TEST(GeldTest, CentsAreWrittenWithTheirSeparatorAndSign) {
+    const struct {
+        __int128 centen;
+        char scheiding;
+        Geld::Teken teken;
+        const char* tekst;
+    } gevallen[] = {
+        {0, ',', Geld::Teken::Min, "0,00"},
+        {5, '.', Geld::Teken::Min, "0.05"},
+        {-5, ',', Geld::Teken::Min, "-0,05"},
+        {-123456, '.', Geld::Teken::Min, "-1234.56"},
+        {-123456, ',', Geld::Teken::Geen, "1234,56"},
+        {100000000000000, ',', Geld::Teken::Min, "1000000000000,00"},
+        {std::numeric_limits<qint64>::min(), ',', Geld::Teken::Min, "-92233720368547758,08"},
+        {-(__int128(1) << 126), '.', Geld::Teken::Min, "-850705917302346158658436518579420528.64"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        EXPECT_EQ(Geld::sTekst(g.centen, QChar::fromLatin1(g.scheiding), g.teken),
+                  QString::fromLatin1(g.tekst));
+        char buf[Geld::kMaxTekens];
+        EXPECT_EQ(QByteArray(buf, Geld::schrijf(buf, g.centen, g.scheiding, g.teken) - buf),
+                  QByteArray(g.tekst));
+    }
+}
+
+// The written text reads back as the same cents in every reading that takes a comma.
+TEST(GeldTest, AWrittenAmountReadsBack) {
+    for (Centen c : {Centen(0), Centen(1), Centen(-99), Centen(123456789), Centen(-99999999999999)}) {
+        const QString t = Geld::sTekst(c, u',');
+        EXPECT_EQ(Geld::iTabelbedrag(t), c) << t.toStdString();
+        EXPECT_EQ(Geld::iBanksaldo(t), c) << t.toStdString();
+        EXPECT_EQ(Geld::iGetyptSaldo(t), c) << t.toStdString();
+        EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Saldo), c) << t.toStdString();
+        EXPECT_EQ(Geld::iOrderbedrag(t), c) << t.toStdString();
+    }
+}
