@@ -1747,16 +1747,16 @@ TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
                 << a.fout.toStdString();
             EXPECT_FALSE(QFile::exists(doel()));
             struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(pad).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & S_IFMT, s.soort);
+            EXPECT_TRUE(::lstat(QFile::encodeName(pad).constData(), &st) == 0 && (st.st_mode & S_IFMT) == s.soort)
+                << "the entry is gone or changed";
             EXPECT_EQ(inhoud(eigen), eigenInhoud);
             EXPECT_EQ(modus(eigen), 0644);
             EXPECT_FALSE(QFileInfo::exists(nergens));
 
             if (s.soort == S_IFDIR)
-                ASSERT_TRUE(QDir().rmdir(pad));
+                QDir().rmdir(pad);
             else
-                ASSERT_TRUE(QFile::remove(pad));
+                ::unlink(QFile::encodeName(pad).constData());
             if (bestond) {
                 ASSERT_TRUE(QFile::rename(opzij, pad));
             }
