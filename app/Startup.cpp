@@ -9,6 +9,7 @@
 #include "core/StatementHeader.h"
 #include "platform/FolderLock.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/SingleInstance.h"
 #include "settings/CoreSettingsSource.h"
 #include "settings/IniFile.h"
@@ -16,6 +17,7 @@
 #include "settings/Publicatie.h"
 #include "settings/ReferenceData.h"
 #include "settings/SettingsDatabase.h"
+#include "settings/SettingsFolder.h"
 #include "writers/OutputTypes.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextStream>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,15 +70,6 @@ QString sOntbrekendProgrammabestand() {
 
 int (*vensterweg)(const QString& klantmap) = nullptr;
 
-// The one-time copy of the settings file, the user's alone like the file itself. A copy that cannot
-// be made leaves no half file and does not stop the run.
-void BewaarReservekopie(const QString& pad, const QByteArray& bytes) {
-    QSaveFile f(pad);
-    if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        f.write(bytes) == bytes.size())
-        f.commit();
-}
-
 }  // namespace
 
 void ZetVensterweg(int (*start)(const QString& klantmap)) { vensterweg = start; }
@@ -103,7 +97,8 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
         return kInstellingen;
     }
     QString fout;
-    switch (slot.acquire(&fout)) {
+    platform::Entry vreemd = platform::Entry::None;
+    switch (slot.acquire(&fout, &vreemd)) {
         case platform::FolderLock::Result::Held:
             return kGelukt;
         case platform::FolderLock::Result::Busy:
@@ -114,6 +109,10 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
             return kAlGestart;
         case platform::FolderLock::Result::Failed:
             break;
+    }
+    if (platform::isForeign(vreemd)) {
+        host().message(Conversie::sGeenGewoonBestand(slot.lockPath(), vreemd));
+        return kInstellingen;
     }
     host().message(Melding::sTekst(389, {{u"[MAP]", Melding::sPad(map)},
                                          {u"[BESTAND]", Melding::sPad(slot.lockPath())},
@@ -133,11 +132,16 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         host().message(Melding::sTekst(387, {{u"[MAP]", Melding::sPad(map)}}));
         return false;
     }
+    // Nothing in the folder is opened while one of the program's names there holds something else.
+    if (const QString vreemd = Conversie::sVreemdeInvoer(map); !vreemd.isEmpty()) {
+        host().message(vreemd);
+        return false;
+    }
     // The settings file as it was at the start: loaded now, kept as the one-time backup once the start
     // has succeeded, so that a start that stops leaves no file behind.
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
     const std::optional<QByteArray> origineel = Conversie::INIbestand(ini);
-    if (!origineel && QFileInfo::exists(ini)) {
+    if (!origineel && platform::entryAt(ini) != platform::Entry::None) {
         // Started without it, the run would write it back without its settings.
         host().message(Melding::sTekst(390, {{u"[BESTAND]", Melding::sPad(ini)}}));
         return false;
@@ -169,8 +173,11 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         return false;
     }
     Conversie::iMT940soort = iSoortUitInstelling(Conversie::sINIlees(QStringLiteral("MT940SOORT"), 1));
-    if (const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old")); origineel && !QFile::exists(oud))
-        BewaarReservekopie(oud, *origineel);
+    // The one-time copy of the settings file, the user's alone like the file itself. A copy that
+    // cannot be made leaves no half file and does not stop the run.
+    if (const QString oud = QDir(map).filePath(QStringLiteral("kastrel.old"));
+        origineel && platform::entryAt(oud) == platform::Entry::None)
+        platform::writeRegular(oud, *origineel, platform::Replace::Nothing);
     return true;
 }
 
@@ -228,6 +235,8 @@ int Start(const QStringList& arguments) {
     const BatchOpdracht opdracht = LeesBatchOpdracht(opdrachtregel);
     if (const int fout = ControleerOpdracht(opdracht, uit); fout != kGelukt) return fout;
 
+    // The reasons of a batch run are Dutch and English from its start on.
+    Conversie::bBatchModus = true;
     platform::SingleInstance guard;
     if (const int fout = NeemEnigeKopie(guard); fout != kGelukt) return fout;
 

@@ -2,11 +2,13 @@
 
 #include "core/Host.h"
 #include "core/Meldingen.h"
+#include "platform/RegularFile.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsFolder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace Upgrade {
 
@@ -31,13 +33,15 @@ QByteArray bestandsTekst(const QString& tekst) {
 Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand, const Editor& editor) {
     const QString pad = QDir::fromNativeSeparators(bestand);
     QByteArray inhoud;
-    if (QFile::exists(pad)) {
-        QFile f(pad);
-        if (!f.open(QIODevice::ReadOnly)) {
-            host().message(Melding::sTekst(411, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", f.errorString()}}));
+    platform::Opened gevonden;
+    if (platform::entryAt(pad) != platform::Entry::None) {
+        const std::optional<QByteArray> gelezen = platform::readRegular(pad, &gevonden);
+        if (!gelezen) {
+            host().message(
+                Melding::sTekst(411, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", Conversie::sReden(pad, gevonden)}}));
             return Bewerking::NietGelezen;
         }
-        inhoud = f.readAll();
+        inhoud = *gelezen;
     }
     // The text in the file's own encoding: bytes that are no text are not shown (saving what the
     // editor made of them would lose the settings).
@@ -50,10 +54,9 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
     const std::optional<QString> bewerkt = editor(*gelezen);
     if (!bewerkt) return Bewerking::Geannuleerd;
 
-    QSaveFile uit(pad);
-    const QByteArray tekst = bestandsTekst(*bewerkt);
-    if (!uit.open(QIODevice::WriteOnly) || uit.write(tekst) != tekst.size() || !uit.commit()) {
-        host().message(Melding::sTekst(412, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", uit.errorString()}}));
+    if (!platform::writeRegular(pad, bestandsTekst(*bewerkt), platform::Replace::File, &gevonden)) {
+        host().message(
+            Melding::sTekst(412, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", Conversie::sReden(pad, gevonden)}}));
         return Bewerking::NietOpgeslagen;
     }
 

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <cmath>
+#include <optional>
 #include <exception>
 
 #include "bankdefs/StandaardBankdefinities.h"
@@ -14,9 +14,11 @@
 #include "core/Host.h"
 #include "core/Meldingen.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "settings/BankAccDetails.h"
 #include "settings/BankDefinitionStore.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace Upgrade {
 
@@ -83,12 +85,13 @@ bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
     const QString basis =
         bestand + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     kopie = basis + QStringLiteral(".bak");
-    for (int n = 2; QFile::exists(kopie); ++n)
+    for (int n = 2; platform::entryAt(kopie) != platform::Entry::None; ++n)
         kopie = basis + u'-' + QString::number(n) + QStringLiteral(".bak");
-    QFile bron(bestand);
-    if (bron.copy(kopie)) return true;
+    platform::Opened gevonden;
+    const std::optional<QByteArray> inhoud = platform::readRegular(bestand, &gevonden);
+    if (inhoud && platform::writeRegular(kopie, *inhoud, platform::Replace::Nothing, &gevonden)) return true;
     fout = QStringLiteral("er kon geen reservekopie van %1 worden gemaakt (%2)")
-               .arg(Melding::sPad(bestand), bron.errorString());
+               .arg(Melding::sPad(bestand), sReden(inhoud ? kopie : bestand, gevonden));
     kopie.clear();
     return false;
 }
@@ -105,7 +108,7 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     const QString bestand = QDir(map).filePath(kInstellingenbestand);
 
     // The rewrite drops every section but [Algemeen]: keep what was on disk.
-    if (QFile::exists(bestand) && !maakReservekopie(bestand, verslag.sReservekopie, fout)) return false;
+    if (platform::entryAt(bestand) != platform::Entry::None && !maakReservekopie(bestand, verslag.sReservekopie, fout)) return false;
 
     if (!INIschrijf(kVersie, 1, QStringLiteral("2.00"), false)) {
         fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});

@@ -1,5 +1,7 @@
 #include "platform/FolderLock.h"
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -52,7 +54,7 @@ FolderLock::~FolderLock() {
     ::close(fd_);
 }
 
-FolderLock::Result FolderLock::acquire(QString* error) {
+FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
     if (fd_ >= 0) return Result::Held;
     const QByteArray name = QFile::encodeName(path_);
     const auto fail = [&](int e) {
@@ -62,10 +64,11 @@ FolderLock::Result FolderLock::acquire(QString* error) {
     // A lock file removed or replaced between the open and the lock is opened again; a name that keeps
     // changing under the lock is given up on.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        const Opened opened = openRegular(path_, O_RDWR | O_CREAT);
+        const int fd = opened.fd;
         if (fd < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
+            if (foreign && isForeign(opened.entry)) *foreign = opened.entry;
+            return fail(opened.error);
         }
         const int e = lockExclusive(fd);
         if (e != 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QString>
 
 namespace platform {
@@ -19,8 +21,9 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Held when this copy now holds the lock, Busy when another open of the file (another copy) holds
-    // it, Failed when the lock file cannot be made or locked (`error` says why).
-    Result acquire(QString* error = nullptr);
+    // it, Failed when the lock file cannot be made or locked (`error` says why; `foreign` gets what
+    // stands under its name when that is no regular file, which is then left as it is).
+    Result acquire(QString* error = nullptr, Entry* foreign = nullptr);
     QString lockPath() const { return path_; }
 
 private:

@@ -1,10 +1,7 @@
 #include "settings/IniFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringList>
 #include <algorithm>
@@ -14,6 +11,8 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
+#include "platform/RegularFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace Conversie {
 
@@ -172,11 +171,7 @@ std::optional<QString> sINItekst(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> INIbestand(const QString& sPad) {
-    QFile f(QDir::fromNativeSeparators(sPad));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    return platform::readRegular(QDir::fromNativeSeparators(sPad));
 }
 
 bool INIladen(const QString& sPad, bool* bOnleesbaar) {
@@ -271,14 +266,9 @@ QByteArray INIinhoud() {
 namespace {
 
 bool bAlBewaard(const QString& pad, const QByteArray& tekst) {
-    const QFileInfo info(pad);
-    // The owner's bits; the user bits repeat them for the file's own user.
-    const QFileDevice::Permissions rechten =
-        info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-    if (!info.isFile() || info.size() != tekst.size() || rechten != (QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == tekst;
+    platform::Opened gevonden;
+    const std::optional<QByteArray> bytes = platform::readRegular(pad, &gevonden);
+    return bytes && *bytes == tekst && gevonden.mode == 0600;
 }
 
 }  // namespace
@@ -289,22 +279,10 @@ bool INIbewaren(const QString& fBestand, QString* fout) {
     // A file that already holds these bytes, the user's alone, stays as it is.
     if (bAlBewaard(fBestand, tekst)) return true;
 
-    QSaveFile f(fBestand);
-    QString reden;
     // The file can hold an access key: it is the user's alone.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        reden = f.errorString();
-    } else if (f.write(tekst) != tekst.size() || !f.flush()) {
-        // commit() closes the file, and closing forgets a failed flush (the half-written file would
-        // replace the old one): flush first and give up here.
-        f.cancelWriting();
-        f.commit();
-        reden = f.errorString();
-    } else if (!f.commit()) {
-        reden = f.errorString();
-    } else {
-        return true;
-    }
+    platform::Opened gevonden;
+    if (platform::writeRegular(fBestand, tekst, platform::Replace::File, &gevonden)) return true;
+    const QString reden = sReden(fBestand, gevonden);
     if (fout)
         *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, {u"[FOUT]", reden}});
     return false;

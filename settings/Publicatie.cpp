@@ -3,18 +3,24 @@
 #include "core/Conversie.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
+#include "platform/RegularFile.h"
 #include "settings/SettingsDatabase.h"
+#include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Conversie {
 
@@ -48,9 +54,9 @@ QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
 // The pending names of the journal, with their targets.
 QList<Bestand> leesJournaal(const QString& pad) {
     QList<Bestand> uit;
-    QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) return uit;
-    for (const QByteArray& regel : f.readAll().split('\n')) {
+    const std::optional<QByteArray> inhoud = platform::readRegular(pad);
+    if (!inhoud) return uit;
+    for (const QByteArray& regel : inhoud->split('\n')) {
         const QList<QByteArray> delen = regel.trimmed().split(' ');
         if (delen.size() != 2 || delen[0].isEmpty()) continue;
         uit.append({QString::fromUtf8(QByteArray::fromPercentEncoding(delen[0])),
@@ -59,9 +65,10 @@ QList<Bestand> leesJournaal(const QString& pad) {
     return uit;
 }
 
-// Keeps the lines of the pending files that are still there; no file when none is.
+// Keeps the lines of the pending files that are still there; no file when none is. Anything else
+// than a file under the journal's name stays as it is.
 void ruimJournaalOp(const QString& pad) {
-    if (pad.isEmpty() || !QFile::exists(pad)) return;
+    if (pad.isEmpty() || platform::entryAt(pad) != platform::Entry::File) return;
     QByteArray blijft;
     for (const Bestand& b : leesJournaal(pad))
         if (QFile::exists(b.wachtend)) blijft += journaalRegel(b.wachtend, b.doel);
@@ -69,22 +76,29 @@ void ruimJournaalOp(const QString& pad) {
         QFile::remove(pad);
         return;
     }
-    QSaveFile f(pad);
-    if (f.open(QIODevice::WriteOnly) && f.write(blijft) == blijft.size()) f.commit();
+    platform::writeRegular(pad, blijft, platform::Replace::File);
 }
 
 bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
-    const bool nieuw = !QFile::exists(pad);
-    QFile f(pad);
+    const bool nieuw = platform::entryAt(pad) == platform::Entry::None;
     const QByteArray regel = journaalRegel(b.wachtend, b.doel);
     auto faal = [&](const QString& reden) {
         if (fout) *fout = reden + QStringLiteral(" (") + Melding::sPad(pad) + u')';
         return false;
     };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(regel) != regel.size() ||
-        !f.flush())
+    const platform::Opened geopend = platform::openRegular(pad, O_WRONLY | O_APPEND | O_CREAT);
+    if (platform::isForeign(geopend.entry)) {
+        if (fout) *fout = sGeenGewoonBestand(pad, geopend.entry);
+        return false;
+    }
+    if (geopend.fd < 0) return faal(sReden(pad, geopend));
+    QFile f;
+    if (!f.open(geopend.fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(geopend.fd);
         return faal(f.errorString());
+    }
+    if (::fchmod(geopend.fd, 0600) != 0) return faal(QString::fromLocal8Bit(std::strerror(errno)));
+    if (f.write(regel) != regel.size() || !f.flush()) return faal(f.errorString());
     if (!platform::syncDescriptor(f.handle())) return faal(QString::fromLocal8Bit(std::strerror(errno)));
     f.close();
     if (nieuw && !platform::syncPath(QFileInfo(pad).absolutePath()))

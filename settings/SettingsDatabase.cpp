@@ -3,15 +3,21 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
+#include "platform/RegularFile.h"
 #include "settings/Publicatie.h"
+#include "settings/SettingsFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
+#include <optional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Conversie {
 
@@ -93,8 +99,6 @@ const Tabel kTabellen[] = {
 };
 
 constexpr auto kAlleenEigenaar = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto kAndereRechten = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void resetDatabase() {
     fDatabase.clear();
@@ -102,28 +106,29 @@ void resetDatabase() {
     sDatabaseSleutel.clear();
 }
 
-QByteArray leesSleutel(const QString& pad, QString& fout) {
-    QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        fout = f.errorString();
+// The key in the file; `bereikbaar` says whether others may reach it.
+QByteArray leesSleutel(const QString& pad, QString& fout, bool* bereikbaar) {
+    platform::Opened gevonden;
+    const std::optional<QByteArray> inhoud = platform::readRegular(pad, &gevonden);
+    if (!inhoud) {
+        fout = sReden(pad, gevonden);
         return {};
     }
-    const QByteArray sleutel = QByteArray::fromHex(f.readAll().trimmed());
+    const QByteArray sleutel = QByteArray::fromHex(inhoud->trimmed());
     if (sleutel.size() != kSleutelBytes) {
         fout = QStringLiteral("geen geldige sleutel");
         return {};
     }
+    *bereikbaar = (gevonden.mode & 077) != 0;
     return sleutel;
 }
 
+// A new key never replaces a file of that name.
 bool schrijfSleutel(const QString& pad, const QByteArray& sleutel, QString& fout) {
-    QSaveFile f(pad);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kAlleenEigenaar) || f.write(sleutel.toHex() + '\n') < 0 ||
-        !f.commit()) {
-        fout = f.errorString();
-        return false;
-    }
-    return true;
+    platform::Opened gevonden;
+    if (platform::writeRegular(pad, sleutel.toHex() + '\n', platform::Replace::Nothing, &gevonden)) return true;
+    fout = sReden(pad, gevonden);
+    return false;
 }
 
 }  // namespace
@@ -132,21 +137,26 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     RegisterReset(&resetDatabase);
     const QDir map(instellingenMap);
     fDatabase = map.filePath(QStringLiteral("main.sqlite"));
+    SqlDb::setPrivateFolder(map.path());
     sDatabaseSleutel.clear();
     const QString sleutelPad = map.filePath(QStringLiteral("main.key"));
 
     QString fout;
-    if (QFile::exists(sleutelPad)) {
-        sDatabaseSleutel = leesSleutel(sleutelPad, fout);
+    if (platform::entryAt(sleutelPad) != platform::Entry::None) {
+        bool bereikbaar = false;
+        sDatabaseSleutel = leesSleutel(sleutelPad, fout, &bereikbaar);
         if (sDatabaseSleutel.isEmpty()) {
             host().message(Melding::sTekst(361, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
                                                  {u"[FOUT]", fout},
                                                  {u"[BESTAND]", Melding::sPad(fDatabase)}}));
             return false;
         }
-        if (QFile::permissions(sleutelPad) & kAndereRechten) {
+        if (bereikbaar) {
             host().message(Melding::sTekst(362, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)}}));
-            QFile::setPermissions(sleutelPad, kAlleenEigenaar);
+            if (const platform::Opened f = platform::openRegular(sleutelPad, O_RDONLY); f.fd >= 0) {
+                ::fchmod(f.fd, 0600);
+                ::close(f.fd);
+            }
         }
         // The key proves that a database was made: one that is gone or empty is not made anew.
         if (QFileInfo(fDatabase).size() == 0) {
@@ -157,7 +167,7 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
         }
         return true;
     }
-    if (QFile::exists(fDatabase)) {
+    if (platform::entryAt(fDatabase) != platform::Entry::None) {
         // A new key would never open the existing file; leave both alone.
         host().message(Melding::sTekst(364, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
                                              {u"[BESTAND]", Melding::sPad(fDatabase)}}));
@@ -232,7 +242,7 @@ qint64 iDatabaseVerbindingen() { return iVerbindingen; }
 bool MaakDatabase() {
     if (sDatabaseSleutel.isEmpty()) return false;
     QString fout;
-    if (!QFile::exists(fDatabase)) {
+    if (platform::entryAt(fDatabase) == platform::Entry::None) {
         SqlDb nieuw = SqlDb::open(fDatabase, sDatabaseSleutel, SqlDb::Mode::Create, &fout);
         // The tables are made and committed at once: beside its key the file is never left empty.
         try {

@@ -1,9 +1,12 @@
 #include "settings/SettingsFolder.h"
 
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "platform/Paths.h"
 
 #include <QDir>
+
+#include <cstring>
 
 namespace Conversie {
 
@@ -19,11 +22,55 @@ struct Registratie {
         });
     }
 } registratie;
+
+// The files a run opens or makes in the settings folder, the database's own beside it; the lock
+// file is looked at by the lock itself.
+const char* const kEigenBestanden[] = {
+    "kastrel.ini", "kastrel.old", "main.key", "main.sqlite", "main.sqlite-journal", "main.sqlite-wal",
+    "main.sqlite-shm", "kastrel.journal",
+};
 }  // namespace
 
 QString sInstellingenBestand() {
     const QString map = sKlantmap.isEmpty() ? platform::settingsFolder() : sKlantmap;
     return QDir(map).filePath(QStringLiteral("kastrel.ini"));
+}
+
+QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden) {
+    int nummer = 463;
+    switch (gevonden) {
+        case platform::Entry::Link:
+            nummer = 458;
+            break;
+        case platform::Entry::Pipe:
+            nummer = 459;
+            break;
+        case platform::Entry::Folder:
+            nummer = 460;
+            break;
+        case platform::Entry::Device:
+            nummer = 461;
+            break;
+        case platform::Entry::Socket:
+            nummer = 462;
+            break;
+        default:
+            break;
+    }
+    return Melding::sTekst(nummer, {{u"[BESTAND]", Melding::sPad(pad)}});
+}
+
+QString sReden(const QString& pad, const platform::Opened& gevonden) {
+    if (platform::isForeign(gevonden.entry)) return sGeenGewoonBestand(pad, gevonden.entry);
+    return QString::fromLocal8Bit(std::strerror(gevonden.error));
+}
+
+QString sVreemdeInvoer(const QString& map) {
+    for (const char* naam : kEigenBestanden) {
+        const QString pad = QDir(map).filePath(QString::fromLatin1(naam));
+        if (const platform::Entry e = platform::entryAt(pad); platform::isForeign(e)) return sGeenGewoonBestand(pad, e);
+    }
+    return {};
 }
 
 }  // namespace Conversie

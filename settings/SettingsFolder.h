@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QString>
 
 // Where the settings of this run live, fixed once at start.
@@ -10,5 +12,17 @@ extern QString fInstellingenMap;  // the settings folder: the client folder or t
 
 // "kastrel.ini" in the client folder when one is used, else in the per-user settings folder.
 QString sInstellingenBestand();
+
+// The settings folder holds only what the program made: its files are opened and written through
+// platform/RegularFile, and anything else under one of their names stops the start and stays.
+
+// The message naming `pad` and what stands there (a link, a named pipe, a folder, ...).
+QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden);
+// Why a file of the settings folder could not be opened or written: what stands under its name,
+// or the system's reason.
+QString sReden(const QString& pad, const platform::Opened& gevonden);
+// The message for the first of the program's own names in settings folder `map` under which
+// something else than a regular file stands; "" when there is none.
+QString sVreemdeInvoer(const QString& map);
 
 }  // namespace Conversie

@@ -2,9 +2,38 @@
 
 #include <sqlite3.h>
 
+#include "platform/RegularFile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray privateFolder;  // encoded, absolute and clean; empty for none
+
+// SQLite's open(2). In the private folder only a regular file opens; the folder itself (opened for
+// the sync of its entries) lies outside it.
+int openFile(const char* path, int flags, int mode) {
+    const char* slash = std::strrchr(path, '/');
+    if (privateFolder.isEmpty() || !slash || QByteArrayView(path, slash - path) != QByteArrayView(privateFolder))
+        return ::open(path, flags, mode);
+    const platform::Opened o = platform::openRegular(QFile::decodeName(path), flags, unsigned(mode));
+    if (o.fd < 0) errno = o.error;
+    return o.fd;
+}
+
+bool installOpen() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
+           vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openFile)) == SQLITE_OK;
+}
 
 QString lastError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
 
@@ -49,8 +78,14 @@ void ZetSqliteGeheugen() {
     Q_UNUSED(gezet);
 }
 
+void SqlDb::setPrivateFolder(const QString& folder) {
+    privateFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(QDir(folder).absolutePath());
+}
+
 SqlDb SqlDb::open(const QString& path, const QByteArray& key, Mode mode, QString* error) {
     ZetSqliteGeheugen();
+    static const bool eigenOpen = installOpen();
+    Q_UNUSED(eigenOpen);
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return SqlDb();
@@ -62,7 +97,9 @@ SqlDb SqlDb::open(const QString& path, const QByteArray& key, Mode mode, QString
     if (mode == Mode::Create) flags |= SQLITE_OPEN_CREATE;
 
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    // The path as the private folder is known, so that SQLite's own paths compare with it.
+    const QByteArray naam = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const int rc = sqlite3_open_v2(naam.constData(), &raw, flags, nullptr);
     SqlDb db(raw);
     if (rc != SQLITE_OK) return fail(lastError(raw));
     sqlite3_extended_result_codes(raw, 1);

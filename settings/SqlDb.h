@@ -36,6 +36,10 @@ public:
     // Opens the file; `key` is 32 raw bytes, or empty for a plain database. With a key, the
     // connection is only returned when the key fits the file. On failure `error` tells why.
     static SqlDb open(const QString& path, const QByteArray& key, Mode mode, QString* error = nullptr);
+    // The folder (the settings folder) in which SQLite opens its files, a database and the journal
+    // beside it, only as regular files: without following a link and without waiting. Elsewhere (the
+    // program's own databases) they open as they are.
+    static void setPrivateFolder(const QString& folder);
 
     bool isOpen() const { return db_ != nullptr; }
     explicit operator bool() const { return isOpen(); }

@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -38,6 +39,7 @@ struct Afloop {
     int exitCode = -1;
     QString uit;
     QString fout;
+    qint64 ms = -1;  // from the start of the program to its end
 };
 
 QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") + QString::fromUtf8(naam); }
@@ -77,14 +79,17 @@ protected:
         for (const QString& naam : zonderOmgeving) env.remove(naam);
         p.setProcessEnvironment(env);
         if (kind) p.setChildProcessModifier(kind);
+        QElapsedTimer klok;
+        klok.start();
         p.start(programma, args);
         Afloop a;
-        if (!p.waitForFinished(120000)) {
+        if (!p.waitForFinished(wachttijd)) {
             p.kill();
             p.waitForFinished();
-            ADD_FAILURE() << "kastrel did not finish";
+            ADD_FAILURE() << "kastrel did not finish within " << wachttijd << " ms";
             return a;
         }
+        a.ms = klok.elapsed();
         a.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         a.uit = QString::fromUtf8(p.readAllStandardOutput());
         a.fout = QString::fromUtf8(p.readAllStandardError());
@@ -124,6 +129,7 @@ protected:
     QMap<QString, QString> extraOmgeving;
     QStringList zonderOmgeving;  // variables the program does not get
     std::function<void()> kind;  // runs in the child before the program starts (limits, user)
+    int wachttijd = 120000;      // ms a run may take before it is killed
 };
 
 // A PayPal export and a provider report carry no own account: the command line gives it, and for
@@ -1880,7 +1886,8 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
         {"a guard that is a folder", {}, QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
          QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
         {"a settings folder lock that is a folder", {}, QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
-         QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
+         QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
+         QStringLiteral("in the settings folder is a folder, not a regular file")},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -1903,6 +1910,80 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
     EXPECT_EQ(modus(openMap), 0777);
     zonderOmgeving.clear();
     extraOmgeving.clear();
+}
+
+// Under each name the program keeps in its settings folder, anything but a regular file stops the
+// start at once with exit 6 naming it, and stays as it is: a link's target keeps its bytes and mode,
+// a dangling link's target is not made, a named pipe holds nothing up. Once it is gone, the next
+// run goes ahead.
+TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    QFile::remove(doel());
+    const QString eigen = werk.filePath(QStringLiteral("eigen.txt"));
+    const QByteArray eigenInhoud = "regel 1\nregel 2\n";
+    {
+        QFile f(eigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(eigenInhoud), eigenInhoud.size());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(eigen).constData(), 0644), 0);
+    const QString nergens = werk.filePath(QStringLiteral("nergens.txt"));
+
+    const struct {
+        const char* naam;
+        const char* tekst;  // what the message says it is
+        std::function<bool(const QString&)> maak;
+        mode_t soort;
+    } soorten[] = {
+        {"a link to a file of the user", "is a symbolic link, not a regular file",
+         [&](const QString& pad) { return QFile::link(eigen, pad); }, S_IFLNK},
+        {"a dangling link", "is a symbolic link, not a regular file",
+         [&](const QString& pad) { return QFile::link(nergens, pad); }, S_IFLNK},
+        {"a named pipe", "is a named pipe (FIFO), not a regular file",
+         [](const QString& pad) { return ::mkfifo(QFile::encodeName(pad).constData(), 0600) == 0; }, S_IFIFO},
+        {"a folder", "is a folder, not a regular file", [](const QString& pad) { return QDir().mkdir(pad); },
+         S_IFDIR},
+    };
+    wachttijd = 10000;
+    for (const char* naam : {"kastrel.ini", "main.key", "main.sqlite", "main.sqlite-journal", "kastrel.journal",
+                             "kastrel.lock", "kastrel.old"}) {
+        const QString pad = QDir(instellingen()).filePath(QString::fromLatin1(naam));
+        const QString opzij = pad + QStringLiteral(".opzij");
+        for (const auto& s : soorten) {
+            SCOPED_TRACE(std::string(naam) + ": " + s.naam);
+            const bool bestond = QFile::exists(pad);
+            if (bestond) {
+                ASSERT_TRUE(QFile::rename(pad, opzij));
+            }
+            ASSERT_TRUE(s.maak(pad));
+
+            const Afloop a = converteer("ing-nl.csv");
+            EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+            EXPECT_LT(a.ms, 1000);
+            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(pad) + QStringLiteral(" in the settings folder ") +
+                                        QString::fromLatin1(s.tekst)))
+                << a.fout.toStdString();
+            EXPECT_FALSE(QFile::exists(doel()));
+            struct stat st {};
+            EXPECT_TRUE(::lstat(QFile::encodeName(pad).constData(), &st) == 0 && (st.st_mode & S_IFMT) == s.soort)
+                << "the entry is gone or changed";
+            EXPECT_EQ(inhoud(eigen), eigenInhoud);
+            EXPECT_EQ(modus(eigen), 0644);
+            EXPECT_FALSE(QFileInfo::exists(nergens));
+
+            if (s.soort == S_IFDIR)
+                QDir().rmdir(pad);
+            else
+                ::unlink(QFile::encodeName(pad).constData());
+            if (bestond) {
+                ASSERT_TRUE(QFile::rename(opzij, pad));
+            }
+            const Afloop b = converteer("ing-nl.csv");
+            EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+            EXPECT_TRUE(inhoud(doel()).contains(":28C:"));
+            QFile::remove(doel());
+        }
+    }
 }
 
 // A target that is a link is written through it: the link stays and the file it names is the

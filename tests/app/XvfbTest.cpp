@@ -17,6 +17,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Result {
@@ -297,6 +299,31 @@ TEST_F(XvfbTest, AMissingClientFolderIsReportedAndNotMade) {
     EXPECT_EQ(kastrel.exitCode(), 6);
     EXPECT_FALSE(QFileInfo::exists(client));
     EXPECT_FALSE(QFileInfo::exists(QDir(settings()).filePath(QStringLiteral("kastrel.ini"))));
+}
+
+// A client folder whose journal is a named pipe: the window says so and the program ends, waiting on
+// nothing; the pipe stays and nothing is made.
+TEST_F(XvfbTest, ASettingsEntryThatIsNoRegularFileIsReportedAndTheProgramEnds) {
+    const QString client = work.path(QStringLiteral("K46"));
+    ASSERT_TRUE(QDir().mkpath(client));
+    const QString pijp = QDir(client).filePath(QStringLiteral("kastrel.journal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pijp).constData(), 0600), 0);
+    QProcess kastrel;
+    kastrel.setProcessEnvironment(env);
+    kastrel.start(QStringLiteral(KASTREL_EXE), {QStringLiteral("-I"), client});
+    const QString box = findWindow(QStringLiteral("Kastrel"));
+    ASSERT_FALSE(box.isEmpty()) << "no message";
+    QThread::msleep(500);
+    grab(QStringLiteral("Xvfb_geen_gewoon_bestand"));
+    ASSERT_EQ(tool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box}).exitCode, 0);
+    ASSERT_EQ(tool({QStringLiteral("key"), QStringLiteral("Return")}).exitCode, 0);
+    ASSERT_TRUE(kastrel.waitForFinished(20000));
+    EXPECT_EQ(kastrel.exitCode(), 6);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pijp).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(client).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kastrel.journal")});
 }
 
 // The main road as a user walks it: open a bank file through the menu and the file dialog, save the

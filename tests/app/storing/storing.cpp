@@ -4,8 +4,9 @@
 // that no new connection can read it). The steps are "voor-commit", "commit", "na-commit" (the
 // commit holds but reports a failure), "voor-hernoemen" and "voltooien" (every rename of a file an
 // earlier run left), and the syncs of the files and folders, counted per kind: "sync-journaal-<n>",
-// "sync-wachtend-<n>" (a pending file), "sync-doelmap-<n>" (a target's folder) and
-// "sync-instellingenmap-<n>" (the settings folder).
+// "sync-wachtend-<n>" (a pending file), "sync-doelmap-<n>" (a target's folder),
+// "sync-instellingenmap-<n>" (the settings folder) and "sync-instellingenbestand-<n>" (another file
+// written in the settings folder).
 #include "app/Startup.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <cstdlib>
@@ -52,6 +54,7 @@ QString soort(const QString& pad) {
     if (pad.endsWith(QStringLiteral("/kastrel.journal"))) return QStringLiteral("journaal");
     if (pad.endsWith(QStringLiteral(".pending"))) return QStringLiteral("wachtend");
     if (QDir::cleanPath(pad) == instellingen) return QStringLiteral("instellingenmap");
+    if (QFileInfo(pad).absolutePath() == instellingen) return QStringLiteral("instellingenbestand");
     return QStringLiteral("doelmap");
 }
 
