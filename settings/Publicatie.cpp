@@ -52,9 +52,10 @@ QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
 }
 
 // The pending names of the journal, with their targets.
-QList<Bestand> leesJournaal(const QString& pad) {
+QList<Bestand> leesJournaal(const QString& pad, bool* gelezen = nullptr) {
     QList<Bestand> uit;
     const std::optional<QByteArray> inhoud = platform::readRegular(pad);
+    if (gelezen) *gelezen = inhoud.has_value();
     if (!inhoud) return uit;
     for (const QByteArray& regel : inhoud->split('\n')) {
         const QList<QByteArray> delen = regel.trimmed().split(' ');
@@ -66,11 +67,14 @@ QList<Bestand> leesJournaal(const QString& pad) {
 }
 
 // Keeps the lines of the pending files that are still there; no file when none is. Anything else
-// than a file under the journal's name stays as it is.
+// than a file under the journal's name, and a journal that cannot be read, stays as it is.
 void ruimJournaalOp(const QString& pad) {
     if (pad.isEmpty() || platform::entryAt(pad) != platform::Entry::File) return;
+    bool gelezen = false;
+    const QList<Bestand> regels = leesJournaal(pad, &gelezen);
+    if (!gelezen) return;
     QByteArray blijft;
-    for (const Bestand& b : leesJournaal(pad))
+    for (const Bestand& b : regels)
         if (QFile::exists(b.wachtend)) blijft += journaalRegel(b.wachtend, b.doel);
     if (blijft.isEmpty()) {
         QFile::remove(pad);

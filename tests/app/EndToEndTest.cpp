@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringConverter>
 #include <QTemporaryDir>
 
@@ -1583,6 +1584,46 @@ TEST_F(EndToEndTest, AnOlderStatementIsNeverKeptOverAFileThatHasItsName) {
     EXPECT_EQ(inhoud(werk.filePath(QStringLiteral("mijn.sta"))), eigen);
     EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
     EXPECT_TRUE(vier.fout.contains(QDir::toNativeSeparators(bewaar))) << vier.fout.toStdString();
+}
+
+// A journal that the start cannot read keeps its lines: a later start that can read it still
+// puts the statement that waits in place.
+TEST_F(EndToEndTest, AJournalThatCannotBeReadKeepsItsLines) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) GTEST_SKIP() << "no strace here";
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    // No leak checker under ptrace.
+    extraOmgeving.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    openInstellingen();
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+    programma = QStringLiteral(KASTREL_STORING_EXE);
+    extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+    const Afloop een = converteer("ing-nl.csv");
+    ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+    ASSERT_EQ(wachtend(werk.path()).size(), 1);
+    extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+
+    // Every open of the journal fails in run 2.
+    const QString journaal = QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"));
+    const QByteArray regels = inhoud(journaal);
+    ASSERT_FALSE(regels.isEmpty());
+    programma = strace;
+    const Afloop twee = kastrel({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-P"), journaal, QStringLiteral("-e"), QStringLiteral("trace=openat"),
+                                 QStringLiteral("-e"), QStringLiteral("inject=openat:error=EIO"),
+                                 QStringLiteral(KASTREL_EXE), QStringLiteral("-e"),
+                                 QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("twee.sta"))});
+    EXPECT_NE(twee.exitCode, 0) << twee.fout.toStdString();
+    EXPECT_EQ(inhoud(journaal), regels) << "the journal lost its lines";
+    EXPECT_EQ(wachtend(werk.path()).size(), 1);
+    EXPECT_FALSE(QFile::exists(doel()));
+
+    programma = QStringLiteral(KASTREL_EXE);
+    const Afloop drie = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("drie.sta")));
+    EXPECT_EQ(drie.exitCode, 0) << drie.fout.toStdString();
+    EXPECT_EQ(nummers(inhoud(doel())), QList<int>{100}) << drie.fout.toStdString();
+    EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
 }
 
 // When standard output cannot take the "geschreven naar" line, standard error says so, with the
