@@ -185,16 +185,23 @@ int Sheet::addText(QStringView text) {
 Sheet::Row& Sheet::rowFor(int row) {
     if (!rows_.empty() && rows_.back().index == row) return rows_.back();
     if (sorted_ && (rows_.empty() || rows_.back().index < row)) {
-        // Rows of a sheet are mostly alike: room for as many cells as the row before.
-        const std::size_t ruimte = rows_.empty() ? 0 : rows_.back().cells.size();
+        // Rows of a sheet are mostly alike: room for as many cells as the row before, as far as the
+        // cap leaves room; the row before gives back what it did not use.
+        std::size_t ruimte = 0;
+        if (!rows_.empty()) {
+            ruimte = std::min(rows_.back().cells.size(), kMaxCells - held_);
+            release(rows_.back().cells);
+        }
         rows_.push_back(Row{row, {}});
         rows_.back().cells.reserve(ruimte);
+        held_ += rows_.back().cells.capacity();
         return rows_.back();
     }
     if (sorted_) {
         // The first row out of order: from here on rows are found by their index, and sorted once
         // when the sheet is finished.
         sorted_ = false;
+        release(rows_.back().cells);
         rowAt_.assign(std::size_t(rows_.back().index) + 1, 0);
         for (std::size_t i = 0; i < rows_.size(); ++i) rowAt_[std::size_t(rows_[i].index)] = std::int32_t(i + 1);
     }
@@ -207,15 +214,41 @@ Sheet::Row& Sheet::rowFor(int row) {
     return rows_[std::size_t(at) - 1];
 }
 
+// Gives back the room of a row beyond its cells.
+void Sheet::release(std::vector<Cell>& cells) {
+    if (cells.capacity() == cells.size()) return;
+    held_ -= cells.capacity();
+    cells.shrink_to_fit();
+    held_ += cells.capacity();
+}
+
+// Makes a row `size` cells long. The room it takes counts against the cap: it grows by doubling
+// as far as the cap leaves room, and once the other rows gave back their spare room, to the cell.
+bool Sheet::grow(std::vector<Cell>& cells, std::size_t size) {
+    if (size > cells.capacity()) {
+        const std::size_t more = size - cells.capacity();
+        if (more > kMaxCells - held_ && (!compacted_ || stored_ - storedAtCompaction_ >= kMaxCells / 16)) {
+            // Rows that grew out of order hold spare room: they give it back, not more than a
+            // few times a sheet.
+            for (Row& r : rows_) release(r.cells);
+            compacted_ = true;
+            storedAtCompaction_ = stored_;
+        }
+        if (more > kMaxCells - held_) return false;
+        const std::size_t room = std::max(size, std::min(2 * cells.capacity(), cells.capacity() + kMaxCells - held_));
+        held_ -= cells.capacity();
+        cells.reserve(room);
+        held_ += cells.capacity();
+    }
+    stored_ += size - cells.size();
+    cells.resize(size);
+    return true;
+}
+
 bool Sheet::set(int row, int column, const Cell& c) {
     if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
     std::vector<Cell>& cells = rowFor(row).cells;
-    if (std::size_t(column) >= cells.size()) {
-        const std::size_t growth = std::size_t(column) + 1 - cells.size();
-        if (stored_ + growth > kMaxCells) return false;
-        stored_ += growth;
-        cells.resize(std::size_t(column) + 1);
-    }
+    if (std::size_t(column) >= cells.size() && !grow(cells, std::size_t(column) + 1)) return false;
     cells[std::size_t(column)] = c;
     return true;
 }

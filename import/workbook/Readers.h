@@ -14,8 +14,6 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size);
 
 extern const Readers kLezers;
 
-// Why a workbook whose texts go beyond the budget of all its texts is not read.
-QString tooManyTextsMessage();
 // The message for a compound file that holds an encrypted package (a workbook saved with a
 // password), whichever name it has.
 QString encryptedPackageMessage();
