@@ -222,23 +222,28 @@ void Sheet::release(std::vector<Cell>& cells) {
     held_ += cells.capacity();
 }
 
-// Makes a row `size` cells long. The room it takes counts against the cap: it grows by doubling
-// as far as the cap leaves room, and once the other rows gave back their spare room, to the cell.
-bool Sheet::grow(std::vector<Cell>& cells, std::size_t size) {
+// Makes a row `size` cells long. The room it takes counts against the cap: it grows by doubling,
+// but by no more than half of the room left, so that rows growing in turn near the cap do not take
+// the room from each other. When the room is not enough, the rows that grew out of order give back
+// what they hold beyond their cells; each row gives back only room a growth gave it.
+bool Sheet::grow(std::size_t at, std::size_t size) {
+    std::vector<Cell>& cells = rows_[at].cells;
     if (size > cells.capacity()) {
-        const std::size_t more = size - cells.capacity();
-        if (more > kMaxCells - held_ && (!compacted_ || stored_ - storedAtCompaction_ >= kMaxCells / 16)) {
-            // Rows that grew out of order hold spare room: they give it back, not more than a
-            // few times a sheet.
-            for (Row& r : rows_) release(r.cells);
-            compacted_ = true;
-            storedAtCompaction_ = stored_;
+        if (size - cells.capacity() > kMaxCells - held_) {
+            for (const std::size_t r : spare_) release(rows_[r].cells);
+            spare_.clear();
         }
-        if (more > kMaxCells - held_) return false;
-        const std::size_t room = std::max(size, std::min(2 * cells.capacity(), cells.capacity() + kMaxCells - held_));
+        const std::size_t need = size - cells.capacity();
+        if (need > kMaxCells - held_) return false;
+        const std::size_t doubled = std::max(size, 2 * cells.capacity());
+        const std::size_t room = size + std::min(doubled - size, (kMaxCells - held_ - need) / 2);
+        // A row out of order is listed once while it holds spare room; in order, the next row
+        // takes it back.
+        const bool listed = cells.capacity() > cells.size();
         held_ -= cells.capacity();
         cells.reserve(room);
         held_ += cells.capacity();
+        if (!sorted_ && !listed && cells.capacity() > size) spare_.push_back(at);
     }
     stored_ += size - cells.size();
     cells.resize(size);
@@ -247,14 +252,16 @@ bool Sheet::grow(std::vector<Cell>& cells, std::size_t size) {
 
 bool Sheet::set(int row, int column, const Cell& c) {
     if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
-    std::vector<Cell>& cells = rowFor(row).cells;
-    if (std::size_t(column) >= cells.size() && !grow(cells, std::size_t(column) + 1)) return false;
-    cells[std::size_t(column)] = c;
+    Row& r = rowFor(row);
+    if (std::size_t(column) >= r.cells.size() && !grow(std::size_t(&r - rows_.data()), std::size_t(column) + 1))
+        return false;
+    r.cells[std::size_t(column)] = c;
     return true;
 }
 
 bool Sheet::finish(int declaredFirstRow, int declaredLastRow, int declaredFirstColumn, int declaredLastColumn) {
     dropText();
+    std::vector<std::size_t>().swap(spare_);
     if (!sorted_) {
         std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
         std::vector<std::int32_t>().swap(rowAt_);

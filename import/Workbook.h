@@ -91,7 +91,7 @@ private:
     };
     const Row* findRow(int row) const;
     Row& rowFor(int row);
-    bool grow(std::vector<Cell>& cells, std::size_t size);
+    bool grow(std::size_t at, std::size_t size);
     void release(std::vector<Cell>& cells);
 
     // Rows in ascending order while they come so; after the first row out of order, in the order
@@ -113,9 +113,8 @@ private:
     QString joined(std::size_t text) const;
 
     std::size_t stored_ = 0;
-    std::size_t held_ = 0;                 // the room of all rows, counted against kMaxCells
-    std::size_t storedAtCompaction_ = 0;   // stored_ when the rows last gave back their spare room
-    bool compacted_ = false;
+    std::size_t held_ = 0;             // the room of all rows, counted against kMaxCells
+    std::vector<std::size_t> spare_;   // rows (positions in rows_) that a growth gave spare room
     DateSystem dateSystem_ = DateSystem::From1900;
     int firstRow_ = 0, lastRow_ = -1, firstColumn_ = 0, lastColumn_ = 0;
 };

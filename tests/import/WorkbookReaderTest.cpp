@@ -390,6 +390,47 @@ TEST_F(WorkbookReaderTest, CellsInAnyOrderMakeTheSameSheet) {
     }
 }
 
+// The cell cap counts the room the rows hold, not only their cells: rows of one cell after rows of
+// many hold no more than their cells and one row's growth; a sheet of exactly as many cells as
+// the cap is accepted whatever the order its rows and cells come in, and one cell more is refused.
+TEST_F(WorkbookReaderTest, TheCellCapCountsTheRoomOfTheRows) {
+    Cell c;
+    c.type = CellType::Number;
+    {
+        Sheet s;
+        for (int rij = 0; rij < 2000; rij += 2) {
+            ASSERT_TRUE(s.set(rij, 0, c));
+            ASSERT_TRUE(s.set(rij + 1, 9998, c));
+        }
+        EXPECT_EQ(s.storedCells(), 1000u * 10000u);
+        EXPECT_LE(s.heldCells(), s.storedCells() + 9999);
+    }
+    struct Volgorde {
+        const char* naam;
+        bool rijenAflopend, celPerCel;
+    };
+    for (const Volgorde v : {Volgorde{"in order, one cell a row", false, false}, Volgorde{"in order, cell by cell", false, true},
+                             Volgorde{"rows descending, cell by cell", true, true}}) {
+        SCOPED_TRACE(v.naam);
+        Sheet s;
+        for (int i = 0; i < 1000; ++i) {
+            const int rij = v.rijenAflopend ? 999 - i : i;
+            if (!v.celPerCel) {
+                ASSERT_TRUE(s.set(rij, 9999, c));
+                continue;
+            }
+            for (int kolom = 0; kolom < 10000; ++kolom) ASSERT_TRUE(s.set(rij, kolom, c)) << rij << "," << kolom;
+        }
+        EXPECT_EQ(s.storedCells(), kMaxCells);
+        EXPECT_LE(s.heldCells(), kMaxCells);
+        EXPECT_FALSE(s.set(1000, 0, c));
+        EXPECT_FALSE(s.set(0, 10000, c));
+        EXPECT_EQ(s.storedCells(), kMaxCells);
+        EXPECT_EQ(s.cell(500, 9999).type, CellType::Number);
+        EXPECT_EQ(s.cell(500, 0).type, v.celPerCel ? CellType::Number : CellType::Empty);
+    }
+}
+
 // Workbooks whose rows stand in descending order, their cells from right to left, and a few cells
 // given again at the end: the same sheet as with the rows in order, the later cells counting.
 TEST_F(WorkbookReaderTest, RowsInDescendingOrderGiveTheSameSheet) {
@@ -559,9 +600,9 @@ TEST_F(WorkbookReaderTest, CraftedWorkbooksStayWithinTheirMemory) {
          "Part xl/sharedStrings.xml of the workbook has an element with more than 1000 attributes", 130},
         // 45,000 relationships of 2000 characters (a part of 93 MB) before the workbook's own.
         {{"relations", "45000", "2000"}, "xlsx", "0 0 0 2", 130},
-        // 999 pairs of rows of 1 and of 10,000 cells; 32767 pairs of 1 and 256 cells in an .xls: their
+        // 49,500 pairs of rows of 1 and of 200 cells; 32767 pairs of 1 and 256 cells in an .xls: their
         // cells come up to the cap and the used range is too large.
-        {{"widths", "999", "10000"}, "xlsx", "the used range has too many cells", 250},
+        {{"widths", "49500", "200"}, "xlsx", "the used range has too many cells", 250},
         {{"widths", "32767", "256"}, "xls", "the used range has too many cells", 220},
         // Every part just within its size, 2,000,000 texts, 9,980,002 cells, elements of 1000
         // attributes, 45,000 relationships of long types: read.
