@@ -185,16 +185,23 @@ int Sheet::addText(QStringView text) {
 Sheet::Row& Sheet::rowFor(int row) {
     if (!rows_.empty() && rows_.back().index == row) return rows_.back();
     if (sorted_ && (rows_.empty() || rows_.back().index < row)) {
-        // Rows of a sheet are mostly alike: room for as many cells as the row before.
-        const std::size_t ruimte = rows_.empty() ? 0 : rows_.back().cells.size();
+        // Rows of a sheet are mostly alike: room for as many cells as the row before, as far as the
+        // cap leaves room; the row before gives back what it did not use.
+        std::size_t ruimte = 0;
+        if (!rows_.empty()) {
+            ruimte = std::min(rows_.back().cells.size(), kMaxCells - held_);
+            release(rows_.back().cells);
+        }
         rows_.push_back(Row{row, {}});
         rows_.back().cells.reserve(ruimte);
+        held_ += rows_.back().cells.capacity();
         return rows_.back();
     }
     if (sorted_) {
         // The first row out of order: from here on rows are found by their index, and sorted once
         // when the sheet is finished.
         sorted_ = false;
+        release(rows_.back().cells);
         rowAt_.assign(std::size_t(rows_.back().index) + 1, 0);
         for (std::size_t i = 0; i < rows_.size(); ++i) rowAt_[std::size_t(rows_[i].index)] = std::int32_t(i + 1);
     }
@@ -207,21 +214,54 @@ Sheet::Row& Sheet::rowFor(int row) {
     return rows_[std::size_t(at) - 1];
 }
 
+// Gives back the room of a row beyond its cells.
+void Sheet::release(std::vector<Cell>& cells) {
+    if (cells.capacity() == cells.size()) return;
+    held_ -= cells.capacity();
+    cells.shrink_to_fit();
+    held_ += cells.capacity();
+}
+
+// Makes a row `size` cells long. The room it takes counts against the cap: it grows by doubling,
+// but by no more than half of the room left, so that rows growing in turn near the cap do not take
+// the room from each other. When the room is not enough, the rows that grew out of order give back
+// what they hold beyond their cells; each row gives back only room a growth gave it.
+bool Sheet::grow(std::size_t at, std::size_t size) {
+    std::vector<Cell>& cells = rows_[at].cells;
+    if (size > cells.capacity()) {
+        if (size - cells.capacity() > kMaxCells - held_) {
+            for (const std::size_t r : spare_) release(rows_[r].cells);
+            spare_.clear();
+        }
+        const std::size_t need = size - cells.capacity();
+        if (need > kMaxCells - held_) return false;
+        const std::size_t doubled = std::max(size, 2 * cells.capacity());
+        const std::size_t room = size + std::min(doubled - size, (kMaxCells - held_ - need) / 2);
+        // A row out of order is listed once while it holds spare room; in order, the next row
+        // takes it back.
+        const bool listed = cells.capacity() > cells.size();
+        held_ -= cells.capacity();
+        cells.reserve(room);
+        held_ += cells.capacity();
+        if (!sorted_ && !listed && cells.capacity() > size) spare_.push_back(at);
+    }
+    stored_ += size - cells.size();
+    cells.resize(size);
+    return true;
+}
+
 bool Sheet::set(int row, int column, const Cell& c) {
     if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
-    std::vector<Cell>& cells = rowFor(row).cells;
-    if (std::size_t(column) >= cells.size()) {
-        const std::size_t growth = std::size_t(column) + 1 - cells.size();
-        if (stored_ + growth > kMaxCells) return false;
-        stored_ += growth;
-        cells.resize(std::size_t(column) + 1);
-    }
-    cells[std::size_t(column)] = c;
+    Row& r = rowFor(row);
+    if (std::size_t(column) >= r.cells.size() && !grow(std::size_t(&r - rows_.data()), std::size_t(column) + 1))
+        return false;
+    r.cells[std::size_t(column)] = c;
     return true;
 }
 
 bool Sheet::finish(int declaredFirstRow, int declaredLastRow, int declaredFirstColumn, int declaredLastColumn) {
     dropText();
+    std::vector<std::size_t>().swap(spare_);
     if (!sorted_) {
         std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
         std::vector<std::int32_t>().swap(rowAt_);

@@ -81,6 +81,8 @@ public:
                 int declaredLastColumn = -1);
     // Cells held, counted as stored: every row from column 0 to its last cell.
     std::size_t storedCells() const { return stored_; }
+    // Cells the rows have room for, the stored ones included; never more than kMaxCells.
+    std::size_t heldCells() const { return held_; }
 
 private:
     struct Row {
@@ -89,6 +91,8 @@ private:
     };
     const Row* findRow(int row) const;
     Row& rowFor(int row);
+    bool grow(std::size_t at, std::size_t size);
+    void release(std::vector<Cell>& cells);
 
     // Rows in ascending order while they come so; after the first row out of order, in the order
     // they came, found through rowAt_, until finish() sorts them.
@@ -109,6 +113,8 @@ private:
     QString joined(std::size_t text) const;
 
     std::size_t stored_ = 0;
+    std::size_t held_ = 0;             // the room of all rows, counted against kMaxCells
+    std::vector<std::size_t> spare_;   // rows (positions in rows_) that a growth gave spare room
     DateSystem dateSystem_ = DateSystem::From1900;
     int firstRow_ = 0, lastRow_ = -1, firstColumn_ = 0, lastColumn_ = 0;
 };
@@ -119,15 +125,32 @@ private:
 inline constexpr std::size_t kMaxCells = 10'000'000;
 inline constexpr std::uint32_t kMaxTexts = 2'000'000;
 inline constexpr std::uint64_t kMaxTextChars = 64ull << 20;
-inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;
+inline constexpr std::uint64_t kMaxPartBytes = 96ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.
 inline constexpr int kMaxXlsxRows = 1048576, kMaxXlsxColumns = 16384;
 
 enum class Kind { Xls, Xlsx };
 
+// A reason to refuse a workbook that is one of the program's numbered messages; the load functions
+// make `error` from it in the interface language.
+enum class Reason : std::uint8_t {
+    None,
+    EncryptedXlsx,      // an .xlsx saved with a password
+    OutOfMemory,        // an allocation failed while the workbook was read
+    TooManyTexts,       // beyond the budget of all texts
+    TooManyAttributes,  // an XML element with more than kMaxAttributes attributes (in `part`)
+    LongAttribute,      // an attribute the reader uses longer than kMaxAttributeBytes (in `part`)
+};
+
+// Per XML element, the attributes accepted, and the length of a value that the reader keeps.
+inline constexpr std::size_t kMaxAttributes = 1000;
+inline constexpr std::size_t kMaxAttributeBytes = 4096;
+
 struct LoadResult {
     bool ok = false;
+    Reason reason = Reason::None;
+    QString part;  // the part of an .xlsx the reason is about
     // Why the workbook could not be read. For a binary workbook that is no workbook at all, and for
     // one that is read only once saved as .xlsx (Excel 2.x to 4.0, encrypted), it contains
     // "It is not a xls file.".
@@ -145,6 +168,9 @@ struct Readers {
 // The readers the load functions use. Without them, the first load takes them from the module
 // "kastrel-werkmap.so" in the program's module folder; when that fails, every load says why.
 void setReaders(const Readers* readers);
+// Sets `error` to the message of a numbered reason, in the interface language (in batch mode Dutch
+// and English); the load functions do so for every workbook they load.
+void explain(LoadResult& result);
 
 LoadResult load(const QString& path, Kind kind);
 LoadResult loadXls(const QString& path);

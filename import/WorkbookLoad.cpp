@@ -25,7 +25,11 @@ const Readers* kiesLezers(QString& fout) {
 template <class Lees>
 LoadResult metLezers(Lees lees) {
     QString fout;
-    if (const Readers* r = kiesLezers(fout)) return lees(*r);
+    if (const Readers* r = kiesLezers(fout)) {
+        LoadResult result = lees(*r);
+        explain(result);
+        return result;
+    }
     LoadResult result;
     result.error = fout;
     return result;
@@ -34,6 +38,25 @@ LoadResult metLezers(Lees lees) {
 }  // namespace
 
 void setReaders(const Readers* readers) { lezers = readers; }
+
+void explain(LoadResult& result) {
+    const QString deel = Melding::sZichtbaar(result.part);
+    switch (result.reason) {
+    case Reason::None: return;
+    case Reason::EncryptedXlsx: result.error = Melding::sTekst(482); return;
+    case Reason::OutOfMemory: result.error = Melding::sTekst(483); return;
+    case Reason::TooManyTexts:
+        result.error = Melding::sTekst(484, {{u"[AANTAL]", QString::number(kMaxTexts)},
+                                             {u"[TEKENS]", QString::number(kMaxTextChars)}});
+        return;
+    case Reason::TooManyAttributes:
+        result.error = Melding::sTekst(485, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxAttributes)}});
+        return;
+    case Reason::LongAttribute:
+        result.error = Melding::sTekst(486, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxAttributeBytes)}});
+        return;
+    }
+}
 
 LoadResult loadXls(const QString& path) {
     return metLezers([&](const Readers& r) { return r.xls(path); });

@@ -4,13 +4,6 @@ namespace Conversie::workbook {
 
 const Readers kLezers = {&readXls, &readXlsx, &readXlsData, &readXlsxData};
 
-QString tooManyTextsMessage() {
-    return QStringLiteral("De werkmap heeft meer dan %1 gedeelde teksten of %2 tekens; die wordt niet gelezen / "
-                          "the workbook holds too many shared texts")
-        .arg(kMaxTexts)
-        .arg(kMaxTextChars);
-}
-
 QString encryptedPackageMessage() {
     return QStringLiteral("It is not a xls file. Het is een versleutelde werkmap; sla hem op als .xlsx zonder "
                           "wachtwoord / it is an encrypted workbook; save it as .xlsx without a password");

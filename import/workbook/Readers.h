@@ -14,10 +14,8 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size);
 
 extern const Readers kLezers;
 
-// Why a workbook whose texts go beyond the budget of all its texts is not read.
-QString tooManyTextsMessage();
-// The message for a compound file that holds an encrypted package (a workbook saved with a
-// password), whichever name it has.
+// The message for a compound file named .xls that holds an encrypted package (a workbook saved
+// with a password); the .xlsx reader gives Reason::EncryptedXlsx for one.
 QString encryptedPackageMessage();
 // Whether the bytes are a compound file that holds an encrypted package.
 bool isEncryptedPackage(const std::uint8_t* data, std::size_t size);

@@ -26,11 +26,14 @@ namespace {
 
 const QString kNotXls = QStringLiteral("It is not a xls file.");
 
+// A reason to stop reading: the message for the log, or a numbered one.
 struct ReadError {
     QString message;
+    Reason reason = Reason::None;
 };
 
-[[noreturn]] void fail(const QString& message) { throw ReadError{message}; }
+[[noreturn]] void fail(const QString& message) { throw ReadError{message, Reason::None}; }
+[[noreturn]] void fail(Reason reason) { throw ReadError{QString(), reason}; }
 
 [[noreturn]] void damaged(const char* what) {
     fail(QStringLiteral("De werkmap is beschadigd (%1) / the workbook is damaged (%1)").arg(QLatin1StringView(what)));
@@ -351,7 +354,7 @@ private:
         sstCount_ = unique;
     }
 
-    [[noreturn]] static void tooManyTexts() { fail(tooManyTextsMessage()); }
+    [[noreturn]] static void tooManyTexts() { fail(Reason::TooManyTexts); }
 
     // A text of the workbook, within the budget of all its texts.
     int keep(const QString& t) {
@@ -660,10 +663,11 @@ LoadResult readWorkbook(GsfInput* input) {
     } catch (const ReadError& e) {
         result.ok = false;
         result.error = e.message;
+        result.reason = e.reason;
         result.sheet = Sheet();
     } catch (const std::bad_alloc&) {
         result.ok = false;
-        result.error = QStringLiteral("Onvoldoende geheugen voor de werkmap / not enough memory for the workbook");
+        result.reason = Reason::OutOfMemory;
         result.sheet = Sheet();
     }
     return result;

@@ -18,6 +18,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,12 +27,15 @@ namespace Conversie::workbook {
 
 namespace {
 
-// A reason to stop reading, with the message for the log.
+// A reason to stop reading: the message for the log, or a numbered one with the part it is about.
 struct ReadError {
     QString message;
+    Reason reason = Reason::None;
+    QString part;
 };
 
-[[noreturn]] void fail(const QString& message) { throw ReadError{message}; }
+[[noreturn]] void fail(const QString& message) { throw ReadError{message, Reason::None, QString()}; }
+[[noreturn]] void fail(Reason reason, const QString& part = QString()) { throw ReadError{QString(), reason, part}; }
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -44,14 +48,14 @@ void appendUtf8(Sheet& sheet, std::string_view s) {
         // A slice ends before the first byte of a character, not inside one.
         if (n < s.size())
             for (std::size_t back = 0; back < 3 && n > 1 && (std::uint8_t(s[n]) & 0xC0) == 0x80; ++back) --n;
-        if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(tooManyTextsMessage());
+        if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(Reason::TooManyTexts);
         s.remove_prefix(n);
     }
 }
 
 void endText(Sheet& sheet, int& index) {
     index = sheet.endText();
-    if (index < 0) fail(tooManyTextsMessage());
+    if (index < 0) fail(Reason::TooManyTexts);
 }
 
 // The zip reader's file calls over bytes in memory.
@@ -88,7 +92,7 @@ struct Memory {
 class Archive {
 public:
     Archive(const char* data, std::size_t size) : memory_{data, size} {
-        if (isEncryptedPackage(reinterpret_cast<const std::uint8_t*>(data), size)) fail(encryptedPackageMessage());
+        if (isEncryptedPackage(reinterpret_cast<const std::uint8_t*>(data), size)) fail(Reason::EncryptedXlsx);
         zlib_filefunc64_def calls{&Memory::open, &Memory::read,  &Memory::write, &Memory::tell,
                                   &Memory::seek, &Memory::close, &Memory::error, &memory_};
         zip_ = unzOpen2_64("", &calls);
@@ -161,10 +165,12 @@ public:
             fail(QStringLiteral("Deel %1 van de werkmap kan niet worden geopend (versleuteld of beschadigd) / "
                                 "part %1 cannot be opened (encrypted or damaged)")
                      .arg(part));
-        // The declared size is only a claim: the buffer grows with the bytes that really unpack.
+        // The declared size (within the size of a part) is only a claim: room for it is reserved
+        // once, so the part is never copied while it grows, and filled only with the bytes that
+        // really unpack; what stays unused is never touched.
         const std::size_t declared = std::size_t(it.value());
         std::string out;
-        out.reserve(std::min<std::size_t>(declared, 1u << 20));
+        out.reserve(declared);
         char chunk[65536];
         for (;;) {
             const int n = unzReadCurrentFile(zip_, chunk, sizeof chunk);
@@ -193,10 +199,13 @@ private:
 // Runs liborcus's parser over a part.
 template <class Handler>
 void parse(const std::string& xml, Handler& handler, const QString& part) {
+    handler.part = part;
     try {
         orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
         parser.parse();
     } catch (const ReadError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         fail(QStringLiteral("Deel %1 van de werkmap is geen geldige XML: %2 / part %1 is no valid XML")
@@ -206,51 +215,73 @@ void parse(const std::string& xml, Handler& handler, const QString& part) {
 
 // The handler calls liborcus makes; every one is overridden where it is used.
 struct Handler {
+    // The attributes a handler reads, by name.
+    static constexpr std::size_t kNames = 4;
+    explicit Handler(std::initializer_list<std::string_view> read = {}) {
+        for (std::string_view n : read) names[nameCount++] = n;
+    }
     void doctype(const orcus::sax::doctype_declaration&) {}
-    void start_declaration(std::string_view) {}
-    void end_declaration(std::string_view) {}
+    void start_declaration(std::string_view) { clearAttributes(); }
+    void end_declaration(std::string_view) { clearAttributes(); }
     void start_element(const orcus::sax::parser_element&) {}
     void end_element(const orcus::sax::parser_element&) {}
     void characters(std::string_view, bool) {}
-    void attribute(const orcus::sax::parser_attribute&) {}
-    // Attributes arrive before the start of their element. Their names and most values point into
-    // the part being parsed; a value with decoded characters is copied, as liborcus reuses its buffer.
-    std::vector<std::pair<std::string_view, std::string_view>> attributes;
-    std::deque<std::string> copies;
+    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
+    // Attributes arrive before the start of their element. Of them only the ones read are kept,
+    // the first of each name; their values mostly point into the part being parsed, and a value
+    // with decoded characters is copied, as liborcus reuses its buffer. An element with more
+    // attributes than any workbook writes, or a value read that is longer than any it needs, stops
+    // the reading.
+    QString part;
+    std::string_view names[kNames];
+    std::size_t nameCount = 0;
+    std::string_view values[kNames];
+    bool given[kNames] = {};
+    std::string copies[kNames];
+    std::size_t seen = 0;
     void keep(std::string_view name, const orcus::sax::parser_attribute& a) {
-        std::string_view value = a.value;
-        if (a.transient) value = copies.emplace_back(a.value);
-        attributes.emplace_back(name, value);
+        if (++seen > kMaxAttributes) fail(Reason::TooManyAttributes, part);
+        for (std::size_t i = 0; i < nameCount; ++i) {
+            if (names[i] != name || given[i]) continue;
+            if (a.value.size() > kMaxAttributeBytes) fail(Reason::LongAttribute, part);
+            given[i] = true;
+            values[i] = a.value;
+            if (a.transient) values[i] = copies[i].assign(a.value);
+            return;
+        }
     }
     void keep(const orcus::sax::parser_attribute& a) { keep(a.name, a); }
     void clearAttributes() {
-        attributes.clear();
-        copies.clear();
+        seen = 0;
+        for (std::size_t i = 0; i < nameCount; ++i) {
+            given[i] = false;
+            values[i] = {};
+        }
     }
     std::string_view attr(std::string_view name) const {
-        for (const auto& [n, v] : attributes)
-            if (n == name) return v;
+        for (std::size_t i = 0; i < nameCount; ++i)
+            if (names[i] == name) return values[i];
         return {};
     }
 };
 
-struct Relationship {
-    QString type;
-    QString target;
-};
-
-// A relationships part: id -> type and target part.
+// A relationships part. Of its relationships the reader needs the target of one id and the first
+// target of a few types; only those are kept.
 struct RelsHandler : Handler {
-    std::unordered_map<std::string, Relationship> byId;
-    std::vector<Relationship> inOrder;
-    QString base;  // the folder the targets are relative to
+    static constexpr const char* kTypes[] = {"/officeDocument", "/sharedStrings", "/styles"};
+    RelsHandler() : Handler({"Id", "Type", "Target", "TargetMode"}) {}
+    QString base;     // the folder the targets are relative to
+    std::string id;   // the id whose target is wanted
+    std::optional<QString> ofId;
+    std::optional<QString> ofTypes[std::size(kTypes)];
 
-    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "Relationship" && attr("TargetMode") != "External") {
-            const Relationship r{fromUtf8(attr("Type")), resolve(base, fromUtf8(attr("Target")))};
-            byId[std::string(attr("Id"))] = r;
-            inOrder.push_back(r);
+            // Of two relationships with one id the last counts.
+            if (!id.empty() && attr("Id") == id) ofId = resolve(base, fromUtf8(attr("Target")));
+            const std::string_view type = attr("Type");
+            for (std::size_t i = 0; i < std::size(kTypes); ++i)
+                if (!ofTypes[i] && type.ends_with(kTypes[i])) ofTypes[i] = resolve(base, fromUtf8(attr("Target")));
         }
         clearAttributes();
     }
@@ -267,9 +298,10 @@ struct RelsHandler : Handler {
         }
         return path.join(u'/');
     }
-    const Relationship* ofType(const char* suffix) const {
-        for (const Relationship& r : inOrder)
-            if (r.type.endsWith(QLatin1StringView(suffix))) return &r;
+    // The target of the first relationship whose type ends in `suffix`, one of kTypes.
+    const QString* ofType(std::string_view suffix) const {
+        for (std::size_t i = 0; i < std::size(kTypes); ++i)
+            if (suffix == kTypes[i]) return ofTypes[i] ? &*ofTypes[i] : nullptr;
         return nullptr;
     }
 };
@@ -285,9 +317,10 @@ QString relsOf(const QString& part) {
            QStringLiteral(".rels");
 }
 
-RelsHandler readRels(Archive& zip, const QString& relsPart, const QString& base) {
+RelsHandler readRels(Archive& zip, const QString& relsPart, const QString& base, const std::string& id = {}) {
     RelsHandler h;
     h.base = base;
+    h.id = id;
     if (zip.has(relsPart)) parse(zip.read(relsPart), h, relsPart);
     return h;
 }
@@ -295,6 +328,7 @@ RelsHandler readRels(Archive& zip, const QString& relsPart, const QString& base)
 bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
 
 struct WorkbookHandler : Handler {
+    WorkbookHandler() : Handler({"date1904", "r:id"}) {}
     std::string firstSheetId;
     bool from1904 = false;
     bool seenSheet = false;
@@ -332,6 +366,7 @@ struct SharedStringsHandler : Handler {
         } else if (e.name == "t" && inItem && phonetic == 0) {
             inText = true;
         }
+        clearAttributes();
     }
     void end_element(const orcus::sax::parser_element& e) {
         if (e.name == "si") {
@@ -356,16 +391,24 @@ long toLong(std::string_view v, long otherwise = -1) {
     return r.ec == std::errc() ? n : otherwise;
 }
 
+// The number formats and cell formats; as many as a workbook can have, those beyond are left out
+// (a cell of such a format is no date).
 struct StylesHandler : Handler {
+    static constexpr long kFormats = 65536;
+    StylesHandler() : Handler({"numFmtId", "formatCode"}) {}
     std::unordered_map<long, bool> customIsDate;
     std::vector<long> xfFormats;  // number format of every cell format, in order
     bool inCellXfs = false;
 
-    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
     void start_element(const orcus::sax::parser_element& e) {
-        if (e.name == "numFmt") customIsDate[toLong(attr("numFmtId"))] = isDateCode(attr("formatCode"));
-        else if (e.name == "cellXfs") inCellXfs = true;
-        else if (e.name == "xf" && inCellXfs) xfFormats.push_back(toLong(attr("numFmtId"), 0));
+        if (e.name == "numFmt") {
+            const long id = toLong(attr("numFmtId"));
+            if (id >= 0 && id < kFormats) customIsDate[id] = isDateCode(attr("formatCode"));
+        } else if (e.name == "cellXfs") {
+            inCellXfs = true;
+        } else if (e.name == "xf" && inCellXfs && xfFormats.size() < std::size_t(kFormats)) {
+            xfFormats.push_back(toLong(attr("numFmtId"), 0));
+        }
         clearAttributes();
     }
     void end_element(const orcus::sax::parser_element& e) {
@@ -404,6 +447,7 @@ bool decodeAddress(std::string_view a, int& row, int& column) {
 }
 
 struct SheetHandler : Handler {
+    SheetHandler() : Handler({"r", "t", "s", "ref"}) {}
     Sheet* sheet = nullptr;
     const std::vector<bool>* dateStyles = nullptr;
     int sharedCount = 0;
@@ -419,8 +463,6 @@ struct SheetHandler : Handler {
     long style = 0;
     bool inCell = false, inValue = false, inInline = false, inText = false, hasValue = false;
     int phonetic = 0;
-
-    void attribute(const orcus::sax::parser_attribute& a) { keep(a); }
 
     void start_element(const orcus::sax::parser_element& e) {
         const std::string_view n = e.name;
@@ -606,16 +648,15 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         Archive zip(reinterpret_cast<const char*>(data), size);
 
         const RelsHandler package = readRels(zip, QStringLiteral("_rels/.rels"), QString());
-        const Relationship* document = package.ofType("/officeDocument");
-        const QString workbookPart = document ? document->target : QStringLiteral("xl/workbook.xml");
+        const QString* document = package.ofType("/officeDocument");
+        const QString workbookPart = document ? *document : QStringLiteral("xl/workbook.xml");
         if (!zip.has(workbookPart))
             fail(QStringLiteral("De werkmap heeft geen werkmapdeel (%1) / the archive holds no workbook").arg(workbookPart));
 
         WorkbookHandler wb;
         parse(zip.read(workbookPart), wb, workbookPart);
-        const RelsHandler rels = readRels(zip, relsOf(workbookPart), folderOf(workbookPart));
-        const auto sheetRel = rels.byId.find(wb.firstSheetId);
-        if (!wb.seenSheet || sheetRel == rels.byId.end() || !zip.has(sheetRel->second.target))
+        const RelsHandler rels = readRels(zip, relsOf(workbookPart), folderOf(workbookPart), wb.firstSheetId);
+        if (!wb.seenSheet || !rels.ofId || !zip.has(*rels.ofId))
             fail(QStringLiteral("De werkmap heeft geen werkblad / the workbook has no sheet"));
 
         Sheet& sheet = result.sheet;
@@ -623,11 +664,10 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
 
         SharedStringsHandler strings;
         strings.sheet = &sheet;
-        if (const Relationship* r = rels.ofType("/sharedStrings"); r && zip.has(r->target))
-            parse(zip.read(r->target), strings, r->target);
+        if (const QString* r = rels.ofType("/sharedStrings"); r && zip.has(*r)) parse(zip.read(*r), strings, *r);
 
         StylesHandler styles;
-        if (const Relationship* r = rels.ofType("/styles"); r && zip.has(r->target)) parse(zip.read(r->target), styles, r->target);
+        if (const QString* r = rels.ofType("/styles"); r && zip.has(*r)) parse(zip.read(*r), styles, *r);
         const std::vector<bool> dateStyles = styles.dateStyles();
 
         SheetHandler cells;
@@ -635,7 +675,7 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         cells.dateStyles = &dateStyles;
         // The shared texts are the sheet's first texts, so a cell's index is the text's.
         cells.sharedCount = strings.count;
-        parse(zip.read(sheetRel->second.target), cells, sheetRel->second.target);
+        parse(zip.read(*rels.ofId), cells, *rels.ofId);
         if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
             fail(QStringLiteral("Het gebruikte bereik van het werkblad heeft meer dan %1 cellen / the used range has too many cells")
                      .arg(kMaxCells));
@@ -643,10 +683,12 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
     } catch (const ReadError& e) {
         result.ok = false;
         result.error = e.message;
+        result.reason = e.reason;
+        result.part = e.part;
         result.sheet = Sheet();
     } catch (const std::bad_alloc&) {
         result.ok = false;
-        result.error = QStringLiteral("Onvoldoende geheugen voor de werkmap / not enough memory for the workbook");
+        result.reason = Reason::OutOfMemory;
         result.sheet = Sheet();
     }
     return result;

@@ -2,6 +2,7 @@
 // costs, the end-of-import reports and the closing of the statement header.
 #include "import/ImporteerExcel.h"
 #include "tests/import/EngineTestSupport.h"
+#include "tests/support/ProgramTexts.h"
 
 #include <QDir>
 
@@ -671,8 +672,20 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     EXPECT_EQ(log().mid(0, 7), zeven);
     EXPECT_TRUE(log()[7].contains(u"Excel 2.x-4.0 (BIFF4)")) << log()[7].toStdString();
 
+    // Another failure: the reader's message, then the report without sample rows.
+    ErrorLog::Reset();
+    ImporteerExcel(dir.write(QStringLiteral("export.XLSX"), "Datum;Bedrag\r\n"));
+    EXPECT_FALSE(bImportGelukt);
+    ASSERT_FALSE(log().isEmpty());
+    EXPECT_TRUE(log()[0].startsWith(u"Werkmap export.XLSX kan niet worden gelezen")) << log()[0].toStdString();
+    EXPECT_TRUE(log()[0].contains(u"geen zip-archief"));
+    EXPECT_EQ(log().mid(1, 3), (QStringList{"Niet herkend", "", "Banknaam / name.     : ONBEKEND"}));
+    EXPECT_EQ(log().mid(8), (QStringList{"Eerste vier regels / first four rows:", "", "Regels als BASE64:"} + dashesEnd()));
+    EXPECT_EQ(sValuta, u"EUR");
+
     // A workbook saved with a password, named .xlsx: a compound file whose only stream is the
-    // encrypted package. The same lines as for a binary workbook, and that it is encrypted.
+    // encrypted package. That it is encrypted, with the advice for an .xlsx, not the lines of a
+    // binary workbook.
     QFile cellen(fixture("cellen.xls"));
     ASSERT_TRUE(cellen.open(QIODevice::ReadOnly));
     QByteArray pakket = cellen.readAll();
@@ -685,23 +698,14 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     pakket.replace(op, 64, nieuw.leftJustified(64, '\0'));
     pakket[op + 64] = char(nieuw.size());
     ErrorLog::Reset();
+    ASSERT_TRUE(loadProgramTexts(QStringLiteral(KASTREL_LANGUAGE_TABLE)));
     ImporteerExcel(dir.write(QStringLiteral("export.xlsx"), pakket));
     EXPECT_FALSE(bImportGelukt);
-    ASSERT_EQ(log().size(), 8);
-    EXPECT_EQ(log().mid(0, 5), zeven.mid(0, 5));
-    EXPECT_EQ(log()[5], u"Bestandsnaam / file name.     : export.xlsx");
-    EXPECT_TRUE(log()[7].contains(u"encrypted workbook; save it as .xlsx without a password")) << log()[7].toStdString();
-
-    // Another failure: the reader's message, then the report without sample rows.
-    ErrorLog::Reset();
-    ImporteerExcel(dir.write(QStringLiteral("export.XLSX"), "Datum;Bedrag\r\n"));
-    EXPECT_FALSE(bImportGelukt);
     ASSERT_FALSE(log().isEmpty());
-    EXPECT_TRUE(log()[0].startsWith(u"Werkmap export.XLSX kan niet worden gelezen")) << log()[0].toStdString();
-    EXPECT_TRUE(log()[0].contains(u"geen zip-archief"));
-    EXPECT_EQ(log().mid(1, 3), (QStringList{"Niet herkend", "", "Banknaam / name.     : ONBEKEND"}));
-    EXPECT_EQ(log().mid(8), (QStringList{"Eerste vier regels / first four rows:", "", "Regels als BASE64:"} + dashesEnd()));
-    EXPECT_EQ(sValuta, u"EUR");
+    EXPECT_EQ(log()[0], u"Werkmap export.xlsx kan niet worden gelezen / workbook cannot be read: The workbook is "
+                        u"encrypted (protected with a password) and is not read; open it in Excel and save it "
+                        u"without a password.");
+    for (const QString& regel : log()) EXPECT_FALSE(regel.contains(u"xls file")) << regel.toStdString();
 }
 
 // A file from disk, its kind by the lower-cased name; the used range from column C.

@@ -2,6 +2,7 @@
 // fields the import takes from the cells.
 #include "import/Workbook.h"
 #include "tests/import/ImportTestSupport.h"
+#include "tests/support/ProgramTexts.h"
 #include "tests/support/TempDir.h"
 
 #include <QJsonArray>
@@ -9,13 +10,14 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +65,13 @@ QString waarde(const Sheet& s, const Cell& c) {
 
 }  // namespace
 
-class WorkbookReaderTest : public KastrelTest {};
+class WorkbookReaderTest : public KastrelTest {
+protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        ASSERT_TRUE(loadProgramTexts(QStringLiteral(KASTREL_LANGUAGE_TABLE)));
+    }
+};
 
 // Every cell the reference reader sees has the same kind and value in ours, and the used range is
 // the same: kind by kind, Booleans, errors, blanks, formula results and dates included.
@@ -249,7 +257,7 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.path(QStringLiteral("biff4.xls")), Kind::Xls, "(BIFF4) is not read; save it as .xlsx"},
         {dir.path(QStringLiteral("biff2.xls")), Kind::Xls, "(BIFF2) is not read; save it as .xlsx"},
         {dir.path(QStringLiteral("versleuteld.xls")), Kind::Xls, "encrypted; save it as .xlsx"},
-        {dir.path(QStringLiteral("sst-telling.xls")), Kind::Xls, "too many shared texts"},
+        {dir.path(QStringLiteral("sst-telling.xls")), Kind::Xls, "The workbook holds too many texts: more than 2000000 texts or 67108864 characters"},
         {dir.path(QStringLiteral("sst-kort.xls")), Kind::Xls, "damaged (SST count)"},
         {dir.path(QStringLiteral("labelsst.xls")), Kind::Xls, "LABELSST names a missing text"},
         {dir.path(QStringLiteral("afgebroken.xls")), Kind::Xls, "the workbook is damaged"},
@@ -264,7 +272,8 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.path(QStringLiteral("mulrk-leeg.xls")), Kind::Xls, "damaged (MULRK)"},
         {dir.path(QStringLiteral("mulrk-laatste.xls")), Kind::Xls, "damaged (MULRK)"},
         {dir.path(QStringLiteral("versleuteld-pakket.xls")), Kind::Xls, "encrypted workbook; save it as .xlsx without a password"},
-        {dir.path(QStringLiteral("versleuteld-pakket.xlsx")), Kind::Xlsx, "encrypted workbook; save it as .xlsx without a password"},
+        {dir.path(QStringLiteral("versleuteld-pakket.xlsx")), Kind::Xlsx,
+         "The workbook is encrypted (protected with a password) and is not read; open it in Excel and save it without a password."},
         {dir.path(QStringLiteral("zip64.xlsx")), Kind::Xlsx, "uitgepakt 10736369814 bytes"},
         {dir.write(QStringLiteral("tekst.xlsx"), "Datum;Bedrag\r\n"), Kind::Xlsx, "geen zip-archief"},
         {dir.write(QStringLiteral("binair.xlsx"), xls), Kind::Xlsx, "geen zip-archief"},
@@ -272,13 +281,17 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.path(QStringLiteral("weg.xlsx")), Kind::Xlsx, "bestaat niet"},
         {dir.path(QStringLiteral("bom.xlsx")), Kind::Xlsx, "xl/worksheets/sheet1.xml"},
         {dir.path(QStringLiteral("breed.xlsx")), Kind::Xlsx, "meer dan 10000000 cellen"},
-        {dir.path(QStringLiteral("teksten.xlsx")), Kind::Xlsx, "too many shared texts"},
+        {dir.path(QStringLiteral("teksten.xlsx")), Kind::Xlsx, "too many texts"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.pad.toStdString());
         const LoadResult r = load(g.pad, g.soort);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(u8(g.melding))) << r.error.toStdString();
+        // An .xlsx gets no advice for a binary workbook.
+        if (g.soort == Kind::Xlsx) {
+            EXPECT_FALSE(r.error.contains(u"xls file")) << r.error.toStdString();
+        }
         EXPECT_EQ(r.sheet.lastRow(), -1);
         EXPECT_EQ(r.sheet.storedCells(), 0u);
     }
@@ -377,6 +390,47 @@ TEST_F(WorkbookReaderTest, CellsInAnyOrderMakeTheSameSheet) {
     }
 }
 
+// The cell cap counts the room the rows hold, not only their cells: rows of one cell after rows of
+// many hold no more than their cells and one row's growth; a sheet of exactly as many cells as
+// the cap is accepted whatever the order its rows and cells come in, and one cell more is refused.
+TEST_F(WorkbookReaderTest, TheCellCapCountsTheRoomOfTheRows) {
+    Cell c;
+    c.type = CellType::Number;
+    {
+        Sheet s;
+        for (int rij = 0; rij < 2000; rij += 2) {
+            ASSERT_TRUE(s.set(rij, 0, c));
+            ASSERT_TRUE(s.set(rij + 1, 9998, c));
+        }
+        EXPECT_EQ(s.storedCells(), 1000u * 10000u);
+        EXPECT_LE(s.heldCells(), s.storedCells() + 9999);
+    }
+    struct Volgorde {
+        const char* naam;
+        bool rijenAflopend, celPerCel;
+    };
+    for (const Volgorde v : {Volgorde{"in order, one cell a row", false, false}, Volgorde{"in order, cell by cell", false, true},
+                             Volgorde{"rows descending, cell by cell", true, true}}) {
+        SCOPED_TRACE(v.naam);
+        Sheet s;
+        for (int i = 0; i < 1000; ++i) {
+            const int rij = v.rijenAflopend ? 999 - i : i;
+            if (!v.celPerCel) {
+                ASSERT_TRUE(s.set(rij, 9999, c));
+                continue;
+            }
+            for (int kolom = 0; kolom < 10000; ++kolom) ASSERT_TRUE(s.set(rij, kolom, c)) << rij << "," << kolom;
+        }
+        EXPECT_EQ(s.storedCells(), kMaxCells);
+        EXPECT_LE(s.heldCells(), kMaxCells);
+        EXPECT_FALSE(s.set(1000, 0, c));
+        EXPECT_FALSE(s.set(0, 10000, c));
+        EXPECT_EQ(s.storedCells(), kMaxCells);
+        EXPECT_EQ(s.cell(500, 9999).type, CellType::Number);
+        EXPECT_EQ(s.cell(500, 0).type, v.celPerCel ? CellType::Number : CellType::Empty);
+    }
+}
+
 // Workbooks whose rows stand in descending order, their cells from right to left, and a few cells
 // given again at the end: the same sheet as with the rows in order, the later cells counting.
 TEST_F(WorkbookReaderTest, RowsInDescendingOrderGiveTheSameSheet) {
@@ -431,7 +485,7 @@ TEST_F(WorkbookReaderTest, AllTextsShareOneBudget) {
             continue;
         }
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.error.contains(u"too many shared texts")) << r.error.left(200).toStdString();
+        EXPECT_TRUE(r.error.contains(u"too many texts")) << r.error.left(200).toStdString();
         EXPECT_EQ(r.sheet.storedCells(), 0u);
     }
 }
@@ -458,40 +512,186 @@ TEST_F(WorkbookReaderTest, TextsOfEveryKindAreRead) {
     }
 }
 
-// The workbook of 1000 inline texts of 260000 characters each (about 300 kB) is refused, and the
-// reader, run in a process of its own, never holds more than 500 MB while it refuses it.
-TEST_F(WorkbookReaderTest, InlineTextsAreRefusedWithinTheirMemory) {
-    TempDir dir;
-    const QString pad = dir.path(QStringLiteral("inline.xlsx"));
-    ASSERT_TRUE(maak({QStringLiteral("texts"), pad, QStringLiteral("inline"), QStringLiteral("1000"), QStringLiteral("260000")}));
-    EXPECT_LT(QFileInfo(pad).size(), 1 << 20);
+namespace {
+
+// A workbook read by the reader in a process of its own: how it ended, its message or used range,
+// the most memory it held and how long it took.
+struct Apart {
+    int exit = -1;
+    QByteArray uit;
+    long megabytes = 0;
+    double seconden = 0;
+};
+
+Apart leesApart(const char* soortNaam, const QString& pad) {
+    Apart a;
     const QByteArray lezer = QByteArrayLiteral(KASTREL_READ_WORKBOOK), bestand = QFile::encodeName(pad);
-    const QByteArray soort = QByteArrayLiteral("xlsx");
+    const QByteArray soort(soortNaam);
     char* argv[] = {const_cast<char*>(lezer.constData()), const_cast<char*>(soort.constData()),
                     const_cast<char*>(bestand.constData()), nullptr};
     int uit[2];
-    ASSERT_EQ(pipe(uit), 0);
+    if (pipe(uit) != 0) return a;
     posix_spawn_file_actions_t acties;
     posix_spawn_file_actions_init(&acties);
     posix_spawn_file_actions_adddup2(&acties, uit[1], 1);
     posix_spawn_file_actions_addclose(&acties, uit[0]);
+    QElapsedTimer klok;
+    klok.start();
     pid_t kind = 0;
     const int gestart = posix_spawn(&kind, argv[0], &acties, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&acties);
     close(uit[1]);
-    ASSERT_EQ(gestart, 0);
-    QByteArray melding;
+    if (gestart != 0) {
+        close(uit[0]);
+        return a;
+    }
     char buffer[4096];
-    for (ssize_t n; (n = read(uit[0], buffer, sizeof buffer)) > 0;) melding.append(buffer, n);
+    for (ssize_t n; (n = read(uit[0], buffer, sizeof buffer)) > 0;) a.uit.append(buffer, n);
     close(uit[0]);
     int status = 0;
-    rusage gebruik{};
-    ASSERT_EQ(wait4(kind, &status, 0, &gebruik), kind);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << melding.toStdString();  // refused
-    EXPECT_TRUE(melding.contains("too many shared texts")) << melding.toStdString();
+    if (waitpid(kind, &status, 0) != kind || !WIFEXITED(status)) return a;
+    a.seconden = double(klok.elapsed()) / 1000.0;
+    a.exit = WEXITSTATUS(status);
+    // The reader's last line: the most memory its own program held (what the spawning process
+    // held before does not count, as it would in the resource use of the child).
+    const qsizetype regel = a.uit.lastIndexOf("peak ");
+    if (regel >= 0) {
+        a.megabytes = a.uit.mid(regel + 5).trimmed().toLong() / 1024;
+        a.uit.truncate(regel);
+    }
+    return a;
+}
+
+}  // namespace
+
+// The workbook of 1000 inline texts of 90000 characters each (about 100 kB) is refused, and the
+// reader, run in a process of its own, never holds more than 500 MB while it refuses it.
+TEST_F(WorkbookReaderTest, InlineTextsAreRefusedWithinTheirMemory) {
+    TempDir dir;
+    const QString pad = dir.path(QStringLiteral("inline.xlsx"));
+    ASSERT_TRUE(maak({QStringLiteral("texts"), pad, QStringLiteral("inline"), QStringLiteral("1000"), QStringLiteral("90000")}));
+    EXPECT_LT(QFileInfo(pad).size(), 1 << 20);
+    const Apart a = leesApart("xlsx", pad);
+    EXPECT_EQ(a.exit, 1) << a.uit.toStdString();  // refused
+    EXPECT_TRUE(a.uit.contains("too many texts")) << a.uit.toStdString();
+    EXPECT_GT(a.megabytes, 0);
 #if !defined(__SANITIZE_ADDRESS__)
-    // ru_maxrss counts kilobytes; a sanitizer's shadow memory would count too.
-    EXPECT_LT(gebruik.ru_maxrss, 500L * 1024) << gebruik.ru_maxrss / 1024 << " MB";
+    // A sanitizer's shadow memory would count too.
+    EXPECT_LT(a.megabytes, 500) << a.megabytes << " MB";
 #endif
+}
+
+// Crafted workbooks of at most a few megabytes that once made the reader hold far more than their
+// caps allow: an element with millions of attributes, thousands of relationships of long types,
+// rows of one cell after rows of many, and every cap reached at once. Each is read or refused with
+// its message, the reader in a process of its own, within the memory given (never above 500 MB).
+TEST_F(WorkbookReaderTest, CraftedWorkbooksStayWithinTheirMemory) {
+    struct Geval {
+        QStringList maak;  // the generator's arguments after the file
+        const char* soort;
+        const char* uit;  // what the reader prints: its message, or the used range
+        long megabytes;
+    };
+    const Geval gevallen[] = {
+        // 19 million empty attributes in one element of a part of 95 MB.
+        {{"attributes", "sheet", "19000000"}, "xlsx",
+         "Part xl/worksheets/sheet1.xml of the workbook has an element with more than 1000 attributes", 130},
+        {{"attributes", "shared", "19000000"}, "xlsx",
+         "Part xl/sharedStrings.xml of the workbook has an element with more than 1000 attributes", 130},
+        // 45,000 relationships of 2000 characters (a part of 93 MB) before the workbook's own.
+        {{"relations", "45000", "2000"}, "xlsx", "0 0 0 2", 130},
+        // 49,500 pairs of rows of 1 and of 200 cells; 32767 pairs of 1 and 256 cells in an .xls: their
+        // cells come up to the cap and the used range is too large.
+        {{"widths", "49500", "200"}, "xlsx", "the used range has too many cells", 250},
+        {{"widths", "32767", "256"}, "xls", "the used range has too many cells", 220},
+        // Every part just within its size, 2,000,000 texts, 9,980,002 cells, elements of 1000
+        // attributes, 45,000 relationships of long types: read.
+        {{"allcaps"}, "xlsx", "0 998 0 10000", 500},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.maak.join(u' ').toStdString());
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("werkmap.") + QLatin1StringView(g.soort));
+        ASSERT_TRUE(maak(QStringList{g.maak.first(), pad} + g.maak.mid(1)));
+        EXPECT_LT(QFileInfo(pad).size(), 2 << 20);
+        const Apart a = leesApart(g.soort, pad);
+        EXPECT_TRUE(a.uit.contains(g.uit)) << a.uit.left(300).toStdString();
+        EXPECT_EQ(a.exit, a.uit.startsWith("0 ") ? 0 : 1) << a.uit.left(300).toStdString();
+        std::printf("%s: %ld MB, %.2f s\n", qPrintable(g.maak.join(u' ')), a.megabytes, a.seconden);
+        EXPECT_GT(a.megabytes, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(a.megabytes, g.megabytes);
+#endif
+    }
+}
+
+// An element may have as many attributes as are read; one more in any part and the workbook is
+// refused with the part named. A value the reader keeps is at most 4096 characters long.
+TEST_F(WorkbookReaderTest, AttributesAndTheirLengthsAreBounded) {
+    struct Deel {
+        const char* naam;
+        int eigen;  // the attributes the element has of its own
+    };
+    for (const Deel d : {Deel{"package", 3}, Deel{"workbook", 3}, Deel{"rels", 3}, Deel{"shared", 0}, Deel{"styles", 1},
+                         Deel{"sheet", 1}}) {
+        SCOPED_TRACE(d.naam);
+        TempDir dir;
+        const QString veel = dir.path(QStringLiteral("veel.xlsx")), teveel = dir.path(QStringLiteral("teveel.xlsx"));
+        // 1000 attributes in all, and one more.
+        const QString deel = QLatin1StringView(d.naam);
+        ASSERT_TRUE(maak({QStringLiteral("attributes"), veel, deel, QString::number(1000 - d.eigen)}));
+        ASSERT_TRUE(maak({QStringLiteral("attributes"), teveel, deel, QString::number(1001 - d.eigen)}));
+        const LoadResult gelezen = load(veel, Kind::Xlsx);
+        ASSERT_TRUE(gelezen.ok) << gelezen.error.toStdString();
+        EXPECT_EQ(gelezen.sheet.field(0, 0), u"ok");
+        EXPECT_EQ(gelezen.sheet.field(0, 1), u"gedeeld");
+        const LoadResult geweigerd = load(teveel, Kind::Xlsx);
+        EXPECT_FALSE(geweigerd.ok);
+        EXPECT_TRUE(geweigerd.error.contains(u"has an element with more than 1000 attributes; the workbook is not read"))
+            << geweigerd.error.toStdString();
+        EXPECT_EQ(geweigerd.sheet.storedCells(), 0u);
+    }
+    struct Lengte {
+        int tekens;
+        bool gelezen;
+    };
+    for (const Lengte l : {Lengte{4096, true}, Lengte{4097, false}}) {
+        SCOPED_TRACE(l.tekens);
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("lang.xlsx"));
+        ASSERT_TRUE(maak({QStringLiteral("relations"), pad, QStringLiteral("1"), QString::number(l.tekens)}));
+        const LoadResult r = load(pad, Kind::Xlsx);
+        ASSERT_EQ(r.ok, l.gelezen) << r.error.toStdString();
+        if (r.ok) {
+            // Of two relationships with the sheet's id the last counts.
+            EXPECT_EQ(r.sheet.field(0, 0), u"ok");
+            continue;
+        }
+        EXPECT_EQ(r.error, u"Part xl/_rels/workbook.xml.rels of the workbook has an attribute value of more than 4096 "
+                           u"characters; the workbook is not read.");
+    }
+}
+
+// Texts longer than the slices the reader decodes them in, with a character of two, three or
+// four bytes across the end of the first slice at each of its places: read whole, as inline and
+// as shared texts.
+TEST_F(WorkbookReaderTest, ACharacterAcrossTheSliceOfALongTextIsKept) {
+    TempDir dir;
+    const QString pad = dir.path(QStringLiteral("grens.xlsx"));
+    ASSERT_TRUE(maak({QStringLiteral("split"), pad}));
+    const LoadResult r = load(pad, Kind::Xlsx);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    int rij = 1;
+    for (const char32_t teken : {U'\u00e9', U'\u20ac', U'\U0001F600'}) {
+        const QString t = QString::fromUcs4(&teken, 1);
+        const int bytes = int(t.toUtf8().size());
+        for (int voor = 1; voor < bytes; ++voor, ++rij) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, " << voor << " before the end");
+            const QString verwacht = QString(65536 - voor, u'x') + t + QString(70000, u'z') + t;
+            EXPECT_EQ(r.sheet.field(rij, 0), verwacht);
+            EXPECT_EQ(r.sheet.field(rij, 1), verwacht);
+        }
+    }
+    EXPECT_EQ(rij, 7);
+    EXPECT_EQ(r.sheet.lastRow(), 6);
 }

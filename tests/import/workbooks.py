@@ -9,6 +9,14 @@
                                                    of one kind (or half of each of two, "a+b")
   workbooks.py order DIR                           writes the same cells with their rows in both orders
   workbooks.py rows FILE ROWS ORDER                writes ROWS rows of two cells, in order or reversed
+  workbooks.py attributes FILE PART COUNT          writes an .xlsx with an element of COUNT attributes in
+                                                   PART (package, workbook, rels, shared, styles, sheet)
+  workbooks.py relations FILE COUNT LENGTH         writes an .xlsx whose workbook has COUNT relationships
+                                                   more, of types LENGTH characters long
+  workbooks.py widths FILE PAIRS WIDE              writes pairs of rows of one cell and of WIDE cells
+  workbooks.py allcaps FILE                        writes an .xlsx that comes up to every cap at once
+  workbooks.py split FILE                          writes texts whose characters straddle the reader's
+                                                   slices of 65536 bytes
 
 Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and python3-xlrd.
 """
@@ -672,6 +680,134 @@ def row_order(path, count, direction):
     mini_xlsx(path, sheet())
 
 
+MAIN_NS = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+REL_NS = b"http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def crafted_parts(rows=b""):
+    """The parts of a small .xlsx, each a list of byte chunks: A1 an inline text "ok", B1 the shared
+    text "gedeeld", then `rows`."""
+    def rel(i, target, kind):
+        return b'<Relationship Id="rId%d" Target="%s" Type="%s/%s"/>' % (i, target, REL_NS, kind)
+    return {
+        "_rels/.rels": [b"<Relationships>", rel(1, b"xl/workbook.xml", b"officeDocument"), b"</Relationships>"],
+        "xl/workbook.xml": [b"<workbook " + MAIN_NS + b' xmlns:r="' + REL_NS + b'"><sheets>',
+                            b'<sheet name="Blad1" sheetId="1" r:id="rId1"/>', b"</sheets></workbook>"],
+        "xl/_rels/workbook.xml.rels": [b"<Relationships>", rel(1, b"worksheets/sheet1.xml", b"worksheet") +
+                                       rel(2, b"sharedStrings.xml", b"sharedStrings") +
+                                       rel(3, b"styles.xml", b"styles"), b"</Relationships>"],
+        "xl/sharedStrings.xml": [b"<sst " + MAIN_NS + b">", b"<si><t>gedeeld</t></si>", b"</sst>"],
+        "xl/styles.xml": [b"<styleSheet " + MAIN_NS + b"><cellXfs>", b'<xf numFmtId="0"/>', b"</cellXfs></styleSheet>"],
+        "xl/worksheets/sheet1.xml": [b"<worksheet " + MAIN_NS + b"><sheetData>",
+                                     b'<row r="1"><c r="A1" t="inlineStr"><is><t>ok</t></is></c>'
+                                     b'<c r="B1" t="s"><v>0</v></c></row>' + rows, b"</sheetData></worksheet>"],
+    }
+
+
+def write_parts(path, parts):
+    import zipfile
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, chunks in parts.items():
+            with z.open(name, "w", force_zip64=True) as f:
+                for chunk in chunks:
+                    f.write(chunk)
+
+
+def repeat(unit, count):
+    """`count` times `unit`, in chunks of at most a million."""
+    while count > 0:
+        n = min(count, 1 << 20)
+        yield unit * n
+        count -= n
+
+
+def attributes(path, part, count):
+    """One element of the part with `count` attributes more, all of one name and empty."""
+    parts = crafted_parts()
+    at = {"package": "_rels/.rels", "workbook": "xl/workbook.xml", "rels": "xl/_rels/workbook.xml.rels",
+          "shared": "xl/sharedStrings.xml", "styles": "xl/styles.xml", "sheet": "xl/worksheets/sheet1.xml"}[part]
+    element = parts[at][1]
+    name_end = 1 + len(element[1:].split(b" ")[0].split(b">")[0].split(b"/")[0])
+    parts[at][1:2] = [element[:name_end]] + list(repeat(b' a=""', count)) + [element[name_end:]]
+    write_parts(path, parts)
+
+
+def relations(path, count, length):
+    """`count` relationships of types `length` characters long before the workbook's own, one of
+    them with the id of the sheet and a target that is missing: the last of an id counts."""
+    parts = crafted_parts()
+    kind = b"urn:kastrel:" + b"t" * max(0, length - 12)
+
+    def more():
+        yield b'<Relationship Id="rId1" Target="weg.xml" Type="%s"/>' % kind
+        for i in range(count - 1):
+            yield b'<Relationship Id="rIdX%d" Target="t%d.xml" Type="%s"/>' % (i, i, kind)
+    parts["xl/_rels/workbook.xml.rels"][1:1] = more()
+    write_parts(path, parts)
+
+
+def column_name(col):
+    name = ""
+    col += 1
+    while col:
+        col, rest = divmod(col - 1, 26)
+        name = chr(ord("A") + rest) + name
+    return name
+
+
+def widths(path, pairs, wide):
+    """Pairs of rows: one of a cell in the first column, one of a cell in column `wide`."""
+    if path.endswith(".xls"):
+        cells = b"".join(xls_number(2 * i, 0, 1.0) + xls_number(2 * i + 1, wide - 1, 2.0) for i in range(pairs))
+        xls_sheet(path, cells)
+        return
+    last = column_name(wide - 1).encode()
+
+    def rows():
+        for i in range(pairs):
+            yield b'<row r="%d"><c r="A%d"><v>1</v></c></row><row r="%d"><c r="%s%d"><v>2</v></c></row>' % (
+                2 * i + 2, 2 * i + 2, 2 * i + 3, last, 2 * i + 3)
+    parts = crafted_parts()
+    parts["xl/worksheets/sheet1.xml"][2:2] = rows()
+    write_parts(path, parts)
+
+
+def allcaps(path):
+    """Every part just within its size, as many texts and text characters as are read, cells up to
+    the cap, elements with as many attributes as are read, and many relationships of long types."""
+    parts = crafted_parts()
+    part = 95 << 20
+    # With the two texts of the first row 2,000,000 texts, 66 million characters: just below 64 Mi.
+    parts["xl/sharedStrings.xml"][1:2] = repeat(b"<si><t>" + b"y" * 33 + b"</t></si>", 2000000 - 2)
+    # 45,000 relationships of 2000 characters: about 93 MB.
+    parts["xl/_rels/workbook.xml.rels"][1:1] = (b'<Relationship Id="rIdX%d" Target="t.xml" Type="urn:%s"/>' %
+                                                (i, b"t" * 2000) for i in range(45000))
+    # 998 rows of a cell in column 10,000: 9,980,002 cells, within the cap and the used range; then
+    # elements of 1000 attributes up to the size of a part.
+    rows = b"".join(b'<row r="%d"><c r="NTP%d"><v>2</v></c></row>' % (r, r) for r in range(2, 1000))
+    padding = b"<x" + b' a=""' * 1000 + b"/>"
+    parts["xl/worksheets/sheet1.xml"][2:2] = [rows] + list(repeat(padding, (part - len(rows)) // len(padding)))
+    # The workbook part too: sheets after the first with 1000 attributes each, their names included.
+    sheet = b'<sheet name="x"' + b' a=""' * 999 + b"/>"
+    parts["xl/workbook.xml"][2:2] = repeat(sheet, part // len(sheet))
+    write_parts(path, parts)
+
+
+def split(path):
+    """Inline and shared texts of 65536 bytes and more, each with a character of two, three or four
+    bytes that begins one, two or three bytes before byte 65536 of the text."""
+    texts = []
+    for ch in ("\u00e9", "\u20ac", "\U0001F600"):
+        size = len(ch.encode())
+        for before in range(1, size):
+            texts.append("x" * (65536 - before) + ch + "z" * 70000 + ch)
+    rows = b"".join(b'<row r="%d"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c><c r="B%d" t="s"><v>%d</v></c></row>'
+                    % (i + 2, i + 2, t.encode(), i + 2, i + 1) for i, t in enumerate(texts))
+    parts = crafted_parts(rows)
+    parts["xl/sharedStrings.xml"][2:2] = [b"<si><t>%s</t></si>" % t.encode() for t in texts]
+    write_parts(path, parts)
+
+
 def dump_xlsx(path):
     import openpyxl
     wb = openpyxl.load_workbook(path)
@@ -761,6 +897,21 @@ def main(argv):
         return 0
     if len(argv) == 5 and argv[1] == "rows":
         row_order(argv[2], int(argv[3]), argv[4])
+        return 0
+    if len(argv) == 5 and argv[1] == "attributes":
+        attributes(argv[2], argv[3], int(argv[4]))
+        return 0
+    if len(argv) == 5 and argv[1] == "relations":
+        relations(argv[2], int(argv[3]), int(argv[4]))
+        return 0
+    if len(argv) == 5 and argv[1] == "widths":
+        widths(argv[2], int(argv[3]), int(argv[4]))
+        return 0
+    if len(argv) == 3 and argv[1] == "allcaps":
+        allcaps(argv[2])
+        return 0
+    if len(argv) == 3 and argv[1] == "split":
+        split(argv[2])
         return 0
     if len(argv) == 4 and argv[1] == "bench":
         bench(argv[2], int(argv[3]))

@@ -14,7 +14,8 @@ namespace fuzzsheet {
 
 inline void check(const Conversie::workbook::LoadResult& r) {
     if (!r.ok) {
-        if (r.error.isEmpty() || r.sheet.storedCells() != 0) std::abort();
+        const bool reason = !r.error.isEmpty() || r.reason != Conversie::workbook::Reason::None;
+        if (!reason || r.sheet.storedCells() != 0 || r.sheet.heldCells() != 0) std::abort();
         return;
     }
     const Conversie::workbook::Sheet& s = r.sheet;
