@@ -702,9 +702,10 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ImporteerExcel(dir.write(QStringLiteral("export.xlsx"), pakket));
     EXPECT_FALSE(bImportGelukt);
     ASSERT_FALSE(log().isEmpty());
-    EXPECT_EQ(log()[0], u"Werkmap export.xlsx kan niet worden gelezen / workbook cannot be read: The workbook is "
-                        u"encrypted (protected with a password) and is not read; open it in Excel and save it "
-                        u"without a password.");
+    const QString versleuteld = QStringLiteral("The workbook is encrypted (protected with a password) and is not read; "
+                                               "open it in Excel and save it without a password.");
+    EXPECT_EQ(log()[0], QStringLiteral("Werkmap export.xlsx kan niet worden gelezen: ") + versleuteld +
+                            QStringLiteral(" / workbook export.xlsx cannot be read: ") + versleuteld);
     for (const QString& regel : log()) EXPECT_FALSE(regel.contains(u"xls file")) << regel.toStdString();
 }
 
