@@ -1,7 +1,9 @@
 #include "core/Geld.h"
 
+#include <QLocale>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -235,6 +237,12 @@ std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
     return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
 }
 
+std::optional<Centen> iRegelbedrag(QStringView tekst) {
+    const Getaldelen d = Conversie::ontleed(tekst, 2, false);
+    if (d.eind != tekst.size() || !d.bCijfers() || geldendeCijfers(d.runs[0]) > 13) return std::nullopt;
+    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+}
+
 std::optional<Centen> iOrderbedrag(QStringView tekst) {
     constexpr qsizetype kMaxCijfers = 15;  // keeps every amount and its cents far inside qint64
     const QStringView t = tekst.trimmed();
@@ -278,6 +286,13 @@ char* schrijf(char* p, __int128 centen, char scheiding, Teken teken) {
 QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
     char tekens[kMaxTekens];
     return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
+}
+
+QString sDoubleTekst(double waarde, QChar scheiding) {
+    // The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
+    const QString kort = std::isfinite(waarde) ? QString::number(waarde, 'f', QLocale::FloatingPointShortest)
+                                               : QString();
+    return Decimaal::uitTekst(kort).sBedrag(scheiding);
 }
 
 }  // namespace Geld

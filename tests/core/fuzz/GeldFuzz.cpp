@@ -49,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eis(Geld::iOrderbedrag(terug(*o, u'.')) == *o);
         eis(Geld::iOrderbedrag(terug(*o, u',')) == *o);
     }
+    // An amount kept as a double comes back from the double as the same text.
+    if (const auto r = Geld::iRegelbedrag(t)) {
+        eis(*r <= 1000000000000000LL && *r >= -1000000000000000LL);
+        eis(Geld::iTabelbedrag(t) == *r);
+        eis(Geld::sDoubleTekst(double(*r) / 100, u'.') == terug(*r, u'.'));
+    }
     eis(Geld::iTabelbedrag(terug(tabel, u',')) == tabel);
     return 0;
 }
