@@ -288,6 +288,27 @@ QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
     return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
 }
 
+char* schrijfDuizendsten(char* p, __int128 centen, int cijfers) {
+    char tekens[kMaxTekens];
+    char* const eind = tekens + kMaxTekens;
+    char* q = eind;
+    unsigned __int128 a = centen < 0 ? 0 - static_cast<unsigned __int128>(centen) : centen;
+    *--q = '0';  // the thousandth
+    do {
+        *--q = char('0' + int(a % 10));
+        a /= 10;
+    } while (a > 0);
+    for (qsizetype n = eind - q; n < cijfers; ++n) *p++ = '0';
+    std::memcpy(p, q, size_t(eind - q));
+    return p + (eind - q);
+}
+
+QString sDuizendsten(__int128 centen, int cijfers) {
+    QByteArray veld(std::max(cijfers, int(kMaxTekens)), Qt::Uninitialized);
+    veld.truncate(schrijfDuizendsten(veld.data(), centen, cijfers) - veld.data());
+    return QString::fromLatin1(veld);
+}
+
 QString sDoubleTekst(double waarde, QChar scheiding) {
     // The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
     const QString kort = std::isfinite(waarde) ? QString::number(waarde, 'f', QLocale::FloatingPointShortest)

@@ -114,6 +114,10 @@ constexpr qsizetype kMaxTekens = 48;
 // decimals, signed as `teken` says. schrijf puts it at p and gives the position after it.
 char* schrijf(char* p, __int128 centen, char scheiding, Teken teken = Teken::Min);
 QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
+// Cents as a field of at least `cijfers` digits counting thousandths, zeros in front, without sign or
+// separator (1234,56 in fifteen: "000000001234560"); p has room for cijfers or kMaxTekens, the more.
+char* schrijfDuizendsten(char* p, __int128 centen, int cijfers);
+QString sDuizendsten(__int128 centen, int cijfers);
 // A value kept as a double, as text: its shortest decimal form read as a table amount and written as
 // above ("-" only below zero); a value that is no finite number is 0.
 QString sDoubleTekst(double waarde, QChar scheiding);

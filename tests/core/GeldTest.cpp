@@ -138,6 +138,24 @@ TEST(GeldTest, CentsAreWrittenWithTheirSeparatorAndSign) {
     }
 }
 
+TEST(GeldTest, AFixedFieldCountsThousandthsWithZerosInFront) {
+    const struct {
+        __int128 centen;
+        int cijfers;
+        const char* veld;
+    } gevallen[] = {
+        {123456, 15, "000000001234560"}, {-123456, 15, "000000001234560"}, {0, 15, "000000000000000"},
+        {99999999999999, 15, "999999999999990"}, {100000000000000, 15, "1000000000000000"},
+        {std::numeric_limits<qint64>::min(), 3, "92233720368547758080"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.veld);
+        EXPECT_EQ(Geld::sDuizendsten(g.centen, g.cijfers), QString::fromLatin1(g.veld));
+        char buf[Geld::kMaxTekens];
+        EXPECT_EQ(QByteArray(buf, Geld::schrijfDuizendsten(buf, g.centen, g.cijfers) - buf), QByteArray(g.veld));
+    }
+}
+
 // A double is written as its shortest decimal form rounds, so the value it was read from comes back.
 TEST(GeldTest, ADoubleIsWrittenAsItsShortestFormRounds) {
     const struct {
