@@ -309,11 +309,18 @@ QString sDuizendsten(__int128 centen, int cijfers) {
     return QString::fromLatin1(veld);
 }
 
-QString sDoubleTekst(double waarde, QChar scheiding) {
-    // The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
-    const QString kort = std::isfinite(waarde) ? QString::number(waarde, 'f', QLocale::FloatingPointShortest)
-                                               : QString();
-    return Decimaal::uitTekst(kort).sBedrag(scheiding);
+namespace {
+
+// The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
+Decimaal kortste(double waarde) {
+    if (!std::isfinite(waarde)) return Decimaal();
+    return Decimaal::uitTekst(QString::number(waarde, 'f', QLocale::FloatingPointShortest));
 }
+
+}  // namespace
+
+Centen iDoubleCenten(double waarde) { return kortste(waarde).iCenten(); }
+
+QString sDoubleTekst(double waarde, QChar scheiding) { return kortste(waarde).sBedrag(scheiding); }
 
 }  // namespace Geld

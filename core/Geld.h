@@ -118,6 +118,9 @@ QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
 // separator (1234,56 in fifteen: "000000001234560"); p has room for cijfers or kMaxTekens, the more.
 char* schrijfDuizendsten(char* p, __int128 centen, int cijfers);
 QString sDuizendsten(__int128 centen, int cijfers);
+// A value kept as a double (a running total) in cents: its shortest decimal form read as a table
+// amount; a value that is no finite number is 0.
+Centen iDoubleCenten(double waarde);
 // A value kept as a double, as text: its shortest decimal form read as a table amount and written as
 // above ("-" only below zero); a value that is no finite number is 0.
 QString sDoubleTekst(double waarde, QChar scheiding);

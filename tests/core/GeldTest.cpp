@@ -172,6 +172,12 @@ TEST(GeldTest, ADoubleIsWrittenAsItsShortestFormRounds) {
         SCOPED_TRACE(g.tekst);
         EXPECT_EQ(Geld::sDoubleTekst(g.waarde, QChar::fromLatin1(g.scheiding)), QString::fromLatin1(g.tekst));
     }
+    EXPECT_EQ(Geld::iDoubleCenten(1.005), 101);
+    EXPECT_EQ(Geld::iDoubleCenten(-2.675), -268);
+    EXPECT_EQ(Geld::iDoubleCenten(0.1 + 0.2), 30);
+    EXPECT_EQ(Geld::iDoubleCenten(-0.125), -13);
+    EXPECT_EQ(Geld::iDoubleCenten(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Geld::iDoubleCenten(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 // The written text reads back as the same cents in every reading that takes a comma.
