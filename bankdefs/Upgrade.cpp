@@ -11,6 +11,7 @@
 #include "bankdefs/UpgradeCorrecties.h"
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
 #include "platform/Paths.h"
@@ -187,13 +188,12 @@ QStringList MigreerRekeningen() {
             overslaan(QStringLiteral("de waarde heeft geen vijf delen"));
             continue;
         }
-        QString saldo = delen[0].trimmed();
+        const QString saldo = delen[0].trimmed();
         double dSaldo = 0.0;
         if (!saldo.isEmpty()) {
-            const qsizetype komma = saldo.indexOf(u',');
-            if (komma >= 0) saldo[komma] = u'.';
-            bool ok = false;
-            dSaldo = saldo.toDouble(&ok);
+            const std::optional<Geld::Centen> centen = Geld::iRegelbedrag(saldo);
+            const bool ok = centen.has_value();
+            dSaldo = ok ? double(*centen) / 100 : 0.0;
             if (!ok || !std::isfinite(dSaldo)) {
                 overslaan(QStringLiteral("het saldo \"%1\" is geen getal").arg(delen[0]));
                 continue;

@@ -1,5 +1,6 @@
 #include "banking/RekeningInvoer.h"
 
+#include "core/Geld.h"
 #include "settings/ReferenceData.h"
 
 #include <QRegularExpression>
@@ -50,9 +51,7 @@ std::shared_ptr<Dataset> ValutaKeuzelijst() {
 
 QString sSaldoTekst(double saldo) {
     if (!std::isfinite(saldo)) return QString::number(saldo);
-    QString tekst = QString::number(saldo, 'f', 2);
-    if (tekst == u"-0.00") tekst = QStringLiteral("0.00");
-    return tekst.replace(u'.', u',');
+    return Geld::sDoubleTekst(saldo, u',');
 }
 
 }  // namespace Rekeninginvoer

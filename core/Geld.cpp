@@ -1,7 +1,9 @@
 #include "core/Geld.h"
 
+#include <QLocale>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -235,6 +237,12 @@ std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
     return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
 }
 
+std::optional<Centen> iRegelbedrag(QStringView tekst) {
+    const Getaldelen d = Conversie::ontleed(tekst, 2, false);
+    if (d.eind != tekst.size() || !d.bCijfers() || geldendeCijfers(d.runs[0]) > 13) return std::nullopt;
+    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+}
+
 std::optional<Centen> iOrderbedrag(QStringView tekst) {
     constexpr qsizetype kMaxCijfers = 15;  // keeps every amount and its cents far inside qint64
     const QStringView t = tekst.trimmed();
@@ -279,5 +287,40 @@ QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
     char tekens[kMaxTekens];
     return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
 }
+
+char* schrijfDuizendsten(char* p, __int128 centen, int cijfers) {
+    char tekens[kMaxTekens];
+    char* const eind = tekens + kMaxTekens;
+    char* q = eind;
+    unsigned __int128 a = centen < 0 ? 0 - static_cast<unsigned __int128>(centen) : centen;
+    *--q = '0';  // the thousandth
+    do {
+        *--q = char('0' + int(a % 10));
+        a /= 10;
+    } while (a > 0);
+    for (qsizetype n = eind - q; n < cijfers; ++n) *p++ = '0';
+    std::memcpy(p, q, size_t(eind - q));
+    return p + (eind - q);
+}
+
+QString sDuizendsten(__int128 centen, int cijfers) {
+    QByteArray veld(std::max(cijfers, int(kMaxTekens)), Qt::Uninitialized);
+    veld.truncate(schrijfDuizendsten(veld.data(), centen, cijfers) - veld.data());
+    return QString::fromLatin1(veld);
+}
+
+namespace {
+
+// The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
+Decimaal kortste(double waarde) {
+    if (!std::isfinite(waarde)) return Decimaal();
+    return Decimaal::uitTekst(QString::number(waarde, 'f', QLocale::FloatingPointShortest));
+}
+
+}  // namespace
+
+Centen iDoubleCenten(double waarde) { return kortste(waarde).iCenten(); }
+
+QString sDoubleTekst(double waarde, QChar scheiding) { return kortste(waarde).sBedrag(scheiding); }
 
 }  // namespace Geld

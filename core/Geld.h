@@ -94,6 +94,10 @@ std::optional<Centen> iGetyptSaldo(QStringView tekst);
 enum class Strikt { Bedrag, Saldo };
 std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort);
 
+// An amount kept as a double (a statement line's, an old settings file's balance): the whole text an
+// optional sign, digits and at most one "," or "." with decimals; at most thirteen whole digits.
+std::optional<Centen> iRegelbedrag(QStringView tekst);
+
 // An order report's amount: one or two decimals after "." or ",", groups of the other mark, ≤15 digits.
 std::optional<Centen> iOrderbedrag(QStringView tekst);
 
@@ -110,5 +114,15 @@ constexpr qsizetype kMaxTekens = 48;
 // decimals, signed as `teken` says. schrijf puts it at p and gives the position after it.
 char* schrijf(char* p, __int128 centen, char scheiding, Teken teken = Teken::Min);
 QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
+// Cents as a field of at least `cijfers` digits counting thousandths, zeros in front, without sign or
+// separator (1234,56 in fifteen: "000000001234560"); p has room for cijfers or kMaxTekens, the more.
+char* schrijfDuizendsten(char* p, __int128 centen, int cijfers);
+QString sDuizendsten(__int128 centen, int cijfers);
+// A value kept as a double (a running total) in cents: its shortest decimal form read as a table
+// amount; a value that is no finite number is 0.
+Centen iDoubleCenten(double waarde);
+// A value kept as a double, as text: its shortest decimal form read as a table amount and written as
+// above ("-" only below zero); a value that is no finite number is 0.
+QString sDoubleTekst(double waarde, QChar scheiding);
 
 }  // namespace Geld

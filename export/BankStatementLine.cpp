@@ -1,9 +1,8 @@
 #include "export/BankStatementLine.h"
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
-
-#include <QRegularExpression>
 
 QString sKnipUtf8(const QString& tekst, qsizetype bytes) {
     qsizetype gebruikt = 0;
@@ -20,19 +19,15 @@ QString sKnipUtf8(const QString& tekst, qsizetype bytes) {
 }
 
 QString sBedragTekst(double dBedrag) {
-    const QString tekst = QString::number(dBedrag, 'f', 2);
-    return tekst == u"-0.00" ? QStringLiteral("0.00") : tekst;
+    return Geld::sDoubleTekst(dBedrag, u'.');
 }
 
 namespace Conversie {
 
 bool RegelUitTransactie(int i, BankStatementLine& regel) {
-    static const QRegularExpression getal(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
-    QString bedrag = sBedrag[i];
-    const qsizetype komma = bedrag.indexOf(u',');
-    if (komma >= 0) bedrag[komma] = u'.';
-    if (!getal.match(bedrag).hasMatch()) return false;
-    const double waarde = bedrag.toDouble();
+    const std::optional<Geld::Centen> centen = Geld::iRegelbedrag(sBedrag[i]);
+    if (!centen) return false;
+    const double waarde = double(*centen) / 100;
 
     const QString d = sDatum[i];
     regel = BankStatementLine();

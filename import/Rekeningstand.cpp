@@ -1,10 +1,9 @@
 #include "import/Rekeningstand.h"
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/StatementHeader.h"
 #include "import/Saldo.h"
-
-#include <cmath>
 
 namespace Kastrel {
 
@@ -15,7 +14,7 @@ OpgeslagenRekening LeesOpgeslagenRekening(const QString& rekening) {
     uit.bGelezen = opgeslagen.GETBank();
     if (uit.bGelezen && opgeslagen.bStatus) {
         uit.bStatus = true;
-        uit.iSaldo = std::llround(opgeslagen.Saldo * 100.0);
+        uit.iSaldo = Geld::iDoubleCenten(opgeslagen.Saldo);
         uit.sOpties = opgeslagen.Opties;
         uit.sEinddatum = opgeslagen.Einddatum;
     }

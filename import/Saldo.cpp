@@ -38,10 +38,10 @@ QString sSaldoUitCenten(qint64 centen) { return Geld::sTekst(centen, u','); }
 qint64 iCentenUitTotaal(double totaal) {
     const double centen = totaal * 100.0;
     if (!(std::fabs(centen) < double(kMaxCenten))) return centen < 0 ? -kMaxCenten : kMaxCenten;
-    return std::llround(centen);
+    return Geld::iDoubleCenten(totaal);
 }
 
-QString sSaldoUitWaarde(double waarde) { return sSaldoUitCenten(std::llround(waarde * 100.0)); }
+QString sSaldoUitWaarde(double waarde) { return Geld::sDoubleTekst(waarde, u','); }
 
 QString sSaldoHerschreven(const QString& saldo) { return sSaldoUitCenten(iCentenUitSaldo(saldo)); }
 

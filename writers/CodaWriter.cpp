@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -130,7 +131,7 @@ QString datumVeld(const QString& jjmmdd) {
 
 // Fifteen digits: the amount in thousandths, without sign.
 QString bedragVeld(qint64 centen) {
-    return Mt940::nullenVoor((centen < 0 ? -centen : centen) * 10, 15);
+    return Geld::sDuizendsten(centen, 15);
 }
 
 // "0" for a balance above zero, "1" otherwise.
@@ -333,7 +334,7 @@ class Schrijver {
         std::memset(p, ' ', size_t(n));
         return p + n;
     }
-    static char* zetBedrag(char* p, qint64 centen) { return schrijfCijfers(p, quint64(centen < 0 ? -centen : centen) * 10, 15); }
+    static char* zetBedrag(char* p, qint64 centen) { return Geld::schrijfDuizendsten(p, centen, 15); }
     // A text as regel writes it.
     static char* zetLatin(char* p, QStringView t) {
         for (const QChar c : t) *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';

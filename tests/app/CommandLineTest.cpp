@@ -80,6 +80,10 @@ TEST(Saldo, TextsAndCents) {
     for (const auto& [centen, tekst] : schrijven) EXPECT_EQ(sSaldoUitCenten(centen), QString::fromUtf8(tekst));
     EXPECT_EQ(iCentenUitTotaal(0.1 + 0.2), 30);
     EXPECT_EQ(iCentenUitTotaal(-1234.56), -123456);
+    // A total rounds as its decimal form, half a cent away from zero.
+    EXPECT_EQ(iCentenUitTotaal(1.005), 101);
+    EXPECT_EQ(iCentenUitTotaal(-0.125), -13);
+    EXPECT_EQ(iCentenUitTotaal(1e300), 100000000000000000);
 }
 
 TEST(OutputTypes, SettingAndDispatch) {

@@ -281,6 +281,20 @@ TEST_F(UpgradeMigrationTest, EveryAccountIsMovedOnItsOwnAndFailuresAreNamed) {
     EXPECT_EQ(sINIlees(QStringLiteral("NL02"), 2), QStringLiteral("10|o|b|e"));
 }
 
+// An old balance is read to the cent; a text that is no plain amount is named, not moved.
+TEST_F(UpgradeMigrationTest, ABalanceIsReadToTheCentOrNamed) {
+    laadIni(dir.root(),
+            "[Rekeningen]\r\n"
+            "A=-1.005|o|b|e|EUR\r\nB=+12,5|o|b|e|EUR\r\nC=1e3|o|b|e|EUR\r\nD=1.234,56|o|b|e|EUR\r\n"
+            "E=99999999999999|o|b|e|EUR\r\nF=,5|o|b|e|EUR\r\nG=9999999999999,99|o|b|e|EUR\r\n");
+    const QStringList niet = Upgrade::MigreerRekeningen();
+    EXPECT_EQ(bankrekening(QStringLiteral("A")), QByteArray("-1.01|o|b|e|EUR"));
+    EXPECT_EQ(bankrekening(QStringLiteral("B")), QByteArray("12.5|o|b|e|EUR"));
+    EXPECT_EQ(bankrekening(QStringLiteral("F")), QByteArray("0.5|o|b|e|EUR"));
+    ASSERT_EQ(niet.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(niet[i].startsWith(QStringLiteral("%1: ").arg("CDE"[i]))) << niet[i].toStdString();
+}
+
 TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOnly) {
     const QByteArray oud =
         "; Kastrel\r\n"

@@ -56,6 +56,8 @@ TEST_F(RekeningInvoerTest, BalanceTextHasAMinusOnlyBelowZeroAndTwoDecimals) {
     const std::pair<double, const char*> gevallen[] = {
         {0.0, "0,00"},         {-0.0, "0,00"},       {-0.004, "0,00"},   {-12.5, "-12,50"},
         {1234567.891, "1234567,89"}, {0.125, "0,13"}, {-0.126, "-0,13"}, {99.999, "100,00"},
+        // Rounded as the stored value reads, not as its binary form (1.00499...) would round.
+        {1.005, "1,01"},       {-2.675, "-2,68"},
     };
     for (const auto& [saldo, tekst] : gevallen) EXPECT_EQ(sSaldoTekst(saldo), QString::fromUtf8(tekst)) << saldo;
 }

@@ -22,40 +22,41 @@ struct Rij {
     std::optional<Centen> saldo;   // a writer's balance
     std::optional<Centen> order;   // an order-report amount
     Centen waarde;                 // the numeric value, in cents
+    std::optional<Centen> regel;   // a statement line's amount
 };
 
 const Rij kRijen[] = {
-    {"12,5", 1250, 1250, 1250, 1250, 1250, 1250, 1200},
-    {"-3,10", -310, -310, -310, nullopt, -310, -310, -300},
-    {"1.234,56", 123, 123456, 123456, nullopt, nullopt, 123456, 123},
-    {"1.234", 123, 123, nullopt, 123, nullopt, nullopt, 123},
-    {"1.000", 100, 100, nullopt, 100, nullopt, nullopt, 100},
-    {"1234.567,89", 123457, 123456789, nullopt, nullopt, nullopt, nullopt, 123457},
-    {"0,125", 13, 13, 13, 13, 13, nullopt, 0},
-    {"-0,125", -13, -13, -13, nullopt, -13, nullopt, 0},
-    {"1234.56", 123456, 123456, 123456, 123456, nullopt, 123456, 123456},
-    {"1234,56", 123456, 123456, 123456, 123456, 123456, 123456, 123400},
-    {"1.234.567,891", 123, 123456789, 123456789, nullopt, nullopt, nullopt, 123},
-    {"1,234.56", 123, 123, nullopt, nullopt, nullopt, 123456, 100},
-    {"0.125", 13, 13, nullopt, 13, nullopt, nullopt, 13},
-    {" +7,5 ", 750, 750, 750, nullopt, nullopt, 750, 700},
-    {"12abc", 1200, 1200, nullopt, nullopt, nullopt, nullopt, 1200},
-    {"abc", 0, 0, nullopt, nullopt, nullopt, nullopt, 0},
-    {"", 0, 0, 0, nullopt, nullopt, nullopt, 0},
-    {"1,2,3", 120, 120, nullopt, nullopt, nullopt, nullopt, 100},
-    {"0.123,45", 12, 12345, nullopt, nullopt, nullopt, 12345, 12},
-    {"5,", 500, 500, 500, 500, 500, nullopt, 500},
-    {",5", 50, 50, 50, 50, 50, nullopt, 0},
+    {"12,5", 1250, 1250, 1250, 1250, 1250, 1250, 1200, 1250},
+    {"-3,10", -310, -310, -310, nullopt, -310, -310, -300, -310},
+    {"1.234,56", 123, 123456, 123456, nullopt, nullopt, 123456, 123, nullopt},
+    {"1.234", 123, 123, nullopt, 123, nullopt, nullopt, 123, 123},
+    {"1.000", 100, 100, nullopt, 100, nullopt, nullopt, 100, 100},
+    {"1234.567,89", 123457, 123456789, nullopt, nullopt, nullopt, nullopt, 123457, nullopt},
+    {"0,125", 13, 13, 13, 13, 13, nullopt, 0, 13},
+    {"-0,125", -13, -13, -13, nullopt, -13, nullopt, 0, -13},
+    {"1234.56", 123456, 123456, 123456, 123456, nullopt, 123456, 123456, 123456},
+    {"1234,56", 123456, 123456, 123456, 123456, 123456, 123456, 123400, 123456},
+    {"1.234.567,891", 123, 123456789, 123456789, nullopt, nullopt, nullopt, 123, nullopt},
+    {"1,234.56", 123, 123, nullopt, nullopt, nullopt, 123456, 100, nullopt},
+    {"0.125", 13, 13, nullopt, 13, nullopt, nullopt, 13, 13},
+    {" +7,5 ", 750, 750, 750, nullopt, nullopt, 750, 700, nullopt},
+    {"12abc", 1200, 1200, nullopt, nullopt, nullopt, nullopt, 1200, nullopt},
+    {"abc", 0, 0, nullopt, nullopt, nullopt, nullopt, 0, nullopt},
+    {"", 0, 0, 0, nullopt, nullopt, nullopt, 0, nullopt},
+    {"1,2,3", 120, 120, nullopt, nullopt, nullopt, nullopt, 100, nullopt},
+    {"0.123,45", 12, 12345, nullopt, nullopt, nullopt, 12345, 12, nullopt},
+    {"5,", 500, 500, 500, 500, 500, nullopt, 500, 500},
+    {",5", 50, 50, 50, 50, 50, nullopt, 0, 50},
     // At the bounds: twelve whole digits for a writer, fifteen for an order report.
     {"999999999999,995", 100000000000000, 100000000000000, 100000000000000, 100000000000000, 100000000000000,
-     nullopt, 99999999999900},
+     nullopt, 99999999999900, 100000000000000},
     {"1000000000000,00", 100000000000000, 100000000000000, 100000000000000, nullopt, nullopt, 100000000000000,
-     100000000000000},
+     100000000000000, 100000000000000},
     {"999999999999999", 99999999999999900, 99999999999999900, 99999999999999900, nullopt, nullopt,
-     99999999999999900, 99999999999999900},
+     99999999999999900, 99999999999999900, nullopt},
     {"1000000000000000", 100000000000000000, 100000000000000000, 100000000000000000, nullopt, nullopt,
-     nullopt, 100000000000000000},
-    {"-99999999999999999999,99", -kMax, -100000000000000000, -kMax, nullopt, nullopt, nullopt, -kMax},
+     nullopt, 100000000000000000, nullopt},
+    {"-99999999999999999999,99", -kMax, -100000000000000000, -kMax, nullopt, nullopt, nullopt, -kMax, nullopt},
 };
 
 }  // namespace
@@ -71,6 +72,7 @@ TEST(GeldTest, EachReadingKeepsItsOwnRule) {
         EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Saldo), r.saldo) << "writer's balance";
         EXPECT_EQ(Geld::iOrderbedrag(t), r.order) << "order-report amount";
         EXPECT_EQ(Conversie::wWaarde(t).iCenten(), r.waarde) << "numeric value";
+        EXPECT_EQ(Geld::iRegelbedrag(t), r.regel) << "statement line's amount";
     }
 }
 
@@ -84,6 +86,7 @@ TEST(GeldTest, MalformedGroupsAndSignsAreRefusedWhereTheRuleIsStrict) {
         EXPECT_EQ(Geld::iGetyptSaldo(s), nullopt);
         EXPECT_EQ(Geld::iStriktBedrag(s, Geld::Strikt::Saldo), nullopt);
         EXPECT_EQ(Geld::iOrderbedrag(s), nullopt);
+        EXPECT_EQ(Geld::iRegelbedrag(s), nullopt);
     }
     EXPECT_EQ(Geld::iOrderbedrag(u"1.234.567,89"), 123456789);
     EXPECT_EQ(Geld::iOrderbedrag(u"1,234,567.89"), 123456789);
@@ -94,6 +97,9 @@ TEST(GeldTest, MalformedGroupsAndSignsAreRefusedWhereTheRuleIsStrict) {
     EXPECT_EQ(Geld::iOrderbedrag(u"0000000000000001,00"), nullopt) << "sixteen digits, zeros or not";
     EXPECT_EQ(Geld::iStriktBedrag(u"0000000000001,00", Geld::Strikt::Bedrag), 100)
         << "leading zeros count for nothing";
+    EXPECT_EQ(Geld::iRegelbedrag(u"9999999999999,99"), 999999999999999);
+    EXPECT_EQ(Geld::iRegelbedrag(u"-00000009999999999999,99"), -999999999999999);
+    EXPECT_EQ(Geld::iRegelbedrag(u"10000000000000"), nullopt) << "fourteen whole digits";
 }
 
 // A bank file's balance: a comma anywhere after the number still makes its points thousands.
@@ -130,6 +136,48 @@ TEST(GeldTest, CentsAreWrittenWithTheirSeparatorAndSign) {
         EXPECT_EQ(QByteArray(buf, Geld::schrijf(buf, g.centen, g.scheiding, g.teken) - buf),
                   QByteArray(g.tekst));
     }
+}
+
+TEST(GeldTest, AFixedFieldCountsThousandthsWithZerosInFront) {
+    const struct {
+        __int128 centen;
+        int cijfers;
+        const char* veld;
+    } gevallen[] = {
+        {123456, 15, "000000001234560"}, {-123456, 15, "000000001234560"}, {0, 15, "000000000000000"},
+        {99999999999999, 15, "999999999999990"}, {100000000000000, 15, "1000000000000000"},
+        {std::numeric_limits<qint64>::min(), 3, "92233720368547758080"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.veld);
+        EXPECT_EQ(Geld::sDuizendsten(g.centen, g.cijfers), QString::fromLatin1(g.veld));
+        char buf[Geld::kMaxTekens];
+        EXPECT_EQ(QByteArray(buf, Geld::schrijfDuizendsten(buf, g.centen, g.cijfers) - buf), QByteArray(g.veld));
+    }
+}
+
+// A double is written as its shortest decimal form rounds, so the value it was read from comes back.
+TEST(GeldTest, ADoubleIsWrittenAsItsShortestFormRounds) {
+    const struct {
+        double waarde;
+        char scheiding;
+        const char* tekst;
+    } gevallen[] = {
+        {1.005, '.', "1.01"}, {-2.675, ',', "-2,68"}, {-0.0, ',', "0,00"}, {-0.004, '.', "0.00"},
+        {0.125, ',', "0,13"}, {1234.5, '.', "1234.50"}, {9999999999999.99, '.', "9999999999999.99"},
+        {1e20, ',', "100000000000000000000,00"}, {std::numeric_limits<double>::infinity(), ',', "0,00"},
+        {std::numeric_limits<double>::quiet_NaN(), '.', "0.00"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        EXPECT_EQ(Geld::sDoubleTekst(g.waarde, QChar::fromLatin1(g.scheiding)), QString::fromLatin1(g.tekst));
+    }
+    EXPECT_EQ(Geld::iDoubleCenten(1.005), 101);
+    EXPECT_EQ(Geld::iDoubleCenten(-2.675), -268);
+    EXPECT_EQ(Geld::iDoubleCenten(0.1 + 0.2), 30);
+    EXPECT_EQ(Geld::iDoubleCenten(-0.125), -13);
+    EXPECT_EQ(Geld::iDoubleCenten(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Geld::iDoubleCenten(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 // The written text reads back as the same cents in every reading that takes a comma.

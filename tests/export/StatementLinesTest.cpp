@@ -68,6 +68,8 @@ TEST_F(StatementLinesTest, AmountsHaveTwoDecimalsAndAPoint) {
     const std::pair<double, const char*> cases[] = {
         {-12.5, "-12.50"}, {1250, "1250.00"}, {0, "0.00"},      {-0.0, "0.00"},
         {0.5, "0.50"},     {-0.001, "0.00"},  {1234567.891, "1234567.89"}, {-1234.56, "-1234.56"},
+        // Rounded as written, not as the nearest double (1.00499999...) would round.
+        {1.005, "1.01"},   {-2.675, "-2.68"}, {1e20, "100000000000000000000.00"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(sBedragTekst(value), QString::fromLatin1(text)) << value;
 }
@@ -112,7 +114,8 @@ TEST_F(StatementLinesTest, RowsBecomeLinesInDateOrderWithSignedAmounts) {
 }
 
 TEST_F(StatementLinesTest, AnAmountThatIsNoNumberStopsTheStatement) {
-    for (const char* bad : {"", "1.234,56", "12,5x", "inf", "1e5", "nan"}) {
+    // Fourteen whole digits are more than a double holds to the cent.
+    for (const char* bad : {"", "1.234,56", "12,5x", "inf", "1e5", "nan", " 5", "-", ",", "99999999999999,99"}) {
         SCOPED_TRACE(bad);
         Conversie::ResetState();
         setRow(1, "240101", "1,00", "C");
@@ -124,6 +127,29 @@ TEST_F(StatementLinesTest, AnAmountThatIsNoNumberStopsTheStatement) {
         EXPECT_EQ(row, 2);
         // Every row still has its value date.
         EXPECT_EQ(sRenteDatum[2], QStringLiteral("240102"));
+    }
+}
+
+TEST_F(StatementLinesTest, EveryAmountIsSentAsTheTableHoldsItRoundedToTheCent) {
+    struct Case {
+        const char* bedrag;
+        const char* dc;
+        const char* verzonden;
+    };
+    const Case cases[] = {
+        {"1,005", "C", "1.01"},       {"0,125", "D", "-0.13"},  {"-0,125", "D", "0.13"},
+        {"+5", "D", "-5.00"},         {".5", "C", "0.50"},      {"5.", "C", "5.00"},
+        {"0012,345", "C", "12.35"},   {"1234.56", "C", "1234.56"},
+        {"9999999999999,99", "C", "9999999999999.99"}, {"00000000000001234567890123,4", "D", "-1234567890123.40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bedrag);
+        Conversie::ResetState();
+        setRow(1, "240101", c.bedrag, c.dc);
+        iAantalTransacties = 1;
+        QList<BankStatementLine> lines;
+        ASSERT_TRUE(BouwAfschriftregels(lines));
+        EXPECT_EQ(sBedragTekst(lines[0].dBedrag), QString::fromLatin1(c.verzonden));
     }
 }
 

@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto s = Geld::iStriktBedrag(t, soort)) {
             eis(*s < 100000000000001LL && *s > -100000000000001LL);
             eis(Geld::iTabelbedrag(t.trimmed()) == *s);
-            if (*s >= 0 || soort == Geld::Strikt::Saldo)
+            // A third decimal may round up to a thirteenth whole digit ("999999999999,995"), which
+            // no longer reads back.
+            const bool twaalf = *s < 100000000000000LL && *s > -100000000000000LL;
+            if (twaalf && (*s >= 0 || soort == Geld::Strikt::Saldo))
                 eis(Geld::iStriktBedrag(terug(*s, u','), soort) == *s);
         }
     }
@@ -48,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eis(*o < 100000000000000000LL && *o > -100000000000000000LL);
         eis(Geld::iOrderbedrag(terug(*o, u'.')) == *o);
         eis(Geld::iOrderbedrag(terug(*o, u',')) == *o);
+    }
+    // An amount kept as a double comes back from the double as the same text.
+    if (const auto r = Geld::iRegelbedrag(t)) {
+        eis(*r <= 1000000000000000LL && *r >= -1000000000000000LL);
+        eis(Geld::iTabelbedrag(t) == *r);
+        eis(Geld::sDoubleTekst(double(*r) / 100, u'.') == terug(*r, u'.'));
     }
     eis(Geld::iTabelbedrag(terug(tabel, u',')) == tabel);
     return 0;
