@@ -323,4 +323,21 @@ Centen iDoubleCenten(double waarde) { return kortste(waarde).iCenten(); }
 
 QString sDoubleTekst(double waarde, QChar scheiding) { return kortste(waarde).sBedrag(scheiding); }
 
+QString sGegroepeerd(QStringView tekst, int decimalen) {
+    const Decimaal w = Decimaal::uitTekst(tekst);
+    // Whole units are the cents of a hundredth of the value.
+    const QString kaal = decimalen == 0 ? sTekst(__int128(w.gedeeldDoor100().iCenten()) * 100, u',', Teken::Geen).chopped(3)
+                                        : sTekst(w.iCenten(), u',', Teken::Geen);
+    const qsizetype komma = decimalen == 0 ? kaal.size() : kaal.indexOf(u',');
+    QString uit;
+    uit.reserve(kaal.size() + komma / 3 + 1);
+    bool nietNul = false;
+    for (qsizetype i = 0; i < kaal.size(); ++i) {
+        if (i > 0 && i < komma && (komma - i) % 3 == 0) uit += u'.';
+        uit += kaal[i];
+        nietNul = nietNul || (kaal[i] >= u'1' && kaal[i] <= u'9');
+    }
+    return w.bNegatief() && nietNul ? u'-' + uit : uit;
+}
+
 }  // namespace Geld

@@ -118,6 +118,10 @@ QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
 // separator (1234,56 in fifteen: "000000001234560"); p has room for cijfers or kMaxTekens, the more.
 char* schrijfDuizendsten(char* p, __int128 centen, int cijfers);
 QString sDuizendsten(__int128 centen, int cijfers);
+// A number as a grid cell shows it: the leading number of the text (as Decimaal::uitTekst), rounded
+// half away from zero to `decimalen` (0 or 2) decimals, "." grouping the thousands and "," before
+// the decimals; "-" only when the rounded value is below zero.
+QString sGegroepeerd(QStringView tekst, int decimalen);
 // A value kept as a double (a running total) in cents: its shortest decimal form read as a table
 // amount; a value that is no finite number is 0.
 Centen iDoubleCenten(double waarde);

@@ -1,6 +1,7 @@
 #include "import/ManueleImport.h"
 
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
@@ -10,47 +11,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cmath>
+#include <algorithm>
 
 namespace Conversie {
 
 namespace {
-
-// The leading number of a text, with a point as the decimal mark; 0 when it does not begin with one.
-double leadingNumber(const QString& tekst) {
-    qsizetype i = 0;
-    while (i < tekst.size() && tekst[i].isSpace()) ++i;
-    const qsizetype begin = i;
-    if (i < tekst.size() && (tekst[i] == u'-' || tekst[i] == u'+')) ++i;
-    const qsizetype cijfers = i;
-    while (i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9') ++i;
-    bool gezien = i > cijfers;
-    if (i < tekst.size() && tekst[i] == u'.') {
-        const qsizetype na = ++i;
-        while (i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9') ++i;
-        gezien = gezien || i > na;
-    }
-    if (!gezien) return 0.0;
-    return tekst.mid(begin, i - begin).toDouble();
-}
-
-// The value rounded half away from zero to `decimals` places, with "." grouping the thousands and
-// "," as the decimal mark; a minus sign only when the rounded value is below zero.
-QString formatNumber(double waarde, int decimals) {
-    const double schaal = std::pow(10.0, decimals);
-    const double afgerond = std::round(std::abs(waarde) * schaal);
-    const bool negatief = waarde < 0 && afgerond > 0;
-    const QString vast = QString::number(afgerond / schaal, 'f', decimals);
-    const qsizetype punt = vast.indexOf(u'.');
-    const QString geheel = punt < 0 ? vast : vast.left(punt);
-    QString uit;
-    for (qsizetype i = 0; i < geheel.size(); ++i) {
-        if (i > 0 && (geheel.size() - i) % 3 == 0) uit += u'.';
-        uit += geheel[i];
-    }
-    if (punt >= 0) uit += u',' + vast.mid(punt + 1);
-    return negatief ? u'-' + uit : uit;
-}
 
 bool isBlank(const QString& tekst) { return tekst.trimmed().isEmpty(); }
 
@@ -170,8 +135,8 @@ qint64 iRasterRijen(const Dataset& ds) {
 }
 
 QString sToonCel(const QString& tekst, qint64 type) {
-    if (type == 2) return formatNumber(leadingNumber(tekst), 2);
-    if (type == 5) return formatNumber(leadingNumber(tekst), 0);
+    if (type == 2) return Geld::sGegroepeerd(tekst, 2);
+    if (type == 5) return Geld::sGegroepeerd(tekst, 0);
     return tekst;
 }
 

@@ -212,6 +212,10 @@ TEST(ManualGridDisplayTest, CellsAndWidthsFollowTheColumnType) {
         {"1234.5", 2, "1.234,50"},   {"-1234567.891", 2, "-1.234.567,89"},
         {"12.6", 5, "13"},           {"-0.4", 5, "0"},         {"7 stuks", 5, "7"},
         {"12.6", 1, "12.6"},         {" a ", 3, " a "},        {"1", 6, "1"},
+        // Exact decimals: a third decimal of 5 rounds away from zero, and long numbers keep every digit.
+        {"1.005", 2, "1,01"},        {"-2.675", 2, "-2,68"},   {"-0.004", 2, "0,00"},
+        {"0.495", 5, "0"},           {"0.5", 5, "1"},          {"-0.5", 5, "-1"},
+        {"1234567890123456.78", 2, "1.234.567.890.123.456,78"}, {"999.999", 5, "1.000"},
     };
     for (const auto& c : cells) EXPECT_EQ(sToonCel(u8(c.stored), c.type), u8(c.shown)) << c.stored << " " << c.type;
 
