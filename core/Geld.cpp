@@ -234,7 +234,11 @@ std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
     if (d.teken == u'+' || (d.bNegatief() && soort != Strikt::Saldo)) return std::nullopt;
     if (!d.tussen.isEmpty() && d.tussen[0] == u'.' && soort != Strikt::Bedrag) return std::nullopt;
     if (geldendeCijfers(d.runs[0]) > 12) return std::nullopt;
-    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+    // Twelve whole digits also after rounding: "999999999999,995" would need a thirteenth.
+    constexpr Centen kGrens = 100000000000000;
+    const Centen c = centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+    if (c >= kGrens || c <= -kGrens) return std::nullopt;
+    return c;
 }
 
 std::optional<Centen> iRegelbedrag(QStringView tekst) {

@@ -38,12 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Geld::Strikt soort : {Geld::Strikt::Bedrag, Geld::Strikt::Saldo}) {
         if (const auto s = Geld::iStriktBedrag(t, soort)) {
-            eis(*s < 100000000000001LL && *s > -100000000000001LL);
+            // Twelve whole digits, also when a third decimal rounds up.
+            eis(*s < 100000000000000LL && *s > -100000000000000LL);
             eis(Geld::iTabelbedrag(t.trimmed()) == *s);
-            // A third decimal may round up to a thirteenth whole digit ("999999999999,995"), which
-            // no longer reads back.
-            const bool twaalf = *s < 100000000000000LL && *s > -100000000000000LL;
-            if (twaalf && (*s >= 0 || soort == Geld::Strikt::Saldo))
+            if (*s >= 0 || soort == Geld::Strikt::Saldo)
                 eis(Geld::iStriktBedrag(terug(*s, u','), soort) == *s);
         }
     }
