@@ -66,7 +66,9 @@ void explain(LoadResult& result) {
     case Reason::EncryptedXls: result.error = geenXls + Melding::sTekst(347); return;
     case Reason::EncryptedPackage: result.error = geenXls + Melding::sTekst(482); return;
     case Reason::Damaged: result.error = Melding::sTekst(344, {{u"[FOUT]", detail}}); return;
-    case Reason::FileMissing: result.error = Melding::sTekst(466, {{u"[BESTAND]", detail}}); return;
+    case Reason::FileMissing:
+        result.error = Melding::sTekst(466, {{u"[BESTAND]", Melding::sPad(result.detail)}});
+        return;
     case Reason::CannotOpen: result.error = Melding::sTekst(467, {{u"[FOUT]", detail}}); return;
     case Reason::TooLarge: result.error = Melding::sTekst(464, {{u"[AANTAL]", detail}}); return;
     case Reason::NoSheet: result.error = Melding::sTekst(348); return;
