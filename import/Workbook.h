@@ -141,6 +141,36 @@ enum class Reason : std::uint8_t {
     TooManyTexts,       // beyond the budget of all texts
     TooManyAttributes,  // an XML element with more than kMaxAttributes attributes (in `part`)
     LongAttribute,      // an attribute the reader uses longer than kMaxAttributeBytes (in `part`)
+    // The binary reader; those up to EncryptedPackage give a message with "It is not a xls file.".
+    NotXls,             // the workbook stream does not begin as one
+    NotCompoundFile,    // no compound file (what libgsf says in `detail`)
+    NoWorkbookStream,   // a compound file without a workbook stream
+    OldBiff,            // Excel 2.x to 4.0 (the BIFF version in `detail`)
+    EncryptedXls,       // a binary workbook saved with a password
+    EncryptedPackage,   // a compound file that holds an encrypted .xlsx
+    Damaged,            // a record that does not hold together (which, in `detail`)
+    // Both readers.
+    FileMissing,        // no file at the path (in `detail`)
+    CannotOpen,         // the file does not open (why, in `detail`)
+    TooLarge,           // the workbook (stream) is larger than the limit (in `detail`)
+    NoSheet,            // no first sheet
+    TooManyCells,       // the cells stored beyond kMaxCells
+    UsedRangeTooLarge,  // the used range beyond kMaxCells
+    // The .xlsx reader; the part in `part`.
+    NotZip,             // no zip archive
+    ZipDirectoryDamaged,
+    UnpacksTooLarge,    // all parts together beyond kMaxWorkbookBytes
+    PartTooLarge,       // one part beyond kMaxPartBytes (its declared size in `detail`)
+    PartMissing,
+    PartCannotOpen,
+    PartDamaged,
+    PartChecksum,       // the part unpacks, but not to what the archive declared
+    PartLarger,         // the part unpacks to more than declared
+    NoValidXml,         // what the parser says in `detail`
+    RowOutside,         // a row number outside the sheet (in `detail`)
+    CellOutside,        // a cell address outside the sheet (in `detail`)
+    ColumnOutside,
+    MissingText,        // a cell names a shared text that is not there (its index in `detail`)
 };
 
 // Per XML element, the attributes accepted, and the length of a value that the reader keeps.
@@ -150,7 +180,8 @@ inline constexpr std::size_t kMaxAttributeBytes = 4096;
 struct LoadResult {
     bool ok = false;
     Reason reason = Reason::None;
-    QString part;  // the part of an .xlsx the reason is about
+    QString part;    // the part of an .xlsx the reason is about
+    QString detail;  // the other value of the reason
     // Why the workbook could not be read. For a binary workbook that is no workbook at all, and for
     // one that is read only once saved as .xlsx (Excel 2.x to 4.0, encrypted), it contains
     // "It is not a xls file.".

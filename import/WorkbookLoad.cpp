@@ -41,6 +41,10 @@ void setReaders(const Readers* readers) { lezers = readers; }
 
 void explain(LoadResult& result) {
     const QString deel = Melding::sZichtbaar(result.part);
+    const QString detail = Melding::sZichtbaar(result.detail);
+    const QString cellen = QString::number(kMaxCells);
+    // The import knows a binary workbook that is none by this sentence, in every language.
+    const QString geenXls = QStringLiteral("It is not a xls file. ");
     switch (result.reason) {
     case Reason::None: return;
     case Reason::EncryptedXlsx: result.error = Melding::sTekst(482); return;
@@ -55,6 +59,40 @@ void explain(LoadResult& result) {
     case Reason::LongAttribute:
         result.error = Melding::sTekst(486, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxAttributeBytes)}});
         return;
+    case Reason::NotXls: result.error = geenXls + Melding::sTekst(496); return;
+    case Reason::NotCompoundFile: result.error = geenXls + Melding::sTekst(416, {{u"[FOUT]", detail}}); return;
+    case Reason::NoWorkbookStream: result.error = geenXls + Melding::sTekst(417); return;
+    case Reason::OldBiff: result.error = geenXls + Melding::sTekst(349, {{u"[VERSIE]", detail}}); return;
+    case Reason::EncryptedXls: result.error = geenXls + Melding::sTekst(347); return;
+    case Reason::EncryptedPackage: result.error = geenXls + Melding::sTekst(482); return;
+    case Reason::Damaged: result.error = Melding::sTekst(344, {{u"[FOUT]", detail}}); return;
+    case Reason::FileMissing:
+        result.error = Melding::sTekst(466, {{u"[BESTAND]", Melding::sPad(result.detail)}});
+        return;
+    case Reason::CannotOpen: result.error = Melding::sTekst(467, {{u"[FOUT]", detail}}); return;
+    case Reason::TooLarge: result.error = Melding::sTekst(464, {{u"[AANTAL]", detail}}); return;
+    case Reason::NoSheet: result.error = Melding::sTekst(348); return;
+    case Reason::TooManyCells: result.error = Melding::sTekst(345, {{u"[AANTAL]", cellen}}); return;
+    case Reason::UsedRangeTooLarge: result.error = Melding::sTekst(346, {{u"[AANTAL]", cellen}}); return;
+    case Reason::NotZip: result.error = Melding::sTekst(468); return;
+    case Reason::ZipDirectoryDamaged: result.error = Melding::sTekst(469); return;
+    case Reason::UnpacksTooLarge:
+        result.error = Melding::sTekst(465, {{u"[AANTAL]", QString::number(kMaxWorkbookBytes)}});
+        return;
+    case Reason::PartTooLarge:
+        result.error = Melding::sTekst(475, {{u"[DEEL]", deel}, {u"[GROOTTE]", detail},
+                                             {u"[AANTAL]", QString::number(kMaxPartBytes)}});
+        return;
+    case Reason::PartMissing: result.error = Melding::sTekst(476, {{u"[DEEL]", deel}}); return;
+    case Reason::PartCannotOpen: result.error = Melding::sTekst(477, {{u"[DEEL]", deel}}); return;
+    case Reason::PartDamaged: result.error = Melding::sTekst(478, {{u"[DEEL]", deel}}); return;
+    case Reason::PartChecksum: result.error = Melding::sTekst(479, {{u"[DEEL]", deel}}); return;
+    case Reason::PartLarger: result.error = Melding::sTekst(480, {{u"[DEEL]", deel}}); return;
+    case Reason::NoValidXml: result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, {u"[FOUT]", detail}}); return;
+    case Reason::RowOutside: result.error = Melding::sTekst(487, {{u"[ADRES]", detail}}); return;
+    case Reason::CellOutside: result.error = Melding::sTekst(488, {{u"[ADRES]", detail}}); return;
+    case Reason::ColumnOutside: result.error = Melding::sTekst(489); return;
+    case Reason::MissingText: result.error = Melding::sTekst(495, {{u"[NR]", detail}}); return;
     }
 }
 

@@ -14,9 +14,6 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size);
 
 extern const Readers kLezers;
 
-// The message for a compound file named .xls that holds an encrypted package (a workbook saved
-// with a password); the .xlsx reader gives Reason::EncryptedXlsx for one.
-QString encryptedPackageMessage();
 // Whether the bytes are a compound file that holds an encrypted package.
 bool isEncryptedPackage(const std::uint8_t* data, std::size_t size);
 

@@ -24,25 +24,17 @@ namespace Conversie::workbook {
 
 namespace {
 
-const QString kNotXls = QStringLiteral("It is not a xls file.");
-
-// A reason to stop reading: the message for the log, or a numbered one.
+// A reason to stop reading, with its value.
 struct ReadError {
-    QString message;
     Reason reason = Reason::None;
+    QString detail;
 };
 
-[[noreturn]] void fail(const QString& message) { throw ReadError{message, Reason::None}; }
-[[noreturn]] void fail(Reason reason) { throw ReadError{QString(), reason}; }
+[[noreturn]] void fail(Reason reason, const QString& detail = QString()) { throw ReadError{reason, detail}; }
 
-[[noreturn]] void damaged(const char* what) {
-    fail(QStringLiteral("De werkmap is beschadigd (%1) / the workbook is damaged (%1)").arg(QLatin1StringView(what)));
-}
+[[noreturn]] void damaged(const char* what) { fail(Reason::Damaged, QLatin1StringView(what)); }
 
-[[noreturn]] void tooManyCells() {
-    fail(QStringLiteral("Het werkblad heeft meer dan %1 cellen; het wordt niet gelezen / the sheet has too many cells")
-             .arg(kMaxCells));
-}
+[[noreturn]] void tooManyCells() { fail(Reason::TooManyCells); }
 
 // Owns one GObject reference.
 template <class T>
@@ -261,7 +253,7 @@ private:
     std::size_t globals() {
         Records rs(s_, 0);
         Record r;
-        if (!rs.next(r) || r.type != kBof || r.size < 4) fail(kNotXls);
+        if (!rs.next(r) || r.type != kBof || r.size < 4) fail(Reason::NotXls);
         const std::uint16_t version = u16(r.data), kind = u16(r.data + 2);
         if (version == 0x0600) biff5_ = false;
         else if (version == 0x0500) biff5_ = true;
@@ -275,9 +267,7 @@ private:
             switch (r.type) {
             case kEof: ended = true; break;
             case kFilepass:
-                fail(kNotXls + QStringLiteral(" De werkmap is versleuteld (met een wachtwoord beveiligd); sla hem op "
-                                              "als .xlsx zonder wachtwoord / the workbook is encrypted; save it as "
-                                              ".xlsx without a password"));
+                fail(Reason::EncryptedXls);
             case kCodepage:
                 if (r.size >= 2) codepage_ = u16(r.data);
                 break;
@@ -304,7 +294,7 @@ private:
             }
         }
         if (!ended) damaged("the workbook globals end early");
-        if (!firstSheet) fail(QStringLiteral("De werkmap heeft geen werkblad / the workbook has no sheet"));
+        if (!firstSheet) fail(Reason::NoSheet);
         if (*firstSheet >= s_.size()) damaged("sheet position");
 
         dateXf_.resize(xfFormats.size());
@@ -578,8 +568,7 @@ private:
         if (!ended) damaged("the sheet ends early");
         settlePending();
         if (!sheet_->finish(declared[0], declared[1], declared[2], declared[3]))
-            fail(QStringLiteral("Het gebruikte bereik van het werkblad heeft meer dan %1 cellen / the used range has too many cells")
-                     .arg(kMaxCells));
+            fail(Reason::UsedRangeTooLarge);
     }
 
     const std::vector<std::uint8_t>& s_;
@@ -627,12 +616,9 @@ LoadResult readWorkbook(GsfInput* input) {
             std::uint8_t head[8] = {};
             if (gsf_input_seek(input, 0, G_SEEK_SET) == FALSE && fileSize >= 8 && gsf_input_read(input, 8, head)) {
                 if (const auto biff = oldBiff(head, 8))
-                    fail(kNotXls + QStringLiteral(" De werkmap is van Excel 2.x-4.0 (BIFF%1) en wordt niet gelezen; sla "
-                                                  "hem op als .xlsx / a workbook of Excel 2.x-4.0 (BIFF%1) is not read; "
-                                                  "save it as .xlsx")
-                                       .arg(*biff));
+                    fail(Reason::OldBiff, QString::number(*biff));
             }
-            fail(kNotXls + QStringLiteral(" (%1)").arg(err.text()));
+            fail(Reason::NotCompoundFile, err.text());
         }
         // The workbook stream by its name in any letter case: "Workbook" (BIFF8) or "Book" (BIFF5).
         int workbook = -1, book = -1;
@@ -648,22 +634,21 @@ LoadResult readWorkbook(GsfInput* input) {
         Ref<GsfInput> stream;
         if (workbook >= 0 || book >= 0) stream.p = gsf_infile_child_by_index(ole.p, workbook >= 0 ? workbook : book);
         if (!stream.p) {
-            if (encryptedPackage) fail(encryptedPackageMessage());
-            fail(kNotXls + QStringLiteral(" (geen werkmap in het bestand / no workbook stream)"));
+            if (encryptedPackage) fail(Reason::EncryptedPackage);
+            fail(Reason::NoWorkbookStream);
         }
         const gsf_off_t size = gsf_input_size(stream.p);
         if (size < 0 || size > fileSize) damaged("stream size");
         if (std::uint64_t(size) > kMaxPartBytes)
-            fail(QStringLiteral("De werkmap is groter dan %1 bytes; die wordt niet gelezen / the workbook is too large")
-                     .arg(kMaxPartBytes));
+            fail(Reason::TooLarge, QString::number(kMaxPartBytes));
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
         if (size > 0 && !gsf_input_read(stream.p, size, bytes.data())) damaged("the stream cannot be read");
         Reader(bytes, biff5).read(result.sheet);
         result.ok = true;
     } catch (const ReadError& e) {
         result.ok = false;
-        result.error = e.message;
         result.reason = e.reason;
+        result.detail = e.detail;
         result.sheet = Sheet();
     } catch (const std::bad_alloc&) {
         result.ok = false;
@@ -678,7 +663,8 @@ LoadResult readWorkbook(GsfInput* input) {
 LoadResult readXls(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         LoadResult result;
-        result.error = QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path);
+        result.reason = Reason::FileMissing;
+        result.detail = path;
         return result;
     }
     const QByteArray naam = QFile::encodeName(path);
@@ -686,7 +672,8 @@ LoadResult readXls(const QString& path) {
     Ref<GsfInput> input(gsf_input_stdio_new(naam.constData(), &err.e));
     if (!input.p) {
         LoadResult result;
-        result.error = QStringLiteral("Het bestand kan niet worden geopend / the file cannot be opened: %1").arg(err.text());
+        result.reason = Reason::CannotOpen;
+        result.detail = err.text();
         return result;
     }
     return readWorkbook(input.p);
@@ -712,7 +699,7 @@ LoadResult readXlsData(const std::uint8_t* data, std::size_t size) {
     Ref<GsfInput> input(gsf_input_memory_new(data, gsf_off_t(size), FALSE));
     if (!input.p) {
         LoadResult result;
-        result.error = kNotXls;
+        result.reason = Reason::NotXls;
         return result;
     }
     return readWorkbook(input.p);

@@ -27,15 +27,16 @@ namespace Conversie::workbook {
 
 namespace {
 
-// A reason to stop reading: the message for the log, or a numbered one with the part it is about.
+// A reason to stop reading, with the part it is about and its other value.
 struct ReadError {
-    QString message;
     Reason reason = Reason::None;
     QString part;
+    QString detail;
 };
 
-[[noreturn]] void fail(const QString& message) { throw ReadError{message, Reason::None, QString()}; }
-[[noreturn]] void fail(Reason reason, const QString& part = QString()) { throw ReadError{QString(), reason, part}; }
+[[noreturn]] void fail(Reason reason, const QString& part = QString(), const QString& detail = QString()) {
+    throw ReadError{reason, part, detail};
+}
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -96,7 +97,7 @@ public:
         zlib_filefunc64_def calls{&Memory::open, &Memory::read,  &Memory::write, &Memory::tell,
                                   &Memory::seek, &Memory::close, &Memory::error, &memory_};
         zip_ = unzOpen2_64("", &calls);
-        if (!zip_) fail(QStringLiteral("Het bestand is geen xlsx-werkmap (geen zip-archief) / The file is no xlsx workbook (no zip archive)"));
+        if (!zip_) fail(Reason::NotZip);
         try {
             readDirectory();
         } catch (...) {
@@ -138,19 +139,14 @@ private:
             char name[1024];
             std::uint8_t extra[65536];
             if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, extra, sizeof extra, nullptr, 0) != UNZ_OK)
-                fail(QStringLiteral("De inhoudsopgave van het zip-archief is beschadigd / The zip directory is damaged"));
+                fail(Reason::ZipDirectoryDamaged);
             if (info.uncompressed_size == 0xFFFFFFFFu)
                 info.uncompressed_size = zip64Size(extra, std::min<std::size_t>(info.size_file_extra, sizeof extra));
             if (info.uncompressed_size > kMaxPartBytes)
-                fail(QStringLiteral("Deel %1 van de werkmap is uitgepakt %2 bytes, meer dan de %3 die worden gelezen / "
-                                    "part %1 unpacks to more than the accepted size")
-                         .arg(QString::fromUtf8(name), QString::number(info.uncompressed_size),
-                              QString::number(kMaxPartBytes)));
+                fail(Reason::PartTooLarge, QString::fromUtf8(name), QString::number(info.uncompressed_size));
             total += info.uncompressed_size;
             if (total > kMaxWorkbookBytes)
-                fail(QStringLiteral("De werkmap is uitgepakt meer dan %1 bytes; die wordt niet gelezen / "
-                                    "the workbook unpacks to more than the accepted size")
-                         .arg(kMaxWorkbookBytes));
+                fail(Reason::UnpacksTooLarge);
             sizes_.insert(QString::fromUtf8(name).toLower(), info.uncompressed_size);
         }
     }
@@ -159,12 +155,10 @@ public:
     // The bytes of a part. No more than the directory declared is unpacked.
     std::string read(const QString& part) {
         const auto it = sizes_.constFind(part.toLower());
-        if (it == sizes_.constEnd()) fail(QStringLiteral("Deel %1 ontbreekt in de werkmap / part %1 is missing").arg(part));
+        if (it == sizes_.constEnd()) fail(Reason::PartMissing, part);
         const QByteArray naam = part.toUtf8();
         if (unzLocateFile(zip_, naam.constData(), 2) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
-            fail(QStringLiteral("Deel %1 van de werkmap kan niet worden geopend (versleuteld of beschadigd) / "
-                                "part %1 cannot be opened (encrypted or damaged)")
-                     .arg(part));
+            fail(Reason::PartCannotOpen, part);
         // The declared size (within the size of a part) is only a claim: room for it is reserved
         // once, so the part is never copied while it grows, and filled only with the bytes that
         // really unpack; what stays unused is never touched.
@@ -176,17 +170,17 @@ public:
             const int n = unzReadCurrentFile(zip_, chunk, sizeof chunk);
             if (n < 0) {
                 unzCloseCurrentFile(zip_);
-                fail(QStringLiteral("Deel %1 van de werkmap is beschadigd / part %1 is damaged").arg(part));
+                fail(Reason::PartDamaged, part);
             }
             if (n == 0) break;
             if (out.size() + std::size_t(n) > declared) {
                 unzCloseCurrentFile(zip_);
-                fail(QStringLiteral("Deel %1 is groter dan het zip-archief opgeeft / part %1 is larger than declared").arg(part));
+                fail(Reason::PartLarger, part);
             }
             out.append(chunk, std::size_t(n));
         }
         if (unzCloseCurrentFile(zip_) != UNZ_OK || out.size() != declared)
-            fail(QStringLiteral("Deel %1 van de werkmap is beschadigd (controlegetal) / part %1 is damaged (checksum)").arg(part));
+            fail(Reason::PartChecksum, part);
         return out;
     }
 
@@ -208,8 +202,7 @@ void parse(const std::string& xml, Handler& handler, const QString& part) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        fail(QStringLiteral("Deel %1 van de werkmap is geen geldige XML: %2 / part %1 is no valid XML")
-                 .arg(part, QString::fromUtf8(e.what())));
+        fail(Reason::NoValidXml, part, QString::fromUtf8(e.what()));
     }
 }
 
@@ -489,7 +482,7 @@ struct SheetHandler : Handler {
             const std::string_view r = attr("r");
             if (!r.empty()) {
                 const long i = toLong(r);
-                if (i < 1 || i > kMaxXlsxRows) fail(QStringLiteral("Rijnummer %1 buiten het werkblad / row number outside the sheet").arg(fromUtf8(r)));
+                if (i < 1 || i > kMaxXlsxRows) fail(Reason::RowOutside, part, fromUtf8(r));
                 row = int(i - 1);
             } else {
                 ++row;
@@ -545,7 +538,7 @@ struct SheetHandler : Handler {
         if (!r.empty()) {
             int rr, cc;
             if (!decodeAddress(r, rr, cc))
-                fail(QStringLiteral("Celadres %1 buiten het werkblad / cell address outside the sheet").arg(fromUtf8(r)));
+                fail(Reason::CellOutside, part, fromUtf8(r));
             if (row < 0) row = rr;
             column = cc;
             row = rr;
@@ -553,7 +546,7 @@ struct SheetHandler : Handler {
             ++column;
             if (row < 0) row = 0;
         }
-        if (column >= kMaxXlsxColumns) fail(QStringLiteral("Kolom buiten het werkblad / column outside the sheet"));
+        if (column >= kMaxXlsxColumns) fail(Reason::ColumnOutside, part);
         type = std::string(attr("t"));
         inlineCell = type == "inlineStr";
         textCell = inlineCell || type == "str" || type == "e";
@@ -586,7 +579,7 @@ struct SheetHandler : Handler {
             c.type = CellType::Blank;
         } else if (type == "s") {
             const long i = toLong(value);
-            if (i < 0 || i >= sharedCount) fail(QStringLiteral("Cel verwijst naar tekst %1 die er niet is / a cell names a missing text").arg(i));
+            if (i < 0 || i >= sharedCount) fail(Reason::MissingText, part, QString::number(i));
             c.type = CellType::Text;
             c.text = int(i);
         } else if (type == "b") {
@@ -617,8 +610,7 @@ struct SheetHandler : Handler {
 
     void store(const Cell& c) {
         if (!sheet->set(row, column, c))
-            fail(QStringLiteral("Het werkblad heeft meer dan %1 cellen; het wordt niet gelezen / the sheet has too many cells")
-                     .arg(kMaxCells));
+            fail(Reason::TooManyCells, part);
     }
 };
 
@@ -628,14 +620,15 @@ LoadResult readXlsx(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         LoadResult result;
-        result.error = QStringLiteral("Het bestand bestaat niet of is geen bestand / The file does not exist: %1").arg(path);
+        result.reason = Reason::FileMissing;
+        result.detail = path;
         return result;
     }
     // The archive itself is never larger than what it may unpack to.
     if (quint64(file.size()) > kMaxWorkbookBytes) {
         LoadResult result;
-        result.error = QStringLiteral("De werkmap is groter dan %1 bytes; die wordt niet gelezen / the workbook is too large")
-                           .arg(kMaxWorkbookBytes);
+        result.reason = Reason::TooLarge;
+        result.detail = QString::number(kMaxWorkbookBytes);
         return result;
     }
     const QByteArray bytes = file.readAll();
@@ -651,13 +644,13 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         const QString* document = package.ofType("/officeDocument");
         const QString workbookPart = document ? *document : QStringLiteral("xl/workbook.xml");
         if (!zip.has(workbookPart))
-            fail(QStringLiteral("De werkmap heeft geen werkmapdeel (%1) / the archive holds no workbook").arg(workbookPart));
+            fail(Reason::PartMissing, workbookPart);
 
         WorkbookHandler wb;
         parse(zip.read(workbookPart), wb, workbookPart);
         const RelsHandler rels = readRels(zip, relsOf(workbookPart), folderOf(workbookPart), wb.firstSheetId);
         if (!wb.seenSheet || !rels.ofId || !zip.has(*rels.ofId))
-            fail(QStringLiteral("De werkmap heeft geen werkblad / the workbook has no sheet"));
+            fail(Reason::NoSheet);
 
         Sheet& sheet = result.sheet;
         sheet.setDateSystem(wb.from1904 ? DateSystem::From1904 : DateSystem::From1900);
@@ -677,14 +670,13 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         cells.sharedCount = strings.count;
         parse(zip.read(*rels.ofId), cells, *rels.ofId);
         if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
-            fail(QStringLiteral("Het gebruikte bereik van het werkblad heeft meer dan %1 cellen / the used range has too many cells")
-                     .arg(kMaxCells));
+            fail(Reason::UsedRangeTooLarge, *rels.ofId);
         result.ok = true;
     } catch (const ReadError& e) {
         result.ok = false;
-        result.error = e.message;
         result.reason = e.reason;
         result.part = e.part;
+        result.detail = e.detail;
         result.sheet = Sheet();
     } catch (const std::bad_alloc&) {
         result.ok = false;

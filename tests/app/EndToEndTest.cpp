@@ -1214,7 +1214,8 @@ TEST_F(EndToEndTest, CraftedXlsFilesAreReadOrRefused) {
         {"xls-freexl-iconv-stack-overread.xls", 3, "It is not a xls file."},
         {"xls-freexl-leak-1.xls", 3, "It is not a xls file."},
         {"xls-freexl-leak-2.xls", 0, "Regels met fouten / Rows with mistakes"},
-        {"xls-freexl-segv.xls", 3, "the workbook is damaged"},
+        {"xls-freexl-segv.xls", 3,
+         "De werkmap is beschadigd (DIMENSIONS); die wordt niet gelezen. / The workbook is damaged (DIMENSIONS); it is not read."},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);

@@ -2,9 +2,11 @@
 // costs, the end-of-import reports and the closing of the statement header.
 #include "import/ImporteerExcel.h"
 #include "tests/import/EngineTestSupport.h"
+#include "settings/Language.h"
 #include "tests/support/ProgramTexts.h"
 
 #include <QDir>
+#include <QProcess>
 
 using namespace Conversie;
 using namespace Conversie::workbook;
@@ -649,6 +651,7 @@ TEST_F(WorkbookImportTest, MoreRowsThanTheTableHoldsStopTheImport) {
 
 TEST_F(WorkbookImportTest, LoadFailures) {
     TempDir dir;
+    ASSERT_TRUE(loadProgramTexts(QStringLiteral(KASTREL_LANGUAGE_TABLE)));
     // A text file named .xls: the seven lines and the reader's message; nothing else.
     const QString tekst = dir.write(QStringLiteral("export.xls"), "Datum;Bedrag\r\n01-02-2024;12,50\r\n");
     ImporteerExcel(tekst);
@@ -678,8 +681,8 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     EXPECT_FALSE(bImportGelukt);
     ASSERT_FALSE(log().isEmpty());
     EXPECT_TRUE(log()[0].startsWith(u"Werkmap export.XLSX kan niet worden gelezen")) << log()[0].toStdString();
-    EXPECT_TRUE(log()[0].contains(u"geen zip-archief"));
-    EXPECT_EQ(log().mid(1, 3), (QStringList{"Niet herkend", "", "Banknaam / name.     : ONBEKEND"}));
+    EXPECT_TRUE(log()[0].contains(u"The file is no xlsx workbook (no zip archive).")) << log()[0].toStdString();
+    EXPECT_EQ(log().mid(1, 3), (QStringList{"The file was not recognised", "", "Banknaam / name.     : ONBEKEND"}));
     EXPECT_EQ(log().mid(8), (QStringList{"Eerste vier regels / first four rows:", "", "Regels als BASE64:"} + dashesEnd()));
     EXPECT_EQ(sValuta, u"EUR");
 
@@ -704,9 +707,86 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ASSERT_FALSE(log().isEmpty());
     const QString versleuteld = QStringLiteral("The workbook is encrypted (protected with a password) and is not read; "
                                                "open it in Excel and save it without a password.");
-    EXPECT_EQ(log()[0], QStringLiteral("Werkmap export.xlsx kan niet worden gelezen: ") + versleuteld +
-                            QStringLiteral(" / workbook export.xlsx cannot be read: ") + versleuteld);
+    EXPECT_EQ(log()[0], QStringLiteral("Werkmap export.xlsx kan niet worden gelezen: %1 / workbook export.xlsx cannot be "
+                                       "read: %1")
+                            .arg(versleuteld))
+        << log()[0].toStdString();
     for (const QString& regel : log()) EXPECT_FALSE(regel.contains(u"xls file")) << regel.toStdString();
+}
+
+// A broken workbook is refused for its reason in the interface language; batch mode gives it in
+// Dutch and English, the value of the file in both halves.
+TEST_F(WorkbookImportTest, TheReasonOfABrokenWorkbookIsInTheInterfaceLanguage) {
+    TempDir dir;
+    QProcess p;
+    p.start(QStringLiteral(KASTREL_PYTHON), {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("broken"), dir.root()});
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    dir.write(QStringLiteral("biff4.xls"), QByteArray::fromHex("090406000000100000000a000000") + QByteArray(512, '\0'));
+    dir.write(QStringLiteral("tekst.xls"), "Datum;Bedrag\r\n");
+    const auto taal = [](const char* code) {
+        const QByteArray eerder = qgetenv("KASTREL_RESOURCES_DIR");
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        sTaalCode = QString::fromLatin1(code);
+        const bool geladen = LaadTaalTeksten(sTaalCode);
+        if (eerder.isNull())
+            qunsetenv("KASTREL_RESOURCES_DIR");
+        else
+            qputenv("KASTREL_RESOURCES_DIR", eerder);
+        return geladen;
+    };
+    const struct {
+        const char* bestand;
+        const char* de;
+        const char* batch;
+    } gevallen[] = {
+        {"rij.xlsx", "Zeilennummer 2000000 liegt au\xc3\x9f" "erhalb des Arbeitsblatts.",
+         "Rijnummer 2000000 ligt buiten het werkblad. / Row number 2000000 lies outside the sheet."},
+        {"adres.xlsx", "Zelladresse XFE1 liegt au\xc3\x9f" "erhalb des Arbeitsblatts.",
+         "Celadres XFE1 ligt buiten het werkblad. / Cell address XFE1 lies outside the sheet."},
+        {"tekst.xlsx", "Eine Zelle verweist auf Text 7, den es nicht gibt.",
+         "Een cel verwijst naar tekst 7, die er niet is. / A cell names text 7, which is not there."},
+        {"xml.xlsx", "Teil xl/worksheets/sheet1.xml der Arbeitsmappe ist kein g\xc3\xbcltiges XML: ",
+         "Deel xl/worksheets/sheet1.xml van de werkmap is geen geldige XML: "},
+        {"geen-deel.xlsx", "Teil xl/werkmap.xml fehlt in der Arbeitsmappe.",
+         "Deel xl/werkmap.xml ontbreekt in de werkmap. / Part xl/werkmap.xml is missing from the workbook."},
+        {"biff4.xls", "It is not a xls file. Die Arbeitsmappe stammt aus Excel 2.x-4.0 (BIFF4)",
+         "It is not a xls file. De werkmap is van Excel 2.x-4.0 (BIFF4) en wordt niet gelezen; sla hem op als "
+         ".xlsx. / The workbook is of Excel 2.x-4.0 (BIFF4) and is not read; save it as .xlsx."},
+        {"tekst.xls", "It is not a xls file. Die Datei ist keine xls-Arbeitsmappe",
+         "It is not a xls file. Het bestand is geen xls-werkmap ("},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString pad = dir.path(QString::fromLatin1(g.bestand));
+        for (const bool batch : {false, true}) {
+            ASSERT_TRUE(taal("DE"));
+            bBatchModus = batch;
+            ErrorLog::Reset();
+            ImporteerExcel(pad);
+            bBatchModus = false;
+            EXPECT_FALSE(bImportGelukt);
+            const QString regels = log().join(u'\n');
+            EXPECT_TRUE(regels.contains(QString::fromUtf8(batch ? g.batch : g.de))) << regels.toStdString();
+            if (batch) {
+                EXPECT_FALSE(regels.contains(u"Arbeitsmappe")) << regels.toStdString();
+            }
+        }
+    }
+    // The English half of a reason with a value that comes from the parser has it too.
+    taal("DE");
+    bBatchModus = true;
+    ErrorLog::Reset();
+    ImporteerExcel(dir.path(QStringLiteral("xml.xlsx")));
+    bBatchModus = false;
+    const QString regels = log().join(u'\n');
+    const qsizetype nl = regels.indexOf(u"geen geldige XML: "), en = regels.indexOf(u"is no valid XML: ");
+    ASSERT_GT(nl, 0);
+    ASSERT_GT(en, nl);
+    const QString fout = regels.mid(nl + 18, regels.indexOf(u" / ", nl) - nl - 18);
+    EXPECT_FALSE(fout.isEmpty());
+    EXPECT_EQ(regels.mid(en + 17, fout.size()), fout);
+    ResetState();
+    ASSERT_TRUE(loadProgramTexts(QStringLiteral(KASTREL_LANGUAGE_TABLE)));
 }
 
 // A file from disk, its kind by the lower-cased name; the used range from column C.

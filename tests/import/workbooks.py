@@ -5,6 +5,7 @@
   workbooks.py dump FILE                           prints every cell of the first sheet as JSON
   workbooks.py bench FILE ROWS                     writes a large bank export for the benchmark
   workbooks.py hostile DIR                         writes workbooks that must be refused
+  workbooks.py broken DIR                          writes small .xlsx files that are refused with a value
   workbooks.py texts FILE KIND [COUNT LENGTH]      writes a workbook of COUNT texts of LENGTH characters
                                                    of one kind (or half of each of two, "a+b")
   workbooks.py order DIR                           writes the same cells with their rows in both orders
@@ -486,6 +487,19 @@ def zip64_declared(name, size):
     return body + central + end
 
 
+def broken(directory):
+    """Small .xlsx files, each refused for a reason that names a value of the file."""
+    import zipfile
+    cell = b'<c r="A1" t="n"><v>1</v></c>'
+    mini_xlsx(os.path.join(directory, "rij.xlsx"), [b'<row r="2000000">' + cell.replace(b"A1", b"A2000000") + b"</row>"])
+    mini_xlsx(os.path.join(directory, "adres.xlsx"), [b'<row r="1"><c r="XFE1"><v>1</v></c></row>'])
+    mini_xlsx(os.path.join(directory, "tekst.xlsx"), [b'<row r="1"><c r="A1" t="s"><v>7</v></c></row>'])
+    mini_xlsx(os.path.join(directory, "xml.xlsx"), [b'<row r="1"><c r="A1" ="1"/></row>'])
+    with zipfile.ZipFile(os.path.join(directory, "geen-deel.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("_rels/.rels", b'<Relationships><Relationship Id="rId1" Target="xl/werkmap.xml" Type="http://'
+                   b'schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"/></Relationships>')
+
+
 def mini_xlsx(path, sheet_data, shared=None):
     """An .xlsx of one sheet written part by part: `sheet_data` is an iterable of byte chunks of
     the <sheetData> element's content, `shared` one of the shared-strings table's <si> items."""
@@ -884,6 +898,9 @@ def main(argv):
         path = argv[2]
         data = dump_xlsx(path) if path.lower().endswith(".xlsx") else dump_xls(path)
         json.dump(data, sys.stdout, ensure_ascii=False)
+        return 0
+    if len(argv) == 3 and argv[1] == "broken":
+        broken(argv[2])
         return 0
     if len(argv) == 3 and argv[1] == "hostile":
         hostile(argv[2])

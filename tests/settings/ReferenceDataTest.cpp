@@ -460,7 +460,7 @@ TEST(LanguageDbTest, EveryMessageHasFourLanguagesWithTheSameValues) {
         EXPECT_NE(nl, row[QStringLiteral("EN")].toString());
     }
     EXPECT_GT(messages, 100) << "the messages were not found";
-    for (const int id : {350, 372, 374, 391, 419, 448, 456}) EXPECT_TRUE(used.contains(id)) << id;
+    for (const int id : {344, 350, 372, 374, 391, 419, 448, 456, 475, 496}) EXPECT_TRUE(used.contains(id)) << id;
 }
 
 // A message is a numbered text: no literal of the program holds a Dutch half with a value that its
@@ -472,9 +472,8 @@ TEST(LanguageDbTest, NoInlineTextGivesItsValuesInOneLanguageOnly) {
     QStringList oneSided;
     int bilingual = 0;
     forEachProgramSource([&](const QString& path, const QString& text) {
-        // The program only (not its tools and benchmarks); the workbook readers are a module of their
-        // own, with reasons of their own.
-        if (path.startsWith(u"tools/") || path.startsWith(u"bench/") || path.startsWith(u"import/workbook/")) return;
+        // The program only (not its tools and benchmarks).
+        if (path.startsWith(u"tools/") || path.startsWith(u"bench/")) return;
         for (const auto& m : literals.globalMatch(text)) {
             QString joined;
             for (const auto& p : piece.globalMatch(m.captured(0))) joined += p.captured(1);
