@@ -238,11 +238,8 @@ int VoegStandaardToe(int* geenRuimte, const QSet<QString>& verwijderd) {
     }
     iAantalStuurcodes = n;
     if (teVeel > 0)
-        ErrorLog::AddError(
-            QStringLiteral("Bankdefinities: de lijst is vol (%1); %2 ingebouwde bankdefinities zijn "
-                           "niet toegevoegd.")
-                .arg(kMaxBankdefinities)
-                .arg(teVeel));
+        ErrorLog::AddError(Melding::sTekst(
+            1009, {{u"[MAX]", QString::number(kMaxBankdefinities)}, {u"[AANTAL]", QString::number(teVeel)}}));
     if (geenRuimte) *geenRuimte = teVeel;
     return toegevoegd;
 }

@@ -102,7 +102,8 @@ void resetDatabase() {
     sDatabaseSleutel.clear();
 }
 
-QByteArray leesSleutel(const QString& pad, QString& fout) {
+// `ongeldig` tells a file that holds no key from one that cannot be read.
+QByteArray leesSleutel(const QString& pad, QString& fout, bool& ongeldig) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly)) {
         fout = f.errorString();
@@ -110,7 +111,7 @@ QByteArray leesSleutel(const QString& pad, QString& fout) {
     }
     const QByteArray sleutel = QByteArray::fromHex(f.readAll().trimmed());
     if (sleutel.size() != kSleutelBytes) {
-        fout = QStringLiteral("geen geldige sleutel");
+        ongeldig = true;
         return {};
     }
     return sleutel;
@@ -137,10 +138,11 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
 
     QString fout;
     if (QFile::exists(sleutelPad)) {
-        sDatabaseSleutel = leesSleutel(sleutelPad, fout);
+        bool ongeldig = false;
+        sDatabaseSleutel = leesSleutel(sleutelPad, fout, ongeldig);
         if (sDatabaseSleutel.isEmpty()) {
             host().message(Melding::sTekst(361, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
-                                                 {u"[FOUT]", fout},
+                                                 ongeldig ? Melding::wTekst(u"[FOUT]", 1010) : Melding::Waarde{u"[FOUT]", fout},
                                                  {u"[BESTAND]", Melding::sPad(fDatabase)}}));
             return false;
         }
