@@ -79,7 +79,7 @@ void pasToe(const Correctie& c) {
 }
 
 // A copy of the settings file beside it, under a name that no file has yet.
-bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
+bool maakReservekopie(const QString& bestand, QString& kopie, Melding::Waarde& fout) {
     const QString basis =
         bestand + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     kopie = basis + QStringLiteral(".bak");
@@ -87,15 +87,14 @@ bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
         kopie = basis + u'-' + QString::number(n) + QStringLiteral(".bak");
     QFile bron(bestand);
     if (bron.copy(kopie)) return true;
-    fout = QStringLiteral("er kon geen reservekopie van %1 worden gemaakt (%2)")
-               .arg(Melding::sPad(bestand), bron.errorString());
+    fout = Melding::wTekst(u"[FOUT]", 1031, {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", bron.errorString()}});
     kopie.clear();
     return false;
 }
 
 // The accounts move into the database, and the settings file is written into the settings folder
 // with [Algemeen] only and read back.
-bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
+bool stapNaar200(const Mappen& mappen, Verslag& verslag, Melding::Waarde& fout) {
     verslag.nietOvergezet += MigreerRekeningen();
 
     if (!QDir(mappen.sAppMap).exists()) platform::makePrivateFolder(mappen.sAppMap);
@@ -108,10 +107,11 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     if (QFile::exists(bestand) && !maakReservekopie(bestand, verslag.sReservekopie, fout)) return false;
 
     if (!INIschrijf(kVersie, 1, QStringLiteral("2.00"), false)) {
-        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
+        fout = Melding::wTekst(u"[FOUT]", 373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
-    if (!INIbewaren(bestand, &fout)) {
+    if (QString reden; !INIbewaren(bestand, nullptr, &reden)) {
+        fout = Melding::wTekst(u"[FOUT]", 407, {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", reden}});
         // Not done: the next start runs this step again.
         INIschrijf(kVersie, 1, QStringLiteral("1.29"), false);
         return false;
@@ -120,14 +120,14 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     return true;
 }
 
-bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, QString& fout) {
+bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, Melding::Waarde& fout) {
     const QString naar = QString::fromLatin1(kStappen[k]);
     if (naar == QLatin1String("1.05")) VoegValutaToe();
     for (const Correctie& c : Correcties())
         if (naar == QLatin1String(c.versie)) pasToe(c);
     if (naar == QLatin1String("2.00")) return stapNaar200(mappen, verslag, fout);
     if (!INIschrijf(kVersie, 1, naar, false)) {
-        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
+        fout = Melding::wTekst(u"[FOUT]", 373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
     return true;
@@ -284,9 +284,9 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         while (QString::compare(versie, doel) < 0) {
             const int k = stapVoor(versie);
             if (k < 0) break;  // a version no step knows: leave it as it is
-            QString fout;
+            Melding::Waarde fout{u"[FOUT]", {}};
             if (!voerStapUit(k, mappen, verslag, fout)) {
-                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, {u"[FOUT]", fout}});
+                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, fout});
                 host().message(melding(verslag));
                 return verslag;
             }

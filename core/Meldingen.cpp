@@ -96,9 +96,9 @@ QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden) {
     return sVul(sjabloon, waarden, Helft::Venster);
 }
 
-Waarde wTekst(QStringView naam, int nummer) {
-    return {naam, sInTaal(sTaal(nummer), nummer, {}, Helft::Venster), sInTaal(sNL(nummer), nummer, {}, Helft::NL),
-            sInTaal(sEN(nummer), nummer, {}, Helft::EN)};
+Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarden) {
+    return {naam, sInTaal(sTaal(nummer), nummer, waarden, Helft::Venster),
+            sInTaal(sNL(nummer), nummer, waarden, Helft::NL), sInTaal(sEN(nummer), nummer, waarden, Helft::EN)};
 }
 
 QString sTekst(int nummer, std::initializer_list<Waarde> waarden) {

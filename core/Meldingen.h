@@ -36,7 +36,7 @@ struct Waarde {
 };
 
 // Message `nummer` as the value `naam` of another message.
-Waarde wTekst(QStringView naam, int nummer);
+Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarden = {});
 
 // The text with every placeholder of `waarden` replaced in one pass: a value that holds a
 // placeholder name is not filled in again.
