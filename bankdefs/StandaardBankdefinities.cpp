@@ -7,6 +7,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 
 namespace Conversie {
 
@@ -98,10 +99,7 @@ std::optional<QString> DecodeerHerkenning(QStringView geschreven) {
 bool VulStandaardStuurcodes() {
     const Tabel& t = tabel();
     if (!t.fout.isEmpty()) {
-        ErrorLog::AddError(
-            QStringLiteral("De ingebouwde bankdefinities zijn onleesbaar (%1). / The built-in bank definitions cannot "
-                           "be read (%1).")
-                .arg(t.fout));
+        ErrorLog::AddError(Melding::sTekst(1008, {{u"[FOUT]", t.fout}}));
         return false;
     }
     for (const Rij& rij : t.rijen) {

@@ -82,7 +82,7 @@ void pasToe(const Correctie& c) {
 }
 
 // A copy of the settings file beside it, under a name that no file has yet.
-bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
+bool maakReservekopie(const QString& bestand, QString& kopie, Melding::Waarde& fout) {
     const QString basis =
         bestand + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     kopie = basis + QStringLiteral(".bak");
@@ -91,15 +91,15 @@ bool maakReservekopie(const QString& bestand, QString& kopie, QString& fout) {
     platform::Opened gevonden;
     const std::optional<QByteArray> inhoud = platform::readRegular(bestand, &gevonden);
     if (inhoud && platform::writeRegular(kopie, *inhoud, platform::Replace::Nothing, &gevonden)) return true;
-    fout = QStringLiteral("er kon geen reservekopie van %1 worden gemaakt (%2)")
-               .arg(Melding::sPad(bestand), sReden(inhoud ? kopie : bestand, gevonden));
+    fout = Melding::wTekst(u"[FOUT]", 1031,
+                           {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", sReden(inhoud ? kopie : bestand, gevonden)}});
     kopie.clear();
     return false;
 }
 
 // The accounts move into the database, and the settings file is written into the settings folder
 // with [Algemeen] only and read back.
-bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
+bool stapNaar200(const Mappen& mappen, Verslag& verslag, Melding::Waarde& fout) {
     verslag.nietOvergezet += MigreerRekeningen();
 
     if (!QDir(mappen.sAppMap).exists()) platform::makePrivateFolder(mappen.sAppMap);
@@ -112,10 +112,11 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     if (platform::entryAt(bestand) != platform::Entry::None && !maakReservekopie(bestand, verslag.sReservekopie, fout)) return false;
 
     if (!INIschrijf(kVersie, 1, QStringLiteral("2.00"), false)) {
-        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
+        fout = Melding::wTekst(u"[FOUT]", 373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
-    if (!INIbewaren(bestand, &fout)) {
+    if (QString reden; !INIbewaren(bestand, nullptr, &reden)) {
+        fout = Melding::wTekst(u"[FOUT]", 407, {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", reden}});
         // Not done: the next start runs this step again.
         INIschrijf(kVersie, 1, QStringLiteral("1.29"), false);
         return false;
@@ -124,14 +125,14 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, QString& fout) {
     return true;
 }
 
-bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, QString& fout) {
+bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, Melding::Waarde& fout) {
     const QString naar = QString::fromLatin1(kStappen[k]);
     if (naar == QLatin1String("1.05")) VoegValutaToe();
     for (const Correctie& c : Correcties())
         if (naar == QLatin1String(c.versie)) pasToe(c);
     if (naar == QLatin1String("2.00")) return stapNaar200(mappen, verslag, fout);
     if (!INIschrijf(kVersie, 1, naar, false)) {
-        fout = Melding::sTekst(373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
+        fout = Melding::wTekst(u"[FOUT]", 373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
     return true;
@@ -241,11 +242,8 @@ int VoegStandaardToe(int* geenRuimte, const QSet<QString>& verwijderd) {
     }
     iAantalStuurcodes = n;
     if (teVeel > 0)
-        ErrorLog::AddError(
-            QStringLiteral("Bankdefinities: de lijst is vol (%1); %2 ingebouwde bankdefinities zijn "
-                           "niet toegevoegd.")
-                .arg(kMaxBankdefinities)
-                .arg(teVeel));
+        ErrorLog::AddError(Melding::sTekst(
+            1009, {{u"[MAX]", QString::number(kMaxBankdefinities)}, {u"[AANTAL]", QString::number(teVeel)}}));
     if (geenRuimte) *geenRuimte = teVeel;
     return toegevoegd;
 }
@@ -290,9 +288,9 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         while (QString::compare(versie, doel) < 0) {
             const int k = stapVoor(versie);
             if (k < 0) break;  // a version no step knows: leave it as it is
-            QString fout;
+            Melding::Waarde fout{u"[FOUT]", {}};
             if (!voerStapUit(k, mappen, verslag, fout)) {
-                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, {u"[FOUT]", fout}});
+                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, fout});
                 host().message(melding(verslag));
                 return verslag;
             }

@@ -147,7 +147,7 @@ int iLeesRegels(const QString& bestand) {
     }
     if (file.size() > kMaxInvoerBytes || bytes.size() > kMaxInvoerBytes) {
         host().message(message(150, QStringLiteral("Het bestand kan niet worden geopend.")) +
-                       QStringLiteral("\n%1: %2").arg(Melding::sPad(bestand), QStringLiteral("groter dan 256 MiB / larger than 256 MiB")));
+                       u'\n' + Melding::sTekst(1011, {{u"[BESTAND]", Melding::sPad(bestand)}}));
         bLeesFout = true;
         return 0;
     }
@@ -181,7 +181,7 @@ int iLeesRegels(const QString& bestand) {
     enum class Afloop { Klaar, Vol, GeenUtf8 };
     const auto tabelVol = [&]() {
         host().message(message(151, QStringLiteral("Het bestand heeft te veel regels.")) +
-                       u'\n' + Melding::sPad(bestand) + QStringLiteral(": meer dan %1 regels / more than %1 lines").arg(kMaxRegels + 1));
+                       u'\n' + Melding::sTekst(1018, {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[MAX]", QString::number(kMaxRegels + 1)}}));
         bLeesFout = true;
         return n;
     };
@@ -258,12 +258,9 @@ void HerstelGebrokenRegels() {
             } else {
                 // No closing quote nearby: keep the line as it is rather than swallow the lines after it.
                 ErrorLog::bFoutGelogd = true;
-                ErrorLog::AddError(QStringLiteral("Regel %1: aanhalingsteken niet gesloten binnen %2 regels; "
-                                                  "regel niet samengevoegd / line %1: quote not closed within %2 "
-                                                  "lines; line not joined: %3")
-                                       .arg(i + 1)
-                                       .arg(kMaxSamenvoegen)
-                                       .arg(regel.left(100)));
+                ErrorLog::AddError(Melding::sTekst(1000, {{u"[REGEL]", QString::number(i + 1)},
+                                                          {u"[AANTAL]", QString::number(kMaxSamenvoegen)},
+                                                          {u"[TEKST]", regel.left(100)}}));
             }
         }
         uit.push_back(std::move(regel));

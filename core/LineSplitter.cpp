@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 
 #include <algorithm>
 
@@ -92,11 +93,9 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     if (afgekapt > 0) {
         // The field table ends at field 100: say so instead of losing the rest unseen.
         ErrorLog::bFoutGelogd = true;
-        ErrorLog::AddError(QStringLiteral("Regel met %1 velden: alleen de eerste %2 velden worden gelezen / line with %1 "
-                                          "fields: only the first %2 fields are read: %3")
-                               .arg(veld + 1)
-                               .arg(kMaxVelden + 1)
-                               .arg(regel.left(100)));
+        ErrorLog::AddError(Melding::sTekst(1001, {{u"[AANTAL]", QString::number(veld + 1)},
+                                                  {u"[MAX]", QString::number(kMaxVelden + 1)},
+                                                  {u"[TEKST]", regel.left(100)}}));
         veld = int(kMaxVelden);
     }
 

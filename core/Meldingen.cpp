@@ -15,16 +15,37 @@ namespace Melding {
 
 namespace {
 
-QString sInTaal(const QString& sjabloon, int nummer, std::initializer_list<Waarde> waarden) {
-    if (!sjabloon.isEmpty()) return sVulIn(sjabloon, waarden);
-    QString noodtekst = u'[' + QString::number(nummer) + u']';
-    for (const Waarde& w : waarden) noodtekst += u' ' + w.tekst;
-    return noodtekst;
+constexpr qsizetype kAantalMeldingen = kLaatsteMelding - kEersteMelding + 1;
+
+TextArray sMeldingen("sMeldingen", kAantalMeldingen - 1);
+TextArray sMeldingenNL("sMeldingenNL", kAantalMeldingen - 1);
+TextArray sMeldingenEN("sMeldingenEN", kAantalMeldingen - 1);
+
+void resetMeldingen() {
+    for (TextArray* a : {&sMeldingen, &sMeldingenNL, &sMeldingenEN}) a->redim(kAantalMeldingen - 1);
 }
 
-}  // namespace
+bool bEigen(int nummer) { return nummer >= kEersteMelding && nummer <= kLaatsteMelding; }
 
-QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden) {
+const QString& sTaal(int nummer) {
+    return bEigen(nummer) ? sMeldingen[nummer - kEersteMelding] : Conversie::sTaalTeksten[nummer];
+}
+const QString& sNL(int nummer) {
+    return bEigen(nummer) ? sMeldingenNL[nummer - kEersteMelding] : Conversie::sTaalTekstenNL[nummer];
+}
+const QString& sEN(int nummer) {
+    return bEigen(nummer) ? sMeldingenEN[nummer - kEersteMelding] : Conversie::sTaalTekstenEN[nummer];
+}
+
+enum class Helft { Venster, NL, EN };
+
+const QString& sWaarde(const Waarde& w, Helft helft) {
+    if (helft == Helft::NL && !w.nl.isEmpty()) return w.nl;
+    if (helft == Helft::EN && !w.en.isEmpty()) return w.en;
+    return w.tekst;
+}
+
+QString sVul(const QString& sjabloon, std::initializer_list<Waarde> waarden, Helft helft) {
     QString uit;
     uit.reserve(sjabloon.size());
     qsizetype i = 0;
@@ -37,7 +58,7 @@ QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden) {
                     break;
                 }
         if (gevonden) {
-            uit += gevonden->tekst;
+            uit += sWaarde(*gevonden, helft);
             i += gevonden->naam.size();
         } else {
             uit += sjabloon[i++];
@@ -46,18 +67,50 @@ QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden) {
     return uit;
 }
 
-QString sTekst(int nummer, std::initializer_list<Waarde> waarden) {
+QString sInTaal(const QString& sjabloon, int nummer, std::initializer_list<Waarde> waarden, Helft helft) {
+    if (!sjabloon.isEmpty()) return sVul(sjabloon, waarden, helft);
+    QString noodtekst = u'[' + QString::number(nummer) + u']';
+    for (const Waarde& w : waarden) noodtekst += u' ' + sWaarde(w, helft);
+    return noodtekst;
+}
+
+}  // namespace
+
+bool bZetTekst(int nummer, const QString& taal, const QString& nl, const QString& en) {
     using namespace Conversie;
-    if (!bBatchModus) return sInTaal(sTaalTeksten[nummer], nummer, waarden);
-    return sInTaal(sTaalTekstenNL[nummer], nummer, waarden) + QStringLiteral(" / ") +
-           sInTaal(sTaalTekstenEN[nummer], nummer, waarden);
+    if (bEigen(nummer)) {
+        RegisterReset(&resetMeldingen);
+        sMeldingen.set(nummer - kEersteMelding, taal);
+        sMeldingenNL.set(nummer - kEersteMelding, nl);
+        sMeldingenEN.set(nummer - kEersteMelding, en);
+        return true;
+    }
+    if (!sTaalTeksten.inRange(nummer)) return false;
+    sTaalTeksten.set(nummer, taal);
+    sTaalTekstenNL.set(nummer, nl);
+    sTaalTekstenEN.set(nummer, en);
+    return true;
+}
+
+QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden) {
+    return sVul(sjabloon, waarden, Helft::Venster);
+}
+
+Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarden) {
+    return {naam, sInTaal(sTaal(nummer), nummer, waarden, Helft::Venster),
+            sInTaal(sNL(nummer), nummer, waarden, Helft::NL), sInTaal(sEN(nummer), nummer, waarden, Helft::EN)};
+}
+
+QString sTekst(int nummer, std::initializer_list<Waarde> waarden) {
+    if (!Conversie::bBatchModus) return sInTaal(sTaal(nummer), nummer, waarden, Helft::Venster);
+    return sInTaal(sNL(nummer), nummer, waarden, Helft::NL) + QStringLiteral(" / ") +
+           sInTaal(sEN(nummer), nummer, waarden, Helft::EN);
 }
 
 QString sTekstOf(int nummer, const QString& reserve) {
-    using namespace Conversie;
-    if (!bBatchModus) return sTaalTeksten[nummer].isEmpty() ? reserve : sTaalTeksten[nummer];
-    if (sTaalTekstenNL[nummer].isEmpty() || sTaalTekstenEN[nummer].isEmpty()) return reserve;
-    return sTaalTekstenNL[nummer] + QStringLiteral(" / ") + sTaalTekstenEN[nummer];
+    if (!Conversie::bBatchModus) return sTaal(nummer).isEmpty() ? reserve : sTaal(nummer);
+    if (sNL(nummer).isEmpty() || sEN(nummer).isEmpty()) return reserve;
+    return sNL(nummer) + QStringLiteral(" / ") + sEN(nummer);
 }
 
 QString sZichtbaar(QStringView tekst) {

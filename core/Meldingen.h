@@ -18,11 +18,25 @@ extern TextArray sTaalTekstenEN;
 
 namespace Melding {
 
+// The program's own messages from 1000 on, in tables of their own beside the interface texts.
+inline constexpr int kEersteMelding = 1000;
+inline constexpr int kLaatsteMelding = 1999;
+
+// Stores text `nummer` of either range as the language database gives it: in the interface
+// language, in Dutch and in English. A number outside both ranges is left out (false).
+bool bZetTekst(int nummer, const QString& taal, const QString& nl, const QString& en);
+
 // A value for a placeholder of a message text, such as {u"[MAP]", folder}.
 struct Waarde {
     QStringView naam;
     QString tekst;
+    // A value that is itself a message: its Dutch and English text, one for each half in batch mode.
+    QString nl = {};
+    QString en = {};
 };
+
+// Message `nummer` as the value `naam` of another message.
+Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarden = {});
 
 // The text with every placeholder of `waarden` replaced in one pass: a value that holds a
 // placeholder name is not filled in again.

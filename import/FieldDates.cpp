@@ -1,5 +1,6 @@
 // Booking-date and value-date roles of the field lookup and their date formats.
 #include "core/ErrorLog.h"
+#include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
@@ -210,9 +211,7 @@ QString sValutadatum() {
         if (datum.isEmpty() || bIsDDMMdatum(datum)) return datum;
         // An unreadable value date must not reach the statement: the booking date serves instead.
         ErrorLog::bFoutGelogd = true;
-        ErrorLog::AddError(QStringLiteral("Valutadatum niet correct / Value date not valid: \"%1\" (%2), "
-                                          "de boekdatum wordt gebruikt / the booking date is used")
-                               .arg(veld(i), datum));
+        ErrorLog::AddError(Melding::sTekst(1002, {{u"[WAARDE]", veld(i)}, {u"[DATUM]", datum}}));
         return QString();
     }
     return QString();

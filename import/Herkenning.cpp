@@ -3,6 +3,7 @@
 #include "core/Conversie.h"
 #include "core/Host.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/ImportEngine.h"
@@ -156,9 +157,7 @@ void PasErefcolToe() {
     const int n = getal ? int(w) : 0;
     const int kolommen = int((sGegevens.size() + 1) / 2);
     if (!getal || n < 1 || n > kolommen) {
-        Log(QStringLiteral("erefcol %1 is geen kolom van de indeling (1 tot %2) en wordt genegeerd / "
-                           "erefcol %1 is no column of the layout (1 to %2) and is ignored")
-                .arg(sBatchErefcol, QString::number(kolommen)));
+        Log(Melding::sTekst(1003, {{u"[WAARDE]", sBatchErefcol}, {u"[AANTAL]", QString::number(kolommen)}}));
         return;
     }
     sGegevens = sGegevens.left(2 * (n - 1)) + QStringLiteral("H1") + sGegevens.mid(2 * n);

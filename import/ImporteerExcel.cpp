@@ -129,10 +129,7 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
         const workbook::Cell& c = w.sheet->cell(w.rijIndex, kolom);
         if (c.type != workbook::CellType::Number) {
             // No balance rather than a wrong one.
-            Log(QStringLiteral("Saldo in kolom %1 van regel %2 is geen getal en is niet overgenomen / "
-                               "the balance in column %1 of row %2 is no number and is not taken over")
-                    .arg(kolom)
-                    .arg(w.rijIndex + 1));
+            Log(Melding::sTekst(1004, {{u"[KOLOM]", QString::number(kolom)}, {u"[REGEL]", QString::number(w.rijIndex + 1)}}));
             return;
         }
         const double x = variant == 5 ? -c.number : c.number;
@@ -208,7 +205,7 @@ bool bVerwerkRij(Werkblad& w) {
     // empty cell) is no transaction of 0,00: the row is named in the report.
     if (sGetVeld(RolBedrag).trimmed().isEmpty()) {
         w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) +
-                       QStringLiteral(" bedrag leeg / amount empty , ");
+                       u' ' + Melding::sTekst(1017) + QStringLiteral(" , ");
         w.datumFout = true;
         w.bedragFout = true;
         tel(RegelAfloop::Gelogd, "bedrag");
@@ -341,8 +338,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
             ErrorLog::AddError(werkmap.error);
             return;
         }
-        Log(QStringLiteral("Werkmap %1 kan niet worden gelezen: %2 / workbook %1 cannot be read: %2")
-                .arg(QFileInfo(bestand).fileName(), werkmap.error));
+        Log(Melding::sTekst(1005, {{u"[BESTAND]", Melding::sZichtbaar(QFileInfo(bestand).fileName())}, {u"[FOUT]", werkmap.error}}));
     } else {
         const workbook::Sheet& s = werkmap.sheet;
         w.sheet = &s;

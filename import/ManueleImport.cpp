@@ -221,12 +221,8 @@ qint64 SchrijfManueleRegels(const Dataset& ds, const std::vector<char>& overgesl
         ++aantal;
         if (verdubbeld > 0) {
             ErrorLog::bFoutGelogd = true;
-            ErrorLog::AddError(QStringLiteral("Rij %1: aanhalingstekens in %2 cel(len) verdubbeld, zodat de velden op "
-                                              "hun plaats blijven; het aanhalingsteken zelf wordt niet ingelezen / "
-                                              "row %1: quotes doubled in %2 cell(s) to keep the fields in place; the "
-                                              "quote itself is not imported")
-                                   .arg(r + 1)
-                                   .arg(verdubbeld));
+            ErrorLog::AddError(Melding::sTekst(
+                1006, {{u"[REGEL]", QString::number(r + 1)}, {u"[AANTAL]", QString::number(verdubbeld)}}));
         }
     }
     return aantal;

@@ -396,7 +396,7 @@ void MaakTransactie(Import& imp) {
     const bool afgebroken = bAfgebroken(imp);
     if (afgebroken && (!waarde.bNul() || (bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))))) {
         imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, QStringLiteral("regel onvolledig / line incomplete"));
+        NoemFouteRegel(imp, Melding::sTekst(1012));
         imp.uitkomst = Uitkomst::Gelogd;
         imp.sReden = "onvolledig";
         return;
@@ -405,8 +405,8 @@ void MaakTransactie(Import& imp) {
         if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag)) {
             imp.bOnleesbareRegel = true;
             NoemFouteRegel(imp, bIsDDMMdatum(sGetVeld(RolBoekdatum))
-                                    ? QStringLiteral("bedrag niet leesbaar / amount not readable")
-                                    : QStringLiteral("bedrag en datum niet leesbaar / amount and date not readable"));
+                                    ? Melding::sTekst(1013)
+                                    : Melding::sTekst(1014));
             imp.uitkomst = Uitkomst::Gelogd;
             imp.sReden = "bedrag";
         } else {
@@ -418,7 +418,7 @@ void MaakTransactie(Import& imp) {
     // otherwise overflow the total.
     if (!waarde.bPastIn(kMaxHeleCijfers)) {
         imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, QStringLiteral("bedrag te groot / amount too large"));
+        NoemFouteRegel(imp, Melding::sTekst(1015));
         imp.uitkomst = Uitkomst::Gelogd;
         imp.sReden = "bedrag";
         return;
@@ -433,7 +433,7 @@ void MaakTransactie(Import& imp) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
         --iAantalTransacties;
         imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, QStringLiteral("zonder boekdatum / without a booking date"));
+        NoemFouteRegel(imp, Melding::sTekst(1016));
         imp.uitkomst = Uitkomst::Gelogd;
         imp.sReden = "geen datum";
         return;

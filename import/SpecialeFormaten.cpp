@@ -6,6 +6,7 @@
 #include "core/Conversie.h"
 #include "core/Iban.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/TextHelpers.h"
 #include "import/ImportEngine.h"
 #include "import/ImportState.h"
@@ -60,14 +61,9 @@ void Herbegin(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, false, QString());
 }
 
-void LogFormaat(const QString& nummer, const QString& nl, const QString& en) {
-    Log(QStringLiteral("Speciaal formaat Q%1: %2").arg(nummer, nl) + QStringLiteral(" / ") +
-        QStringLiteral("special format Q%1: %2").arg(nummer, en));
-}
-
-void LogOngewijzigd(const QString& nummer, const QString& nl, const QString& en) {
-    LogFormaat(nummer, nl + QStringLiteral("; de regels zijn ongewijzigd gelaten"),
-               en + QStringLiteral("; the lines are left unchanged"));
+// Message `tekst` of special format Q`nummer`, with `waarde` where the text names one.
+void LogFormaat(const QString& nummer, int tekst, const QString& waarde = {}) {
+    Log(Melding::sTekst(tekst, {{u"[NR]", nummer}, {u"[WAARDE]", waarde}}));
 }
 
 // Character at a position counted from 1, a null character outside the line.
@@ -150,8 +146,7 @@ void Q02(Import& imp) {
         }
     }
     if (!gevonden) {
-        LogOngewijzigd(QStringLiteral("02"), QStringLiteral("geen regel begint met \"afschrift\""),
-                       QStringLiteral("no line begins with \"afschrift\""));
+        LogFormaat(QStringLiteral("02"), 1023);
         return;
     }
     h.neem(0);
@@ -170,8 +165,7 @@ void Q04(Import& imp) {
         if (bAfschrift(h.lees(r))) break;
     }
     if (r >= h.grootte()) {
-        LogOngewijzigd(QStringLiteral("04"), QStringLiteral("geen regel begint met \"afschrift\""),
-                       QStringLiteral("no line begins with \"afschrift\""));
+        LogFormaat(QStringLiteral("04"), 1023);
         return;
     }
     for (qsizetype i = 0; i <= r; ++i) h.neem(i);
@@ -189,8 +183,7 @@ void Q08(Import& imp) {
         Meegeven(imp);
     }
     if (a >= h.grootte()) {
-        LogOngewijzigd(QStringLiteral("08"), QStringLiteral("geen regel bevat \"Auftraggeber\""),
-                       QStringLiteral("no line contains \"Auftraggeber\""));
+        LogFormaat(QStringLiteral("08"), 1024);
         return;
     }
     h.schrijf(QString());
@@ -199,8 +192,7 @@ void Q08(Import& imp) {
         [](const QString& n) { return teken(n, 1) == u'"' && teken(n, 4) == u'.' && teken(n, 7) == u'.'; },
         Einde::Beginsaldo);
     if (!klaar) {
-        LogOngewijzigd(QStringLiteral("08"), QStringLiteral("geen regel met het beginsaldo (;\"Anfangssaldo\";) na de boekingen"),
-                       QStringLiteral("no opening balance line (;\"Anfangssaldo\";) after the records"));
+        LogFormaat(QStringLiteral("08"), 1025);
     }
 }
 
@@ -238,11 +230,7 @@ void Q99(Import& imp) {
                 Meegeven(imp);
             }
             if (sluit > laatste) {
-                LogFormaat(QStringLiteral("99"),
-                           QStringLiteral("het aanhalingsteken dat regel %1 opent wordt niet gesloten; die regels zijn niet samengevoegd")
-                               .arg(r + 1),
-                           QStringLiteral("the double quote opened on line %1 is never closed; those lines are not joined")
-                               .arg(r + 1));
+                LogFormaat(QStringLiteral("99"), 1026, QString::number(r + 1));
                 break;
             }
             QString regel = h.lees(r);
@@ -306,23 +294,19 @@ void Q10(Import& imp) {
     if (a >= 0)
         rekening = kop.mid(a + 13, 10);
     else
-        LogFormaat(nummer, QStringLiteral("de tweede regel heeft geen \"Account No. =\"; het rekeningnummer blijft leeg"),
-                   QStringLiteral("the second line has no \"Account No. =\"; the account is left empty"));
+        LogFormaat(nummer, 1027);
     const qsizetype c = Tekst::iPositie(kop, u"Currency =");
     if (c >= 0)
         valuta = kop.mid(c + 10, 3);
     else
-        LogFormaat(nummer, QStringLiteral("de tweede regel heeft geen \"Currency =\"; de valuta blijft leeg"),
-                   QStringLiteral("the second line has no \"Currency =\"; the currency is left empty"));
+        LogFormaat(nummer, 1028);
     const QString iban = rekening.isEmpty() ? QString() : sMaakNLIBAN(QStringLiteral("MHCB"), rekening);
     if (!rekening.isEmpty() && iban.isEmpty())
-        LogFormaat(nummer, QStringLiteral("van \"%1\" is geen IBAN te maken").arg(rekening),
-                   QStringLiteral("no IBAN can be made of \"%1\"").arg(rekening));
+        LogFormaat(nummer, 1029, rekening);
     const QStringList items = h.lees(3).split(u',');
     const QString kopItem = items.value(6);
     if (items.size() < 7)
-        LogFormaat(nummer, QStringLiteral("de vierde regel heeft minder dan zeven items; de extra kolom blijft leeg"),
-                   QStringLiteral("the fourth line has fewer than seven items; the added column is left empty"));
+        LogFormaat(nummer, 1030);
     const QString kolommen = QStringLiteral(",\"%1\",\"%2\",").arg(iban, valuta) + kopItem;
 
     // Continuation lines are taken from the lines read only, never from the empty elements after them.

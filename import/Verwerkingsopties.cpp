@@ -5,6 +5,7 @@
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+#include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
 #include "core/StatementHeader.h"
 #include "import/FieldLookup.h"
@@ -408,9 +409,7 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
     }
     default:
         // No option has this letter: step over it so that the reading goes on.
-        Log(QStringLiteral("Verwerkingsoptie \"%1\" op positie %2 van \"%3\" bestaat niet en is overgeslagen / "
-                           "processing option \"%1\" at position %2 of \"%3\" does not exist and is skipped")
-                .arg(letter, QString::number(begin), imp.sHuidigeCode));
+        Log(Melding::sTekst(1007, {{u"[OPTIE]", letter}, {u"[POSITIE]", QString::number(begin)}, {u"[CODE]", imp.sHuidigeCode}}));
         lezer.stap(1);
         return true;
     }

@@ -273,7 +273,7 @@ bool bAlBewaard(const QString& pad, const QByteArray& tekst) {
 
 }  // namespace
 
-bool INIbewaren(const QString& fBestand, QString* fout) {
+bool INIbewaren(const QString& fBestand, QString* fout, QString* oorzaak) {
     const QByteArray tekst = INIinhoud();
 
     // A file that already holds these bytes, the user's alone, stays as it is.
@@ -285,6 +285,7 @@ bool INIbewaren(const QString& fBestand, QString* fout) {
     const QString reden = sReden(fBestand, gevonden);
     if (fout)
         *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, {u"[FOUT]", reden}});
+    if (oorzaak) *oorzaak = reden;
     return false;
 }
 

@@ -46,8 +46,9 @@ bool INIschrijf(const QString& sSleutel, int iSectie, const QString& sWaarde, bo
 QByteArray INIinhoud();
 
 // Writes "[Algemeen]" and the section-1 lines (UTF-8, CR LF) to fBestand, replacing it only once the
-// whole file is written. On failure the earlier file stays as it was and fout gets the reason.
-bool INIbewaren(const QString& fBestand, QString* fout = nullptr);
+// whole file is written. On failure the earlier file stays as it was, fout gets the message and
+// reden the bare cause.
+bool INIbewaren(const QString& fBestand, QString* fout = nullptr, QString* reden = nullptr);
 
 // Writes the start-up defaults of [Algemeen] for the keys that are empty or absent. False when one of
 // them did not fit (see INIschrijf).

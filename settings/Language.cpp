@@ -40,10 +40,7 @@ bool LaadTaalTeksten(const QString& taalCode) {
         while (rows.next()) {
             bool ok = false;
             const int id = rows.text(0).toInt(&ok);
-            if (!ok || !sTaalTeksten.inRange(id)) continue;
-            sTaalTeksten.set(id, rows.text(1));
-            sTaalTekstenNL.set(id, rows.text(2));
-            sTaalTekstenEN.set(id, rows.text(3));
+            if (ok) Melding::bZetTekst(id, rows.text(1), rows.text(2), rows.text(3));
         }
     } catch (const SqlError&) {
         return false;

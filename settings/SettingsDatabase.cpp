@@ -106,8 +106,9 @@ void resetDatabase() {
     sDatabaseSleutel.clear();
 }
 
-// The key in the file; `bereikbaar` says whether others may reach it.
-QByteArray leesSleutel(const QString& pad, QString& fout, bool* bereikbaar) {
+// The key in the file; `ongeldig` tells a file that holds no key from one that cannot be read,
+// `bereikbaar` whether others may reach it.
+QByteArray leesSleutel(const QString& pad, QString& fout, bool& ongeldig, bool* bereikbaar) {
     platform::Opened gevonden;
     const std::optional<QByteArray> inhoud = platform::readRegular(pad, &gevonden);
     if (!inhoud) {
@@ -116,7 +117,7 @@ QByteArray leesSleutel(const QString& pad, QString& fout, bool* bereikbaar) {
     }
     const QByteArray sleutel = QByteArray::fromHex(inhoud->trimmed());
     if (sleutel.size() != kSleutelBytes) {
-        fout = QStringLiteral("geen geldige sleutel");
+        ongeldig = true;
         return {};
     }
     *bereikbaar = (gevonden.mode & 077) != 0;
@@ -144,10 +145,11 @@ bool ZetDatabaseSleutel(const QString& instellingenMap) {
     QString fout;
     if (platform::entryAt(sleutelPad) != platform::Entry::None) {
         bool bereikbaar = false;
-        sDatabaseSleutel = leesSleutel(sleutelPad, fout, &bereikbaar);
+        bool ongeldig = false;
+        sDatabaseSleutel = leesSleutel(sleutelPad, fout, ongeldig, &bereikbaar);
         if (sDatabaseSleutel.isEmpty()) {
             host().message(Melding::sTekst(361, {{u"[SLEUTEL]", Melding::sPad(sleutelPad)},
-                                                 {u"[FOUT]", fout},
+                                                 ongeldig ? Melding::wTekst(u"[FOUT]", 1010) : Melding::Waarde{u"[FOUT]", fout},
                                                  {u"[BESTAND]", Melding::sPad(fDatabase)}}));
             return false;
         }

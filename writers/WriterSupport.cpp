@@ -92,8 +92,7 @@ void Uitvoerbestand::open() {
     // A device or pipe would be replaced by a regular file when the temporary file is renamed.
     const QFileInfo doel(doel_);
     if (doel.exists() && !doel.isFile() && !doel.isDir())
-        throw Schrijffout{QStringLiteral("Geen gewoon bestand: %1 / not a regular file: %1")
-                              .arg(Melding::sPad(doel_)),
+        throw Schrijffout{Melding::sTekst(1019, {{u"[BESTAND]", Melding::sPad(doel_)}}),
                           int(QFileDevice::OpenError)};
     bool publicatie = false;
     QString fout;
@@ -106,12 +105,10 @@ void Uitvoerbestand::open() {
     if (wachtend_.isEmpty()) throw Schrijffout{fout, int(QFileDevice::OpenError)};
     // The rename at publication must not fail where a direct write would have been refused.
     if (doel.isDir())
-        throw Schrijffout{QStringLiteral("Is een map / is a folder (%1)").arg(Melding::sPad(doel_)),
+        throw Schrijffout{Melding::sTekst(1020, {{u"[BESTAND]", Melding::sPad(doel_)}}),
                           int(QFileDevice::OpenError)};
     if (doel.exists() && !doel.isWritable())
-        throw Schrijffout{QStringLiteral("Het bestaande bestand is niet schrijfbaar / the existing file is not "
-                                         "writable (%1)")
-                              .arg(Melding::sPad(doel_)),
+        throw Schrijffout{Melding::sTekst(1021, {{u"[BESTAND]", Melding::sPad(doel_)}}),
                           int(QFileDevice::OpenError)};
     w_.setFileName(wachtend_);
     if (!w_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) throw bestandsfout();
@@ -175,8 +172,7 @@ Schrijffout Uitvoerbestand::bestandsfout() const {
     const QFileDevice& f = wachtend_.isEmpty() ? static_cast<const QFileDevice&>(f_) : w_;
     // A short write (a full disk, a size limit) can leave the device without an error of its own.
     if (f.error() == QFileDevice::NoError)
-        return {QStringLiteral("Niet alles kon worden geschreven / not everything could be written") + waar,
-                int(QFileDevice::WriteError)};
+        return {Melding::sTekst(1022, {{u"[BESTAND]", Melding::sPad(doel_)}}), int(QFileDevice::WriteError)};
     return {f.errorString() + waar, int(f.error())};
 }
 

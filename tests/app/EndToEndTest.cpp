@@ -698,8 +698,10 @@ TEST_F(EndToEndTest, ASourceAboveTheLimitIsRefused) {
     }
     const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
     EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
-    EXPECT_TRUE(a.fout.contains(QStringLiteral("groter dan 256 MiB / larger than 256 MiB"))) << a.fout.toStdString();
-    EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(bron))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("%1: groter dan 256 MiB / ").arg(QDir::toNativeSeparators(bron))))
+        << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("%1: larger than 256 MiB").arg(QDir::toNativeSeparators(bron))))
+        << a.fout.toStdString();
     EXPECT_FALSE(QFile::exists(doel()));
 }
 
@@ -857,7 +859,7 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
          items(bron, doel()), 6,
          QStringLiteral("De sleutel van de instellingendatabase in %1 kan niet worden gelezen (geen geldige sleutel).")
              .arg(sleutel),
-         QStringLiteral("The key of the settings database in %1 cannot be read (geen geldige sleutel).").arg(sleutel)},
+         QStringLiteral("The key of the settings database in %1 cannot be read (no valid key).").arg(sleutel)},
         {"settings key missing",
          [&] {
              openInstellingen();

@@ -365,6 +365,22 @@ TEST_F(UpgradeMigrationTest, ClientFolderGetsTheFileAndTheAppFolderIsStillMade) 
               QByteArray("[Algemeen]\r\nVERSIE=2.00\r\nUPDATEFROM=1.29\r\n"));
 }
 
+// The reason of a failed step is a message itself: in batch each half gives it in its own language.
+TEST_F(UpgradeMigrationTest, TheReasonOfAFailedStepIsInTheLanguageOfEachHalf) {
+    laadIni(dir.root(), "[Algemeen]\r\nVERSIE=1.29\r\n");
+    mappen.sKlantmap = dir.path(QStringLiteral("bestaat/niet"));
+    Conversie::bBatchModus = true;
+    const Verslag v = UpgradeInstellingen(mappen);
+    ASSERT_FALSE(v.bGelukt);
+    const qsizetype helft = v.sFout.indexOf(u" / the step to version 2.00 failed: The settings file ");
+    ASSERT_GT(helft, 0) << v.sFout.toStdString();
+    const QString nl = v.sFout.left(helft), en = v.sFout.mid(helft + 3);
+    EXPECT_TRUE(nl.startsWith(u"de stap naar versie 2.00 is mislukt: Het instellingenbestand ")) << nl.toStdString();
+    EXPECT_FALSE(nl.contains(u" / ")) << nl.toStdString();
+    EXPECT_FALSE(en.contains(u" / ") || en.contains(u"instellingenbestand")) << en.toStdString();
+    EXPECT_TRUE(nl.contains(QStringLiteral("bestaat/niet")) && en.contains(QStringLiteral("bestaat/niet")));
+}
+
 TEST_F(UpgradeMigrationTest, FailedRewriteKeepsTheOldSettingsAndIsTriedAgain) {
     laadIni(dir.root(), "[Algemeen]\r\nVERSIE=1.29\r\n[Rekeningen]\r\nNL01=1|o|b|e|EUR\r\n");
     mappen.sKlantmap = dir.path(QStringLiteral("bestaat/niet"));

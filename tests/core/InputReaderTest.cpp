@@ -132,7 +132,16 @@ TEST_F(InputReaderTest, SourceAboveTheLimitIsRefusedUnread) {
     EXPECT_EQ(sRegels[0], QString());
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Bestand kan niet worden geopend")));
-    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("groot.csv: groter dan 256 MiB / larger than 256 MiB")))
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("groot.csv: groter dan 256 MiB")))
+        << recorder.messages[0].text.toStdString();
+
+    // In batch each half names the file.
+    bBatchModus = true;
+    recorder.messages.clear();
+    EXPECT_EQ(iLeesRegels(groot), 0);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("groot.csv: groter dan 256 MiB / ") +
+                                                   Melding::sPad(groot) + QStringLiteral(": larger than 256 MiB")))
         << recorder.messages[0].text.toStdString();
 }
 
@@ -176,7 +185,7 @@ TEST_F(InputReaderTest, LimitOfLines) {
     EXPECT_EQ(iLeesRegels(pad), 100001);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("\n") + pad +
-                                                   QStringLiteral(": meer dan 100001 regels / more than 100001 lines")))
+                                                   QStringLiteral(": meer dan 100001 regels")))
         << recorder.messages[0].text.toStdString();
 }
 
@@ -295,6 +304,7 @@ TEST_F(BrokenLinesTest, AClosingQuoteBeyondTheCapIsNotJoined) {
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.sluitRegel);
         ResetState();
+        kastreltest::laadMeldingen();
         QStringList in{QStringLiteral("\"begin")};
         for (int r = 2; r <= 121; ++r) in << (r == g.sluitRegel ? QStringLiteral("eind\"") : QStringLiteral("regel %1").arg(r));
         setLines(in);

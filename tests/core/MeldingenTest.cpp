@@ -81,3 +81,40 @@ TEST_F(MeldingenTest, ControlCharactersAreWrittenOut) {
         EXPECT_EQ(Melding::sZichtbaar(g.in), g.uit);
     }
 }
+
+// The program's own range: the same in the window and in batch as the interface texts, each half of
+// a batch text with its values; a number outside both ranges is refused when stored.
+TEST_F(MeldingenTest, TheProgramsOwnRangeSpeaksLikeTheInterfaceTexts) {
+    kastreltest::laadMeldingen(3);
+    const auto regel = [] {
+        return Melding::sTekst(1000, {{u"[REGEL]", QStringLiteral("7")}, {u"[AANTAL]", QStringLiteral("100")},
+                                      {u"[TEKST]", QStringLiteral("\"open")}});
+    };
+    EXPECT_EQ(regel(), QString::fromUtf8("Zeile 7: Anf\xc3\xbchrungszeichen nicht innerhalb von 100 Zeilen geschlossen; "
+                                         "Zeile nicht zusammengef\xc3\xbcgt: \"open"));
+    bBatchModus = true;
+    EXPECT_EQ(regel(), QStringLiteral("Regel 7: aanhalingsteken niet gesloten binnen 100 regels; regel niet "
+                                      "samengevoegd: \"open / Line 7: quote not closed within 100 lines; line not "
+                                      "joined: \"open"));
+
+    const struct {
+        int nummer;
+        bool opgeslagen;
+    } gevallen[] = {{0, true}, {500, true}, {501, false}, {999, false}, {1000, true}, {1999, true}, {2000, false}, {-1, false}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.nummer);
+        EXPECT_EQ(Melding::bZetTekst(g.nummer, QStringLiteral("t"), QStringLiteral("nl"), QStringLiteral("en")), g.opgeslagen);
+        EXPECT_EQ(Melding::sTekst(g.nummer), g.opgeslagen ? QStringLiteral("nl / en")
+                                                          : QStringLiteral("[%1] / [%1]").arg(g.nummer));
+    }
+    bBatchModus = false;
+    EXPECT_EQ(Melding::sTekst(1999), QStringLiteral("t"));
+
+    // A message as the value of another: in batch each half in its own language, not both twice.
+    const auto sleutel = [] { return Melding::sTekst(400, {{u"[MAP]", QStringLiteral("/a")}, Melding::wTekst(u"[FOUT]", 1010)}); };
+    EXPECT_EQ(sleutel(), QString::fromUtf8("Die Verkn\xc3\xbcpfung konnte nicht in /a angelegt werden: kein g\xc3\xbcltiger Schl\xc3\xbcssel"));
+    bBatchModus = true;
+    EXPECT_EQ(sleutel(), QStringLiteral("De snelkoppeling kon niet in /a worden gemaakt: geen geldige sleutel / The "
+                                        "shortcut could not be made in /a: no valid key"));
+    EXPECT_EQ(sTaalTeksten[500], QStringLiteral("t"));
+}

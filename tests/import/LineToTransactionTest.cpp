@@ -160,7 +160,7 @@ TEST_F(LineToTransactionTest, ARowWithoutADateIsNamedInTheLog) {
     EXPECT_EQ(bedragen(), QStringList{"1,00 C"});
     EXPECT_EQ(logRegelsMet("zonder boekdatum"), 1);
     EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
-    EXPECT_EQ(log().value(13), u"Regel 1 zonder boekdatum / without a booking date: ;zonder datum;5,00 [ENDROW] ");
+    EXPECT_EQ(log().value(13), u"Regel 1 zonder boekdatum: ;zonder datum;5,00 [ENDROW] ");
     EXPECT_EQ(logRegelsMet("Datum niet correct"), 0);
 }
 
@@ -390,16 +390,16 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
 
     EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
     EXPECT_EQ(log().value(13),
-              u8("Regel 3 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;NL91ABNA0417164300;"
+              u8("Regel 3 bedrag niet leesbaar: 20240105;Huur \"mei;NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;750,00;Online bankieren;huur [ENDROW] "
-                 "Regel 4 bedrag niet leesbaar / amount not readable: 20240106;\"Verhuur [ENDROW] "
-                 "Regel 5 bedrag en datum niet leesbaar / amount and date not readable: BV\";NL91ABNA0417164300;"
+                 "Regel 4 bedrag niet leesbaar: 20240106;\"Verhuur [ENDROW] "
+                 "Regel 5 bedrag en datum niet leesbaar: BV\";NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;20,00;Online bankieren;garage [ENDROW] "
                  "Regel 10: 20241307;Klant;NL91ABNA0417164300;NL02RABO0123456789;GT;Af;3,00;Online bankieren;"
                  "maand 13 [ENDROW] "
-                 "Regel 11 zonder boekdatum / without a booking date: ;Klant;NL91ABNA0417164300;"
+                 "Regel 11 zonder boekdatum: ;Klant;NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;4,00;Online bankieren;geen datum [ENDROW] "
-                 "Regel 13 bedrag en datum niet leesbaar / amount and date not readable: \"2024x111\";\"Klant\";"
+                 "Regel 13 bedrag en datum niet leesbaar: \"2024x111\";\"Klant\";"
                  "\"NL91ABNA0417164300\";\"\";\"GT\";\"Bij\";\"abc\";\"Online bankieren\";\"kapot\" [ENDROW] "));
     EXPECT_TRUE(bImportGelukt);
 }
@@ -421,7 +421,7 @@ TEST_F(LineToTransactionTest, AnAmountBeyondAnyBalanceIsNamed) {
     EXPECT_EQ(bedragen(), (QStringList{"5009,05 D"}));
     EXPECT_EQ(dTotaal, -5009.05);
     EXPECT_TRUE(bImportGelukt);
-    EXPECT_EQ(logRegelsMet("Regel 3 bedrag te groot / amount too large: \"2024-03-04\";\"2024-03-04\";"
+    EXPECT_EQ(logRegelsMet("Regel 3 bedrag te groot: \"2024-03-04\";\"2024-03-04\";"
                            "\"-99999999999999999999,00\""),
               1)
         << log().join(u'\n').toStdString();
@@ -442,7 +442,7 @@ TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
         const char* genoemd;  // the line named as cut, or nullptr
     };
     const Geval gevallen[] = {
-        {{"20240101;1,00;a;b", "20240102;2,00;a"}, {"1,00 C"}, "Regel 2 regel onvolledig / line incomplete: 20240102;2,00;a"},
+        {{"20240101;1,00;a;b", "20240102;2,00;a"}, {"1,00 C"}, "Regel 2 regel onvolledig: 20240102;2,00;a"},
         {{"20240102;2,00;a", "20240101;1,00;a;b"}, {"1,00 C"}, "Regel 1 regel onvolledig"},
         {{"20240101;1,00;a;b", "20240102;2,00;a;b", "20240103;3,"}, {"1,00 C", "2,00 C"}, "Regel 3 regel onvolledig"},
         {{"20240101;1,00;a;b", "20240103;0,"}, {"1,00 C"}, "Regel 2 regel onvolledig"},  // cut from 0,75

@@ -502,7 +502,7 @@ TEST_F(WorkbookImportTest, AnAmountCellWithoutAnAmountNamesItsRow) {
         EXPECT_TRUE(ErrorLog::bFoutGelogd);
         ASSERT_GE(log().size(), 12);
         EXPECT_EQ(log()[0], u"Regels niet ingelezen / Rows not imported");
-        EXPECT_EQ(log()[11], u"Regel: 2 bedrag leeg / amount empty , ");
+        EXPECT_EQ(log()[11], u"Regel: 2 bedrag leeg , ");
         QStringList redenen;
         for (const RegelAfloop& a : LaatsteRegelAfloop()) redenen << QString::fromLatin1(a.sReden);
         EXPECT_EQ(redenen, (QStringList{"R", "", "bedrag", ""}));
@@ -517,7 +517,7 @@ TEST_F(WorkbookImportTest, AFormulaWithoutItsResultNamesItsRow) {
     ASSERT_EQ(iAantalTransacties, 2);
     EXPECT_EQ(rij(1), u"240301  12,50 D | Jansen |  |  |  x |  | ");
     EXPECT_EQ(rij(2), u"240303  100,00 C | Werkgever |  |  |  x |  | ");
-    EXPECT_EQ(logRegelsMet("Regel: 2 bedrag leeg / amount empty , "), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 2 bedrag leeg , "), 1);
 }
 
 TEST_F(WorkbookImportTest, ReportWithoutTransactions) {

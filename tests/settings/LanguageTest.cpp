@@ -107,6 +107,32 @@ TEST_F(LanguageTest, TheDutchAndEnglishTextsComeWithEveryLanguage) {
                                                 "l'importation est arrêtée."));
 }
 
+// The program's own messages (from 1000 on) load with the interface texts: in the window in the
+// interface language, in batch Dutch and English with the values in both halves; a number of the
+// range that has no text still shows its values.
+TEST_F(LanguageTest, TheProgramsOwnMessagesLoadWithTheInterfaceTexts) {
+    const auto werkmap = [] {
+        return Melding::sTekst(1005, {{u"[BESTAND]", QStringLiteral("a.xlsx")}, {u"[FOUT]", QStringLiteral("kapot")}});
+    };
+    ResetState();
+    EXPECT_EQ(werkmap(), QStringLiteral("[1005] a.xlsx kapot"));
+    ASSERT_TRUE(LaadTaalTeksten(QStringLiteral("DE")));
+    EXPECT_EQ(sTaalTeksten[175].left(16), QStringLiteral("Ein PayPal-Expor"));
+    EXPECT_EQ(werkmap(), QStringLiteral("Arbeitsmappe a.xlsx kann nicht gelesen werden: kapot"));
+    EXPECT_EQ(Melding::sTekstOf(1012, QStringLiteral("reserve")), QString::fromUtf8("Zeile unvollst\xc3\xa4ndig"));
+    EXPECT_EQ(Melding::sTekst(1999, {{u"[FOUT]", QStringLiteral("x")}}), QStringLiteral("[1999] x"));
+    EXPECT_EQ(Melding::sTekst(999), QStringLiteral("[999]"));
+
+    bBatchModus = true;
+    EXPECT_EQ(werkmap(), QStringLiteral("Werkmap a.xlsx kan niet worden gelezen: kapot / Workbook a.xlsx cannot be "
+                                        "read: kapot"));
+    EXPECT_EQ(Melding::sTekstOf(1012, QStringLiteral("reserve")), QStringLiteral("regel onvolledig / line incomplete"));
+
+    // A new start empties them with the interface texts.
+    ResetState();
+    EXPECT_EQ(Melding::sTekstOf(1012, QStringLiteral("reserve")), QStringLiteral("reserve"));
+}
+
 // Every message text of the program is there in all four languages, each one naming the same values
 // ("[MAP]", "[FOUT]" ...), and no two languages share the wording of a sentence.
 TEST_F(LanguageTest, TheProgramsMessagesHaveEveryLanguageAndTheSameValues) {

@@ -1,5 +1,7 @@
 #include "settings/ReferenceData.h"
 
+#include "core/Meldingen.h"
+
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -418,6 +421,7 @@ TEST(LanguageDbTest, EveryTextNumberTheCodeUsesHasATextInEachLanguage) {
     const QSet<int> used = textNumbersInUse();
     EXPECT_TRUE(used.contains(150) && used.contains(151)) << "the scan misses the input reader's messages";
     EXPECT_TRUE(used.contains(175) && used.contains(400) && used.contains(412)) << "the scan misses the messages";
+    EXPECT_TRUE(used.contains(1000) && used.contains(1012)) << "the scan misses the program's own messages";
 
     const QJsonArray rows = query(kBuilt + QStringLiteral("/Language.db"),
                                   QStringLiteral("SELECT ID, NL, EN, DE, FR FROM language ORDER BY ID"));
@@ -425,7 +429,9 @@ TEST(LanguageDbTest, EveryTextNumberTheCodeUsesHasATextInEachLanguage) {
     QHash<int, QJsonObject> byId;
     for (const QJsonValue& row : rows) {
         const int id = row[QStringLiteral("ID")].toInt(-1);
-        EXPECT_TRUE(id >= 0 && id <= Conversie::kMaxTaalTeksten) << id;
+        EXPECT_TRUE((id >= 0 && id <= Conversie::kMaxTaalTeksten) ||
+                    (id >= Melding::kEersteMelding && id <= Melding::kLaatsteMelding))
+            << id;
         EXPECT_FALSE(byId.contains(id)) << "ID " << id << " twice";
         byId.insert(id, row.toObject());
     }
@@ -437,7 +443,8 @@ TEST(LanguageDbTest, EveryTextNumberTheCodeUsesHasATextInEachLanguage) {
     }
 }
 
-// Every message of the program (the texts from 340 on, and every text the code fills in with values)
+// Every message of the program (the texts from 340 on, the program's own range from 1000, and every
+// text the code fills in with values)
 // is there in the four languages, each naming the same values, and Dutch and English differ: batch
 // mode shows the two side by side.
 TEST(LanguageDbTest, EveryMessageHasFourLanguagesWithTheSameValues) {
@@ -460,7 +467,8 @@ TEST(LanguageDbTest, EveryMessageHasFourLanguagesWithTheSameValues) {
         EXPECT_NE(nl, row[QStringLiteral("EN")].toString());
     }
     EXPECT_GT(messages, 100) << "the messages were not found";
-    for (const int id : {344, 350, 372, 374, 391, 419, 448, 456, 475, 496}) EXPECT_TRUE(used.contains(id)) << id;
+    for (const int id : {344, 350, 372, 374, 391, 419, 448, 456, 475, 496, 1000, 1005, 1016})
+        EXPECT_TRUE(used.contains(id)) << id;
 }
 
 // A message is a numbered text: no literal of the program holds a Dutch half with a value that its
@@ -487,6 +495,58 @@ TEST(LanguageDbTest, NoInlineTextGivesItsValuesInOneLanguageOnly) {
     });
     EXPECT_GT(bilingual, 10) << "the scan found no two-language literal at all";
     EXPECT_TRUE(oneSided.isEmpty()) << oneSided.join(u'\n').toStdString();
+}
+
+// Every other two-language literal of the program is a numbered text; what stays inline is this list
+// (each entry the start of the joined literal): the error log's fixed headings and labels, the lead-ins
+// the database messages keep, the texts said before the program's own texts can be read, names that
+// hold a slash, and the joining " / " of the message helpers themselves.
+TEST(LanguageDbTest, NoInlineTwoLanguageTextBeyondTheFixedOnes) {
+    static const char* const kVast[] = {
+        // Headings and labels of the error log.
+        "--- FOUTMELDING(EN) / ERROR(S) ---", "Eerste drie regels / first three rows:",
+        "Eerste vier regels / first four rows:", "Regels als Base64 / base64", "Soort / type ",
+        "Regels met fouten / Rows with mistakes", "Regels niet ingelezen / Rows not imported",
+        "Datum niet correct / Date not correct", "Bestand is geen xls bestand / File is not a xls file.",
+        "Bestandsnaam / file name.", "Banknaam / name.", "Reparatiemodus ", "Foutcode / naam ", "Regel / row ",
+        "Bank herkend / bank recognized:",
+        // The reserve of a numbered text, for a language database without it.
+        "Het bestand is niet herkend / The file was not recognised",
+        // The English half beside the fixed lead-in "Fout met aanmaken database. Fout : ".
+        " / The settings database cannot be made.",
+        // Said before the language database is read: the usage, a missing program file or text
+        // database, the windows that cannot load, a second copy of the program.
+        "Gebruik / usage:", "Het programmabestand %1 ontbreekt", "De teksten van het programma (%1)",
+        "Kastrel: de vensters van het programma", "U kunt geen meerdere sessies tegelijk starten",
+        // Names and choices that hold a slash.
+        "SNS / ASN / Regiobank (CAMT053)", "Bij / Af", "Selecteer een CSV / Excel bestand", "CAMT053 / ",
+        "CODA / ", "MT940 / ", "OFX / ",
+        // The helpers that join a Dutch and an English half.
+        " / ",
+    };
+    static const QRegularExpression literals(QStringLiteral(R"re("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    QStringList inline_;
+    QSet<QString> used;
+    forEachProgramSource([&](const QString& path, const QString& text) {
+        if (path.startsWith(u"tools/") || path.startsWith(u"bench/") || path.startsWith(u"import/workbook/")) return;
+        for (const auto& m : literals.globalMatch(text)) {
+            QString joined;
+            for (const auto& p : piece.globalMatch(m.captured(0))) joined += p.captured(1);
+            if (!joined.contains(QStringLiteral(" / "))) continue;
+            const auto vast = std::find_if(std::begin(kVast), std::end(kVast), [&](const char* v) {
+                const QString t = QString::fromUtf8(v);
+                return t == u" / " ? joined == t : joined.startsWith(t);
+            });
+            if (vast == std::end(kVast))
+                inline_ << path + QStringLiteral(": ") + joined;
+            else
+                used.insert(QString::fromUtf8(*vast));
+        }
+    });
+    EXPECT_TRUE(inline_.isEmpty()) << inline_.join(u'\n').toStdString();
+    // The list holds no entry the sources no longer have.
+    for (const char* v : kVast) EXPECT_TRUE(used.contains(QString::fromUtf8(v))) << v;
 }
 
 // --- The generator ------------------------------------------------------------------------------
@@ -541,7 +601,10 @@ TEST_F(ReferenceDbGeneratorTest, AMalformedSourceLineFailsTheBuildWithItsLineNum
         {"bic", bicHead + "BE\t96\tGKCCBEBB\t\tBE96\n", ":4: BE bank code must be three digits"},
         {"bic", bicHead + "NL\tINGB\tINGBNL2A\t\xff\tNLINGB\n", ":4: not valid UTF-8"},
         {"language", "ID\tNL\tEN\tDE\n", ":1: header must be"},
-        {"language", textHead + "501\ta\tb\tc\td\n", ":3: ID \"501\" must be a number from 0 to 500"},
+        {"language", textHead + "501\ta\tb\tc\td\n", ":3: ID \"501\" must be a number from 0 to 500 or from 1000 to 1999"},
+        {"language", textHead + "999\ta\tb\tc\td\n", ":3: ID \"999\" must be"},
+        {"language", textHead + "2000\ta\tb\tc\td\n", ":3: ID \"2000\" must be"},
+        {"language", textHead + "01000\ta\tb\tc\td\n", ":3: ID \"01000\" must be"},
         {"language", textHead + "07\ta\tb\tc\td\n", ":3: ID \"07\" must be"},
         {"language", textHead + "x\ta\tb\tc\td\n", ":3: ID \"x\" must be"},
         {"language", textHead + "1\ta\tb\tc\td\n", ":3: ID 1 already on line 2"},
@@ -569,7 +632,9 @@ TEST_F(ReferenceDbGeneratorTest, TextsKeepTheirEscapesAndTheSameSourceGivesTheSa
     const QString source = dir.write(QStringLiteral("language.tsv"),
                                      "ID\tNL\tEN\tDE\tFR\r\n"
                                      "0\tregel 1\\nregel 2\tpath\\\\x\ttab\\there\t\xc3\xa9t\xc3\xa9\r\n"
-                                     "500\ta\tb\tc\td\r\n");
+                                     "500\ta\tb\tc\td\r\n"
+                                     "1999\te\tf\tg\th\r\n"
+                                     "1000\ti\tj\tk\tl\r\n");
     const QString first = dir.path(QStringLiteral("a.db"));
     const QString second = dir.path(QStringLiteral("b.db"));
     ASSERT_EQ(generate({QStringLiteral("language"), source, first}).exitCode, 0);
@@ -580,13 +645,16 @@ TEST_F(ReferenceDbGeneratorTest, TextsKeepTheirEscapesAndTheSameSourceGivesTheSa
     EXPECT_EQ(a.readAll(), b.readAll());
 
     const QJsonArray rows = query(first, QStringLiteral("SELECT typeof(ID) AS t, * FROM language ORDER BY ID"));
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0][QStringLiteral("t")].toString(), QStringLiteral("integer"));
     EXPECT_EQ(rows[0][QStringLiteral("NL")].toString(), QStringLiteral("regel 1\nregel 2"));
     EXPECT_EQ(rows[0][QStringLiteral("EN")].toString(), QStringLiteral("path\\x"));
     EXPECT_EQ(rows[0][QStringLiteral("DE")].toString(), QStringLiteral("tab\there"));
     EXPECT_EQ(rows[0][QStringLiteral("FR")].toString(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
     EXPECT_EQ(rows[1][QStringLiteral("ID")].toInt(), 500);
+    EXPECT_EQ(rows[2][QStringLiteral("ID")].toInt(), 1000);
+    EXPECT_EQ(rows[2][QStringLiteral("FR")].toString(), QStringLiteral("l"));
+    EXPECT_EQ(rows[3][QStringLiteral("ID")].toInt(), 1999);
 }
 
 TEST_F(ReferenceDbGeneratorTest, CurrencyNamesComeFromTheCataloguesOrStayEnglish) {

@@ -337,7 +337,7 @@ QString unescape(const QString& text, const QString& where) {
 }
 
 void buildLanguage(const QString& source, const QString& target) {
-    static const QRegularExpression number(QStringLiteral("^(0|[1-9][0-9]{0,2})$"));
+    static const QRegularExpression number(QStringLiteral("^(0|[1-9][0-9]{0,3})$"));
     const QStringList header{QStringLiteral("ID"), QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"),
                              QStringLiteral("FR")};
     const QList<Line> lines = readTsv(source, header, false);
@@ -346,8 +346,10 @@ void buildLanguage(const QString& source, const QString& target) {
     for (const Line& line : lines) {
         const QString where = QStringLiteral("%1:%2: ").arg(source).arg(line.number);
         const int id = line.fields[0].toInt();
-        if (!number.match(line.fields[0]).hasMatch() || id > 500)
-            throw Failure(where + QStringLiteral("ID \"%1\" must be a number from 0 to 500").arg(line.fields[0]));
+        // Interface texts 0 to 500, the program's own messages 1000 to 1999.
+        if (!number.match(line.fields[0]).hasMatch() || (id > 500 && id < 1000) || id > 1999)
+            throw Failure(where +
+                          QStringLiteral("ID \"%1\" must be a number from 0 to 500 or from 1000 to 1999").arg(line.fields[0]));
         if (const auto it = seen.constFind(id); it != seen.cend())
             throw Failure(where + QStringLiteral("ID %1 already on line %2").arg(id).arg(*it));
         seen.insert(id, line.number);
