@@ -680,7 +680,7 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ImporteerExcel(dir.write(QStringLiteral("export.XLSX"), "Datum;Bedrag\r\n"));
     EXPECT_FALSE(bImportGelukt);
     ASSERT_FALSE(log().isEmpty());
-    EXPECT_TRUE(log()[0].startsWith(u"Werkmap export.XLSX kan niet worden gelezen")) << log()[0].toStdString();
+    EXPECT_TRUE(log()[0].startsWith(u"Workbook export.XLSX cannot be read: ")) << log()[0].toStdString();
     EXPECT_TRUE(log()[0].contains(u"The file is no xlsx workbook (no zip archive).")) << log()[0].toStdString();
     EXPECT_EQ(log().mid(1, 3), (QStringList{"The file was not recognised", "", "Banknaam / name.     : ONBEKEND"}));
     EXPECT_EQ(log().mid(8), (QStringList{"Eerste vier regels / first four rows:", "", "Regels als BASE64:"} + dashesEnd()));
@@ -707,9 +707,7 @@ TEST_F(WorkbookImportTest, LoadFailures) {
     ASSERT_FALSE(log().isEmpty());
     const QString versleuteld = QStringLiteral("The workbook is encrypted (protected with a password) and is not read; "
                                                "open it in Excel and save it without a password.");
-    EXPECT_EQ(log()[0], QStringLiteral("Werkmap export.xlsx kan niet worden gelezen: %1 / workbook export.xlsx cannot be "
-                                       "read: %1")
-                            .arg(versleuteld))
+    EXPECT_EQ(log()[0], QStringLiteral("Workbook export.xlsx cannot be read: %1").arg(versleuteld))
         << log()[0].toStdString();
     for (const QString& regel : log()) EXPECT_FALSE(regel.contains(u"xls file")) << regel.toStdString();
 }

@@ -17,10 +17,8 @@ inline bool loadProgramTexts(const QString& table) {
         const QStringList columns = lines[i].split(u'\t');
         bool ok = false;
         const int id = columns.value(0).toInt(&ok);
-        if (!ok || columns.size() < 3 || !Conversie::sTaalTeksten.inRange(id)) continue;
-        Conversie::sTaalTeksten.set(id, columns[2]);
-        Conversie::sTaalTekstenNL.set(id, columns[1]);
-        Conversie::sTaalTekstenEN.set(id, columns[2]);
+        if (!ok || columns.size() < 3) continue;
+        Melding::bZetTekst(id, columns[2], columns[1], columns[2]);
     }
     return true;
 }
