@@ -273,17 +273,14 @@ class Schrijver {
 
     void begin() {
         if (!is({1, 2, 3, 5, 6, 7}))
-            throw schrijffout(QStringLiteral("Onbekende CAMT.053-variant %1").arg(variant_),
-                              QStringLiteral("unknown CAMT.053 variant %1").arg(variant_));
+            throw schrijffout(1114, {{u"[VARIANT]", QString::number(variant_)}});
         boekdatumIsRente_ = sINIlees(QStringLiteral("BOOKISEFFDATE"), 1).toUpper() == u"TRUE";
         perDag_ = sINIlees(QStringLiteral("DAGAFSL"), 1).compare(u"true", Qt::CaseInsensitive) == 0;
         perMaand_ = Conversie::opties.CBmaand;
         n_ = iAantalTransacties;
         controleerAantal(n_);
         if (n_ == 0)
-            throw schrijffout(
-                QStringLiteral("Er zijn geen transacties; er is geen CAMT.053-bestand geschreven"),
-                QStringLiteral("there are no transactions; no CAMT.053 file was written"));
+            throw schrijffout(1115);
         SorteerTransacties();
     }
 
@@ -292,11 +289,11 @@ class Schrijver {
         valuta_ = isoValuta(sValuta);
         rekening_ = Camt::zonderVerboden(sBankrekening).trimmed();
         if (rekening_.isEmpty())
-            throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
+            throw schrijffout(1116);
         iban_ = Camt::geldigeIBAN(rekening_);
         if (!iban_.isEmpty()) rekening_ = iban_;
         const qint64 begin =
-            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+            saldoCenten(sBeginsaldo, false);
         qint64 som = 0;
         bedragen_.assign(size_t(n_) + 1, 0);
         for (int r = 1; r <= n_; ++r) {
@@ -309,12 +306,11 @@ class Schrijver {
         // The statement of the whole table closes on the closing balance the caller gives.
         if (!sSaldo.trimmed().isEmpty()) {
             const qint64 eind =
-                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+                saldoCenten(sSaldo, true);
             if (eind != begin + som)
-                throw schrijffout(
-                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
-                        .arg(sSaldo, sBeginsaldo, QString::fromLatin1(bedragTekst(begin + som))),
-                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
+                throw schrijffout(1110, {{u"[EIND]", sSaldo},
+                                         {u"[BEGIN]", sBeginsaldo},
+                                         {u"[SOM]", QString::fromLatin1(bedragTekst(begin + som))}});
         }
     }
 

@@ -170,12 +170,10 @@ class Schrijver {
         valuta_ = isoValuta(sValuta);
         rekening_ = Coda::alsAscii(sBankrekening);
         if (rekening_.size() > 34)
-            throw schrijffout(
-                QStringLiteral("Rekeningnummer \"%1\" is langer dan 34 tekens").arg(sBankrekening),
-                QStringLiteral("account \"%1\" is longer than 34 characters").arg(sBankrekening));
+            throw schrijffout(1117, {{u"[REK]", sBankrekening}});
         structuur_ = sBankrekening.startsWith(u"BE", Qt::CaseInsensitive) ? u'2' : u'3';
         beginsaldo_ =
-            saldoCenten(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+            saldoCenten(sBeginsaldo, false);
 
         bedragen_.assign(size_t(n_) + 1, 0);
         qint64 som = 0;
@@ -188,19 +186,16 @@ class Schrijver {
             // Every balance and total is at most the opening balance plus all amounts.
             omvang += c;
             if (omvang > kMaxCenten)
-                throw schrijffout(QStringLiteral("Saldo en bedragen passen niet in 12 cijfers voor de komma"),
-                                  QStringLiteral("balances and amounts do not fit in 12 whole digits"));
+                throw schrijffout(1118);
         }
         rij_ = 0;
         if (!sSaldo.trimmed().isEmpty()) {
             const qint64 eind =
-                saldoCenten(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+                saldoCenten(sSaldo, true);
             if (eind != beginsaldo_ + som)
-                throw schrijffout(
-                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
-                        .arg(Mt940::bedragTekst(eind), Mt940::bedragTekst(beginsaldo_),
-                             Mt940::bedragTekst(beginsaldo_ + som)),
-                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
+                throw schrijffout(1110, {{u"[EIND]", Mt940::bedragTekst(eind)},
+                                         {u"[BEGIN]", Mt940::bedragTekst(beginsaldo_)},
+                                         {u"[SOM]", Mt940::bedragTekst(beginsaldo_ + som)}});
         }
     }
 
@@ -355,8 +350,7 @@ class Schrijver {
     // The record from r to p, checked as regel checks it, and its line end.
     static char* regelKlaar(const char* r, char* p) {
         if (p - r != kRecord)
-            throw schrijffout(QStringLiteral("Record van %1 tekens").arg(p - r),
-                              QStringLiteral("record of %1 characters").arg(p - r));
+            throw schrijffout(1119, {{u"[AANTAL]", QString::number(p - r)}});
         *p++ = '\r';
         *p++ = '\n';
         return p;
@@ -367,16 +361,14 @@ class Schrijver {
         bool ok = false;
         const QString nr = sAfschriftnummer(3, &ok);
         if (!ok)
-            throw schrijffout(QStringLiteral("Geen afschriftnummer uit de instellingendatabase"),
-                              QStringLiteral("no statement number from the settings database"));
+            throw schrijffout(1111);
         return Mt940::nullenVoor(iLeidendGetal(nr) % 1000, 3);
     }
 
     void regel(const QString& r) {
         // Every field has its width: a record of another length is a fault of this writer.
         if (r.size() != kRecord)
-            throw schrijffout(QStringLiteral("Record van %1 tekens").arg(r.size()),
-                              QStringLiteral("record of %1 characters").arg(r.size()));
+            throw schrijffout(1119, {{u"[AANTAL]", QString::number(r.size())}});
         // ASCII only; as toLatin1 would write it.
         QByteArray& b = uit_->buffer();
         const qsizetype begin = b.size();

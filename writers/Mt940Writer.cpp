@@ -38,8 +38,8 @@ using namespace Mt940;
 
 using Fout = Schrijffout;
 
-Fout fout(const QString& nl, const QString& en) {
-    return schrijffout(nl, en);
+Fout fout(int nummer, std::initializer_list<Melding::Waarde> waarden = {}) {
+    return schrijffout(nummer, waarden);
 }
 
 // One output file of text lines with CR LF, gathered as UTF-8.
@@ -123,13 +123,11 @@ class Schrijver {
     void controleer() {
         valuta_ = isoValuta(sValuta);
         if (sBankrekening.trimmed().isEmpty() || heeftBesturing(sBankrekening))
-            throw fout(QStringLiteral("Geen bruikbaar eigen rekeningnummer \"%1\"").arg(sBankrekening),
-                       QStringLiteral("no usable own account \"%1\"").arg(sBankrekening));
+            throw fout(1108, {{u"[REK]", sBankrekening}});
         if (d_->nummer == Nummer::Bestand && !sAfschriftNrBestand.isEmpty() &&
             !(alleenCijfers(sAfschriftNrBestand) && sAfschriftNrBestand.size() <= 5))
-            throw fout(QStringLiteral("Afschriftnummer \"%1\" past niet in :28C:").arg(sAfschriftNrBestand),
-                       QStringLiteral("statement number \"%1\" does not fit :28C:").arg(sAfschriftNrBestand));
-        beginsaldo_ = saldo(sBeginsaldo, QStringLiteral("Beginsaldo"), QStringLiteral("opening balance"));
+            throw fout(1109, {{u"[NUMMER]", sAfschriftNrBestand}});
+        beginsaldo_ = saldoCenten(sBeginsaldo, false);
 
         bedragen_.assign(size_t(n_) + 1, 0);
         qint64 som = 0;
@@ -142,17 +140,12 @@ class Schrijver {
         rij_ = 0;
         // Without a filter the file's closing balance must be the one the caller expects.
         if (!opties().MfiltAf && !opties().MfiltBij && !sSaldo.trimmed().isEmpty()) {
-            const qint64 eind = saldo(sSaldo, QStringLiteral("Eindsaldo"), QStringLiteral("closing balance"));
+            const qint64 eind = saldoCenten(sSaldo, true);
             if (eind != beginsaldo_ + som)
-                throw fout(
-                    QStringLiteral("Eindsaldo %1 is niet beginsaldo %2 plus de mutaties (%3)")
-                        .arg(bedragTekst(eind), bedragTekst(beginsaldo_), bedragTekst(beginsaldo_ + som)),
-                    QStringLiteral("closing balance is not the opening balance plus the transactions"));
+                throw fout(1110, {{u"[EIND]", bedragTekst(eind)},
+                                  {u"[BEGIN]", bedragTekst(beginsaldo_)},
+                                  {u"[SOM]", bedragTekst(beginsaldo_ + som)}});
         }
-    }
-
-    static qint64 saldo(const QString& tekst, const QString& nl, const QString& en) {
-        return saldoCenten(tekst, nl, en);
     }
 
     void schrijfBestanden(const QString& basisPad) {
@@ -196,11 +189,9 @@ class Schrijver {
         bool ok = false;
         const QString nr = sAfschriftnummer(cijfers, &ok);
         if (!ok)
-            throw fout(QStringLiteral("Geen afschriftnummer uit de instellingendatabase"),
-                       QStringLiteral("no statement number from the settings database"));
+            throw fout(1111);
         if (!alleenCijfers(nr) || nr.size() > 5)
-            throw fout(QStringLiteral("Afschriftnummer %1 past niet in vijf cijfers").arg(nr),
-                       QStringLiteral("statement number %1 does not fit in five digits").arg(nr));
+            throw fout(1112, {{u"[NUMMER]", nr}});
         return nr;
     }
 
@@ -208,8 +199,7 @@ class Schrijver {
         QString bedrag = bedragTekst(centen < 0 ? -centen : centen);
         if (d_->bedragOpgevuld) bedrag = nullenVoor(bedrag, kBedragBreedte);
         if (bedrag.size() > kBedragBreedte)
-            throw fout(QStringLiteral("Saldo %1 is te groot").arg(bedragTekst(centen)),
-                       QStringLiteral("balance %1 is too large").arg(bedragTekst(centen)));
+            throw fout(1113, {{u"[BEDRAG]", bedragTekst(centen)}});
         return tag + (centen > 0 ? u'C' : u'D') + datum + valuta_ + bedrag;
     }
 

@@ -151,16 +151,14 @@ class Schrijver {
     // Everything that decides what the file holds, checked before it is made.
     void controleer() {
         if (sBankrekening.trimmed().isEmpty())
-            throw schrijffout(QStringLiteral("Geen eigen rekeningnummer"), QStringLiteral("no own account"));
+            throw schrijffout(1116);
         if (sValuta.trimmed().isEmpty())
-            throw schrijffout(QStringLiteral("Geen valuta"), QStringLiteral("no currency"));
+            throw schrijffout(1120);
         if (sSaldo.trimmed().isEmpty())
-            throw schrijffout(QStringLiteral("Geen eindsaldo"), QStringLiteral("no closing balance"));
+            throw schrijffout(1121);
         const auto eind = centen(sSaldo, true);
         if (!eind)
-            throw schrijffout(
-                QStringLiteral("Eindsaldo \"%1\" is geen bedrag met decimale komma").arg(sSaldo),
-                QStringLiteral("closing balance \"%1\" is no amount with a decimal comma").arg(sSaldo));
+            throw schrijffout(1102, {{u"[BEDRAG]", sSaldo}});
         eindsaldo_ = *eind;
 
         bedragen_.assign(size_t(n_) + 1, 0);

@@ -15,8 +15,8 @@
 
 namespace Exportformaten {
 
-Schrijffout schrijffout(const QString& nl, const QString& en) {
-    return {nl + QStringLiteral(" / ") + en};
+Schrijffout schrijffout(int nummer, std::initializer_list<Melding::Waarde> waarden) {
+    return {Melding::sTekst(nummer, waarden)};
 }
 
 std::optional<qint64> centen(const QString& tekst, bool balans) {
@@ -28,46 +28,38 @@ QString isoValuta(const QString& valuta) {
     const bool iso =
         v.size() == 3 && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
     if (!iso)
-        throw schrijffout(QStringLiteral("Valuta \"%1\" is geen ISO-valutacode").arg(valuta),
-                          QStringLiteral("currency \"%1\" is no ISO currency code").arg(valuta));
+        throw schrijffout(1100, {{u"[VALUTA]", valuta}});
     return v;
 }
 
-qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en) {
+qint64 saldoCenten(const QString& tekst, bool eind) {
     if (tekst.trimmed().isEmpty()) return 0;
     const auto c = centen(tekst, true);
     if (!c)
-        throw schrijffout(QStringLiteral("%1 \"%2\" is geen bedrag met decimale komma").arg(nl, tekst),
-                          QStringLiteral("%1 \"%2\" is no amount with a decimal comma").arg(en, tekst));
+        throw schrijffout(eind ? 1102 : 1101, {{u"[BEDRAG]", tekst}});
     return *c;
 }
 
 void controleerAantal(int n) {
     if (n < 0 || n > Conversie::sDatum.ubound())
-        throw schrijffout(QStringLiteral("Aantal transacties %1 past niet in de tabel").arg(n),
-                          QStringLiteral("number of transactions %1 does not fit the table").arg(n));
+        throw schrijffout(1103, {{u"[AANTAL]", QString::number(n)}});
 }
 
 qint64 rijCenten(int r) {
     using namespace Conversie;
     const QString& datum = sDatum[r];
     if (!bIsDDMMdatum(datum))
-        throw schrijffout(QStringLiteral("Boekdatum \"%1\" is geen datum jjmmdd").arg(datum),
-                          QStringLiteral("booking date \"%1\" is no date yymmdd").arg(datum));
+        throw schrijffout(1104, {{u"[DATUM]", datum}});
     const QString& rente = sRenteDatum[r];
     if (!rente.isEmpty() && !bIsDDMMdatum(rente))
-        throw schrijffout(QStringLiteral("Rentedatum \"%1\" is geen datum jjmmdd").arg(rente),
-                          QStringLiteral("value date \"%1\" is no date yymmdd").arg(rente));
+        throw schrijffout(1105, {{u"[DATUM]", rente}});
     const QString& dc = sDC[r];
     if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
-        throw schrijffout(QStringLiteral("Af/bij \"%1\" is niet D of C").arg(dc),
-                          QStringLiteral("debit/credit mark \"%1\" is not D or C").arg(dc));
+        throw schrijffout(1106, {{u"[DC]", dc}});
     const QString& bedrag = sBedrag[r];
     const auto c = centen(bedrag, false);
     if (!c)
-        throw schrijffout(
-            QStringLiteral("Bedrag \"%1\" is geen bedrag of heeft meer dan 12 cijfers voor de komma").arg(bedrag),
-            QStringLiteral("amount \"%1\" is no amount or has more than 12 whole digits").arg(bedrag));
+        throw schrijffout(1107, {{u"[BEDRAG]", bedrag}});
     return *c;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/Meldingen.h"
+
 namespace platform {
 class BackgroundSync;
 }
@@ -22,8 +24,9 @@ struct Schrijffout {
     int nummer = 0;
 };
 
-// A reason in Dutch and English, as the error log carries it.
-Schrijffout schrijffout(const QString& nl, const QString& en);
+// Reason `nummer` of the interface texts with its values (Melding::sTekst), as the error log
+// carries it.
+Schrijffout schrijffout(int nummer, std::initializer_list<Melding::Waarde> waarden = {});
 
 // An amount text in cents, read strictly (Geld::iStriktBedrag): a balance when `balans`, else a
 // row amount. No value for anything else, or for more than 12 whole digits.
@@ -32,8 +35,8 @@ std::optional<qint64> centen(const QString& tekst, bool balans);
 // The currency as written: trimmed and upper-cased; throws unless that is three letters A-Z.
 QString isoValuta(const QString& valuta);
 // A balance text (decimal comma, optional "-") in cents, 0 when blank; throws for anything else.
-// `nl` and `en` name the balance in the report.
-qint64 saldoCenten(const QString& tekst, const QString& nl, const QString& en);
+// `eind` names it the closing balance in the report, else the opening balance.
+qint64 saldoCenten(const QString& tekst, bool eind);
 // Throws unless n transactions fit the transaction table.
 void controleerAantal(int n);
 

@@ -253,6 +253,7 @@ TEST_F(CamtFrameTest, EmptyTableWritesNoFileAndSaysSo) {
 }
 
 TEST_F(CamtFrameTest, FileThatCannotBeCreatedIsReportedInEightLines) {
+    bBatchModus = false;  // the advice as the window gives it
     sTaalTeksten.set(258, QStringLiteral("Controleer de map en de rechten."));
     tabel({{"240301", "C", "1"}});
     EXPECT_FALSE(Exportformaten::SchrijfCAMT053(uit.path(QStringLiteral("geen-map/afschrift.xml")), 3, kNu));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Conversie.h"
+#include "settings/Language.h"
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
 #include "settings/IniFile.h"
@@ -46,6 +47,10 @@ class CamtTest : public KastrelTest {
 
     void SetUp() override {
         KastrelTest::SetUp();
+        // A writer's reasons are the program's texts, in batch "Dutch / English".
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+        Conversie::bBatchModus = true;
         Conversie::sBankrekening = QStringLiteral("NL02ABCD0123456789");
         Conversie::sValuta = QStringLiteral("EUR");
         Conversie::sBeginsaldo = QStringLiteral("100,00");

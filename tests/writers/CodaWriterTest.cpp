@@ -551,6 +551,7 @@ TEST_F(CodaWriterTest, RefusesWhatDoesNotFit) {
 }
 
 TEST_F(CodaWriterTest, FailedWriteLeavesTheEarlierFileAndIsReported) {
+    bBatchModus = false;  // the advice as the window gives it
     sTaalTeksten.set(258, QStringLiteral("Controleer de map en de rechten."));
     ASSERT_FALSE(uit.write(QStringLiteral("afschriftY24M01.cod"), "earlier statement\r\n").isEmpty());
     ASSERT_TRUE(QDir(uit.root()).mkdir(QStringLiteral("afschriftY24M02.cod")));
@@ -569,6 +570,7 @@ TEST_F(CodaWriterTest, FailedWriteLeavesTheEarlierFileAndIsReported) {
 
     // A failure after the file was begun (here: no statement number) leaves the file as it was.
     ErrorLog::Reset();
+    bBatchModus = true;
     opties.CBmaand = false;
     ASSERT_FALSE(uit.write(QStringLiteral("afschrift.cod"), "earlier statement\r\n").isEmpty());
     loseKey();

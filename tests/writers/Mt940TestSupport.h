@@ -11,6 +11,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "settings/Language.h"
 #include "core/StatementHeader.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsDatabase.h"
@@ -41,6 +42,10 @@ class Mt940Test : public SettingsDbTest {
 
     void SetUp() override {
         SettingsDbTest::SetUp();
+        // A writer's reasons are the program's texts, in batch "Dutch / English".
+        qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("NL")));
+        Conversie::bBatchModus = true;
         Conversie::iMT940soort = 1;
         Conversie::sBankrekening = QStringLiteral("1234567");
         Conversie::sValuta = QStringLiteral("EUR");

@@ -131,6 +131,7 @@ TEST_F(Mt940WriterTest, EmptyTableWritesOneStatementOnTheRunDate) {
 }
 
 TEST_F(Mt940WriterTest, FileThatCannotBeCreatedIsReportedInEightLines) {
+    bBatchModus = false;  // the advice as the window gives it
     sTaalTeksten.set(258, QStringLiteral("Controleer de map en de rechten."));
     tabel({{"230115", "C", "1"}});
     EXPECT_FALSE(Exportformaten::SchrijfMT940(uit.path(QStringLiteral("geen-map/afschrift.sta")), kNu));

@@ -76,6 +76,40 @@ TEST_F(RowCheckTest, EveryWriterRefusesTheSameRowsNamingThem) {
     }
 }
 
+TEST_F(RowCheckTest, RefusalsComeInTheWindowLanguageAndBilingualInBatch) {
+    const struct {
+        const char* wat;
+        Tx rij;
+        const char* de;
+        const char* nl;
+        const char* en;
+    } gevallen[] = {
+        {"mark X", {"240302", "X", "2,00"}, "Soll/Haben-Kennzeichen \"X\" ist nicht D oder C",
+         "Af/bij \"X\" is niet D of C", "debit/credit mark \"X\" is not D or C"},
+        {"booking date", {"240431", "C", "2,00"}, "Buchungsdatum \"240431\" ist kein Datum jjmmtt",
+         "Boekdatum \"240431\" is geen datum jjmmdd", "booking date \"240431\" is no date yymmdd"},
+        {"amount", {"240302", "C", "abc"},
+         "Betrag \"abc\" ist kein Betrag oder hat mehr als 12 Stellen vor dem Komma",
+         "Bedrag \"abc\" is geen bedrag of heeft meer dan 12 cijfers voor de komma",
+         "amount \"abc\" is no amount or has more than 12 whole digits"},
+    };
+    for (const Schrijver& s : kSchrijvers) {
+        for (const auto& g : gevallen) {
+            SCOPED_TRACE(std::string(s.naam) + ": " + g.wat);
+            for (const bool batch : {false, true}) {
+                ASSERT_TRUE(LaadTaalTeksten(batch ? QStringLiteral("NL") : QStringLiteral("DE")));
+                bBatchModus = batch;
+                begin(s);
+                tabel({{"240301", "C", "1,00"}, g.rij});
+                EXPECT_FALSE(s.schrijf(pad(s.bestand), kNu));
+                const QString reden = batch ? u8(g.nl) + QStringLiteral(" / ") + u8(g.en) : u8(g.de);
+                EXPECT_TRUE(logRegels().contains(QStringLiteral("Foutcode / naam        : 0  --->  ") + reden))
+                    << log().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(RowCheckTest, EveryWriterTakesMarksOfEitherCase) {
     for (const Schrijver& s : kSchrijvers) {
         SCOPED_TRACE(s.naam);
