@@ -3,6 +3,7 @@
 #include "core/Host.h"
 #include "core/Meldingen.h"
 #include "export/ServiceAnswers.h"
+#include "export/Verbindingsreden.h"
 #include "platform/HttpClient.h"
 #include "settings/IniFile.h"
 
@@ -158,7 +159,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     const platform::HttpResponse a = tokenVerzoek(form);
     if (!a.ok()) {
         bError = true;
-        sErrorMessage = sZonderTokens(QStringLiteral("Fout bij ophalen tokens: ") + a.reason);
+        sErrorMessage = sZonderTokens(Melding::sTekst(1275, {wVerbindingsreden(u"[FOUT]", a)}));
         sGemeld = sErrorMessage;
         ::host().message(sErrorMessage);
         return;
@@ -189,7 +190,7 @@ bool ExactOnlineAPI::RefreshAccessToken() {
                             "&client_secret=" + enc(clientSecret);
     const platform::HttpResponse a = tokenVerzoek(form);
     if (!a.ok()) {
-        sErrorMessage = sZonderTokens(QStringLiteral("Fout bij vernieuwen tokens: ") + a.reason);
+        sErrorMessage = sZonderTokens(Melding::sTekst(1276, {wVerbindingsreden(u"[FOUT]", a)}));
         return false;
     }
     const QString tekst = QString::fromUtf8(a.body);
@@ -201,7 +202,7 @@ bool ExactOnlineAPI::RefreshAccessToken() {
     QJsonParseError fout;
     const QJsonDocument doc = QJsonDocument::fromJson(a.body, &fout);
     if (fout.error != QJsonParseError::NoError || !doc.isObject()) {
-        sErrorMessage = QStringLiteral("Fout bij vernieuwen tokens: het antwoord is geen JSON-object.");
+        sErrorMessage = Melding::sTekst(1276, {Melding::wTekst(u"[FOUT]", 1278)});
         return false;
     }
     const QJsonObject o = doc.object();
@@ -212,7 +213,8 @@ bool ExactOnlineAPI::RefreshAccessToken() {
     // The set changes only as a whole.
     if (toegang.isEmpty() || vernieuw.isEmpty() || !bSec) {
         const char* ontbreekt = toegang.isEmpty() ? "access_token" : vernieuw.isEmpty() ? "refresh_token" : "expires_in";
-        sErrorMessage = QStringLiteral("Fout bij vernieuwen tokens: %1 ontbreekt in het antwoord.").arg(QLatin1String(ontbreekt));
+        sErrorMessage =
+            Melding::sTekst(1276, {Melding::wTekst(u"[FOUT]", 1279, {{u"[VELD]", QLatin1String(ontbreekt)}})});
         return false;
     }
     const QString verval = sTokenVerval(clock(), seconden, 0);
@@ -266,7 +268,7 @@ QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, c
         bError = true;
         bUitkomstOnbekend =
             bPost && a.error != platform::HttpError::RefusedScheme && a.error != platform::HttpError::Redirected;
-        sErrorMessage = sZonderTokens(a.reason.isEmpty() ? platform::httpErrorName(a.error) : a.reason);
+        sErrorMessage = sZonderTokens(sVerbindingsfout(QStringLiteral("Exact Online"), a));
         return {};
     }
     bError = false;

@@ -3,6 +3,7 @@
 #include "core/Meldingen.h"
 #include "export/MoneybirdJson.h"
 #include "export/ServiceAnswers.h"
+#include "export/Verbindingsreden.h"
 #include "platform/HttpClient.h"
 #include "settings/IniFile.h"
 
@@ -54,14 +55,7 @@ QString MoneyBirdAPI::sZonderSleutel(QString tekst) const {
 }
 
 QString MoneyBirdAPI::sVerbindingsfout(const platform::HttpResponse& a) const {
-    switch (a.error) {
-    case platform::HttpError::TimeOut:
-        return Melding::sTekst(420, {{u"[SECONDEN]", QString::number(iDeadlineMs / 1000.0)}});
-    case platform::HttpError::TooLarge: return Melding::sTekst(421);
-    case platform::HttpError::RefusedScheme: return Melding::sTekst(422);
-    case platform::HttpError::Redirected: return Melding::sTekst(423, {{u"[STATUS]", QString::number(a.status)}});
-    default: return sZonderSleutel(Melding::sTekst(424, {{u"[FOUT]", a.reason}}));
-    }
+    return sZonderSleutel(::sVerbindingsfout(QStringLiteral("Moneybird"), a));
 }
 
 // The status and, when the answer is a JSON object with an error, that error in short.

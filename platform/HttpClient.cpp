@@ -45,30 +45,75 @@ bool isStatusError(QNetworkReply::NetworkError e) {
            (code >= 401 && code <= 499);
 }
 
-QString refusedReason(const QUrl& url, bool redirect) {
-    const QString target = url.scheme().isEmpty() ? url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                                  : url.scheme() + QLatin1String("://") + url.host();
+QString refusedTarget(const QUrl& url) {
+    return url.scheme().isEmpty() ? url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                  : url.scheme() + QLatin1String("://") + url.host();
+}
+
+QString refusedReason(const QString& target, bool redirect) {
     return (redirect ? QStringLiteral("redirect to %1 refused: only https, or http to this computer")
                      : QStringLiteral("address %1 refused: only https, or http to this computer"))
         .arg(target);
 }
 
-HttpResponse failure(HttpError error, const QString& reason, const QUrl& url) {
+HttpResponse failure(HttpError error, const QString& reason, const QUrl& url, HttpReason why,
+                     const QString& detail = {}, qint64 limit = 0) {
     HttpResponse r;
     r.error = error;
     r.reason = reason;
+    r.why = why;
+    r.detail = detail;
+    r.limit = limit;
     r.finalUrl = url;
     return r;
 }
+
+HttpResponse refused(const QUrl& url, const QUrl& target, bool redirect) {
+    const QString text = refusedTarget(target);
+    return failure(HttpError::RefusedScheme, refusedReason(text, redirect), url,
+                   redirect ? HttpReason::RedirectRefused : HttpReason::AddressRefused, text);
+}
+
+QString deadlineReason(int deadlineMs) { return QStringLiteral("no complete answer within %1 ms").arg(deadlineMs); }
 
 // One exchange without following redirects.
 struct Hop {
     HttpError error = HttpError::None;
     QString reason;
+    HttpReason why = HttpReason::None;
+    QString detail;
+    qint64 limit = 0;
     int status = 0;
     HttpHeaders headers;
     QByteArray body;
 };
+
+// The failure of a connection that gave no answer, by the network library's error.
+void networkFailure(Hop& hop, const QNetworkReply& reply, const QUrl& url) {
+    hop.error = HttpError::Network;
+    hop.reason = reply.errorString();
+    hop.detail = hop.reason;
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        hop.why = HttpReason::ConnectionRefused;
+        hop.detail = url.host() + u':' + QString::number(effectivePort(url));
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+        hop.why = HttpReason::ConnectionClosed;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        hop.why = HttpReason::HostNotFound;
+        hop.detail = url.host();
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        hop.why = HttpReason::Tls;
+        break;
+    default:
+        hop.why = HttpReason::OtherNetwork;
+        break;
+    }
+}
 
 Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url, const HttpHeaders& headers,
              const QByteArray& body, const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
@@ -116,19 +161,22 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
 
     if (timedOut) {
         hop.error = HttpError::TimeOut;
-        hop.reason = QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
+        hop.reason = deadlineReason(deadlineMs);
+        hop.why = HttpReason::Deadline;
+        hop.limit = deadlineMs;
         return hop;
     }
     if (!tooLarge) drain();
     if (tooLarge) {
         hop.error = HttpError::TooLarge;
         hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
+        hop.why = HttpReason::TooLarge;
+        hop.limit = maxBody;
         return hop;
     }
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || !isStatusError(r->error())) {
-        hop.error = HttpError::Network;
-        hop.reason = r->errorString();
+        networkFailure(hop, *r, url);
         hop.body.clear();
         return hop;
     }
@@ -168,9 +216,10 @@ HttpResponse httpRequest(const HttpRequest& in) {
     const QByteArray method = in.method.toUpper();
     QUrl url = in.url;
     if (method != "GET" && method != "POST" && method != "PUT")
-        return failure(HttpError::Network, QStringLiteral("request method %1 not supported")
-                                               .arg(QString::fromLatin1(in.method)), url);
-    if (!httpSchemeAllowed(url)) return failure(HttpError::RefusedScheme, refusedReason(url, false), url);
+        return failure(HttpError::Network,
+                       QStringLiteral("request method %1 not supported").arg(QString::fromLatin1(in.method)), url,
+                       HttpReason::UnsupportedMethod, QString::fromLatin1(in.method));
+    if (!httpSchemeAllowed(url)) return refused(url, url, false);
 
     const QDeadlineTimer deadline(in.deadlineMs);
     QNetworkAccessManager manager;
@@ -178,17 +227,18 @@ HttpResponse httpRequest(const HttpRequest& in) {
 
     for (int redirects = 0;; ++redirects) {
         if (deadline.hasExpired())
-            return failure(HttpError::TimeOut, QStringLiteral("no complete answer within %1 ms").arg(in.deadlineMs),
-                           url);
+            return failure(HttpError::TimeOut, deadlineReason(in.deadlineMs), url, HttpReason::Deadline, {},
+                           in.deadlineMs);
         Hop hop = exchange(manager, method, url, in.headers, in.body, deadline, in.maxBodyBytes, in.deadlineMs);
         const QByteArray location = [&] {
             for (const auto& [key, value] : hop.headers)
                 if (key.compare("Location", Qt::CaseInsensitive) == 0) return value;
             return QByteArray();
         }();
-        auto notFollowed = [&](const QString& reason) {
-            HttpResponse r = failure(HttpError::Redirected, reason, url);
+        auto notFollowed = [&](const QString& reason, HttpReason why, const QString& detail) {
+            HttpResponse r = failure(HttpError::Redirected, reason, url, why, detail);
             r.status = hop.status;
+            r.method = method;
             return r;
         };
         // A POST or PUT is never sent again, nor turned into a GET: only the answer to the request itself
@@ -196,29 +246,36 @@ HttpResponse httpRequest(const HttpRequest& in) {
         if (hop.error == HttpError::None && isRedirect(hop.status) && method != "GET") {
             const QString target =
                 location.trimmed().isEmpty()
-                    ? QStringLiteral("no address")
+                    ? QString()
                     : url.resolved(QUrl::fromEncoded(location.trimmed()))
-                          .toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+                          .toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                          .left(200);
             return notFollowed(QStringLiteral("%1 redirect to %2, not followed: the %3 request is not sent again")
                                    .arg(hop.status)
-                                   .arg(target.left(200), QString::fromLatin1(method)));
+                                   .arg(target.isEmpty() ? QStringLiteral("no address") : target,
+                                        QString::fromLatin1(method)),
+                               HttpReason::RedirectNotResent, target);
         }
         if (hop.error == HttpError::None && isRedirect(hop.status) && !location.isEmpty()) {
             const QUrl next = url.resolved(QUrl::fromEncoded(location.trimmed()));
-            if (!httpSchemeAllowed(next)) return failure(HttpError::RefusedScheme, refusedReason(next, true), url);
+            if (!httpSchemeAllowed(next)) return refused(url, next, true);
             if (!sameOrigin(url, next))
                 return notFollowed(QStringLiteral("redirect %1 to another server (%2) not followed")
                                        .arg(hop.status)
-                                       .arg(originText(next)));
+                                       .arg(originText(next)),
+                                   HttpReason::RedirectElsewhere, originText(next));
             if (redirects >= in.maxRedirects)
                 return failure(HttpError::Network, QStringLiteral("more than %1 redirects").arg(in.maxRedirects),
-                               url);
+                               url, HttpReason::TooManyRedirects, {}, in.maxRedirects);
             url = next;
             continue;
         }
         HttpResponse out;
         out.error = hop.error;
         out.reason = hop.reason;
+        out.why = hop.why;
+        out.detail = hop.detail;
+        out.limit = hop.limit;
         out.status = hop.status;
         out.headers = std::move(hop.headers);
         out.body = std::move(hop.body);

@@ -34,9 +34,32 @@ enum class HttpError {
                     // scheme, host or port; `status` holds its status
 };
 
+// What exactly failed, with `HttpResponse::detail` and `limit`, so that a caller can say it in the
+// user's language.
+enum class HttpReason {
+    None,
+    UnsupportedMethod,   // detail: the method
+    AddressRefused,      // detail: scheme://host of the address asked for
+    RedirectRefused,     // detail: scheme://host of the redirect's target
+    Deadline,            // limit: the deadline in ms
+    TooLarge,            // limit: the cap in bytes
+    RedirectNotResent,   // of a POST or PUT; detail: the target without query ("" none), method: the method
+    RedirectElsewhere,   // to another scheme, host or port; detail: scheme://host:port of the target
+    TooManyRedirects,    // limit: the cap
+    ConnectionRefused,   // detail: host:port
+    ConnectionClosed,    // the server closed the connection before the answer was whole
+    HostNotFound,        // detail: the host
+    Tls,                 // detail: the TLS library's text
+    OtherNetwork,        // detail: the network library's text
+};
+
 struct HttpResponse {
     HttpError error = HttpError::None;
-    QString reason;  // short, for a message or the log; empty when error is None
+    QString reason;  // short, in English, for the log; empty when error is None
+    HttpReason why = HttpReason::None;
+    QString detail;
+    qint64 limit = 0;
+    QByteArray method;
     int status = 0;  // HTTP status; 0 without an answer (a redirect not followed keeps its status)
     HttpHeaders headers;
     QByteArray body;

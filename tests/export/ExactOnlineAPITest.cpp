@@ -195,7 +195,7 @@ TEST_F(ExactOnlineAPITest, ALoginWithoutAUsableAnswerLeavesTheTokensAsTheyWere) 
         EXPECT_EQ(server.requests().size() - voor, k.requests);
         ASSERT_EQ(recorder.messages.size(), k.melding ? 1u : 0u);
         if (k.melding) {
-            EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Fout bij ophalen tokens: ")));
+            EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Ophalen van de tokens bij Exact Online mislukt: ")));
         }
     }
 }
@@ -216,15 +216,15 @@ TEST_F(ExactOnlineAPITest, ARefreshReplacesTheWholeSetOrNothing) {
          json(R"({"error":"invalid_grant","error_description":"Invalid or empty chainId"})", 400), false,
          "De token is ongeldig of er ontbreekt een chainId. Nieuwe login vereist."},
         {"invalid grant", QStringLiteral("RT-old-bbbb"), json(R"({"error":"invalid_grant"})", 400), false,
-         "Fout bij vernieuwen tokens: access_token ontbreekt"},
+         "Vernieuwen van de tokens bij Exact Online mislukt: access_token ontbreekt in het antwoord"},
         {"half answered", QStringLiteral("RT-old-bbbb"), json(R"({"access_token":"AT-half","expires_in":600})"), false,
-         "Fout bij vernieuwen tokens: refresh_token ontbreekt"},
+         "Vernieuwen van de tokens bij Exact Online mislukt: refresh_token ontbreekt in het antwoord"},
         {"no expiry", QStringLiteral("RT-old-bbbb"), json(R"({"access_token":"A1","refresh_token":"R1"})"), false,
-         "Fout bij vernieuwen tokens: expires_in ontbreekt"},
+         "Vernieuwen van de tokens bij Exact Online mislukt: expires_in ontbreekt in het antwoord"},
         {"not json", QStringLiteral("RT-old-bbbb"), {502, {}, "<html>Bad gateway</html>"}, false,
-         "Fout bij vernieuwen tokens: "},
+         "Vernieuwen van de tokens bij Exact Online mislukt: het antwoord is geen JSON-object"},
         {"no answer in time", QStringLiteral("RT-old-bbbb"), {200, {}, kTokens, 1000}, false,
-         "Fout bij vernieuwen tokens: "},
+         "Vernieuwen van de tokens bij Exact Online mislukt: geen volledig antwoord binnen 0.3 seconden"},
         {"no refresh token", QString(), json(kTokens), false, ""},
     };
     for (const Case& k : cases) {
@@ -590,12 +590,15 @@ TEST_F(ExactOnlineAPITest, APostingThatFailsSaysWhy) {
          "API geeft fout: ", false},
         {"no answer in time", {json(eentje), {201, {}, "{}", 1000}}, 2, "", true},
         {"redirected", {json(eentje), {302, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
-         "302 redirect to http://127.0.0.1:", false},
+         "Geen verbinding met Exact Online: doorverwijzing 302 naar http://127.0.0.1:", false},
         {"redirected, kept method", {json(eentje), {307, {{"Location", "/api/v1/42/elders"}}, ""}, json("{}", 201)}, 2,
-         "307 redirect to http://127.0.0.1:", false},
+         "Geen verbinding met Exact Online: doorverwijzing 307 naar http://127.0.0.1:", false},
         {"redirected to plain http", {json(eentje), {301, {{"Location", "http://example.com/x?token=AT-old-aaaa"}}, ""}}, 2,
-         "301 redirect to http://example.com/x, not followed", false},
-        {"redirected without an address", {json(eentje), {303, {}, ""}}, 2, "303 redirect to no address, not followed", false},
+         "Geen verbinding met Exact Online: doorverwijzing 301 naar http://example.com/x niet gevolgd: het POST-verzoek "
+         "wordt niet opnieuw verzonden", false},
+        {"redirected without an address", {json(eentje), {303, {}, ""}}, 2,
+         "Geen verbinding met Exact Online: doorverwijzing 303 zonder adres niet gevolgd: het POST-verzoek wordt niet "
+         "opnieuw verzonden", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.naam);
@@ -1039,4 +1042,74 @@ TEST_F(ExactOnlineAPITest, AReasonIsGivenInTheInterfaceLanguageAndInBatchInDutch
             EXPECT_EQ(c.sErrorMessage, QString::fromUtf8(batch ? k.nlEn : k.de));
         }
     }
+}
+
+// A request that brought no answer says why in the interface language, and in batch in Dutch and in
+// English: a redirect to another server, the deadline, a connection closed halfway, at a listing, a
+// login and a refresh.
+TEST_F(ExactOnlineAPITest, ANetworkReasonIsGivenInTheInterfaceLanguageAndInBatchInDutchAndEnglish) {
+    FakeHttpServer ander;
+    ander.answer(R"({"d":{"results":[{"CurrentDivision":42}]}})", "application/json");
+    const QString anderAdres = QStringLiteral("http://127.0.0.1:%1").arg(ander.port());
+    enum class Op { Listing, Login, Refresh };
+    struct Case {
+        const char* naam;
+        Op op;
+        FakeHttpServer::Answer antwoord;
+        QString de;
+        QString nlEn;
+    };
+    const FakeHttpServer::Answer afgebroken{200, {{"Content-Length", "100"}}, QByteArray(50, 'x'), 0, false};
+    const Case cases[] = {
+        {"redirect to another server", Op::Listing, {302, {{"Location", ander.url("/api/v1/current/Me").toEncoded()}}, ""},
+         "Keine Verbindung mit Exact Online: Weiterleitung 302 zu einem anderen Server (" + anderAdres + ") nicht gefolgt",
+         "Geen verbinding met Exact Online: doorverwijzing 302 naar een andere server (" + anderAdres +
+             ") niet gevolgd / No connection with Exact Online: redirect 302 to another server (" + anderAdres +
+             ") not followed"},
+        {"deadline", Op::Listing, {200, {}, "{}", 1000},
+         "Keine Verbindung mit Exact Online: keine vollständige Antwort innerhalb von 0.3 Sekunden",
+         "Geen verbinding met Exact Online: geen volledig antwoord binnen 0.3 seconden / No connection with Exact "
+         "Online: no complete answer within 0.3 seconds"},
+        {"connection closed", Op::Listing, afgebroken,
+         "Keine Verbindung mit Exact Online: der Server hat die Verbindung getrennt, bevor die Antwort vollständig war",
+         "Geen verbinding met Exact Online: de server verbrak de verbinding voordat het antwoord compleet was / No "
+         "connection with Exact Online: the server closed the connection before the answer was complete"},
+        {"login past the deadline", Op::Login, {200, {}, kTokens, 1000},
+         "Abrufen der Tokens bei Exact Online fehlgeschlagen: keine vollständige Antwort innerhalb von 0.3 Sekunden",
+         "Ophalen van de tokens bij Exact Online mislukt: geen volledig antwoord binnen 0.3 seconden / Fetching the "
+         "tokens from Exact Online failed: no complete answer within 0.3 seconds"},
+        {"refresh cut off", Op::Refresh, afgebroken,
+         "Erneuern der Tokens bei Exact Online fehlgeschlagen: der Server hat die Verbindung getrennt, bevor die "
+         "Antwort vollständig war",
+         "Vernieuwen van de tokens bij Exact Online mislukt: de server verbrak de verbinding voordat het antwoord "
+         "compleet was / Renewing the tokens at Exact Online failed: the server closed the connection before the "
+         "answer was complete"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.naam);
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(batch ? "batch" : "window");
+            ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("DE")));
+            Conversie::bBatchModus = batch;
+            server.setScript({k.antwoord});
+            code = QStringLiteral("c");
+            ExactOnlineAPI c = client();
+            switch (k.op) {
+            case Op::Listing:
+                c.GetExactAdministration();
+                EXPECT_TRUE(c.bError);
+                break;
+            case Op::Login:
+                c.ShowinlogUser();
+                EXPECT_TRUE(c.bError);
+                break;
+            case Op::Refresh:
+                EXPECT_FALSE(c.RefreshAccessToken());
+                break;
+            }
+            EXPECT_EQ(c.sErrorMessage, batch ? k.nlEn : k.de);
+        }
+    }
+    // The other server was never asked, so the token did not go there.
+    EXPECT_TRUE(ander.requests().isEmpty());
 }

@@ -80,18 +80,18 @@ TEST_F(MoneyBirdAPITest, AnswersOfTheServiceBecomeTheClientsOutcome) {
         {Op::Administrations, 403, "", 0, {true, "status 403", 0}},
         {Op::Administrations, 503, "<html>Onderhoud</html>", 0, {true, "status 503", 0}},
         {Op::Administrations, 200, "<html>geen json</html>", 0, {true, "Onleesbaar antwoord", 0}},
-        {Op::Administrations, 200, admins, 1000, {true, "Geen antwoord van Moneybird", 0}},
+        {Op::Administrations, 200, admins, 1000, {true, "Geen verbinding met Moneybird: geen volledig antwoord binnen 0.3 seconden", 0}},
         {Op::Accounts, 200, accounts, 0, {false, "", 1}},
         {Op::Accounts, 401, unauthorised, 0, {true, "status 401", 0}},
         {Op::Accounts, 200, "geen json", 0, {true, "Onleesbaar antwoord", 0}},
-        {Op::Accounts, 200, accounts, 1000, {true, "Geen antwoord van Moneybird", 0}},
+        {Op::Accounts, 200, accounts, 1000, {true, "Geen verbinding met Moneybird: geen volledig antwoord binnen 0.3 seconden", 0}},
         {Op::Statement, 201, "{}", 0, {false, "", 1}},
         {Op::Statement, 422, R"({"error":{"reference":["is already taken"]}})", 0,
          {false, R"(status 422: {"reference":["is already taken"]})", 0}},
         {Op::Statement, 0, "", 0, {true, "geen HTTP-status", 0, true}},
         {Op::Statement, 401, unauthorised, 0, {false, "status 401: Unauthorized", 0}},
         {Op::Statement, 500, "", 0, {false, "status 500", 0}},
-        {Op::Statement, 201, "{}", 1000, {true, "Geen antwoord van Moneybird", 0, true}},
+        {Op::Statement, 201, "{}", 1000, {true, "Geen verbinding met Moneybird: geen volledig antwoord binnen 0.3 seconden", 0, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("op " + std::to_string(int(c.op)) + ", status " + std::to_string(c.status) + ", delay " +
@@ -213,13 +213,17 @@ TEST_F(MoneyBirdAPITest, ARedirectedStatementIsAFailureAndIsNotSentAgain) {
     struct Case {
         int status;
         QByteArray location;  // empty: no Location header
+        const char* target;   // as named in the reason; "" for the path on the fake server
     };
     const Case cases[] = {
-        {301, "/api/v2/123/elders.json"}, {302, "/api/v2/123/elders.json"}, {303, "/api/v2/123/elders.json"},
-        {307, "/api/v2/123/elders.json"}, {308, "/api/v2/123/elders.json"},
+        {301, "/api/v2/123/elders.json", ""}, {302, "/api/v2/123/elders.json", ""}, {303, "/api/v2/123/elders.json", ""},
+        {307, "/api/v2/123/elders.json", ""}, {308, "/api/v2/123/elders.json", ""},
         // Wherever it points: a redirect, never a refused address.
-        {301, "http://example.com/api/v2/123/financial_statements.json"}, {302, "http://10.0.0.1/x"},
-        {303, "ftp://127.0.0.1/x"}, {307, "https://example.com/x"}, {308, ""}, {302, ""},
+        {301, "http://example.com/api/v2/123/financial_statements.json?k=1",
+         "http://example.com/api/v2/123/financial_statements.json"},
+        {302, "http://10.0.0.1/x", "http://10.0.0.1/x"},
+        {303, "ftp://127.0.0.1/x", "ftp://127.0.0.1/x"}, {307, "https://example.com/x", "https://example.com/x"},
+        {308, "", nullptr}, {302, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.location.toStdString());
@@ -234,8 +238,16 @@ TEST_F(MoneyBirdAPITest, ARedirectedStatementIsAFailureAndIsNotSentAgain) {
         EXPECT_FALSE(mb.CreateBankStatement());
         EXPECT_TRUE(mb.bError);
         EXPECT_FALSE(mb.bUitkomstOnbekend);
+        const QString target = !c.target ? QString() : *c.target ? QString::fromLatin1(c.target)
+                                                                 : server.url(QString::fromLatin1(c.location)).toString();
         EXPECT_EQ(mb.sErrorMessage,
-                  QStringLiteral("Moneybird verwijst door (status %1); het verzoek is niet opnieuw verzonden.").arg(c.status));
+                  c.target ? QStringLiteral("Geen verbinding met Moneybird: doorverwijzing %1 naar %2 niet gevolgd: het "
+                                            "POST-verzoek wordt niet opnieuw verzonden")
+                                 .arg(c.status)
+                                 .arg(target)
+                           : QStringLiteral("Geen verbinding met Moneybird: doorverwijzing %1 zonder adres niet gevolgd: "
+                                            "het POST-verzoek wordt niet opnieuw verzonden")
+                                 .arg(c.status));
         ASSERT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(server.requests().last().method, QByteArray("POST"));
     }
@@ -350,8 +362,14 @@ TEST_F(MoneyBirdAPITest, AReasonIsGivenInTheInterfaceLanguageAndInBatchInDutchAn
         {"status with the service's error", {503, {}, R"({"error":"Wartungsarbeiten"})"},
          "Moneybird antwortet mit Status 503: Wartungsarbeiten",
          "Moneybird antwoordt met status 503: Wartungsarbeiten / Moneybird answers with status 503: Wartungsarbeiten"},
-        {"no answer in time", {200, {}, "[]", 1000}, "Keine Antwort von Moneybird innerhalb von 0.3 Sekunden.",
-         "Geen antwoord van Moneybird binnen 0.3 seconden. / No answer from Moneybird within 0.3 seconds."},
+        {"no answer in time", {200, {}, "[]", 1000},
+         "Keine Verbindung mit Moneybird: keine vollständige Antwort innerhalb von 0.3 Sekunden",
+         "Geen verbinding met Moneybird: geen volledig antwoord binnen 0.3 seconden / No connection with Moneybird: no "
+         "complete answer within 0.3 seconds"},
+        {"connection closed halfway", {200, {{"Content-Length", "100"}}, QByteArray(50, 'x'), 0, false},
+         "Keine Verbindung mit Moneybird: der Server hat die Verbindung getrennt, bevor die Antwort vollständig war",
+         "Geen verbinding met Moneybird: de server verbrak de verbinding voordat het antwoord compleet was / No "
+         "connection with Moneybird: the server closed the connection before the answer was complete"},
         {"id not exact", {200, {}, R"([{"id":12345678901234567890123,"name":"BV"}])"},
          "Unlesbare Antwort: eine ID, die nicht exakt gelesen werden kann (12345678901234567890123).",
          "Onleesbaar antwoord: een id die niet exact te lezen is (12345678901234567890123). / Unreadable answer: an "

@@ -324,6 +324,67 @@ TEST(HttpClientTest, NoServerIsANetworkError) {
     EXPECT_EQ(r.status, 0);
 }
 
+// Each failure names what failed, with the values a message needs to say it in the user's language.
+TEST(HttpClientTest, EveryFailureNamesWhatFailedWithItsValues) {
+    using platform::HttpReason;
+    FakeHttpServer other;
+    QUrl closed;
+    {
+        FakeHttpServer gone;
+        closed = gone.url("/x");
+    }
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QList<Answer> script;  // empty: the request goes to `closed`
+        int deadlineMs;
+        HttpReason why;
+        QString detail;  // "<server>" stands for the fake server's own address
+        qint64 limit;
+    };
+    const QByteArray otherUrl = other.url("/y").toEncoded();
+    const Answer cutOff{200, {{"Content-Length", "100"}}, QByteArray(50, 'x'), 0, false};
+    const Case cases[] = {
+        {"method", "DELETE", {Answer{}}, 5000, HttpReason::UnsupportedMethod, "DELETE", 0},
+        {"deadline", "GET", {Answer{200, {}, "late", 3000}}, 300, HttpReason::Deadline, "", 300},
+        {"too large", "GET", {Answer{200, {}, QByteArray(2000, 'x')}}, 5000, HttpReason::TooLarge, "", 1000},
+        {"redirect to plain http elsewhere", "GET", {Answer{302, {{"Location", "http://example.com/x?t=1"}}, ""}}, 5000,
+         HttpReason::RedirectRefused, "http://example.com", 0},
+        {"redirect of a POST", "POST", {Answer{307, {{"Location", "/z?t=geheim"}}, ""}}, 5000,
+         HttpReason::RedirectNotResent, "<server>/z", 0},
+        {"redirect of a POST without address", "POST", {Answer{303, {}, ""}}, 5000, HttpReason::RedirectNotResent, "", 0},
+        {"redirect to another port", "GET", {Answer{302, {{"Location", otherUrl}}, ""}}, 5000,
+         HttpReason::RedirectElsewhere, QStringLiteral("http://127.0.0.1:%1").arg(other.port()), 0},
+        {"redirect cap", "GET", {Answer{302, {{"Location", "/again"}}, ""}}, 5000, HttpReason::TooManyRedirects, "", 2},
+        {"cut off", "GET", {cutOff}, 5000, HttpReason::ConnectionClosed, "", 0},
+        {"no server", "GET", {}, 5000, HttpReason::ConnectionRefused,
+         QStringLiteral("127.0.0.1:%1").arg(closed.port()), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpServer server;
+        server.setScript(c.script);
+        HttpRequest request = get(c.script.isEmpty() ? closed : server.url());
+        request.method = c.method;
+        request.deadlineMs = c.deadlineMs;
+        request.maxBodyBytes = 1000;
+        request.maxRedirects = 2;
+        const auto r = httpRequest(request);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.why, c.why) << show(r);
+        QString detail = c.detail;
+        detail.replace(QStringLiteral("<server>"), QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+        if (c.why != HttpReason::ConnectionClosed) EXPECT_EQ(r.detail, detail) << show(r);
+        EXPECT_EQ(r.limit, c.limit);
+        if (c.why == HttpReason::RedirectNotResent) EXPECT_EQ(r.method, c.method);
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+
+    const auto refused = httpRequest(get(QUrl(QStringLiteral("http://example.com/p?q=1"))));
+    EXPECT_EQ(refused.why, HttpReason::AddressRefused);
+    EXPECT_EQ(refused.detail, QStringLiteral("http://example.com"));
+}
+
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -378,6 +439,7 @@ TEST(HttpClientTest, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
 
     const auto refused = httpRequest(get(server.url()));
     EXPECT_EQ(refused.error, HttpError::Network) << show(refused);
+    EXPECT_EQ(refused.why, platform::HttpReason::Tls) << show(refused);
     EXPECT_EQ(refused.status, 0);
     EXPECT_TRUE(refused.body.isEmpty());
 

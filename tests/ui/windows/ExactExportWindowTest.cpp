@@ -203,7 +203,7 @@ TEST_F(ExactExportWindowTest, AFailedConnectLeavesBothListsEmpty) {
          1, 0},
         {"refresh refused, login answer refused", -60, {json(400, kRefused), {200, {{"Content-Length", "99999999"}}, "x", 0, false}}, true,
          {QStringLiteral("Token kon niet vernieuwd worden, opnieuw inloggen vereist."),
-          QStringLiteral("Fout bij ophalen tokens: ")},
+          QStringLiteral("Ophalen van de tokens bij Exact Online mislukt: ")},
          2, 0, QStringLiteral("code")},
         {"not set up", 3600, {}, false, {QStringLiteral("Foutmelding: ") + sTaalTeksten[457]}, 0, 0},
     };
@@ -348,7 +348,7 @@ TEST_F(ExactExportWindowTest, ANewConnectionIsStoredOnlyAfterALogin) {
          QStringLiteral("Fout: Exact Online gaf geen bruikbare tokens terug (HTTP-status 500)."), 1},
         // The login's own message box tells why; the window adds no second message.
         {"answer refused", QStringLiteral("c"), {200, {{"Content-Length", "99999999"}}, "x", 0, false},
-         QStringLiteral("Fout bij ophalen tokens: answer larger than 16777216 bytes"), 1},
+         QStringLiteral("Ophalen van de tokens bij Exact Online mislukt: antwoord groter dan 16777216 bytes"), 1},
     };
     WindowAPIexport* w = open();
     for (const Case& c : cases) {

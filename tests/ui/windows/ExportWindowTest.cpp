@@ -220,14 +220,17 @@ TEST_F(ConnectedExportWindowTest, AFailedSendKeepsTheStatementNumberAndSaysWhy) 
     struct Case {
         QList<FakeHttpServer::Answer> script;
         int lead;
-        const char* reason;
+        QString reason;
     };
     // A redirect whose target would answer as if all went well.
     const FakeHttpServer::Answer moved{302, {{"Location", "/api/v2/elders"}}, ""};
     const Case cases[] = {
-        {{json(422, R"({"error":"ongeldig"})")}, 332, "Moneybird antwoordt met status 422: ongeldig"},
-        {{json(0, "")}, 490, "Moneybird gaf geen HTTP-status terug."},
-        {{moved, json(200, "{}")}, 332, "Moneybird verwijst door (status 302); het verzoek is niet opnieuw verzonden."},
+        {{json(422, R"({"error":"ongeldig"})")}, 332, QStringLiteral("Moneybird antwoordt met status 422: ongeldig")},
+        {{json(0, "")}, 490, QStringLiteral("Moneybird gaf geen HTTP-status terug.")},
+        {{moved, json(200, "{}")}, 332,
+         QStringLiteral("Geen verbinding met Moneybird: doorverwijzing 302 naar %1 niet gevolgd: het POST-verzoek wordt "
+                        "niet opnieuw verzonden")
+             .arg(server.url(QStringLiteral("/api/v2/elders")).toString())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lead);
@@ -240,7 +243,7 @@ TEST_F(ConnectedExportWindowTest, AFailedSendKeepsTheStatementNumberAndSaysWhy) 
         }
         server.setScript(c.script);
         w->PBverzenden()->click();
-        EXPECT_EQ(messages(), QStringList{sTaalTeksten[c.lead] + u' ' + QString::fromUtf8(c.reason)});
+        EXPECT_EQ(messages(), QStringList{sTaalTeksten[c.lead] + u' ' + c.reason});
         EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
         EXPECT_FALSE(w->isVisible());
         delete w;
