@@ -223,8 +223,18 @@ int hexCijfer(char16_t c) {
     return -1;
 }
 
+// True when the text holds an escaped "%" that, decoded once more, is an escape again ("%252e",
+// also when its digits were escapes themselves: "%25%32%65"): a server or proxy that decodes twice
+// reads another path.
+bool bDubbelEscape(QStringView tekst) {
+    for (qsizetype i = tekst.indexOf(u"%25"); i >= 0; i = tekst.indexOf(u"%25", i + 1))
+        if (i + 4 < tekst.size() && hexCijfer(tekst[i + 3].unicode()) >= 0 && hexCijfer(tekst[i + 4].unicode()) >= 0)
+            return true;
+    return false;
+}
+
 // The path with the escapes of unreserved characters decoded; false for a backslash, an escaped
-// slash or backslash, or a "%" without two hex digits.
+// slash or backslash, a "%" without two hex digits, or a double escape.
 bool bDecodeerOngereserveerd(QStringView pad, QString& uit) {
     uit.reserve(pad.size());
     for (qsizetype i = 0; i < pad.size(); ++i) {
@@ -243,7 +253,7 @@ bool bDecodeerOngereserveerd(QStringView pad, QString& uit) {
         else uit += pad.mid(i, 3);
         i += 2;
     }
-    return true;
+    return !bDubbelEscape(uit);
 }
 
 // Drops the last segment of an output path, with the "/" before it.

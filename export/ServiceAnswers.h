@@ -74,8 +74,8 @@ QString sTokenVerval(const QDateTime& nu, qint64 seconden, qint64 marge);
 enum class Vervolg {
     Binnen,      // below `api`: `pad` holds the rest of the normalised link
     AnderAdres,  // another scheme, host or port
-    Buiten,      // the path leaves `api`, or holds a backslash, an escaped slash or backslash or a broken
-                 // escape (which servers read differently)
+    Buiten,      // the path leaves `api`, or holds a backslash, an escaped slash or backslash, a broken
+                 // escape or a double escape such as "%252e" (which servers read differently)
 };
 Vervolg LeesVervolgLink(const QString& link, const QString& api, QString& pad);
 

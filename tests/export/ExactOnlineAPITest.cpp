@@ -865,6 +865,15 @@ TEST_F(ExactOnlineAPITest, ANextPageLinkIsNormalisedBeforeItIsFollowed) {
         {"/api/v1/..\\..\\oauth2/token", nullptr},
         {"/api/v1/%u002e%u002e/oauth2/token", nullptr},
         {"/api/v1/42/hrm/Divisions%2", nullptr},
+        // A double escape reads as a dot or a slash to a server that decodes twice.
+        {"/api/v1/%252e%252e/%252e%252e/oauth2/token", nullptr},
+        {"/api/v1/42/%252E%252E/x", nullptr},
+        {"/api/v1/%25%32%65%25%32%65/oauth2/token", nullptr},
+        {"/api/v1/%25252e%25252e/oauth2/token", nullptr},
+        {"/api/v1/..%252f..%252foauth2/token", nullptr},
+        {"/api/v1/..%255c..%255Coauth2/token", nullptr},
+        // An escaped "%" that makes no escape, and any escape in the query, go as they are.
+        {"/api/v1/42/hrm/100%25/Divisions?$skiptoken=%252e%252e", "/api/v1/42/hrm/100%25/Divisions?$skiptoken=%252e%252e"},
     };
     QString basis = server.url().toString();
     while (basis.endsWith(u'/')) basis.chop(1);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <cstdint>
@@ -107,6 +108,9 @@ void checkNextLink(const QString& link) {
     for (const QStringView segment : QStringView(pathPart).split(u'/')) check(segment != u"." && segment != u"..");
     check(!pathPart.contains(u'\\') && !pathPart.contains(u"%2f", Qt::CaseInsensitive) &&
           !pathPart.contains(u"%5c", Qt::CaseInsensitive));
+    // No escaped "%" that makes an escape again, which a server that decodes twice reads otherwise.
+    static const QRegularExpression doubleEscape(QStringLiteral("%25[0-9A-Fa-f]{2}"));
+    check(!pathPart.contains(doubleEscape));
 }
 
 }  // namespace
