@@ -38,7 +38,7 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
         const std::optional<QByteArray> gelezen = platform::readRegular(pad, &gevonden);
         if (!gelezen) {
             host().message(
-                Melding::sTekst(411, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", Conversie::sReden(pad, gevonden)}}));
+                Melding::sTekst(411, {{u"[BESTAND]", Melding::sPad(pad)}, Conversie::wReden(u"[FOUT]", pad, gevonden)}));
             return Bewerking::NietGelezen;
         }
         inhoud = *gelezen;
@@ -56,7 +56,7 @@ Bewerking BewerkInstellingenbestand(const Mappen& mappen, const QString& bestand
 
     if (!platform::writeRegular(pad, bestandsTekst(*bewerkt), platform::Replace::File, &gevonden)) {
         host().message(
-            Melding::sTekst(412, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", Conversie::sReden(pad, gevonden)}}));
+            Melding::sTekst(412, {{u"[BESTAND]", Melding::sPad(pad)}, Conversie::wReden(u"[FOUT]", pad, gevonden)}));
         return Bewerking::NietOpgeslagen;
     }
 

@@ -92,7 +92,7 @@ bool maakReservekopie(const QString& bestand, QString& kopie, Melding::Waarde& f
     const std::optional<QByteArray> inhoud = platform::readRegular(bestand, &gevonden);
     if (inhoud && platform::writeRegular(kopie, *inhoud, platform::Replace::Nothing, &gevonden)) return true;
     fout = Melding::wTekst(u"[FOUT]", 1031,
-                           {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", sReden(inhoud ? kopie : bestand, gevonden)}});
+                           {{u"[BESTAND]", Melding::sPad(bestand)}, wReden(u"[FOUT]", inhoud ? kopie : bestand, gevonden)});
     kopie.clear();
     return false;
 }

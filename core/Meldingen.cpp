@@ -1,6 +1,7 @@
 #include "core/Meldingen.h"
 
 #include "core/Conversie.h"
+#include "platform/SystemReason.h"
 
 #include <QDir>
 
@@ -100,6 +101,25 @@ Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarde
     return {naam, sInTaal(sTaal(nummer), nummer, waarden, Helft::Venster),
             sInTaal(sNL(nummer), nummer, waarden, Helft::NL), sInTaal(sEN(nummer), nummer, waarden, Helft::EN)};
 }
+
+namespace {
+
+// The locale of a language is its text 1277 ("de_DE.UTF-8").
+constexpr int kLocaleTekst = 1277;
+
+QString sRedenIn(int errnum, const QString& locale) {
+    const QString tekst = locale.isEmpty() ? QString() : platform::systemReasonIn(errnum, locale.toLatin1().constData());
+    return tekst.isEmpty() ? platform::systemReason(errnum) : tekst;
+}
+
+}  // namespace
+
+Waarde wSysteemReden(QStringView naam, int errnum) {
+    return {naam, sRedenIn(errnum, sTaal(kLocaleTekst)), sRedenIn(errnum, sNL(kLocaleTekst)),
+            sRedenIn(errnum, sEN(kLocaleTekst))};
+}
+
+QString sSysteemReden(int errnum) { return sRedenIn(errnum, sTaal(kLocaleTekst)); }
 
 QString sTekst(int nummer, std::initializer_list<Waarde> waarden) {
     if (!Conversie::bBatchModus) return sInTaal(sTaal(nummer), nummer, waarden, Helft::Venster);

@@ -38,6 +38,13 @@ struct Waarde {
 // Message `nummer` as the value `naam` of another message.
 Waarde wTekst(QStringView naam, int nummer, std::initializer_list<Waarde> waarden = {});
 
+// The system's reason for error number `errnum` (errno) as the value `naam` of a message: the C
+// library's own text in the interface language, in Dutch and in English, where this machine has
+// the language's locale (text 1277 names it), and else as the C library gives it.
+Waarde wSysteemReden(QStringView naam, int errnum);
+// The same as one text: in the interface language.
+QString sSysteemReden(int errnum);
+
 // The text with every placeholder of `waarden` replaced in one pass: a value that holds a
 // placeholder name is not filled in again.
 QString sVulIn(const QString& sjabloon, std::initializer_list<Waarde> waarden);

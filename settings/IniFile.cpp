@@ -284,7 +284,7 @@ bool INIbewaren(const QString& fBestand, QString* fout, QString* oorzaak) {
     if (platform::writeRegular(fBestand, tekst, platform::Replace::File, &gevonden)) return true;
     const QString reden = sReden(fBestand, gevonden);
     if (fout)
-        *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, {u"[FOUT]", reden}});
+        *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, wReden(u"[FOUT]", fBestand, gevonden)});
     if (oorzaak) *oorzaak = reden;
     return false;
 }

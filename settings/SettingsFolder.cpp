@@ -36,7 +36,9 @@ QString sInstellingenBestand() {
     return QDir(map).filePath(QStringLiteral("kastrel.ini"));
 }
 
-QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden) {
+namespace {
+
+int iGeenGewoonBestand(platform::Entry gevonden) {
     int nummer = 463;
     switch (gevonden) {
         case platform::Entry::Link:
@@ -57,12 +59,24 @@ QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden) {
         default:
             break;
     }
-    return Melding::sTekst(nummer, {{u"[BESTAND]", Melding::sPad(pad)}});
+    return nummer;
+}
+
+}  // namespace
+
+QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden) {
+    return Melding::sTekst(iGeenGewoonBestand(gevonden), {{u"[BESTAND]", Melding::sPad(pad)}});
 }
 
 QString sReden(const QString& pad, const platform::Opened& gevonden) {
     if (platform::isForeign(gevonden.entry)) return sGeenGewoonBestand(pad, gevonden.entry);
-    return QString::fromLocal8Bit(std::strerror(gevonden.error));
+    return Melding::sSysteemReden(gevonden.error);
+}
+
+Melding::Waarde wReden(QStringView naam, const QString& pad, const platform::Opened& gevonden) {
+    if (platform::isForeign(gevonden.entry))
+        return Melding::wTekst(naam, iGeenGewoonBestand(gevonden.entry), {{u"[BESTAND]", Melding::sPad(pad)}});
+    return Melding::wSysteemReden(naam, gevonden.error);
 }
 
 QString sVreemdeInvoer(const QString& map) {

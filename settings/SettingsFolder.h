@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Meldingen.h"
 #include "platform/RegularFile.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ QString sGeenGewoonBestand(const QString& pad, platform::Entry gevonden);
 // Why a file of the settings folder could not be opened or written: what stands under its name,
 // or the system's reason.
 QString sReden(const QString& pad, const platform::Opened& gevonden);
+// The same as the value `naam` of a message, the system's reason in each language of the message.
+Melding::Waarde wReden(QStringView naam, const QString& pad, const platform::Opened& gevonden);
 // The message for the first of the program's own names in settings folder `map` under which
 // something else than a regular file stands; "" when there is none.
 QString sVreemdeInvoer(const QString& map);

@@ -4,6 +4,10 @@
 #include "core/Meldingen.h"
 #include "tests/support/KastrelTest.h"
 
+#include <cerrno>
+#include <cstring>
+#include <locale.h>
+
 using namespace Conversie;
 
 class MeldingenTest : public KastrelTest {
@@ -117,4 +121,54 @@ TEST_F(MeldingenTest, TheProgramsOwnRangeSpeaksLikeTheInterfaceTexts) {
     EXPECT_EQ(sleutel(), QStringLiteral("De snelkoppeling kon niet in /a worden gemaakt: geen geldige sleutel / The "
                                         "shortcut could not be made in /a: no valid key"));
     EXPECT_EQ(sTaalTeksten[500], QStringLiteral("t"));
+}
+
+// The system's reason for an error number speaks the language of the message around it, from the C
+// library's own translations: in the window the interface language, in batch Dutch in the Dutch half
+// and English in the English half. Where the machine lacks the language's locale it is the C
+// library's text as it stands.
+TEST_F(MeldingenTest, ASystemReasonSpeaksTheLanguageOfItsMessage) {
+    for (const char* locale : {"nl_NL.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        const locale_t l = ::newlocale(LC_MESSAGES_MASK, locale, locale_t(0));
+        ASSERT_NE(l, locale_t(0)) << locale << " is missing: tools/install-deps.sh makes it";
+        ::freelocale(l);
+    }
+    struct Geval {
+        int taal;  // 1 NL, 2 EN, 3 DE, 4 FR
+        int fout;
+        const char* venster;
+    };
+    const Geval gevallen[] = {
+        {1, EPERM, "Actie is niet toegestaan"},
+        {2, EPERM, "Operation not permitted"},
+        {3, EPERM, "Die Operation ist nicht erlaubt"},
+        {4, EPERM, "Opération non permise"},
+        {1, ENOENT, "Bestand of map bestaat niet"},
+        {3, ENOENT, "Datei oder Verzeichnis nicht gefunden"},
+        {3, ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::to_string(g.taal) + " " + std::to_string(g.fout));
+        kastreltest::laadMeldingen(g.taal);
+        EXPECT_EQ(Melding::sSysteemReden(g.fout), QString::fromUtf8(g.venster));
+        const Melding::Waarde w = Melding::wSysteemReden(u"[FOUT]", g.fout);
+        EXPECT_EQ(w.tekst, QString::fromUtf8(g.venster));
+        EXPECT_EQ(w.en, QString::fromUtf8(std::strerror(g.fout))) << "the C library's own text is English";
+    }
+
+    // In a message: in German in the window; in batch each half in its language.
+    kastreltest::laadMeldingen(3);
+    const auto melding = [] {
+        return Melding::sTekst(400, {{u"[MAP]", QStringLiteral("/a")}, Melding::wSysteemReden(u"[FOUT]", EPERM)});
+    };
+    EXPECT_EQ(melding(), QStringLiteral("Die Verknüpfung konnte nicht in /a angelegt werden: Die Operation ist nicht erlaubt"));
+    bBatchModus = true;
+    EXPECT_EQ(melding(), QStringLiteral("De snelkoppeling kon niet in /a worden gemaakt: Actie is niet toegestaan / The "
+                                        "shortcut could not be made in /a: Operation not permitted"));
+
+    // A language whose locale this machine lacks: the reason as the C library gives it.
+    bBatchModus = false;
+    Melding::bZetTekst(1277, QStringLiteral("xx_XX.UTF-8"), QStringLiteral("xx_XX.UTF-8"), QString());
+    EXPECT_EQ(Melding::sSysteemReden(EPERM), QString::fromLocal8Bit(std::strerror(EPERM)));
+    EXPECT_EQ(Melding::wSysteemReden(u"[FOUT]", EPERM).nl, QString::fromLocal8Bit(std::strerror(EPERM)));
 }

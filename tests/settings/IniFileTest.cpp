@@ -427,6 +427,39 @@ TEST_F(IniFileTest, SaveToAnUnusablePathFailsWithAReason) {
               QStringList({"gewoon", "kastrel.ini", "map.ini"}));
 }
 
+// The system's reason in a failed save speaks the message's language: German in a German window,
+// in batch Dutch in the Dutch half and English in the English half.
+TEST_F(IniFileTest, TheSystemsReasonOfAFailedSaveSpeaksTheLanguageOfTheMessage) {
+    qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+    const QString bestand = dir.write("gewoon", "inhoud");
+    const struct {
+        QString pad;
+        const char* de;
+        const char* nl;
+        const char* en;
+    } gevallen[] = {
+        {bestand + "/kastrel.ini", "Ist kein Verzeichnis", "Is geen map", "Not a directory"},
+        {dir.path("geen/kastrel.ini"), "Datei oder Verzeichnis nicht gefunden", "Bestand of map bestaat niet",
+         "No such file or directory"},
+    };
+    laad("[Algemeen]\r\nTAAL=DE\r\n");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.pad.toStdString());
+        ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("DE")));
+        const QString pad = QDir::toNativeSeparators(g.pad);
+        QString fout;
+        Conversie::bBatchModus = false;
+        EXPECT_FALSE(INIbewaren(g.pad, &fout));
+        EXPECT_EQ(fout, QStringLiteral("Die Einstellungsdatei %1 kann nicht gespeichert werden: %2").arg(pad, QString::fromUtf8(g.de)));
+        Conversie::bBatchModus = true;
+        EXPECT_FALSE(INIbewaren(g.pad, &fout));
+        EXPECT_EQ(fout, QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard: %2 / The settings file %1 "
+                                       "cannot be saved: %3")
+                            .arg(pad, QString::fromUtf8(g.nl), QString::fromUtf8(g.en)));
+    }
+    qunsetenv("KASTREL_RESOURCES_DIR");
+}
+
 #ifdef Q_OS_UNIX
 // A file size limit makes the writes themselves fail, as a full disk does.
 TEST_F(IniFileTest, FailedWriteLeavesTheEarlierFileByteIdentical) {
