@@ -75,6 +75,18 @@ void zetLocale(const QString& taalCode) {
         }
 }
 
+// The texts the progress line under the file name ends with after a file was recognised ("ING
+// bestand herkend"): at a change of language that end is drawn again in the new one.
+constexpr int kVoortgangTeksten[] = {153, 159};
+
+QString sVoortgangInNieuweTaal(const QString& regel, const QStringList& oud) {
+    for (qsizetype i = 0; i < oud.size(); ++i) {
+        if (oud[i].isEmpty() || !regel.endsWith(oud[i])) continue;
+        return regel.chopped(oud[i].size()) + Conversie::sTaalTeksten[kVoortgangTeksten[i]];
+    }
+    return regel;
+}
+
 void zetTekst(QWidget* w, const QString& tekst) {
     if (auto* knop = qobject_cast<QAbstractButton*>(w))
         knop->setText(tekst);
@@ -86,6 +98,8 @@ void zetTekst(QWidget* w, const QString& tekst) {
 
 void ZetTaalOp(Hoofdscherm& venster) {
     using namespace Conversie;
+    QStringList oudeVoortgang;
+    for (const int nummer : kVoortgangTeksten) oudeVoortgang << sTaalTeksten[nummer];
     if (!LaadTaalTeksten(sTaalCode)) return;
     zetQtTeksten(sTaalCode);
     zetLocale(sTaalCode);
@@ -106,6 +120,7 @@ void ZetTaalOp(Hoofdscherm& venster) {
             zetTekst(w, sTaalTeksten[t.nummer]);
     }
     venster.Label1()->setText(sTaalTeksten[1] + u':');
+    venster.LBvoortgang()->setText(sVoortgangInNieuweTaal(venster.LBvoortgang()->text(), oudeVoortgang));
     venster.ButOpslaanAls()->setText(sTaalTeksten[iMT940soort == 99 ? 310 : 201]);
     venster.setUpdatesEnabled(true);
 }

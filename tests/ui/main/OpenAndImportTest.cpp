@@ -5,6 +5,7 @@
 #include "settings/OptionSettings.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/main/ImportSaveFixture.h"
+#include "ui/main/GuiHost.h"
 #include "ui/windows/ManueelRasterModel.h"
 #include "ui/windows/WindowMANUALimport.h"
 
@@ -58,6 +59,46 @@ TEST_F(ImportSaveTest, OpeningAFileImportsItAndFillsBothBalances) {
     }
     EXPECT_FALSE(tekst(160).isEmpty());
     saveScreenshot(window(), QStringLiteral("Hoofdscherm_na_import"));
+}
+
+// The line under the file name tells which file was recognised; a flag switch draws it again in the
+// new language, the bank's name as it was.
+TEST_F(ImportSaveTest, TheLineUnderTheFileNameFollowsTheLanguageButton) {
+    // The window road's host, its questions answered by the recorder.
+    struct RecordedDialogs : Dialogs {
+        RecordingHost& r;
+        explicit RecordedDialogs(RecordingHost& r) : r(r) {}
+        int message(const QString& text, const QStringList& buttons, const QString& title) override {
+            return r.message(text, buttons, title);
+        }
+        bool askAccount(QString& account, QString& currency) override { return r.askAccount(account, currency); }
+    } recorded(recorder);
+    GuiHost gui(recorded);
+    setHost(&gui);
+    recorder.accountAnswers.push_back({QStringLiteral("NL91ABNA0417164300"), QStringLiteral("EUR")});
+    open("ing-geen-saldo.csv");
+    Hoofdscherm& w = window();
+    const QString dutch = w.LBvoortgang()->text();
+    ASSERT_TRUE(dutch.endsWith(QStringLiteral(" bestand herkend"))) << dutch.toStdString();
+    const QString bank = dutch.chopped(int(QStringLiteral("bestand herkend").size()));
+    ASSERT_FALSE(bank.trimmed().isEmpty());
+
+    const struct {
+        const char* code;
+        const char* end;
+    } cycle[] = {{"EN", "file recognised"}, {"DE", "Datei erkannt"}, {"FR", "fichier reconnu"}, {"NL", "bestand herkend"}};
+    for (const auto& step : cycle) {
+        SCOPED_TRACE(step.code);
+        w.BBtaal()->click();
+        ASSERT_EQ(Conversie::sTaalCode, QLatin1String(step.code));
+        EXPECT_EQ(w.LBvoortgang()->text(), bank + QString::fromUtf8(step.end));
+        if (Conversie::sTaalCode == u"DE") saveScreenshot(w, QStringLiteral("Hoofdscherm_na_import_DE"));
+    }
+    // A line that is no recognition stays as it is.
+    gui.progress(QStringLiteral("Regel 120 van 800"));
+    w.BBtaal()->click();
+    EXPECT_EQ(w.LBvoortgang()->text(), QStringLiteral("Regel 120 van 800"));
+    setHost(&recorder);
 }
 
 TEST_F(ImportSaveTest, TheOpenDialogStartsInTheFolderOfTheLastFile) {
