@@ -455,7 +455,8 @@ TEST_F(IniFileTest, TheSystemsReasonOfAFailedSaveSpeaksTheLanguageOfTheMessage) 
         EXPECT_FALSE(INIbewaren(g.pad, &fout));
         EXPECT_EQ(fout, QStringLiteral("Het instellingenbestand %1 kan niet worden bewaard: %2 / The settings file %1 "
                                        "cannot be saved: %3")
-                            .arg(pad, QString::fromUtf8(g.nl), QString::fromUtf8(g.en)));
+                            .arg(pad, QString::fromUtf8(g.nl), QString::fromUtf8(g.en)))
+            << fout.toStdString();
     }
     qunsetenv("KASTREL_RESOURCES_DIR");
 }

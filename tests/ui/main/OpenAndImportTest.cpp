@@ -9,6 +9,7 @@
 #include "ui/windows/ManueelRasterModel.h"
 #include "ui/windows/WindowMANUALimport.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
