@@ -131,7 +131,7 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         {"Moneybird", "inexact id", true, {Answer{200, {}, R"([{"id":"1","identifier":"A"},{"id":9007199254740993.0}])"}},
          "Onleesbaar antwoord: een id die niet exact te lezen is (9007199254740993.0)", 0},
         {"Moneybird", "read", true, {Answer{200, {}, R"([{"id":"901","identifier":"NL91"}])"}}, "", 1},
-        {"Exact Online", "network", false, {}, "Connection refused", 0},
+        {"Exact Online", "network", false, {}, "Geen verbinding met Exact Online: ", 0},
         {"Exact Online", "status", true, {Answer{503, {}, "<html>Storing</html>"}}, "HTTPStatus = 503", 0},
         {"Exact Online", "unreadable", true, {Answer{200, {}, "<html>"}}, "Onleesbaar antwoord van Exact Online: ", 0},
         {"Exact Online", "not a listing", true, {Answer{200, {}, R"({"d":{}})"}}, "Onverwacht antwoord van Exact Online", 0},
