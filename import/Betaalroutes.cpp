@@ -173,6 +173,7 @@ void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QS
 // The header line: layout, number and date format, row order.
 void PaypalKopregel(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, QString());
+    imp.bPaypalQuotes = imp.sRegel.trimmed().endsWith(u'"');
     Betaalproviders::BepaalKolommenPaypal();
     ToonOmschrijvingVenster();
     PasErefcolToe();
@@ -329,7 +330,10 @@ void VerwerkPaypalRegel(Import& imp) {
     const int velden = iSplitsRegel(imp.sRegel, true, QString());
     // A line cut short is named, whatever it would have been: its balance, net amount or
     // currency may be gone with the rest of it.
-    if (!imp.sRegel.trimmed().isEmpty() && bAfgebroken(imp, velden) && bAfgebrokenDataRegel(imp)) {
+    // Every field of the export is quoted: a line that does not end with a quote lost its last field.
+    const QString regel = imp.sRegel.trimmed();
+    const bool afgebroken = bAfgebroken(imp, velden) || (imp.bPaypalQuotes && !regel.endsWith(u'"'));
+    if (!regel.isEmpty() && afgebroken && bAfgebrokenDataRegel(imp)) {
         Genoemd(imp, 1012, "onvolledig");
         return;
     }

@@ -56,6 +56,7 @@ struct Import {
 
     // PayPal path (filled by its own phases).
     bool bPaypal = false;
+    bool bPaypalQuotes = false;  // the header ends with a quote, as every whole line of the export
     bool bTotaalKosten = false, bTotaalOntvangsten = false, bTotaalReservering = false, bTotaalValuta = false;
     Decimaal dTotaalKosten, dTotaalOntvangsten, dTotaalReservering, dTotaalValuta;
     bool bGeenKostenKolom = false;  // the layout has no fee column

@@ -226,20 +226,23 @@ bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
 }
 
 // Whether the one character of the current line is the first character of a data line: the
-// import reads data lines by now, and a neighbouring line of more characters starts with the same
-// kind of character (a digit, a letter, a quote).
+// import reads data lines by now, and the whole data lines so far start with the same kind of
+// character (a digit, a letter, a quote); before any, a neighbouring line of more characters does,
+// or no line of more characters follows it (it is all that is left of the file's data).
 bool bEersteTekenVanDataRegel(const Import& imp) {
     const bool dataRegels = imp.bPaypal || imp.iHerkenStatus == kOudeIndeling ||
                             (imp.iHerkenStatus == kIndelingBekend && imp.iRegelNummer >= imp.iEersteDataRegel);
     const char16_t vorm = RegelVorm(QStringView(imp.sRegel));
     if (!dataRegels || !vorm) return false;
+    if (imp.cVormHeleRegel) return vorm == imp.cVormHeleRegel;
     auto buur = [&](int j, int stap) {
         for (; j >= 0 && j < iAantalRegels; j += stap)
             if (sRegels[j].trimmed().size() > 1) return RegelVorm(QStringView(sRegels[j]));
         return char16_t(0);
     };
     // sRegels[imp.iRegel - 1] is the current line.
-    return buur(imp.iRegel - 2, -1) == vorm || buur(imp.iRegel, 1) == vorm;
+    const char16_t na = buur(imp.iRegel, 1);
+    return !na || na == vorm || buur(imp.iRegel - 2, -1) == vorm;
 }
 
 // One turn of the line loop.

@@ -188,7 +188,8 @@ bool bAfgebroken(Import& imp, int velden) {
             for (int j = imp.iRegel; j < iAantalRegels; ++j) {
                 if (sRegels[j].trimmed().isEmpty()) continue;
                 const VeldTelling t = TelVelden(sRegels[j], sDataScheiding(imp, sRegels[j]));
-                if (!t.bOpen && t.iLaatsteVeld > imp.iVeldenVerderop) {
+                // The last of the longest lines: data lines stand below a heading of as many fields.
+                if (!t.bOpen && t.iLaatsteVeld >= imp.iVeldenVerderop) {
                     imp.iVeldenVerderop = t.iLaatsteVeld;
                     imp.cVormVerderop = RegelVorm(QStringView(sRegels[j]));
                 }

@@ -700,11 +700,12 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
         const char* genoemd;
         std::vector<qint64> bedragen;
     } gevallen[] = {
-        {"ing-verloren-regel.csv", "Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;",
+        // A stray quote leaves the rest of the line inside a quoted field: a line left incomplete.
+        {"ing-verloren-regel.csv", "Regel 2 regel onvolledig / line incomplete: 20240105;Huur \"mei;",
          {-1000, 10000}},
         // A stray quote in the BIC field shifts the fields of the -750,00 row.
         {"rabobank-verloren-regel.csv",
-         "Regel 3 bedrag en datum niet leesbaar / amount and date not readable: "
+         "Regel 3 regel onvolledig / line incomplete: "
          "\"NL02RABO0123456789\",\"EUR\",\"RABO \"NL2U\"",
          {40000, -1000, 10000}},
     };

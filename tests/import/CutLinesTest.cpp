@@ -109,8 +109,14 @@ protected:
                              ": " + deel.toStdString());
                 const Uitslag u = importeer(voor + deel + (metEinde ? einde : QByteArray()) + na, naam);
                 if (u.rijen == heel.rijen) continue;  // the cut left a whole row
-                EXPECT_EQ(u.rijen, zonder.rijen) << "rows of the uncut file, with their amounts";
-                if (p > 0) {
+                EXPECT_EQ(u.rijen, zonder.rijen) << "rows of the uncut file, with their amounts: "
+                                                 << u.rijen.join(u'|').toStdString() << " / uncut "
+                                                 << heel.rijen.join(u'|').toStdString();
+                // A cut inside the last field leaves every field of the line: read as a whole line (a
+                // status "Pa" for "Paid" is another status), never with another amount.
+                const bool laatsteVeld = regel.mid(p).indexOf(',') < 0 && regel.mid(p).indexOf(';') < 0 &&
+                                         regel.mid(p).indexOf('\t') < 0;
+                if (p > 0 && !laatsteVeld) {
                     EXPECT_TRUE(bGenoemd(u, k)) << u.verslag.toStdString();
                 }
                 EXPECT_EQ(u.gelukt, zonder.gelukt);
