@@ -70,6 +70,8 @@ bool bIsDDMMdatum(const QString& tekst) {
         if (u < u'0' || u > u'9') return false;
         d[i] = u - u'0';
     }
+    // The two-digit years 00 to 31 stand for 2000 to 2031; a first pair above 31 is no year.
+    if (d[0] * 10 + d[1] > 31) return false;
     return QDate(2000 + d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]).isValid();
 }
 

@@ -11,7 +11,7 @@ QString sFilterOmschrijving(const QString& omschrijving);
 QString sAlleenLeesbaar(const QString& tekst);
 // Counts overlapping occurrences, ignoring letter case; an empty part counts 0.
 int iTelVoorkomens(const QString& tekst, const QString& deel);
-// True for a real calendar date written as six digits yymmdd (year 2000 + yy).
+// True for a real calendar date written as six digits yymmdd, of the years 2000 to 2031 (yy 00 to 31).
 bool bIsDDMMdatum(const QString& tekst);
 QString sNormaliseerEOL(const QString& tekst);
 

@@ -83,11 +83,7 @@ void Boek(Import& imp, const Decimaal& w) {
 }
 
 void ControleerDatum(Import& imp, int n) {
-    if (bIsDDMMdatum(sDatum[n])) return;
-    imp.bFouteRegel = true;
-    NoemFouteRegel(imp);
-    imp.uitkomst = Uitkomst::Gelogd;
-    imp.sReden = "datum";
+    if (!bIsDDMMdatum(sDatum[n])) Genoemd(imp, 0, "datum");
 }
 
 // A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
@@ -177,6 +173,7 @@ void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QS
 // The header line: layout, number and date format, row order.
 void PaypalKopregel(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, QString());
+    imp.bPaypalQuotes = imp.sRegel.trimmed().endsWith(u'"');
     Betaalproviders::BepaalKolommenPaypal();
     ToonOmschrijvingVenster();
     PasErefcolToe();
@@ -201,8 +198,18 @@ void PaypalKopregel(Import& imp) {
         iSplitsRegel(regel, true, QString());
         return sGetVeld(RolBoekdatum) + veld(1);
     };
+    // A last line cut short tells nothing of the order.
+    const int kopVelden = imp.iAantalScheidingen;
+    auto bHeel = [&](const QString& regel) {
+        const VeldTelling t = TelVelden(regel, QString());
+        return !regel.trimmed().isEmpty() && !t.bOpen && t.iLaatsteVeld >= kopVelden;
+    };
     int laatste = iAantalRegels - 1;
-    while (laatste > 1 && sRegels[laatste].trimmed().isEmpty()) --laatste;
+    while (laatste > 1 && !bHeel(sRegels[laatste])) --laatste;
+    if (!bHeel(sRegels[laatste])) {
+        laatste = iAantalRegels - 1;
+        while (laatste > 1 && sRegels[laatste].trimmed().isEmpty()) --laatste;
+    }
     const QString van = sleutel(eerste);
     const QString tot = sleutel(sRegels[laatste]);
     imp.bOplopend = van <= tot;
@@ -249,7 +256,7 @@ void TelRij(Import& imp, const QString& saldo) {
     else if (imp.bTotaalValuta && klasse == u"C")
         som = &imp.dTotaalValuta;
 
-    imp.uitkomst = Uitkomst::Transactie;
+    Geboekt(imp, 0);
     imp.iGeboekteRij = 0;
     if (som) {
         *som += w;
@@ -264,7 +271,7 @@ void TelRij(Import& imp, const QString& saldo) {
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
-        imp.iRij = n;
+        if (imp.uitkomst == Uitkomst::Transactie) imp.iRij = n;
     }
 
     if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
@@ -320,7 +327,16 @@ void VerwerkPaypalRegel(Import& imp) {
         PaypalKopregel(imp);
         return;
     }
-    iSplitsRegel(imp.sRegel, true, QString());
+    const int velden = iSplitsRegel(imp.sRegel, true, QString());
+    // A line cut short is named, whatever it would have been: its balance, net amount or
+    // currency may be gone with the rest of it.
+    // Every field of the export is quoted: a line that does not end with a quote lost its last field.
+    const QString regel = imp.sRegel.trimmed();
+    const bool afgebroken = bAfgebroken(imp, velden) || (imp.bPaypalQuotes && !regel.endsWith(u'"'));
+    if (!regel.isEmpty() && afgebroken && bAfgebrokenDataRegel(imp)) {
+        Genoemd(imp, 1012, "onvolledig");
+        return;
+    }
     const QString saldo = sGetVeld(RolSaldo);
     const bool gewijzigd = saldo != imp.sVorigSaldo;
     const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
@@ -342,8 +358,7 @@ void BoekZonderKosten(Import& imp, const QString& saldo) {
     imp.sVorigSaldo = saldo;
     NeemSaldo(imp, saldo, bruto, sGetVeld(RolKosten));
     VulGeboekteRij(imp, n, bruto);
-    imp.uitkomst = Uitkomst::Transactie;
-    imp.iRij = n;
+    Geboekt(imp, n);
     ControleerDatum(imp, n);
 }
 

@@ -175,6 +175,16 @@ void TestOudeIndeling(Import& imp) {
 }
 
 void VerwerkOudeIndeling(Import& imp) {
+    // Every line of this layout has its sixteen fields: one with fewer, or ending inside quotes, is
+    // cut short and named, whatever is left of it. An empty line is none.
+    if (imp.sRegel.trimmed().isEmpty()) {
+        Overgeslagen(imp, "leeg");
+        return;
+    }
+    if (bSplitsOpen || imp.iAantalScheidingen < 15) {
+        Genoemd(imp, 1012, "onvolledig");
+        return;
+    }
     if (!bNieuweRij(imp)) return;
     const int n = iAantalTransacties;
     sDatum.set(n, sKolom2.mid(2));
@@ -194,9 +204,11 @@ void VerwerkOudeIndeling(Import& imp) {
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
     // A row with a bad date stays; the report of the close names the problem.
-    imp.uitkomst = datumGoed ? Uitkomst::Transactie : Uitkomst::Gelogd;
-    imp.iRij = n;
-    if (!datumGoed) imp.sReden = "datum";
+    Geboekt(imp, n);
+    if (!datumGoed) {
+        imp.uitkomst = Uitkomst::Gelogd;
+        imp.sReden = "datum";
+    }
 }
 
 }  // namespace Conversie::importengine

@@ -56,6 +56,7 @@ struct Import {
 
     // PayPal path (filled by its own phases).
     bool bPaypal = false;
+    bool bPaypalQuotes = false;  // the header ends with a quote, as every whole line of the export
     bool bTotaalKosten = false, bTotaalOntvangsten = false, bTotaalReservering = false, bTotaalValuta = false;
     Decimaal dTotaalKosten, dTotaalOntvangsten, dTotaalReservering, dTotaalValuta;
     bool bGeenKostenKolom = false;  // the layout has no fee column
@@ -105,6 +106,14 @@ struct Import {
     int iVeldenHeleRegels = -1;
     int iVeldenVerderop = -1;
     bool bVerderopGeteld = false;
+    // The kind (RegelVorm) of the first character of a whole data line: a short line that starts
+    // the same way is a data line cut short, one that does not (a closing "Totaal;;") is none.
+    char16_t cVormHeleRegel = 0;
+    char16_t cVormVerderop = 0;
+    // The separator most lines of the file start with (counted once, when needed): a line that
+    // holds it is split by it, also when another candidate (a tab inside a field) comes first.
+    QString sBestandScheiding;
+    bool bScheidingGeteld = false;
     // The own account the rows named first: without blanks and case-folded, and as written.
     QString sRijRekening;
     QString sRijRekeningTekst;
@@ -112,6 +121,28 @@ struct Import {
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
 };
+
+// What became of the current line: booked as row `rij`, skipped by the rule `regel` (an option
+// letter, "R" for a heading, "nul" for a zero amount, ...), or named in the end-of-import report
+// with the text of message `melding` and the reason `reden` (the line outcome of RegelAfloop).
+void Geboekt(Import& imp, int rij);
+void Overgeslagen(Import& imp, const char* regel);
+void Genoemd(Import& imp, int melding, const char* reden);
+
+// The kind of a character when the starts of two lines are compared: '9' a digit, 'a' a letter,
+// else the character itself.
+char16_t RegelVorm(QChar c);
+// The kind of the first character of the line that is no blank, 0 for a blank line.
+char16_t RegelVorm(QStringView regel);
+// The separator that splits the data lines of the file: option S, or the file's own (see
+// Import::sBestandScheiding) when the line holds it, else "" (the splitter chooses).
+QString sDataScheiding(Import& imp, const QString& regel);
+// Whether the current line, split already, cannot be a whole row of its layout: it ends inside a
+// quoted field, or it lacks fields that the layout reads and that the other data lines have.
+bool bAfgebroken(Import& imp, int velden);
+// Whether a line cut short still shows a data line: something is left of it and it starts as the
+// whole data lines do.
+bool bAfgebrokenDataRegel(Import& imp);
 
 // Lets the platform run now and then (every few hundred calls); never re-enters the engine.
 void Meegeven(Import& imp);

@@ -113,6 +113,32 @@ void NoemFouteRegel(Import& imp, const QString& waarom) {
                         QStringLiteral(" [ENDROW] ");
 }
 
+void Geboekt(Import& imp, int rij) {
+    imp.uitkomst = Uitkomst::Transactie;
+    imp.sReden = "";
+    imp.iRij = rij;
+}
+
+void Overgeslagen(Import& imp, const char* regel) {
+    imp.uitkomst = Uitkomst::Overgeslagen;
+    imp.sReden = regel;
+    imp.iRij = 0;
+}
+
+void Genoemd(Import& imp, int melding, const char* reden) {
+    // A bad booking date, the report's first cause, goes without a text of its own.
+    if (melding == 0) {
+        imp.bFouteRegel = true;
+        NoemFouteRegel(imp);
+    } else {
+        imp.bOnleesbareRegel = true;
+        NoemFouteRegel(imp, Melding::sTekst(melding));
+    }
+    imp.uitkomst = Uitkomst::Gelogd;
+    imp.sReden = reden;
+    imp.iRij = 0;
+}
+
 int iTelScheidingen(const QString& invoer) {
     const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
     QChar scheiding;
@@ -199,6 +225,26 @@ bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
     return true;
 }
 
+// Whether the one character of the current line is the first character of a data line: the
+// import reads data lines by now, and the whole data lines so far start with the same kind of
+// character (a digit, a letter, a quote); before any, a neighbouring line of more characters does,
+// or no line of more characters follows it (it is all that is left of the file's data).
+bool bEersteTekenVanDataRegel(const Import& imp) {
+    const bool dataRegels = imp.bPaypal || imp.iHerkenStatus == kOudeIndeling ||
+                            (imp.iHerkenStatus == kIndelingBekend && imp.iRegelNummer >= imp.iEersteDataRegel);
+    const char16_t vorm = RegelVorm(QStringView(imp.sRegel));
+    if (!dataRegels || !vorm) return false;
+    if (imp.cVormHeleRegel) return vorm == imp.cVormHeleRegel;
+    auto buur = [&](int j, int stap) {
+        for (; j >= 0 && j < iAantalRegels; j += stap)
+            if (sRegels[j].trimmed().size() > 1) return RegelVorm(QStringView(sRegels[j]));
+        return char16_t(0);
+    };
+    // sRegels[imp.iRegel - 1] is the current line.
+    const char16_t na = buur(imp.iRegel, 1);
+    return !na || na == vorm || buur(imp.iRegel - 2, -1) == vorm;
+}
+
 // One turn of the line loop.
 void VerwerkRegel(Import& imp) {
     imp.sRegel = sRegels[imp.iRegel];
@@ -211,7 +257,12 @@ void VerwerkRegel(Import& imp) {
     imp.iRij = 0;
 
     if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) {
-        imp.sReden = "een teken";
+        // What is left of a data line cut after its first character is named; any other line of
+        // one character (a stray "x", an end-of-file mark) is skipped.
+        if (bEersteTekenVanDataRegel(imp))
+            Genoemd(imp, 1012, "onvolledig");
+        else
+            Overgeslagen(imp, "een teken");
         return;
     }
 

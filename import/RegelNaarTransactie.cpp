@@ -20,7 +20,7 @@ namespace Conversie::importengine {
 namespace {
 
 void Splits(Import& imp) {
-    iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    iSplitsRegel(imp.sRegel, true, sDataScheiding(imp, imp.sRegel));
     imp.bTellingUitgesteld = false;
 }
 
@@ -80,30 +80,6 @@ int iLaatsteGelezenVeld() {
     return -1;
 }
 
-// Whether the split line cannot be a whole row of its layout: it ends inside a quoted field, or it
-// lacks fields that the layout reads and that the other data lines have (a download cut short).
-// The other lines are the whole data lines before it, or, before the first of those, the later
-// lines of the file.
-bool bAfgebroken(Import& imp) {
-    if (bSplitsOpen) return true;
-    const int velden = imp.iAantalScheidingen;
-    const int gelezen = iLaatsteGelezenVeld();
-    int anderen = imp.iVeldenHeleRegels;
-    if (velden < gelezen && anderen < 0) {
-        if (!imp.bVerderopGeteld) {
-            for (int j = imp.iRegel; j < iAantalRegels; ++j) {
-                const VeldTelling t = TelVelden(sRegels[j], imp.sScheiding);
-                if (!t.bOpen) imp.iVeldenVerderop = std::max(imp.iVeldenVerderop, t.iLaatsteVeld);
-            }
-            imp.bVerderopGeteld = true;
-        }
-        anderen = imp.iVeldenVerderop;
-    }
-    const bool kort = velden < std::min(gelezen, anderen);
-    if (!kort) imp.iVeldenHeleRegels = std::max(imp.iVeldenHeleRegels, velden);
-    return kort;
-}
-
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
 QString sBedragZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
 
@@ -153,7 +129,91 @@ void SchoonOmschrijving(int n) {
     sOmschr.set(n, oms);
 }
 
+// The first candidate separator of the line outside quotes, or 0.
+QChar cEersteScheiding(const QString& invoer) {
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    bool binnen = false;
+    for (const QChar c : regel) {
+        if (c == u'"') binnen = !binnen;
+        else if (!binnen && (c == u',' || c == u';' || c == u'\t' || c == u'|')) return c;
+    }
+    return {};
+}
+
+bool bBevatBuitenQuotes(const QString& invoer, QChar teken) {
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    bool binnen = false;
+    for (const QChar c : regel) {
+        if (c == u'"') binnen = !binnen;
+        else if (!binnen && c == teken) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+char16_t RegelVorm(QChar c) { return c.isDigit() ? u'9' : c.isLetter() ? u'a' : c.unicode(); }
+
+char16_t RegelVorm(QStringView regel) {
+    for (const QChar c : regel)
+        if (!c.isSpace()) return RegelVorm(c);
+    return 0;
+}
+
+QString sDataScheiding(Import& imp, const QString& regel) {
+    if (!imp.sScheiding.isEmpty()) return imp.sScheiding;
+    if (!imp.bScheidingGeteld) {
+        imp.bScheidingGeteld = true;
+        int tellingen[4] = {};
+        static constexpr char16_t kandidaten[4] = {u',', u';', u'\t', u'|'};
+        for (int j = 0; j < iAantalRegels; ++j) {
+            const QChar c = cEersteScheiding(sRegels[j]);
+            for (int k = 0; k < 4; ++k) tellingen[k] += c == kandidaten[k];
+        }
+        const int beste = int(std::max_element(std::begin(tellingen), std::end(tellingen)) - std::begin(tellingen));
+        if (tellingen[beste] > 0) imp.sBestandScheiding = QString(QChar(kandidaten[beste]));
+    }
+    if (imp.sBestandScheiding.isEmpty() || !bBevatBuitenQuotes(regel, imp.sBestandScheiding.at(0))) return {};
+    return imp.sBestandScheiding;
+}
+
+// The other lines are the whole data lines before it, or, before the first of those, the later
+// lines of the file; without any, the fields the layout reads.
+bool bAfgebroken(Import& imp, int velden) {
+    if (bSplitsOpen) return true;
+    const int gelezen = iLaatsteGelezenVeld();
+    int anderen = imp.iVeldenHeleRegels;
+    if (velden < gelezen && anderen < 0) {
+        if (!imp.bVerderopGeteld) {
+            for (int j = imp.iRegel; j < iAantalRegels; ++j) {
+                if (sRegels[j].trimmed().isEmpty()) continue;
+                const VeldTelling t = TelVelden(sRegels[j], sDataScheiding(imp, sRegels[j]));
+                // The last of the longest lines: data lines stand below a heading of as many fields.
+                if (!t.bOpen && t.iLaatsteVeld >= imp.iVeldenVerderop) {
+                    imp.iVeldenVerderop = t.iLaatsteVeld;
+                    imp.cVormVerderop = RegelVorm(QStringView(sRegels[j]));
+                }
+            }
+            imp.bVerderopGeteld = true;
+        }
+        // No other data line at all (a file of one data line): the layout alone says what a whole
+        // line holds.
+        anderen = imp.iVeldenVerderop >= 0 ? imp.iVeldenVerderop : gelezen;
+    }
+    const bool kort = velden < std::min(gelezen, anderen);
+    if (!kort) {
+        imp.iVeldenHeleRegels = std::max(imp.iVeldenHeleRegels, velden);
+        if (!imp.cVormHeleRegel) imp.cVormHeleRegel = RegelVorm(QStringView(imp.sRegel));
+    }
+    return kort;
+}
+
+bool bAfgebrokenDataRegel(Import& imp) {
+    if (bSplitsOpen) return true;
+    if (!bHeeftTekst(imp.sRegel)) return false;
+    const char16_t voorbeeld = imp.cVormHeleRegel ? imp.cVormHeleRegel : imp.cVormVerderop;
+    return !voorbeeld || RegelVorm(QStringView(imp.sRegel)) == voorbeeld;
+}
 
 void Kosten(Import& imp) {
     const QString kosten = sGetVeld(RolKosten);
@@ -230,40 +290,46 @@ bool bBevatStoptekst(const QString& regel, const QString& stopteksten) {
 bool bIsDataRegel(Import& imp) {
     bool afgewezen = false;
     const char* reden = nullptr;  // the first option that left the line out
+    const int eersteDataRegel = imp.iEersteDataRegel;
+    bool opVeld = false;  // an option that reads a field of the line left it out
     auto wijsAf = [&](bool vlag, const char* optie) {
         imp.iEersteDataRegel = imp.iRegelNummer + 1;
         if (vlag) afgewezen = true;
         if (!reden) reden = optie;
     };
+    auto wijsAfOpVeld = [&](bool vlag, const char* optie) {
+        wijsAf(vlag, optie);
+        opVeld = true;
+    };
 
     if (!imp.sTypeDebet.isEmpty()) {
         Splits(imp);
         const QString type = sGetVeld(RolStatus);
-        if (!Tekst::bGelijk(type, imp.sTypeDebet) && !Tekst::bGelijk(type, imp.sTypeCredit)) wijsAf(false, "Q01");
+        if (!Tekst::bGelijk(type, imp.sTypeDebet) && !Tekst::bGelijk(type, imp.sTypeCredit)) wijsAfOpVeld(false, "Q01");
     }
     if (!imp.sA6.isEmpty()) {
         Splits(imp);
-        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAf(true, "A6");
+        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAfOpVeld(true, "A6");
     }
     if (!imp.sA7.isEmpty() && !afgewezen) {
         Splits(imp);
-        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAf(true, "A7");
+        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAfOpVeld(true, "A7");
     }
     if (imp.bAM && !afgewezen) {
         Splits(imp);
         const QString waarde = veld(imp.iAMVeld);
         const bool herhaald = imp.sAMWaarde.isEmpty() ? Tekst::bGelijk(waarde, u"0") : Tekst::bGelijk(waarde, imp.sAMWaarde);
         imp.sAMWaarde = waarde;
-        if (herhaald) wijsAf(true, "AM");
+        if (herhaald) wijsAfOpVeld(true, "AM");
     }
     if (!imp.sN3.isEmpty() && !afgewezen && bBevatStoptekst(imp.sRegel, imp.sN3)) wijsAf(true, "N3");
     if (bForceerValuta) {
         Splits(imp);
-        if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAf(true, "A5");
+        if (!Tekst::bGelijk(sGetVeld(RolValuta), sValuta)) wijsAfOpVeld(true, "A5");
     }
     if (imp.bA8 && !afgewezen) {
         Splits(imp);
-        if (sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) wijsAf(true, "A8");
+        if (sGetVeld(imp.iA9Rol >= 0 ? imp.iA9Rol : int(RolStatus)).isEmpty()) wijsAfOpVeld(true, "A8");
     }
     if (!imp.sN1.isEmpty() && !afgewezen) {
         if (Tekst::bBegintMet(imp.sRegel, imp.sN1)) wijsAf(true, "N1");
@@ -273,9 +339,19 @@ bool bIsDataRegel(Import& imp) {
         const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
         iSplitsRegel(imp.sRegel, true, QString());
         imp.bTellingUitgesteld = false;
-        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAf(true, "I");
+        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAfOpVeld(true, "I");
     }
 
+    // A data line cut short may have lost the field such an option reads: it is named, never left
+    // out by what its missing fields would have said.
+    if (opVeld && imp.iRegelNummer >= eersteDataRegel) {
+        Splits(imp);
+        if (bAfgebroken(imp, iLaatsteVeld) && bAfgebrokenDataRegel(imp)) {
+            imp.iEersteDataRegel = eersteDataRegel;
+            Genoemd(imp, 1012, "onvolledig");
+            return false;
+        }
+    }
     if (imp.iRegelNummer < imp.iEersteDataRegel) {
         imp.sReden = reden ? reden : "R";
         return false;
@@ -377,7 +453,8 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
 }
 
 void MaakTransactie(Import& imp) {
-    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, imp.sScheiding);
+    imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, sDataScheiding(imp, imp.sRegel));
+    const bool open = bSplitsOpen;
     imp.bTellingUitgesteld = false;
     if (imp.bAS) VerschuifVelden01(imp.sASType);
     for (const VeldTekst& vt : imp.veldTeksten) {
@@ -391,36 +468,25 @@ void MaakTransactie(Import& imp) {
     // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
     const Decimaal waarde = wBedrag(bedrag);
-    // A line cut short is no row, whatever its amount still reads: named, never booked. One left
-    // without an amount goes on as any other (named below when its date or quotes show a lost row).
-    const bool afgebroken = bAfgebroken(imp);
-    if (afgebroken && (!waarde.bNul() || (bLeestAlsGetal(bedrag) && bIsDDMMdatum(sGetVeld(RolBoekdatum))))) {
-        imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, Melding::sTekst(1012));
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "onvolledig";
+    // A line cut short is no row, whatever its amount, date or account still read: named, never
+    // booked. A short line that holds nothing or does not start as the data lines do (a closing
+    // "Totaal;;") is no cut row: it goes on as any other.
+    bSplitsOpen = open;
+    if (bAfgebroken(imp, imp.iAantalScheidingen) && (!waarde.bNul() || bAfgebrokenDataRegel(imp))) {
+        Genoemd(imp, 1012, "onvolledig");
         return;
     }
     if (waarde.bNul()) {
-        if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag)) {
-            imp.bOnleesbareRegel = true;
-            NoemFouteRegel(imp, bIsDDMMdatum(sGetVeld(RolBoekdatum))
-                                    ? Melding::sTekst(1013)
-                                    : Melding::sTekst(1014));
-            imp.uitkomst = Uitkomst::Gelogd;
-            imp.sReden = "bedrag";
-        } else {
-            imp.sReden = "nul";
-        }
+        if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag))
+            Genoemd(imp, bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
+        else
+            Overgeslagen(imp, "nul");
         return;
     }
     // No balance holds an amount of more than 12 whole digits: a row with a mistake, which would
     // otherwise overflow the total.
     if (!waarde.bPastIn(kMaxHeleCijfers)) {
-        imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, Melding::sTekst(1015));
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "bedrag";
+        Genoemd(imp, 1015, "bedrag");
         return;
     }
     if (!bNieuweRij(imp)) return;
@@ -432,23 +498,16 @@ void MaakTransactie(Import& imp) {
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
         --iAantalTransacties;
-        imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, Melding::sTekst(1016));
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "geen datum";
+        Genoemd(imp, 1016, "geen datum");
         return;
     }
     if (!bIsDDMMdatum(sDatum[n])) {
-        imp.bFouteRegel = true;
-        NoemFouteRegel(imp);
         --iAantalTransacties;
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "datum";
+        Genoemd(imp, 0, "datum");
         return;
     }
 
-    imp.uitkomst = Uitkomst::Transactie;
-    imp.iRij = n;
+    Geboekt(imp, n);
     Belastingen(imp);
     if (imp.bGestopt) return;
     Kosten(imp);

@@ -307,6 +307,29 @@ TEST_F(EndToEndTest, ALineCutShortIsNamedAndNotBooked) {
     }
 }
 
+// A file of one data line cut inside its amount: the line is named as cut, with or without bankacc,
+// and nothing is written; no advice about bankacc for a layout that reads the account itself.
+TEST_F(EndToEndTest, AOneLineFileCutShortIsNamedAsCut) {
+    const QList<QByteArray> regels = inhoud(fixture("argenta-be.csv")).split('\n');
+    const QByteArray data = regels[1].left(regels[1].indexOf("-1.234,56") + 4);  // "...;-1.2"
+    const QString bron = werk.filePath(QStringLiteral("een-regel.csv"));
+    for (const QString& extra : {QString(), QStringLiteral(",bankacc=BE68539007547034")}) {
+        SCOPED_TRACE(extra.toStdString());
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(regels[0] + '\n' + data);
+        f.close();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()) + extra);
+        EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 2 regel onvolledig / line incomplete: ")))
+            << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("bankacc"))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+    }
+}
+
 // Rows that name a second own account make no statement: the run stops with a message naming both
 // accounts and the line where the second begins, and nothing is written or stored. Blanks and
 // letter case do not make another account, and a row without one names none.
@@ -318,6 +341,8 @@ TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
     } gevallen[] = {
         {"BE71 0961 2345 6769", 3},
         {"be68539007547034", 0},
+        {"BE68\xc2\xa0" "5390\xc2\xa0" "0754\xc2\xa0" "7034", 0},  // grouped with no-break spaces
+        {"BE68\t5390\t0754\t7034", 0},
         {"", 0},
     };
     for (const auto& g : gevallen) {
@@ -342,6 +367,16 @@ TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
         }
         for (const char* deel : {"BE68539007547034", "BE71096123456769", "regel 4", "line 4"})
             EXPECT_TRUE(a.fout.contains(QString::fromUtf8(deel))) << deel << '\n' << a.fout.toStdString();
+        // Each half names the first account, then the line and the second one.
+        QString melding;
+        for (const QString& regel : a.fout.split(u'\n'))
+            if (regel.contains(QStringLiteral("eigen rekening"))) melding = regel;
+        const qsizetype midden = melding.indexOf(QStringLiteral(" / "));
+        ASSERT_GT(midden, 0) << a.fout.toStdString();
+        EXPECT_TRUE(melding.left(midden).contains(QStringLiteral("BE68539007547034 en, vanaf regel 4, BE71096123456769")))
+            << melding.toStdString();
+        EXPECT_TRUE(melding.mid(midden).contains(QStringLiteral("BE68539007547034 and, from line 4 on, BE71096123456769")))
+            << melding.toStdString();
         EXPECT_FALSE(QFile::exists(doel()));
         Conversie::ResetState();
         openInstellingen();
@@ -665,11 +700,12 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
         const char* genoemd;
         std::vector<qint64> bedragen;
     } gevallen[] = {
-        {"ing-verloren-regel.csv", "Regel 2 bedrag niet leesbaar / amount not readable: 20240105;Huur \"mei;",
+        // A stray quote leaves the rest of the line inside a quoted field: a line left incomplete.
+        {"ing-verloren-regel.csv", "Regel 2 regel onvolledig / line incomplete: 20240105;Huur \"mei;",
          {-1000, 10000}},
         // A stray quote in the BIC field shifts the fields of the -750,00 row.
         {"rabobank-verloren-regel.csv",
-         "Regel 3 bedrag en datum niet leesbaar / amount and date not readable: "
+         "Regel 3 regel onvolledig / line incomplete: "
          "\"NL02RABO0123456789\",\"EUR\",\"RABO \"NL2U\"",
          {40000, -1000, 10000}},
     };

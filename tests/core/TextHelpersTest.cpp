@@ -133,13 +133,14 @@ TEST_F(TextHelpersTest, CountsOverlappingOccurrences) {
     }
 }
 
+// The two-digit years 00 to 31 are 2000 to 2031; from 32 on the first pair is no year.
 TEST_F(TextHelpersTest, AcceptsOnlyRealYymmddDates) {
     struct Case {
         const char* tekst;
         bool geldig;
     } const cases[] = {
-        {"240115", true},   {"000101", true},   {"991231", true},   {"311231", true},
-        {"320101", true},   {"450615", true},   {"000229", true},   {"240229", true},
+        {"240115", true},   {"000101", true},   {"311231", true},   {"310101", true},
+        {"320101", false},  {"450615", false},  {"991231", false},  {"000229", true},   {"240229", true},
         {"230229", false},  {"240230", false},  {"240431", false},  {"241301", false},
         {"240001", false},  {"240100", false},  {"991332", false},  {"1", false},
         {"123", false},     {"2503", false},    {"25033", false},   {"2401151", false},

@@ -60,13 +60,14 @@ TEST_F(FieldDateTest, BookingDateFormats) {
     for (const Formaat& g : gevallen) controleer(RolBoekdatum, {g.token, {g.veld}, g.verwacht});
 }
 
-// Six digits yymmdd hold the years 2000 to 2099 only: a date written with another four-digit year
+// Six digits yymmdd hold the years 2000 to 2031 only: a date written with another four-digit year
 // is no date in any format, never one moved by a century. A time after the year is not a year.
 TEST_F(FieldDateTest, AYearOutsideTheCenturyIsNoDate) {
     const Formaat gevallen[] = {
         {"D1", "01-01-1899", "*ERROR*"},
         {"D1", "01-01-2100", "*ERROR*"},
-        {"D1", "31-12-2099", "991231"},
+        {"D1", "31-12-2031", "311231"},
+        {"D1", "31-12-2099", "991231"},  // read, but no date: 99 is no year
         {"D1", "1-1-2000", "000101"},
         {"D2", "18991231", "*ERROR*"},
         {"D2", "21000101", "*ERROR*"},
@@ -87,7 +88,8 @@ TEST_F(FieldDateTest, AYearOutsideTheCenturyIsNoDate) {
     };
     for (const Formaat& g : gevallen) {
         controleer(RolBoekdatum, {g.token, {g.veld}, g.verwacht});
-        EXPECT_EQ(bIsDDMMdatum(veld(RolBoekdatum)), *g.verwacht != '*') << g.token << ' ' << g.veld;
+        EXPECT_EQ(bIsDDMMdatum(veld(RolBoekdatum)), *g.verwacht != '*' && QString(g.verwacht) < u"32")
+            << g.token << ' ' << g.veld;
     }
     // As a value date: none, with a line in the log; the booking date serves.
     for (const char* datum : {"01-01-1899", "01-01-2100"}) {
@@ -95,6 +97,47 @@ TEST_F(FieldDateTest, AYearOutsideTheCenturyIsNoDate) {
         controleer(RolValutadatum, {"E1", {datum}, ""});
         ASSERT_EQ(ErrorLog::sLogRegels.count(), 1);
         EXPECT_TRUE(ErrorLog::sLogRegels[0].contains(u8(datum))) << ErrorLog::sLogRegels[0].toStdString();
+    }
+}
+
+// A two-digit year is 2000 + yy up to 31; from 32 on it is no year. Such a booking date is no date
+// (the line is named); such a value date gives way to the booking date, with a line in the log.
+TEST_F(FieldDateTest, TwoDigitYearsFrom32AreNoDate) {
+    const struct {
+        const char* boek;    // booking-date token
+        const char* valuta;  // value-date token of the same form
+        const char* veld;
+        const char* gelezen;
+    } gevallen[] = {
+        {"D3", "E3", "01.01.31", "310101"},
+        {"D3", "E3", "01.01.32", "320101"},
+        {"D3", "E3", "01.01.99", "990101"},
+        {"D1", "E1", "01-01-31", "310101"},
+        {"D1", "E1", "01-01-32", "320101"},
+        {"D1", "E1", "01-01-99", "990101"},
+        {"D7", "E7", "01-01-99", "990101"},
+        {"D5", "E5", "99-01-01", "990101"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(std::string(g.boek) + ' ' + g.veld);
+        const bool datum = QString::fromUtf8(g.gelezen) < u"32";
+        zetRegel(g.boek, {g.veld});
+        EXPECT_EQ(veld(RolBoekdatum), u8(g.gelezen));
+        EXPECT_EQ(bIsDDMMdatum(veld(RolBoekdatum)), datum);
+
+        ErrorLog::Reset();
+        zetRegel(g.valuta, {g.veld});
+        const QString valuta = veld(RolValutadatum);
+        if (datum) {
+            // E1 does not widen the century: no date either way.
+            if (valuta.isEmpty()) continue;
+            EXPECT_EQ(valuta, u8(g.gelezen));
+            EXPECT_FALSE(ErrorLog::bFoutGelogd);
+        } else {
+            EXPECT_EQ(valuta, QString());
+            ASSERT_EQ(ErrorLog::sLogRegels.count(), 1);
+            EXPECT_TRUE(ErrorLog::sLogRegels[0].contains(u8(g.veld))) << ErrorLog::sLogRegels[0].toStdString();
+        }
     }
 }
 

@@ -359,9 +359,9 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
     } verwacht[] = {
         {1, S::Overgeslagen, "R", nullptr},           // heading: the layout's first data line is 2
         {2, S::Transactie, "", "12,50 D"},
-        {3, S::Gelogd, "bedrag", nullptr},            // stray quote: the rest of the line is one field
-        {4, S::Gelogd, "bedrag", nullptr},            // a quoted field broken over two lines ...
-        {5, S::Gelogd, "bedrag", nullptr},            // ... whose second half has no date and no amount
+        {3, S::Gelogd, "onvolledig", nullptr},        // stray quote: the rest of the line is one field
+        {4, S::Gelogd, "onvolledig", nullptr},        // a quoted field broken over two lines ...
+        {5, S::Gelogd, "onvolledig", nullptr},        // ... whose second half opens a quote again
         {6, S::Transactie, "", "10,00 D"},            // "(10,00)" is -10,00
         {7, S::Overgeslagen, "nul", nullptr},         // an amount of 0,00
         {8, S::Overgeslagen, "nul", nullptr},         // empty line
@@ -390,10 +390,10 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
 
     EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
     EXPECT_EQ(log().value(13),
-              u8("Regel 3 bedrag niet leesbaar: 20240105;Huur \"mei;NL91ABNA0417164300;"
+              u8("Regel 3 regel onvolledig: 20240105;Huur \"mei;NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;750,00;Online bankieren;huur [ENDROW] "
-                 "Regel 4 bedrag niet leesbaar: 20240106;\"Verhuur [ENDROW] "
-                 "Regel 5 bedrag en datum niet leesbaar: BV\";NL91ABNA0417164300;"
+                 "Regel 4 regel onvolledig: 20240106;\"Verhuur [ENDROW] "
+                 "Regel 5 regel onvolledig: BV\";NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;20,00;Online bankieren;garage [ENDROW] "
                  "Regel 10: 20241307;Klant;NL91ABNA0417164300;NL02RABO0123456789;GT;Af;3,00;Online bankieren;"
                  "maand 13 [ENDROW] "
@@ -463,4 +463,24 @@ TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
             EXPECT_TRUE(verslag.startsWith(QStringLiteral("Regels niet ingelezen / Rows not imported")));
         }
     }
+}
+
+// A two-digit year from 32 on is no year: such a booking date names its line, such a value date
+// gives way to the booking date.
+TEST_F(LineToTransactionTest, TwoDigitYearsFrom32AreNoBookingDate) {
+    manueel("D3E3B1X3", {"01.01.31;02.01.31;1,00", "01.01.32;;2,00", "01.01.99;;3,00", "05.01.24;01.01.99;4,00",
+                         "05.01.24;01.01.32;5,00"},
+            "");
+    QStringList rijen;
+    for (int i = 1; i <= iAantalTransacties; ++i) rijen << sDatum[i] + u' ' + sRenteDatum[i] + u' ' + sBedrag[i];
+    EXPECT_EQ(rijen, (QStringList{"310101 310102 1,00", "240105  4,00", "240105  5,00"}));
+    const QString verslag = log().join(u'\n');
+    EXPECT_TRUE(verslag.contains(QStringLiteral("Regel 2: 01.01.32;;2,00 [ENDROW] Regel 3: 01.01.99;;3,00 [ENDROW]")))
+        << verslag.toStdString();
+    EXPECT_EQ(logRegelsMet("Valutadatum niet correct: \"01.01.99\" (990101)"), 1);
+    EXPECT_EQ(logRegelsMet("Valutadatum niet correct: \"01.01.32\" (320101)"), 1);
+    const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+    ASSERT_EQ(afloop.size(), 5u);
+    EXPECT_STREQ(afloop[1].sReden, "datum");
+    EXPECT_STREQ(afloop[2].sReden, "datum");
 }

@@ -83,7 +83,7 @@ TEST_F(ProcessingOptionsTest, ContinuationLinesAccountBalanceAndFirstDataLine) {
     EXPECT_FALSE(bSaldoIsBegin);
     EXPECT_EQ(bedragen(), (QStringList{"45,20 D", "150,00 C"}));
     EXPECT_EQ(omschrijvingen(), (QStringList{"PRLV SEPA EDF REF 123456", "VIR RECU CLIENT"}));
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
 }
 
 // Which lines become rows, by the options that fix the first data line.

@@ -434,13 +434,15 @@ TEST_F(WorkbookImportTest, AYearOutsideTheCenturyNamesItsRow) {
         {d(2024, 1, 31), g(5), t("a"), t("x")},
         {d(2100, 1, 1), g(6), t("b"), t("x")},
         {t("1899-12-31"), g(7), t("c"), t("x")},
-        {d(2099, 12, 31), g(8), t("d"), t("x")},
+        {d(2031, 12, 31), g(8), t("d"), t("x")},
+        {d(2032, 1, 1), g(9), t("e"), t("x")},  // six digits yymmdd hold the years up to 2031
+        {d(2099, 12, 31), g(10), t("f"), t("x")},
     })));
     EXPECT_TRUE(bImportGelukt);
     EXPECT_EQ(bedragen(), (QStringList{"5,00 C", "8,00 C"}));
-    EXPECT_EQ(sLaatsteDatum, u"991231");
+    EXPECT_EQ(sLaatsteDatum, u"311231");
     EXPECT_EQ(logRegelsMet("Datum niet correct / Date not correct"), 1);
-    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , "), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , Regel: 5 , Regel: 6 , "), 1);
 }
 
 // Rows that name a second own account stop the import: no row stays, and the message names both
