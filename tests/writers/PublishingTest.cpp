@@ -7,10 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "platform/FileSync.h"
 #include "settings/Language.h"
 #include "settings/Publicatie.h"
@@ -243,4 +248,76 @@ TEST_F(PublishingTest, AFileOfASplitRunThatCannotTakeItsNameWaitsWhileTheOthersS
     EXPECT_EQ(inhoud(eerste), QByteArray("deel 1 007\n"));
     EXPECT_TRUE(wachtend().isEmpty());
     EXPECT_EQ(opgeslagenNummer(), QStringLiteral("8"));
+}
+
+// A journal that turns into a link, a pipe or a folder while the program runs (after the start
+// looked at the settings folder) is not written through: the run writes no statement, stores nothing
+// and names it; what it leads to is not changed or made, and it stays. Once it is gone, a run goes
+// ahead.
+TEST_F(PublishingTest, AJournalThatIsNoFileAnyMoreStopsTheRunAndStays) {
+    QTemporaryDir buiten;
+    ASSERT_TRUE(buiten.isValid());
+    const QString eigen = buiten.filePath(QStringLiteral("eigen.txt"));
+    const QString nergens = buiten.filePath(QStringLiteral("nergens.txt"));
+    const QByteArray eigenInhoud = "regel 1\nregel 2\n";
+    {
+        QFile f(eigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(eigenInhoud), eigenInhoud.size());
+    }
+    const QString journaal = QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"));
+    const struct {
+        const char* naam;
+        int melding;  // the message naming it
+        mode_t soort;
+        std::function<bool()> maak;
+    } soorten[] = {
+        {"a link to a file of the user", 458, S_IFLNK, [&] { return QFile::link(eigen, journaal); }},
+        {"a dangling link", 458, S_IFLNK, [&] { return QFile::link(nergens, journaal); }},
+        {"a named pipe", 459, S_IFIFO, [&] { return ::mkfifo(QFile::encodeName(journaal).constData(), 0600) == 0; }},
+        {"a folder", 460, S_IFDIR, [&] { return QDir().mkdir(journaal); }},
+    };
+    // The run's own write, with the reason its output file gives.
+    QString reden;
+    const auto schrijf = [&] {
+        return Conversie::PubliceerRun([&] {
+            bool ok = false;
+            const QString nummer = Conversie::sAfschriftnummer(3, &ok);
+            if (!ok) return false;
+            try {
+                Exportformaten::Uitvoerbestand uit(doel());
+                uit.open();
+                uit.buffer() += "afschrift " + nummer.toUtf8() + "\n";
+                uit.sluit();
+            } catch (const Exportformaten::Schrijffout& e) {
+                reden = e.tekst;
+                return false;
+            }
+            return true;
+        });
+    };
+    for (const auto& s : soorten) {
+        SCOPED_TRACE(s.naam);
+        reden.clear();
+        ASSERT_TRUE(s.maak());
+        const Conversie::PublicatieUitslag u = schrijf();
+        EXPECT_EQ(u.stand, Gepubliceerd::NietGeschreven);
+        EXPECT_EQ(reden, Melding::sTekst(s.melding, {{u"[BESTAND]", Melding::sPad(journaal)}}));
+        EXPECT_EQ(opgeslagenNummer(), QStringLiteral("7"));
+        EXPECT_EQ(inhoud(doel()), QByteArray("vorig afschrift\n"));
+        EXPECT_TRUE(wachtend().isEmpty());
+        struct stat st {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(journaal).constData(), &st) == 0 && (st.st_mode & S_IFMT) == s.soort)
+            << "the journal's entry is gone or changed";
+        EXPECT_EQ(inhoud(eigen), eigenInhoud);
+        EXPECT_FALSE(QFileInfo::exists(nergens));
+
+        if (s.soort == S_IFDIR)
+            ASSERT_TRUE(QDir().rmdir(journaal));
+        else
+            ASSERT_EQ(::unlink(QFile::encodeName(journaal).constData()), 0);
+    }
+    EXPECT_EQ(schrijf().stand, Gepubliceerd::Geplaatst);
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
+    EXPECT_FALSE(QFileInfo::exists(journaal));
 }
