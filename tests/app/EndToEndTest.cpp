@@ -2066,7 +2066,7 @@ TEST_F(EndToEndTest, AJournalLinkMadeAfterTheStartIsNotFollowed) {
             EXPECT_EQ(inhoud(eigen), eigenInhoud);
             EXPECT_FALSE(QFileInfo::exists(nergens));
 
-            ASSERT_EQ(::unlink(QFile::encodeName(journaal).constData()), 0);
+            ::unlink(QFile::encodeName(journaal).constData());
             programma = QStringLiteral(KASTREL_EXE);
             extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
             const Afloop b = converteer("ing-nl.csv");

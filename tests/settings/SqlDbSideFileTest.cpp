@@ -80,6 +80,12 @@ protected:
         return klaar.get();
     }
 
+    // Whatever stands at `pad` is gone (also when a case failed and left something else there).
+    static void weg(const QString& pad) {
+        const QByteArray p = QFile::encodeName(pad);
+        if (::unlink(p.constData()) != 0) ::rmdir(p.constData());
+    }
+
     inline static const QByteArray kEigen = "regel 1\nregel 2\n";
     QTemporaryDir buiten;
 };
@@ -146,10 +152,7 @@ TEST_F(SqlDbSideFileTest, AnEntryPutUnderADatabaseNameWhileTheProgramRunsIsNotOp
             verwacht.removeDuplicates();
             EXPECT_EQ(map.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), verwacht);
 
-            if (s.soort == S_IFDIR)
-                ASSERT_TRUE(QDir().rmdir(pad));
-            else
-                ASSERT_EQ(::unlink(QFile::encodeName(pad).constData()), 0);
+            weg(pad);
             if (database) {
                 ASSERT_TRUE(QFile::rename(opzij, pad));
                 ASSERT_TRUE(QFile::remove(kopie));
@@ -174,7 +177,7 @@ TEST_F(SqlDbSideFileTest, TheSettingsFolderNamedThroughALinkIsGuardedAlike) {
     EXPECT_FALSE(schrijf(journaal));
     EXPECT_TRUE(QFileInfo(journaal).isSymLink());
     EXPECT_EQ(hashOf(eigen()), eigenInhoud);
-    ASSERT_EQ(::unlink(QFile::encodeName(journaal).constData()), 0);
+    weg(journaal);
     EXPECT_TRUE(schrijf(journaal));
     EXPECT_EQ(Conversie::sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("8"));
 }

@@ -312,10 +312,8 @@ TEST_F(PublishingTest, AJournalThatIsNoFileAnyMoreStopsTheRunAndStays) {
         EXPECT_EQ(inhoud(eigen), eigenInhoud);
         EXPECT_FALSE(QFileInfo::exists(nergens));
 
-        if (s.soort == S_IFDIR)
-            ASSERT_TRUE(QDir().rmdir(journaal));
-        else
-            ASSERT_EQ(::unlink(QFile::encodeName(journaal).constData()), 0);
+        // Whatever stands there now is gone, also after a case that failed.
+        if (::unlink(QFile::encodeName(journaal).constData()) != 0) ::rmdir(QFile::encodeName(journaal).constData());
     }
     EXPECT_EQ(schrijf().stand, Gepubliceerd::Geplaatst);
     EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
