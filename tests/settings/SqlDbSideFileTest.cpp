@@ -136,7 +136,9 @@ TEST_F(SqlDbSideFileTest, AnEntryPutUnderADatabaseNameWhileTheProgramRunsIsNotOp
             const bool ongebruikt =
                 qstrcmp(naam, "main.sqlite-wal") == 0 && (s.nergensHeen || s.soort == S_IFIFO);
             EXPECT_EQ(schrijf(pad), ongebruikt);
-            if (ongebruikt) ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("7")));
+            if (ongebruikt) {
+                ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("7")));
+            }
             struct stat st {};
             EXPECT_TRUE(::lstat(QFile::encodeName(pad).constData(), &st) == 0 && (st.st_mode & S_IFMT) == s.soort)
                 << "the entry is gone or changed";

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,7 +303,16 @@ TEST_F(PublishingTest, AJournalThatIsNoFileAnyMoreStopsTheRunAndStays) {
         SCOPED_TRACE(s.naam);
         reden.clear();
         ASSERT_TRUE(s.maak());
-        const Conversie::PublicatieUitslag u = schrijf();
+        // The run aside: one that waits on the pipe would hold the test up for good.
+        std::future<Conversie::PublicatieUitslag> run = std::async(std::launch::async, schrijf);
+        if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the run waits on the journal";
+            // A reader at the other end, so that the waiting open returns.
+            const int lezer = ::open(QFile::encodeName(journaal).constData(), O_RDONLY | O_NONBLOCK);
+            run.wait();
+            if (lezer >= 0) ::close(lezer);
+        }
+        const Conversie::PublicatieUitslag u = run.get();
         EXPECT_EQ(u.stand, Gepubliceerd::NietGeschreven);
         EXPECT_EQ(reden, Melding::sTekst(s.melding, {{u"[BESTAND]", Melding::sPad(journaal)}}));
         EXPECT_EQ(opgeslagenNummer(), QStringLiteral("7"));
