@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include "platform/FileSync.h"
+#include "platform/RegularFileProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 namespace platform {
 
 namespace {
+
+void (*openProbe)(const QString&) = nullptr;
 
 Entry entryOf(mode_t mode) {
     if (S_ISREG(mode)) return Entry::File;
@@ -55,11 +58,14 @@ Entry entryAt(const QString& path) {
     return entryOf(st.st_mode);
 }
 
+void setOpenProbe(void (*probe)(const QString& path)) { openProbe = probe; }
+
 Opened openRegular(const QString& path, int flags, unsigned mode) {
     // What stands there is looked at before the open, so that a pipe or a device is never opened;
     // the open itself follows no link and does not wait, and what it opened is looked at again.
     const Entry before = entryAt(path);
     if (isForeign(before)) return failed(before, 0);
+    if (openProbe) openProbe(path);
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {

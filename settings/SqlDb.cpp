@@ -12,27 +12,49 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 QByteArray privateFolder;  // encoded, absolute and clean; empty for none
 
-// SQLite's open(2). In the private folder only a regular file opens; the folder itself (opened for
-// the sync of its entries) lies outside it.
-int openFile(const char* path, int flags, int mode) {
+// Whether `path` names an entry of the private folder, also when SQLite spells the folder another
+// way (through a link on the way to it); the folder itself lies outside it. A folder that cannot be
+// looked at counts as the private one, while that one is there.
+bool inPrivateFolder(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    if (privateFolder.isEmpty() || !slash || QByteArrayView(path, slash - path) != QByteArrayView(privateFolder))
-        return ::open(path, flags, mode);
+    if (privateFolder.isEmpty() || !slash) return false;
+    const QByteArray folder = slash == path ? QByteArray("/") : QByteArray(path, slash - path);
+    if (folder == privateFolder) return true;
+    struct stat entry {};
+    struct stat own {};
+    if (::stat(privateFolder.constData(), &own) != 0) return false;
+    if (::stat(folder.constData(), &entry) != 0) return true;
+    return entry.st_dev == own.st_dev && entry.st_ino == own.st_ino;
+}
+
+// SQLite's open(2). In the private folder only a regular file opens.
+int openFile(const char* path, int flags, int mode) {
+    if (!inPrivateFolder(path)) return ::open(path, flags, mode);
     const platform::Opened o = platform::openRegular(QFile::decodeName(path), flags, unsigned(mode));
     if (o.fd < 0) errno = o.error;
     return o.fd;
 }
 
+// SQLite's readlink(2), with which it takes a database's name to where a link under it leads before
+// it opens anything: a link in the private folder is not followed, and the database does not open.
+ssize_t readLink(const char* path, char* buffer, size_t size) {
+    if (!inPrivateFolder(path)) return ::readlink(path, buffer, size);
+    errno = ELOOP;
+    return -1;
+}
+
 bool installOpen() {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     return vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
-           vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openFile)) == SQLITE_OK;
+           vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openFile)) == SQLITE_OK &&
+           vfs->xSetSystemCall(vfs, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&readLink)) == SQLITE_OK;
 }
 
 QString lastError(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }

@@ -2066,6 +2066,54 @@ TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
     }
 }
 
+// A journal that becomes a link after the start looked at the settings folder (at the start's own
+// read of it, or at the run's first write to it) is not followed: the run writes no statement, says
+// why, and the link and the file it leads to stay as they were. Once it is gone, the run goes ahead.
+TEST_F(EndToEndTest, AJournalLinkMadeAfterTheStartIsNotFollowed) {
+    openInstellingen();
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("43")));
+    int volgend = 43;
+    const QString journaal = QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"));
+    const QString eigen = werk.filePath(QStringLiteral("eigen.txt"));
+    const QByteArray eigenInhoud = "regel 1\nregel 2\n";
+    {
+        QFile f(eigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(eigenInhoud), eigenInhoud.size());
+    }
+    const QString nergens = werk.filePath(QStringLiteral("nergens.txt"));
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    for (const int open : {1, 2}) {
+        for (const QString& naar : {eigen, nergens}) {
+            SCOPED_TRACE(QStringLiteral("open %1, a link to %2").arg(open).arg(naar).toStdString());
+            programma = QStringLiteral(KASTREL_STORING_EXE);
+            extraOmgeving.insert(QStringLiteral("KASTREL_STORING"),
+                                 QStringLiteral("wissel-kastrel.journal-%1:%2").arg(open).arg(naar));
+            const Afloop a = converteer("ing-nl.csv");
+            EXPECT_EQ(a.exitCode, 4) << a.fout.toStdString();
+            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(journaal) +
+                                        QStringLiteral(" in the settings folder is a symbolic link, not a regular file")))
+                << a.fout.toStdString();
+            EXPECT_FALSE(QFile::exists(doel()));
+            EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
+            EXPECT_TRUE(QFileInfo(journaal).isSymLink()) << "the link is gone";
+            EXPECT_EQ(QFileInfo(journaal).symLinkTarget(), naar);
+            EXPECT_EQ(inhoud(eigen), eigenInhoud);
+            EXPECT_FALSE(QFileInfo::exists(nergens));
+
+            ::unlink(QFile::encodeName(journaal).constData());
+            programma = QStringLiteral(KASTREL_EXE);
+            extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+            const Afloop b = converteer("ing-nl.csv");
+            EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+            // The refused run handed out no number.
+            EXPECT_EQ(nummers(inhoud(doel())), QList<int>{volgend++});
+            QFile::remove(doel());
+        }
+    }
+}
+
 // A target that is a link is written through it: the link stays and the file it names is the
 // statement.
 TEST_F(EndToEndTest, ATargetThatIsALinkStaysALink) {

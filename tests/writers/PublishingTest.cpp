@@ -7,10 +7,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Conversie.h"
+#include "core/Meldingen.h"
 #include "platform/FileSync.h"
 #include "settings/Language.h"
 #include "settings/Publicatie.h"
@@ -243,4 +251,83 @@ TEST_F(PublishingTest, AFileOfASplitRunThatCannotTakeItsNameWaitsWhileTheOthersS
     EXPECT_EQ(inhoud(eerste), QByteArray("deel 1 007\n"));
     EXPECT_TRUE(wachtend().isEmpty());
     EXPECT_EQ(opgeslagenNummer(), QStringLiteral("8"));
+}
+
+// A journal that turns into a link, a pipe or a folder while the program runs (after the start
+// looked at the settings folder) is not written through: the run writes no statement, stores nothing
+// and names it; what it leads to is not changed or made, and it stays. Once it is gone, a run goes
+// ahead.
+TEST_F(PublishingTest, AJournalThatIsNoFileAnyMoreStopsTheRunAndStays) {
+    QTemporaryDir buiten;
+    ASSERT_TRUE(buiten.isValid());
+    const QString eigen = buiten.filePath(QStringLiteral("eigen.txt"));
+    const QString nergens = buiten.filePath(QStringLiteral("nergens.txt"));
+    const QByteArray eigenInhoud = "regel 1\nregel 2\n";
+    {
+        QFile f(eigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(eigenInhoud), eigenInhoud.size());
+    }
+    const QString journaal = QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"));
+    const struct {
+        const char* naam;
+        int melding;  // the message naming it
+        mode_t soort;
+        std::function<bool()> maak;
+    } soorten[] = {
+        {"a link to a file of the user", 458, S_IFLNK, [&] { return QFile::link(eigen, journaal); }},
+        {"a dangling link", 458, S_IFLNK, [&] { return QFile::link(nergens, journaal); }},
+        {"a named pipe", 459, S_IFIFO, [&] { return ::mkfifo(QFile::encodeName(journaal).constData(), 0600) == 0; }},
+        {"a folder", 460, S_IFDIR, [&] { return QDir().mkdir(journaal); }},
+    };
+    // The run's own write, with the reason its output file gives.
+    QString reden;
+    const auto schrijf = [&] {
+        return Conversie::PubliceerRun([&] {
+            bool ok = false;
+            const QString nummer = Conversie::sAfschriftnummer(3, &ok);
+            if (!ok) return false;
+            try {
+                Exportformaten::Uitvoerbestand uit(doel());
+                uit.open();
+                uit.buffer() += "afschrift " + nummer.toUtf8() + "\n";
+                uit.sluit();
+            } catch (const Exportformaten::Schrijffout& e) {
+                reden = e.tekst;
+                return false;
+            }
+            return true;
+        });
+    };
+    for (const auto& s : soorten) {
+        SCOPED_TRACE(s.naam);
+        reden.clear();
+        ASSERT_TRUE(s.maak());
+        // The run aside: one that waits on the pipe would hold the test up for good.
+        std::future<Conversie::PublicatieUitslag> run = std::async(std::launch::async, schrijf);
+        if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the run waits on the journal";
+            // A reader at the other end, so that the waiting open returns.
+            const int lezer = ::open(QFile::encodeName(journaal).constData(), O_RDONLY | O_NONBLOCK);
+            run.wait();
+            if (lezer >= 0) ::close(lezer);
+        }
+        const Conversie::PublicatieUitslag u = run.get();
+        EXPECT_EQ(u.stand, Gepubliceerd::NietGeschreven);
+        EXPECT_EQ(reden, Melding::sTekst(s.melding, {{u"[BESTAND]", Melding::sPad(journaal)}}));
+        EXPECT_EQ(opgeslagenNummer(), QStringLiteral("7"));
+        EXPECT_EQ(inhoud(doel()), QByteArray("vorig afschrift\n"));
+        EXPECT_TRUE(wachtend().isEmpty());
+        struct stat st {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(journaal).constData(), &st) == 0 && (st.st_mode & S_IFMT) == s.soort)
+            << "the journal's entry is gone or changed";
+        EXPECT_EQ(inhoud(eigen), eigenInhoud);
+        EXPECT_FALSE(QFileInfo::exists(nergens));
+
+        // Whatever stands there now is gone, also after a case that failed.
+        if (::unlink(QFile::encodeName(journaal).constData()) != 0) ::rmdir(QFile::encodeName(journaal).constData());
+    }
+    EXPECT_EQ(schrijf().stand, Gepubliceerd::Geplaatst);
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
+    EXPECT_FALSE(QFileInfo::exists(journaal));
 }

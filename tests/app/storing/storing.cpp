@@ -6,9 +6,12 @@
 // earlier run left), and the syncs of the files and folders, counted per kind: "sync-journaal-<n>",
 // "sync-wachtend-<n>" (a pending file), "sync-doelmap-<n>" (a target's folder),
 // "sync-instellingenmap-<n>" (the settings folder) and "sync-instellingenbestand-<n>" (another file
-// written in the settings folder).
+// written in the settings folder). "wissel-<name>-<n>:<target>" puts a symbolic link to <target>
+// under <name> in the settings folder just before its n-th open (after the look at the name).
 #include "app/Startup.h"
 #include "platform/FileSync.h"
+#include "platform/RegularFile.h"
+#include "platform/RegularFileProbe.h"
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QMap>
 
 #include <cstdlib>
@@ -33,6 +37,10 @@ bool actief = false;
 QString faalNaam;  // "sync-<kind>-<n>" of the sync that fails, "" for none
 QString instellingen;
 QMap<QString, int> gezien;
+QString wisselPad;  // the name swapped for a link, "" for none
+int wisselBij = 0;  // at its open counted from 1
+QString wisselNaar;
+int wisselOpens = 0;
 
 bool storing(Conversie::PublicatieStap s) {
     if (!actief || s != stap) return true;
@@ -66,6 +74,12 @@ bool syncStoring(const QString& pad) {
     return false;
 }
 
+void wissel(const QString& pad) {
+    if (QDir::cleanPath(pad) != wisselPad || ++wisselOpens != wisselBij) return;
+    ::unlink(QFile::encodeName(pad).constData());
+    if (!QFile::link(wisselNaar, pad)) std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +106,14 @@ int main(int argc, char** argv) {
         faalNaam = naam;
         instellingen = QDir::cleanPath(qEnvironmentVariable("KASTREL_SETTINGS_DIR"));
         platform::setSyncProbe(&syncStoring);
+    }
+    if (naam.startsWith(QStringLiteral("wissel-"))) {
+        const qsizetype streep = naam.lastIndexOf(u'-');
+        wisselPad = QDir::cleanPath(
+            QDir(qEnvironmentVariable("KASTREL_SETTINGS_DIR")).absoluteFilePath(naam.mid(7, streep - 7)));
+        wisselBij = naam.mid(streep + 1).toInt();
+        wisselNaar = opdracht.section(u':', 1);
+        platform::setOpenProbe(&wissel);
     }
     Conversie::ZetPublicatieStoring(&storing);
     return Kastrel::Start(QCoreApplication::arguments());
