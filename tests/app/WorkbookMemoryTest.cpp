@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Run {
+struct Afloop {
     int exitCode = -1;  // -1: ended by a signal (its number in `signal`)
     int signal = 0;
     QByteArray uit, fout;
@@ -48,7 +48,7 @@ protected:
     }
 
     // Converts `bron` in batch mode; with `geheugen` (bytes) the program gets no more data memory.
-    Run converteer(const QString& bron, rlim_t geheugen = 0) {
+    Afloop converteer(const QString& bron, rlim_t geheugen = 0) {
         const std::string exe = KASTREL_EXE;
         const std::string items =
             QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, pad("afschrift.sta")).toStdString();
@@ -71,7 +71,7 @@ protected:
         const QByteArray uitPad = QFile::encodeName(pad("uit.txt")), foutPad = QFile::encodeName(pad("fout.txt"));
         const int uit = ::open(uitPad.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int fout = ::open(foutPad.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        Run r;
+        Afloop r;
         if (uit < 0 || fout < 0) {
             ADD_FAILURE() << "cannot open the output files";
             return r;
@@ -138,7 +138,7 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
         const QString bron = pad(g.bestand);
         ASSERT_TRUE(maak(QStringList{g.maak.first(), bron} + g.maak.mid(1)));
         EXPECT_LT(QFileInfo(bron).size(), 2 << 20);
-        const Run r = converteer(bron);
+        const Afloop r = converteer(bron);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.exitCode, g.exitCode) << r.fout.left(2000).toStdString();
         EXPECT_LE(r.fout.size(), g.hoogstensFout);
@@ -172,7 +172,7 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
 TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     const QString bron = pad("afschrift.xlsx");
     ASSERT_TRUE(maak({QStringLiteral("statement"), bron, QStringLiteral("60"), QStringLiteral("1000000")}));
-    const Run ruim = converteer(bron);
+    const Afloop ruim = converteer(bron);
     ASSERT_EQ(ruim.exitCode, 0) << ruim.fout.left(2000).toStdString();
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
     std::printf("with memory enough: %ld MB\n", ruim.megabytes);
@@ -184,12 +184,12 @@ TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     // Room for the program and the workbook as it is read (one text of 2 MB), not for the rows'
     // copies of that text.
     const rlim_t grens = rlim_t(ruim.megabytes / 2) << 20;
-    const Run krap = converteer(bron, grens);
+    const Afloop krap = converteer(bron, grens);
     EXPECT_EQ(krap.signal, 0) << krap.fout.right(2000).toStdString();
     EXPECT_EQ(krap.exitCode, 3) << krap.fout.right(2000).toStdString();
     EXPECT_TRUE(krap.fout.contains("There is not enough memory to read the workbook.")) << krap.fout.right(2000).toStdString();
     EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
-    const Run daarna = converteer(bron);
+    const Afloop daarna = converteer(bron);
     EXPECT_EQ(daarna.exitCode, 0) << daarna.fout.left(2000).toStdString();
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
 #endif
