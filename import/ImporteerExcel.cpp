@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <new>
+
 namespace Conversie {
 
 QString sExcelBanknaam;
@@ -232,6 +234,10 @@ bool bVerwerkRij(Werkblad& w) {
 
 // --- Report and closing ---
 
+// The characters of a field that the report of the first rows shows; a longer field ends in
+// "[...+n]", n the characters left out.
+constexpr qsizetype kVoorbeeldTekens = 250;
+
 void SchrijfVoorbeeldRijen(const Werkblad& w) {
     ErrorLog::AddError(QStringLiteral("Eerste vier regels / first four rows:"));
     QStringList base64;
@@ -243,7 +249,10 @@ void SchrijfVoorbeeldRijen(const Werkblad& w) {
             QString regel;
             for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
                 regel += u'|';
-                regel += s.field(rij, kolom);
+                bool afgekapt = false;
+                regel += s.field(rij, kolom, kVoorbeeldTekens, &afgekapt);
+                if (afgekapt)
+                    regel += QStringLiteral("[...+%1]").arg(s.textLength(s.cell(rij, kolom)) - kVoorbeeldTekens);
             }
             ErrorLog::AddError(regel + QStringLiteral("[ENDROW]"));
             base64 << QString::fromLatin1(regel.toUtf8().toBase64());
@@ -367,6 +376,24 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
     SluitKopAf();
 }
 
+// An allocation that fails anywhere in the import ends it as a workbook without the memory to be
+// read: the rows taken so far are given back first, so that the message can be given.
+template <class Importeer>
+void ZonderGeheugenGestopt(const QString& bestand, Importeer importeer) {
+    try {
+        importeer();
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    for (TextArray* a : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO})
+        a->redim(a->ubound());
+    sVelden.redim(-1);
+    iAantalTransacties = 0;
+    bImportGelukt = false;
+    Log(Melding::sTekst(1005, {{u"[BESTAND]", Melding::sZichtbaar(QFileInfo(bestand).fileName())},
+                               {u"[FOUT]", Melding::sTekst(483)}}));
+}
+
 }  // namespace
 
 void ImporteerExcel(const QString& bestand) {
@@ -374,17 +401,19 @@ void ImporteerExcel(const QString& bestand) {
     if (!bezig.bVrij) return;
     Begin();
     const QString laag = bestand.toLower();
-    if (laag.endsWith(QStringLiteral(".xls")))
-        Verwerk(workbook::loadXls(bestand), bestand);
-    else if (laag.endsWith(QStringLiteral(".xlsx")))
-        Verwerk(workbook::loadXlsx(bestand), bestand);
+    ZonderGeheugenGestopt(bestand, [&] {
+        if (laag.endsWith(QStringLiteral(".xls")))
+            Verwerk(workbook::loadXls(bestand), bestand);
+        else if (laag.endsWith(QStringLiteral(".xlsx")))
+            Verwerk(workbook::loadXlsx(bestand), bestand);
+    });
 }
 
 void ImporteerWerkmap(const workbook::LoadResult& werkmap, const QString& bestand) {
     const ImportBezig bezig;
     if (!bezig.bVrij) return;
     Begin();
-    Verwerk(werkmap, bestand);
+    ZonderGeheugenGestopt(bestand, [&] { Verwerk(werkmap, bestand); });
 }
 
 bool bIsWerkmap(const QString& bestand) {

@@ -61,24 +61,64 @@ const Cell& Sheet::cell(int row, int column) const {
     return r->cells[std::size_t(column)];
 }
 
-QString Sheet::joined(std::size_t text) const {
+// The text, or with `most` >= 0 at most its first `most` characters.
+QString Sheet::joined(std::size_t text, qsizetype most) const {
     const std::size_t first = textStart_[text];
     const std::size_t end = text + 1 < textStart_.size() ? textStart_[text + 1] : pieces_.size();
+    auto deel = [&](const Piece& p, qsizetype genomen) {
+        const auto n = qsizetype(p.length);
+        return most < 0 ? n : std::min(n, most - genomen);
+    };
     QString out;
     if (end - first == 1) {
         const Piece& p = pieces_[first];
-        return QString(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), qsizetype(p.length));
+        return QString(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), deel(p, 0));
     }
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = first; i < end && (most < 0 || out.size() < most); ++i) {
         const Piece& p = pieces_[i];
-        out.append(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), qsizetype(p.length));
+        out.append(reinterpret_cast<const QChar*>(blocks_[p.block].get() + p.offset), deel(p, out.size()));
     }
     return out;
 }
 
-QString Sheet::text(const Cell& c) const {
+std::uint64_t Sheet::length(std::size_t text) const {
+    const std::size_t first = textStart_[text];
+    const std::size_t end = text + 1 < textStart_.size() ? textStart_[text + 1] : pieces_.size();
+    std::uint64_t n = 0;
+    for (std::size_t i = first; i < end; ++i) n += pieces_[i].length;
+    return n;
+}
+
+QString Sheet::text(const Cell& c) const { return text(c, -1); }
+
+QString Sheet::text(const Cell& c, qsizetype most) const {
     if (c.type != CellType::Text && c.type != CellType::Error) return QString();
-    return c.text >= 0 && c.text < textCount() ? joined(std::size_t(c.text)) : QString();
+    return c.text >= 0 && c.text < textCount() ? joined(std::size_t(c.text), most) : QString();
+}
+
+qsizetype Sheet::textLength(const Cell& c) const {
+    if (c.type != CellType::Text && c.type != CellType::Error) return 0;
+    return c.text >= 0 && c.text < textCount() ? qsizetype(length(std::size_t(c.text))) : 0;
+}
+
+// A text cell names its text: the first name is the text's own, every further one counts its
+// characters against the budget once more.
+bool Sheet::name(std::int32_t text) {
+    if (text < 0 || text >= textCount()) return true;
+    const auto t = std::size_t(text);
+    if (t >= names_.size()) names_.resize(t + 1, 0);
+    if (names_[t] > 0) {
+        const std::uint64_t n = length(t);
+        if (chars_ + repeated_ + n > kMaxTextChars) return false;
+        repeated_ += n;
+    }
+    ++names_[t];
+    return true;
+}
+
+void Sheet::unname(std::int32_t text) {
+    if (text < 0 || std::size_t(text) >= names_.size() || names_[std::size_t(text)] == 0) return;
+    if (--names_[std::size_t(text)] > 0) repeated_ -= length(std::size_t(text));
 }
 
 QDate Sheet::date(const Cell& c) const {
@@ -86,8 +126,11 @@ QDate Sheet::date(const Cell& c) const {
     return dateFromNumber(c.number, dateSystem_);
 }
 
-QString Sheet::field(int row, int column) const {
+QString Sheet::field(int row, int column) const { return field(row, column, -1, nullptr); }
+
+QString Sheet::field(int row, int column, qsizetype most, bool* cut) const {
     const Cell& c = cell(row, column);
+    if (cut) *cut = most >= 0 && c.type == CellType::Text && textLength(c) > most;
     switch (c.type) {
     case CellType::Number:
         if (c.dateFormat) {
@@ -95,7 +138,7 @@ QString Sheet::field(int row, int column) const {
             return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
         }
         return numberField(c.number);
-    case CellType::Text: return text(c);
+    case CellType::Text: return text(c, most);
     case CellType::Empty:
     case CellType::Boolean:
     case CellType::Blank:
@@ -115,7 +158,7 @@ bool Sheet::appendText(QStringView part) {
         textStart_.push_back(std::uint32_t(pieces_.size()));
         open_ = true;
     }
-    if (chars_ + std::uint64_t(part.size()) > kMaxTextChars) return false;
+    if (chars_ + repeated_ + std::uint64_t(part.size()) > kMaxTextChars) return false;
     chars_ += std::uint64_t(part.size());
     const char16_t* from = part.utf16();
     std::size_t left = std::size_t(part.size());
@@ -251,11 +294,20 @@ bool Sheet::grow(std::size_t at, std::size_t size) {
 }
 
 bool Sheet::set(int row, int column, const Cell& c) {
+    refusedForTexts_ = false;
     if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
     Row& r = rowFor(row);
     if (std::size_t(column) >= r.cells.size() && !grow(std::size_t(&r - rows_.data()), std::size_t(column) + 1))
         return false;
-    r.cells[std::size_t(column)] = c;
+    Cell& at = r.cells[std::size_t(column)];
+    const bool wasText = at.type == CellType::Text;
+    if (wasText) unname(at.text);
+    if (c.type == CellType::Text && !name(c.text)) {
+        if (wasText) name(at.text);  // what it gave back, so within the budget
+        refusedForTexts_ = true;
+        return false;
+    }
+    at = c;
     return true;
 }
 

@@ -42,8 +42,12 @@ public:
 
     // The cell at (row, column); an empty cell outside the stored cells.
     const Cell& cell(int row, int column) const;
-    // The text of a text or error cell; the empty text for other cells.
+    // The text of a text or error cell; the empty text for other cells. With `most`, at most that
+    // many characters of it.
     QString text(const Cell& c) const;
+    QString text(const Cell& c, qsizetype most) const;
+    // The length of that text.
+    qsizetype textLength(const Cell& c) const;
     // The calendar date of a number formatted as a date; an invalid date when the number has none
     // (a time of day alone, a negative number, a number past the year 9999).
     QDate date(const Cell& c) const;
@@ -52,11 +56,15 @@ public:
     // The field the import takes from a cell: a date as yyyy-mm-dd, another number with two
     // decimals and a decimal comma, a text as it is, every other cell the empty text.
     QString field(int row, int column) const;
+    // The same with a text cut to its first `most` characters; `cut` tells whether it was.
+    QString field(int row, int column, qsizetype most, bool* cut) const;
     // The text that a recognition rule compares: the field of the cell.
     QString cellText(int row, int column) const { return field(row, column); }
 
     // Building, used by the readers and by tests. All texts of a workbook share one budget
-    // (kMaxTexts texts, kMaxTextChars characters together): a text beyond it is not kept.
+    // (kMaxTexts texts, kMaxTextChars characters together): a text beyond it is not kept. The
+    // characters count once for the text itself and once more for every text cell that names it
+    // after the first, so that what the import takes out of the cells stays within the budget too.
     // Adds a text; -1 when it is beyond the budget.
     int addText(QStringView text);
     // A text given in parts: appendText adds to the open text (false when its characters go
@@ -69,10 +77,16 @@ public:
     qsizetype openTextSize() const;
     int textCount() const { return int(textStart_.size()) - (open_ ? 1 : 0); }
     std::uint64_t textChars() const { return chars_; }
+    // The characters counted against the budget: those of the texts and of their repeated names.
+    std::uint64_t textBudgetUsed() const { return chars_ + repeated_; }
+    // Whether a text is named by more than one cell.
+    bool namesTextsAgain() const { return repeated_ > 0; }
     // Stores a cell; a later cell at the same place replaces the earlier one. Rows and cells may
     // come in any order. False when the sheet already holds the largest number of cells it
-    // accepts, or for a place outside the sheet sizes.
+    // accepts, for a place outside the sheet sizes, or for a text cell whose text would take the
+    // budget beyond its characters (then refusedForTexts() is true).
     bool set(int row, int column, const Cell& c);
+    bool refusedForTexts() const { return refusedForTexts_; }
     void setDateSystem(DateSystem s) { dateSystem_ = s; }
     // Sets the used range from the stored cells (the cells are read once it ran), widened to the given range of used cells (the
     // range the workbook declares); a sheet without cells stays empty whatever is declared. False
@@ -110,7 +124,13 @@ private:
     std::vector<std::uint32_t> textStart_;  // the first piece of every text, the open one last
     bool open_ = false;
     std::uint64_t chars_ = 0;
-    QString joined(std::size_t text) const;
+    QString joined(std::size_t text, qsizetype most = -1) const;
+    std::uint64_t length(std::size_t text) const;
+    bool name(std::int32_t text);
+    void unname(std::int32_t text);
+    std::vector<std::uint32_t> names_;  // per text, the text cells that name it
+    std::uint64_t repeated_ = 0;        // the characters of every name of a text after its first
+    bool refusedForTexts_ = false;
 
     std::size_t stored_ = 0;
     std::size_t held_ = 0;             // the room of all rows, counted against kMaxCells
@@ -139,6 +159,7 @@ enum class Reason : std::uint8_t {
     EncryptedXlsx,      // an .xlsx saved with a password
     OutOfMemory,        // an allocation failed while the workbook was read
     TooManyTexts,       // beyond the budget of all texts
+    TooManyTextNames,   // beyond it with the texts counted for every cell that names them
     TooManyAttributes,  // an XML element with more than kMaxAttributes attributes (in `part`)
     LongAttribute,      // an attribute the reader uses longer than kMaxAttributeBytes (in `part`)
     // The binary reader; those up to EncryptedPackage give a message with "It is not a xls file.".
@@ -171,7 +192,14 @@ enum class Reason : std::uint8_t {
     CellOutside,        // a cell address outside the sheet (in `detail`)
     ColumnOutside,
     MissingText,        // a cell names a shared text that is not there (its index in `detail`)
+    SharedTablesTwice,  // the workbook's relationships name two tables of shared texts
 };
+
+// Why a sheet refuses a text or a text cell: the budget of its texts, counted for their names once
+// the sheet names a text again.
+inline Reason textBudgetReason(const Sheet& sheet) {
+    return sheet.namesTextsAgain() ? Reason::TooManyTextNames : Reason::TooManyTexts;
+}
 
 // Per XML element, the attributes accepted, and the length of a value that the reader keeps.
 inline constexpr std::size_t kMaxAttributes = 1000;

@@ -53,6 +53,9 @@ void explain(LoadResult& result) {
         result.error = Melding::sTekst(484, {{u"[AANTAL]", QString::number(kMaxTexts)},
                                              {u"[TEKENS]", QString::number(kMaxTextChars)}});
         return;
+    case Reason::TooManyTextNames:
+        result.error = Melding::sTekst(1230, {{u"[TEKENS]", QString::number(kMaxTextChars)}});
+        return;
     case Reason::TooManyAttributes:
         result.error = Melding::sTekst(485, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxAttributes)}});
         return;
@@ -92,6 +95,7 @@ void explain(LoadResult& result) {
     case Reason::RowOutside: result.error = Melding::sTekst(487, {{u"[ADRES]", detail}}); return;
     case Reason::CellOutside: result.error = Melding::sTekst(488, {{u"[ADRES]", detail}}); return;
     case Reason::ColumnOutside: result.error = Melding::sTekst(489); return;
+    case Reason::SharedTablesTwice: result.error = Melding::sTekst(1231, {{u"[DEEL]", deel}}); return;
     case Reason::MissingText: result.error = Melding::sTekst(495, {{u"[NR]", detail}}); return;
     }
 }

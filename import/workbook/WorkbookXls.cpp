@@ -344,7 +344,7 @@ private:
         sstCount_ = unique;
     }
 
-    [[noreturn]] static void tooManyTexts() { fail(Reason::TooManyTexts); }
+    [[noreturn]] void tooManyTexts() const { fail(textBudgetReason(*sheet_)); }
 
     // A text of the workbook, within the budget of all its texts.
     int keep(const QString& t) {
@@ -375,7 +375,10 @@ private:
 
     void put(int row, int column, const Cell& c) {
         if (column > 255) damaged("column outside the sheet");
-        if (!sheet_->set(row, column, c)) tooManyCells();
+        if (!sheet_->set(row, column, c)) {
+            if (sheet_->refusedForTexts()) fail(Reason::TooManyTextNames);
+            tooManyCells();
+        }
     }
 
     void number(int row, int column, std::uint16_t xf, double value) {

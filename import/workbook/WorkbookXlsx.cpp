@@ -49,14 +49,14 @@ void appendUtf8(Sheet& sheet, std::string_view s) {
         // A slice ends before the first byte of a character, not inside one.
         if (n < s.size())
             for (std::size_t back = 0; back < 3 && n > 1 && (std::uint8_t(s[n]) & 0xC0) == 0x80; ++back) --n;
-        if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(Reason::TooManyTexts);
+        if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(textBudgetReason(sheet));
         s.remove_prefix(n);
     }
 }
 
 void endText(Sheet& sheet, int& index) {
     index = sheet.endText();
-    if (index < 0) fail(Reason::TooManyTexts);
+    if (index < 0) fail(textBudgetReason(sheet));
 }
 
 // The zip reader's file calls over bytes in memory.
@@ -267,14 +267,18 @@ struct RelsHandler : Handler {
     std::string id;   // the id whose target is wanted
     std::optional<QString> ofId;
     std::optional<QString> ofTypes[std::size(kTypes)];
+    int countOf[std::size(kTypes)] = {};
 
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "Relationship" && attr("TargetMode") != "External") {
             // Of two relationships with one id the last counts.
             if (!id.empty() && attr("Id") == id) ofId = resolve(base, fromUtf8(attr("Target")));
             const std::string_view type = attr("Type");
-            for (std::size_t i = 0; i < std::size(kTypes); ++i)
-                if (!ofTypes[i] && type.ends_with(kTypes[i])) ofTypes[i] = resolve(base, fromUtf8(attr("Target")));
+            for (std::size_t i = 0; i < std::size(kTypes); ++i) {
+                if (!type.ends_with(kTypes[i])) continue;
+                ++countOf[i];
+                if (!ofTypes[i]) ofTypes[i] = resolve(base, fromUtf8(attr("Target")));
+            }
         }
         clearAttributes();
     }
@@ -296,6 +300,12 @@ struct RelsHandler : Handler {
         for (std::size_t i = 0; i < std::size(kTypes); ++i)
             if (suffix == kTypes[i]) return ofTypes[i] ? &*ofTypes[i] : nullptr;
         return nullptr;
+    }
+    // How many relationships have a type that ends in `suffix`, one of kTypes.
+    int count(std::string_view suffix) const {
+        for (std::size_t i = 0; i < std::size(kTypes); ++i)
+            if (suffix == kTypes[i]) return countOf[i];
+        return 0;
     }
 };
 
@@ -610,7 +620,7 @@ struct SheetHandler : Handler {
 
     void store(const Cell& c) {
         if (!sheet->set(row, column, c))
-            fail(Reason::TooManyCells, part);
+            fail(sheet->refusedForTexts() ? Reason::TooManyTextNames : Reason::TooManyCells, part);
     }
 };
 
@@ -655,6 +665,9 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         Sheet& sheet = result.sheet;
         sheet.setDateSystem(wb.from1904 ? DateSystem::From1904 : DateSystem::From1900);
 
+        // A workbook has one table of shared texts: with two, the cells' text numbers could name
+        // either, so the workbook is not read.
+        if (rels.count("/sharedStrings") > 1) fail(Reason::SharedTablesTwice, relsOf(workbookPart));
         SharedStringsHandler strings;
         strings.sheet = &sheet;
         if (const QString* r = rels.ofType("/sharedStrings"); r && zip.has(*r)) parse(zip.read(*r), strings, *r);

@@ -490,6 +490,101 @@ TEST_F(WorkbookReaderTest, AllTextsShareOneBudget) {
     }
 }
 
+// A text counts against the budget once for itself and once more for every further text cell
+// that names it; a cell replaced at its place gives its name back. The name beyond the budget is
+// refused and said to be so, and so is a new text while the names fill the budget.
+TEST_F(WorkbookReaderTest, EveryCellThatNamesATextCountsAgainstTheBudget) {
+    Sheet s;
+    const auto lengte = qsizetype(kMaxTextChars / 4);
+    const int t = s.addText(QString(lengte, u'a'));
+    ASSERT_EQ(t, 0);
+    Cell tekst;
+    tekst.type = CellType::Text;
+    tekst.text = t;
+    Cell getal;
+    getal.type = CellType::Number;
+    getal.number = 1.0;
+    struct Stap {
+        int rij, kolom;
+        bool isTekst, geplaatst;
+        std::uint64_t gebruikt;  // in units of the text's length
+    };
+    const Stap stappen[] = {
+        {0, 0, true, true, 1},  {0, 1, true, true, 2},  {0, 1, true, true, 2},  // the same place again
+        {1, 0, true, true, 3},  {1, 1, true, true, 4},  {2, 0, true, false, 4},  // the budget is full
+        {0, 1, false, true, 3}, {2, 0, true, true, 4},  {2, 0, false, true, 3},
+    };
+    for (const Stap& st : stappen) {
+        SCOPED_TRACE(testing::Message() << st.rij << "," << st.kolom << (st.isTekst ? " text" : " number"));
+        EXPECT_EQ(s.set(st.rij, st.kolom, st.isTekst ? tekst : getal), st.geplaatst);
+        EXPECT_EQ(s.refusedForTexts(), !st.geplaatst);
+        EXPECT_EQ(s.textBudgetUsed(), st.gebruikt * std::uint64_t(lengte));
+        EXPECT_EQ(s.textChars(), std::uint64_t(lengte));
+    }
+    EXPECT_EQ(s.cell(2, 0).type, CellType::Number);
+    // With the names at the budget less one text's length, a new text fits up to the budget.
+    ASSERT_TRUE(s.set(3, 0, tekst));
+    EXPECT_EQ(s.addText(u"b"), -1);
+    ASSERT_TRUE(s.set(3, 0, getal));
+    EXPECT_EQ(s.addText(u"b"), 1);
+    EXPECT_TRUE(s.namesTextsAgain());
+}
+
+// Workbooks whose cells all name one shared text: as many names as the budget holds are read, one
+// more and the workbook is refused with the message of the names, its cells not kept.
+TEST_F(WorkbookReaderTest, ASharedTextNamedByManyCellsIsReadWithinTheBudget) {
+    struct Geval {
+        const char* soort;
+        int rijen, kolommen, lengte;
+        bool gelezen;
+    };
+    const Geval gevallen[] = {
+        {"xlsx", 8, 8, 1 << 20, true}, {"xlsx", 5, 13, 1 << 20, false},  // 64 and 65 names of 1 Mi
+        {"xls", 4, 256, 65535, true},  {"xls", 5, 205, 65535, false},    // 1024 and 1025 names
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(testing::Message() << g.soort << " " << g.rijen << "x" << g.kolommen << " of " << g.lengte);
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("gedeeld.") + QLatin1StringView(g.soort));
+        ASSERT_TRUE(maak({QStringLiteral("named"), pad, QString::number(g.rijen), QString::number(g.kolommen),
+                          QString::number(g.lengte)}));
+        const bool xls = QLatin1StringView(g.soort) == u"xls";
+        const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+        if (g.gelezen) {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(r.sheet.lastRow(), g.rijen - 1);
+            EXPECT_EQ(r.sheet.textCount(), 1);
+            const Cell& c = r.sheet.cell(g.rijen - 1, g.kolommen - 1);
+            EXPECT_EQ(r.sheet.textLength(c), g.lengte);
+            EXPECT_EQ(r.sheet.text(c, 12), QStringLiteral("%1 yyyy").arg(g.lengte, 7, 10, QLatin1Char('0')));
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, Reason::TooManyTextNames);
+        EXPECT_EQ(r.error, u"The cells of the workbook name more than 67108864 characters of text together (a text "
+                           u"counts once for every cell that names it); it is not read.");
+        EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+}
+
+// A workbook has one table of shared texts. One whose relationships name two is refused, the
+// part that names them in the message: a text number could mean a text of either.
+TEST_F(WorkbookReaderTest, TwoTablesOfSharedTextsAreRefused) {
+    TempDir dir;
+    const QString een = dir.path(QStringLiteral("een.xlsx")), twee = dir.path(QStringLiteral("twee.xlsx"));
+    ASSERT_TRUE(maak({QStringLiteral("attributes"), een, QStringLiteral("sheet"), QStringLiteral("0")}));
+    ASSERT_TRUE(maak({QStringLiteral("twoshared"), twee}));
+    const LoadResult gelezen = load(een, Kind::Xlsx);
+    ASSERT_TRUE(gelezen.ok) << gelezen.error.toStdString();
+    EXPECT_EQ(gelezen.sheet.field(0, 1), u"gedeeld");
+    const LoadResult r = load(twee, Kind::Xlsx);
+    EXPECT_FALSE(r.ok) << r.sheet.field(0, 1).toStdString();
+    EXPECT_EQ(r.reason, Reason::SharedTablesTwice);
+    EXPECT_EQ(r.error, u"Part xl/_rels/workbook.xml.rels of the workbook names more than one table of shared texts; it "
+                       u"is not read.");
+    EXPECT_EQ(r.sheet.storedCells(), 0u);
+}
+
 // Few texts of every kind are read as they are.
 TEST_F(WorkbookReaderTest, TextsOfEveryKindAreRead) {
     for (const char* soort : {"shared", "inline", "str", "e", "n", "shared+inline", "label", "rstring", "string", "sst",

@@ -18,6 +18,13 @@
   workbooks.py allcaps FILE                        writes an .xlsx that comes up to every cap at once
   workbooks.py split FILE                          writes texts whose characters straddle the reader's
                                                    slices of 65536 bytes
+  workbooks.py named FILE ROWS COLS LENGTH         writes ROWS rows of COLS cells that all name one shared
+                                                   text of LENGTH characters (.xlsx or .xls by the name)
+  workbooks.py statement FILE ROWS LENGTH [inline] writes an Argenta statement of ROWS rows whose messages
+                                                   all name one shared text of LENGTH characters (or
+                                                   each hold an inline text of that length)
+  workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
+                                                   relationships
 
 Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and python3-xlrd.
 """
@@ -822,6 +829,71 @@ def split(path):
     write_parts(path, parts)
 
 
+def xls_sst_long(text):
+    """The SST record of one 8-bit text, of any length up to 65535: its characters go on in
+    CONTINUE records, each beginning with the flags byte of the rest of the text."""
+    data = text.encode("latin-1")
+    first = 8224 - 8 - 3
+    recs = [xls_rec(0x00FC, struct.pack("<IIHB", 1, 1, len(data), 0) + data[:first])]
+    for at in range(first, len(data), 8223):
+        recs.append(xls_rec(0x003C, b"\x00" + data[at:at + 8223]))
+    return b"".join(recs)
+
+
+def long_text(length):
+    return ("%07d " % length + "y" * length)[:length]
+
+
+def named(path, rows, cols, length):
+    """`rows` rows of `cols` cells that all name the one shared text of `length` characters."""
+    if path.endswith(".xls"):
+        cells = b"".join(xls_rec(0x00FD, struct.pack("<HHHI", r, c, 15, 0)) for r in range(rows) for c in range(cols))
+        xls_sheet(path, cells, xls_sst_long(long_text(length)))
+        return
+
+    def sheet():
+        for r in range(rows):
+            yield b'<row r="%d">%s</row>' % (r + 1, b"".join(
+                b'<c r="%s%d" t="s"><v>0</v></c>' % (column_name(c).encode(), r + 1) for c in range(cols)))
+    mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
+
+
+def statement(path, rows, length, kind="shared"):
+    """An Argenta statement: the bank's header and `rows` rows whose message (the last column) names
+    one shared text of `length` characters, or with `kind` "inline" holds an inline text of that
+    length of its own; the other texts are inline, the dates texts."""
+    def inline(ref, text):
+        return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, text.encode())
+
+    def sheet():
+        yield b'<row r="1">%s</row>' % b"".join(
+            inline(b"%s1" % column_name(c).encode(), h) for c, h in enumerate(STATEMENT_HEADER))
+        for r in range(2, rows + 2):
+            day = "2024-02-%02d" % (1 + r % 28)
+            values = ["BE68 5390 0754 7034", day, day, "REF%05d" % r, "Overschrijving", None, "EUR", day,
+                      "BE71 0961 2345 6769", "Jansen %d" % r]
+            cells = b""
+            for c, v in enumerate(values):
+                ref = b"%s%d" % (column_name(c).encode(), r)
+                cells += b'<c r="%s"><v>-%d.25</v></c>' % (ref, r) if v is None else inline(ref, v)
+            if kind == "inline":
+                cells += inline(b"K%d" % r, ("%07d " % r + "z" * length)[:length])
+            else:
+                cells += b'<c r="K%d" t="s"><v>0</v></c>' % r
+            yield b'<row r="%d">%s</row>' % (r, cells)
+    mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
+
+
+def twoshared(path):
+    """The workbook names two shared-strings tables: B1 names text 0, "gedeeld" in the first and
+    "anders" in the second."""
+    parts = crafted_parts()
+    parts["xl/_rels/workbook.xml.rels"][1:1] = [
+        b'<Relationship Id="rId9" Target="sharedStrings2.xml" Type="%s/sharedStrings"/>' % REL_NS]
+    parts["xl/sharedStrings2.xml"] = [b"<sst " + MAIN_NS + b">", b"<si><t>anders</t></si>", b"</sst>"]
+    write_parts(path, parts)
+
+
 def dump_xlsx(path):
     import openpyxl
     wb = openpyxl.load_workbook(path)
@@ -929,6 +1001,15 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "split":
         split(argv[2])
+        return 0
+    if len(argv) == 6 and argv[1] == "named":
+        named(argv[2], int(argv[3]), int(argv[4]), int(argv[5]))
+        return 0
+    if len(argv) in (5, 6) and argv[1] == "statement":
+        statement(argv[2], int(argv[3]), int(argv[4]), *argv[5:])
+        return 0
+    if len(argv) == 3 and argv[1] == "twoshared":
+        twoshared(argv[2])
         return 0
     if len(argv) == 4 and argv[1] == "bench":
         bench(argv[2], int(argv[3]))

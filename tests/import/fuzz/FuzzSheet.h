@@ -7,6 +7,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <cstdlib>
 
@@ -19,9 +20,21 @@ inline void check(const Conversie::workbook::LoadResult& r) {
         return;
     }
     const Conversie::workbook::Sheet& s = r.sheet;
+    // The texts the cells name stay within the budget, each counted for every cell that names it;
+    // a field cut short is the beginning of the whole one.
+    if (s.textBudgetUsed() > Conversie::workbook::kMaxTextChars) std::abort();
+    std::uint64_t named = 0;
     const int lastRow = std::min(s.lastRow(), s.firstRow() + 100);
     for (int row = s.firstRow(); row <= lastRow; ++row)
-        for (int column = s.firstColumn(); column <= s.lastColumn(); ++column) (void)s.field(row, column);
+        for (int column = s.firstColumn(); column <= s.lastColumn(); ++column) {
+            const QString whole = s.field(row, column);
+            bool cut = false;
+            const QString part = s.field(row, column, 8, &cut);
+            if (cut ? part.size() != 8 || !whole.startsWith(part) : part != whole) std::abort();
+            const Conversie::workbook::Cell& c = s.cell(row, column);
+            if (c.type == Conversie::workbook::CellType::Text) named += std::uint64_t(s.textLength(c));
+        }
+    if (named > s.textBudgetUsed()) std::abort();
 }
 
 // libgsf reports damaged containers on the GLib log as well; the fuzzer's output stays readable.

@@ -1,0 +1,196 @@
+// Workbooks whose cells name long texts, converted by the real program in a process of its own:
+// how it ends, what it says, how much memory it held, and that an allocation it cannot make ends
+// the run with a message rather than an abort.
+#include "tests/support/KastrelTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Afloop {
+    int exitCode = -1;  // -1: ended by a signal (its number in `signal`)
+    int signal = 0;
+    QByteArray uit, fout;
+    long megabytes = 0;  // the most resident memory the program held
+};
+
+}  // namespace
+
+class WorkbookMemoryTest : public KastrelTest {
+protected:
+    void SetUp() override {
+        KastrelTest::SetUp();
+        ASSERT_TRUE(werk.isValid());
+        ASSERT_TRUE(QDir().mkpath(pad("run")));
+        QFile::setPermissions(pad("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString pad(const char* naam) const { return werk.filePath(QString::fromUtf8(naam)); }
+
+    ::testing::AssertionResult maak(const QStringList& argumenten) {
+        QProcess p;
+        p.start(QStringLiteral(KASTREL_PYTHON), QStringList{QStringLiteral(KASTREL_WORKBOOKS_SCRIPT)} + argumenten);
+        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return ::testing::AssertionFailure() << p.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Converts `bron` in batch mode; with `geheugen` (bytes) the program gets no more data memory.
+    Afloop converteer(const QString& bron, rlim_t geheugen = 0) {
+        const std::string exe = KASTREL_EXE;
+        const std::string items =
+            QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, pad("afschrift.sta")).toStdString();
+        std::vector<std::string> omgeving;
+        auto eigen = [](const std::string& v) {
+            for (const char* naam : {"KASTREL_SETTINGS_DIR=", "XDG_RUNTIME_DIR=", "HOME=", "KASTREL_RESOURCES_DIR="})
+                if (v.rfind(naam, 0) == 0) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!eigen(*e)) omgeving.emplace_back(*e);
+        omgeving.push_back("KASTREL_SETTINGS_DIR=" + pad("instellingen").toStdString());
+        omgeving.push_back("XDG_RUNTIME_DIR=" + pad("run").toStdString());
+        omgeving.push_back("HOME=" + pad("home").toStdString());
+        std::vector<char*> envp;
+        for (std::string& v : omgeving) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("-e"), const_cast<char*>(items.c_str()),
+                        nullptr};
+        const QByteArray uitPad = QFile::encodeName(pad("uit.txt")), foutPad = QFile::encodeName(pad("fout.txt"));
+        const int uit = ::open(uitPad.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int fout = ::open(foutPad.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        Afloop r;
+        if (uit < 0 || fout < 0) {
+            ADD_FAILURE() << "cannot open the output files";
+            return r;
+        }
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            ::dup2(uit, 1);
+            ::dup2(fout, 2);
+            if (geheugen) {
+                const rlimit grens{geheugen, geheugen};
+                ::setrlimit(RLIMIT_DATA, &grens);
+            }
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        ::close(uit);
+        ::close(fout);
+        int status = 0;
+        rusage gebruik{};
+        if (kind < 0 || ::wait4(kind, &status, 0, &gebruik) != kind) {
+            ADD_FAILURE() << "the program did not start";
+            return r;
+        }
+        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+        r.megabytes = gebruik.ru_maxrss / 1024;
+        QFile u(pad("uit.txt")), f(pad("fout.txt"));
+        if (u.open(QIODevice::ReadOnly)) r.uit = u.readAll();
+        if (f.open(QIODevice::ReadOnly)) r.fout = f.readAll();
+        return r;
+    }
+
+    QTemporaryDir werk;
+};
+
+// Cells that name one long shared text: in .xlsx and in .xls, and on a sheet that no bank layout
+// knows, whose first rows the report shows. Each name counts against the budget of the texts:
+// beyond it the workbook is refused with a message naming it; within it the report shows at most
+// 250 characters of a field, its cut marked. No run holds more than 500 MB.
+TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
+    struct Geval {
+        const char* bestand;
+        QStringList maak;  // the generator's arguments after the file
+        int exitCode;
+        const char* melding;
+        qint64 hoogstensFout;  // the most bytes on standard error
+    };
+    const QString weigering = QStringLiteral(
+        "The cells of the workbook name more than 67108864 characters of text together (a text counts once for every "
+        "cell that names it); it is not read.");
+    const Geval gevallen[] = {
+        // 200 rows of three cells that name one text of a million characters (18 kB).
+        {"gedeeld.xlsx", {"named", "200", "3", "1000000"}, 3, "", 100000},
+        // 300 rows of 256 cells that name one text of 65535 characters (1.1 MB).
+        {"gedeeld.xls", {"named", "300", "256", "65535"}, 3, "", 100000},
+        // The first four rows name such a text in 200 cells: refused as well.
+        {"onbekend.xlsx", {"named", "4", "50", "1000000"}, 3, "", 100000},
+        // 64 cells of a million characters are within the budget: the sheet is not recognised and
+        // its first four rows are reported, each field cut.
+        {"kop.xlsx", {"named", "4", "16", "1000000"}, 3, "report", 200000},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bron = pad(g.bestand);
+        ASSERT_TRUE(maak(QStringList{g.maak.first(), bron} + g.maak.mid(1)));
+        EXPECT_LT(QFileInfo(bron).size(), 2 << 20);
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, g.exitCode) << r.fout.left(2000).toStdString();
+        EXPECT_LE(r.fout.size(), g.hoogstensFout);
+        const QString fout = QString::fromUtf8(r.fout);
+        if (*g.melding) {
+            const QString veld = QStringLiteral("1000000 ") + QString(242, u'y') + QStringLiteral("[...+999750]");
+            EXPECT_TRUE(fout.contains(QStringLiteral("Eerste vier regels / first four rows:"))) << fout.left(2000).toStdString();
+            EXPECT_EQ(fout.count(QStringLiteral("|") + veld), 4 * 16) << fout.left(2000).toStdString();
+            EXPECT_EQ(fout.count(QStringLiteral("[ENDROW]")), 4);
+            EXPECT_FALSE(fout.contains(weigering));
+            // The report's Base64 lines hold the same cut rows.
+            const QByteArray rij = QStringLiteral("|%1").arg(veld).repeated(16).toUtf8() + "|";
+            EXPECT_TRUE(r.fout.contains(rij.toBase64() + "|")) << fout.right(2000).toStdString();
+        } else {
+            EXPECT_TRUE(fout.contains(weigering)) << fout.left(2000).toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+        EXPECT_GT(r.megabytes, 0);
+        std::printf("%s: %ld MB, %lld bytes on standard error\n", g.bestand, r.megabytes, qint64(r.fout.size()));
+#if !defined(__SANITIZE_ADDRESS__)
+        // A sanitizer's shadow memory would count too.
+        EXPECT_LT(r.megabytes, 500) << r.megabytes << " MB";
+#endif
+    }
+}
+
+// A statement of 60 rows whose messages name one text of a million characters is converted, and
+// the run holds no more than 500 MB. With less memory than it needs the program gives the message
+// that the memory is not enough and ends as a failed import: no abort, no statement written, and
+// the next run with memory enough converts the same file.
+TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
+    const QString bron = pad("afschrift.xlsx");
+    ASSERT_TRUE(maak({QStringLiteral("statement"), bron, QStringLiteral("60"), QStringLiteral("1000000")}));
+    const Afloop ruim = converteer(bron);
+    ASSERT_EQ(ruim.exitCode, 0) << ruim.fout.left(2000).toStdString();
+    EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
+    std::printf("with memory enough: %ld MB\n", ruim.megabytes);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer reserves its shadow memory beyond any data limit, so the program cannot run under one";
+#else
+    EXPECT_LT(ruim.megabytes, 500) << ruim.megabytes << " MB";
+    ASSERT_TRUE(QFile::remove(pad("afschrift.sta")));
+    // Room for the program and the workbook as it is read (one text of 2 MB), not for the rows'
+    // copies of that text.
+    const rlim_t grens = rlim_t(ruim.megabytes / 2) << 20;
+    const Afloop krap = converteer(bron, grens);
+    EXPECT_EQ(krap.signal, 0) << krap.fout.right(2000).toStdString();
+    EXPECT_EQ(krap.exitCode, 3) << krap.fout.right(2000).toStdString();
+    EXPECT_TRUE(krap.fout.contains("There is not enough memory to read the workbook.")) << krap.fout.right(2000).toStdString();
+    EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+    const Afloop daarna = converteer(bron);
+    EXPECT_EQ(daarna.exitCode, 0) << daarna.fout.left(2000).toStdString();
+    EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
+#endif
+}
