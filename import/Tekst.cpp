@@ -2,8 +2,20 @@
 
 namespace Conversie::Tekst {
 
+namespace {
+
+// The first occurrence of deel (as iPositie): searched from where its first character occurs, for
+// short texts far less work than a search for the whole of it.
+qsizetype iEerstePositie(QStringView tekst, QStringView deel) {
+    if (deel.isEmpty()) return 0;
+    const qsizetype begin = tekst.indexOf(deel.front());
+    return begin < 0 ? -1 : tekst.indexOf(deel, begin, Qt::CaseSensitive);
+}
+
+}  // namespace
+
 QString sZonderEerste(const QString& tekst, QStringView deel) {
-    const qsizetype p = iPositie(tekst, deel);
+    const qsizetype p = iEerstePositie(tekst, deel);
     if (p < 0 || deel.isEmpty()) return tekst;
     QString uit = tekst;
     uit.remove(p, deel.size());
@@ -11,7 +23,7 @@ QString sZonderEerste(const QString& tekst, QStringView deel) {
 }
 
 QString sVervangEerste(const QString& tekst, QStringView van, QStringView naar) {
-    const qsizetype p = iPositie(tekst, van);
+    const qsizetype p = iEerstePositie(tekst, van);
     if (p < 0 || van.isEmpty()) return tekst;
     QString uit = tekst;
     uit.replace(p, van.size(), naar.data(), naar.size());
