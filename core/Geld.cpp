@@ -342,7 +342,10 @@ char* schrijf(char* p, __int128 centen, char scheiding, Teken teken) {
 
 QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
     char tekens[kMaxTekens];
-    return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
+    const qsizetype n = schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens;
+    QString s(n, Qt::Uninitialized);
+    std::copy_n(tekens, n, reinterpret_cast<char16_t*>(s.data()));
+    return s;
 }
 
 char* schrijfDuizendsten(char* p, __int128 centen, int cijfers) {

@@ -1,15 +1,20 @@
 #include "import/Tekst.h"
 
+#include <algorithm>
+
 namespace Conversie::Tekst {
 
 namespace {
 
-// The first occurrence of deel (as iPositie): searched from where its first character occurs, for
-// short texts far less work than a search for the whole of it.
+// The first occurrence of deel (as iPositie), found by its first character: for the short texts of
+// a field far less work than a general search.
 qsizetype iEerstePositie(QStringView tekst, QStringView deel) {
     if (deel.isEmpty()) return 0;
-    const qsizetype begin = tekst.indexOf(deel.front());
-    return begin < 0 ? -1 : tekst.indexOf(deel, begin, Qt::CaseSensitive);
+    const auto eind = tekst.end() - std::min(tekst.size(), deel.size() - 1);
+    const QChar eerste = deel.front();
+    for (auto p = std::find(tekst.begin(), eind, eerste); p != eind; p = std::find(p + 1, eind, eerste))
+        if (QStringView(p, deel.size()) == deel) return p - tekst.begin();
+    return -1;
 }
 
 }  // namespace
