@@ -61,6 +61,7 @@ runs=${RUNS:-5}
 [ -x "$exe" ] || { echo "build the program first (cmake --build build --target kastrel)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
 
 ing() {  # ing <lines> <file>
     awk -v n="$1" 'BEGIN {
@@ -104,7 +105,7 @@ fresh() {
 convert() {
     fresh "$3" "$4"
     rm -f "$2"
-    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" DONT_FAKE_MONOTONIC=1 \
+    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" HOME="$work/home" DONT_FAKE_MONOTONIC=1 \
         faketime -f "2026-12-16 12:00:00" "${5:-$exe}" -e "sourcefile=$1,targetfile=$2" > /dev/null
 }
 
@@ -282,6 +283,8 @@ pairs)
     echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
     echo "$runs pairs, $regels ING lines, type $soort"
     load
+    # The runs have a home of their own ($work/home): the single-instance lock of another kastrel on
+    # this machine (a test, a developer's run) would otherwise make a run wait, the wait counted.
     ing "$regels" "$work/ing.csv"
     : > "$work/a"; : > "$work/b"
     TIMEFORMAT='%3R %3U'
@@ -291,7 +294,7 @@ pairs)
             prog=$exe; [ "$kant" = b ] && prog=$ander
             fresh "$work/inst" "$soort"
             rm -f "$work/out"
-            { time KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" \
+            { time KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" \
                 "$prog" -e "sourcefile=$work/ing.csv,targetfile=$work/out" > /dev/null 2>&1; } 2>> "$work/$kant"
             [ -s "$work/out" ] || { echo "$prog wrote no statement"; exit 1; }
         done
