@@ -101,7 +101,7 @@ ValutaOmzetting ConverteerValuta(ValutaKeuzeVenster& venster) {
     // Every result is computed before anything is stored.
     std::vector<Centen> oud(size_t(n) + 1), nieuw(size_t(n) + 1);
     for (int i = 1; i <= n; ++i) {
-        oud[size_t(i)] = Geld::iTabelbedrag(sBedrag[i]);
+        oud[size_t(i)] = Geld::wTabelbedrag(sBedrag[i]).iCenten();
         const auto v = gedeeld(oud[size_t(i)], koers[size_t(i)]);
         if (!v) return mislukt(sTaalTeksten[470]);
         nieuw[size_t(i)] = *v;

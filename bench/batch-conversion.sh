@@ -15,20 +15,53 @@
 # the creation times written into the statements are the same in both.
 #   bench/batch-conversion.sh versus <exe> this build and another kastrel (say, of an earlier commit) side
 #                                       by side: 1 line, and 100000 lines in the types of $SOORTEN
+#   bench/batch-conversion.sh pairs [<commit>] this tree's kastrel against the one of <commit> (default
+#                                       $BASIS or 69c0c56), both built here RelWithDebInfo: RUNS pairs
+#                                       (default 9) on $REGELS ING lines (default 100000) in type $SOORT
+#                                       (default 5), in turn; load average, medians of wall and user
+#                                       time, ratios; then both outputs compared byte for byte (ING and
+#                                       Rabobank, under faketime); exit status 1 on a difference.
+#                                       $BASIS_EXE names a program of that commit built elsewhere
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
 #   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
 #                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
 # Run after a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:-time}
+# pairs builds what it compares before anything else is checked.
+if [ "$mode" = pairs ]; then
+    basis=${2:-${BASIS:-69c0c56}}
+    commit=$(git rev-parse --verify --quiet "$basis^{commit}") || { echo "no commit $basis"; exit 2; }
+    # Both builds the same way: the compiler cache is used when the environment names one.
+    vlaggen=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTREL_BENCH=ON)
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build "${vlaggen[@]}" > /dev/null
+    cmake --build build --target kastrel > /dev/null
+    # The other commit's tree, unpacked from git (no worktree), built next to this build; or a
+    # program of that commit built the same way elsewhere ($BASIS_EXE).
+    if [ -n "${BASIS_EXE:-}" ]; then
+        ander=$BASIS_EXE
+    else
+        bron=build/bench-basis/${commit:0:12}/src
+        if [ ! -f "$bron/CMakeLists.txt" ]; then
+            rm -rf "$bron"
+            mkdir -p "$bron"
+            git archive "$commit" | tar -x -C "$bron"
+        fi
+        [ -f "$bron/../build/CMakeCache.txt" ] || cmake -S "$bron" -B "$bron/../build" "${vlaggen[@]}" > /dev/null
+        cmake --build "$bron/../build" --target kastrel > /dev/null
+        ander=$bron/../build/app/kastrel
+    fi
+    [ -x "$ander" ] || { echo "$ander is no program"; exit 1; }
+fi
 exe=build/app/kastrel
 base=build/bench/kastrel_baseline
 ref=${REF:-build/bench-reference}
-mode=${1:-time}
 runs=${RUNS:-5}
 [ -x "$exe" ] || { echo "build the program first (cmake --build build --target kastrel)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home"
 
 ing() {  # ing <lines> <file>
     awk -v n="$1" 'BEGIN {
@@ -67,13 +100,13 @@ fresh() {
     printf '[Algemeen]\r\nMT940SOORT=%s\r\n' "$2" > "$1/kastrel.ini"
 }
 
-# convert <source> <target> <settings folder> <output type>: one batch run on a fresh settings folder,
-# at a fixed clock
+# convert <source> <target> <settings folder> <output type> [<program>]: one batch run on a fresh
+# settings folder, at a fixed clock (this build's program unless another is named)
 convert() {
     fresh "$3" "$4"
     rm -f "$2"
-    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" DONT_FAKE_MONOTONIC=1 \
-        faketime -f "2026-12-16 12:00:00" "$exe" -e "sourcefile=$1,targetfile=$2" > /dev/null
+    KASTREL_SETTINGS_DIR="$3" XDG_RUNTIME_DIR="$work" HOME="$work/home" DONT_FAKE_MONOTONIC=1 \
+        faketime -f "2026-12-16 12:00:00" "${5:-$exe}" -e "sourcefile=$1,targetfile=$2" > /dev/null
 }
 
 load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
@@ -240,5 +273,55 @@ versus)
             'BEGIN { printf "%-16s  %10.3f  %10.3f  %6.2f\n", n, a / 1e6, b / 1e6, a / b }'
     done
     load ;;
-*) echo "usage: $0 [time|types|reference|compare|workbooks|xls|versus <other kastrel>]"; exit 2 ;;
+pairs)
+    # This build (a) and the other commit's (b) in turn, the order swapped every round so that a
+    # drift of the machine falls on both; wall and user time of each run from the shell's own clock.
+    runs=${RUNS:-9}
+    regels=${REGELS:-100000}
+    soort=${SOORT:-5}
+    command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
+    echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
+    echo "$runs pairs, $regels ING lines, type $soort"
+    load
+    # The runs have a home of their own ($work/home): the single-instance lock of another kastrel on
+    # this machine (a test, a developer's run) would otherwise make a run wait, the wait counted.
+    ing "$regels" "$work/ing.csv"
+    : > "$work/a"; : > "$work/b"
+    TIMEFORMAT='%3R %3U'
+    for ((r = 0; r < runs; r++)); do
+        volgorde="a b"; [ $((r % 2)) = 1 ] && volgorde="b a"
+        for kant in $volgorde; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            fresh "$work/inst" "$soort"
+            rm -f "$work/out"
+            { time KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" \
+                "$prog" -e "sourcefile=$work/ing.csv,targetfile=$work/out" > /dev/null 2>&1; } 2>> "$work/$kant"
+            [ -s "$work/out" ] || { echo "$prog wrote no statement"; exit 1; }
+        done
+    done
+    load
+    printf "%-8s  %10s  %10s\n" "" "wall s" "user s"
+    for kant in a b; do
+        naam=this; [ "$kant" = b ] && naam=other
+        printf "%-8s  %10s  %10s\n" "$naam" "$(cut -d' ' -f1 "$work/$kant" | median)" \
+            "$(cut -d' ' -f2 "$work/$kant" | median)"
+    done
+    awk -v aw="$(cut -d' ' -f1 "$work/a" | median)" -v bw="$(cut -d' ' -f1 "$work/b" | median)" \
+        -v au="$(cut -d' ' -f2 "$work/a" | median)" -v bu="$(cut -d' ' -f2 "$work/b" | median)" \
+        'BEGIN { printf "%-8s  %10.3f  %10.3f\n", "ratio", aw / bw, au / bu }'
+    status=0
+    rabo "$regels" "$work/rabo.csv"
+    for layout in ing rabo; do
+        for kant in a b; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            convert "$work/$layout.csv" "$work/$layout-$kant.sta" "$work/inst" "$soort" "$prog"
+        done
+        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
+            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
+        else
+            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
+        fi
+    done
+    exit $status ;;
+*) echo "usage: $0 [time|types|reference|compare|workbooks|xls|versus <other kastrel>|pairs [<commit>]]"; exit 2 ;;
 esac

@@ -5,7 +5,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+
+namespace {
+
+// The decimal digits of `v`, written backwards so that the last one ends just before `q`; gives
+// the first. Amounts fit 64 bits: their digits come without 128-bit division.
+char* cijfersVoor(char* q, unsigned __int128 v) {
+    while (v > std::numeric_limits<quint64>::max()) {
+        *--q = char('0' + int(v % 10));
+        v /= 10;
+    }
+    quint64 w = quint64(v);
+    do {
+        *--q = char('0' + int(w % 10));
+        w /= 10;
+    } while (w > 0);
+    return q;
+}
+
+unsigned __int128 absoluut(__int128 v) {
+    return v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+}
+
+}  // namespace
 
 namespace Conversie {
 
@@ -30,20 +54,6 @@ __int128 begrens(__int128 v) {
     if (v > kGrens) return kGrens;
     if (v < -kGrens) return -kGrens;
     return v;
-}
-
-QString cijfersVan(unsigned __int128 v) {
-    if (v == 0) return QStringLiteral("0");
-    char buf[48];
-    int n = 0;
-    while (v > 0) {
-        buf[n++] = char('0' + int(v % 10));
-        v /= 10;
-    }
-    QString s;
-    s.reserve(n);
-    while (n > 0) s += QChar(buf[--n]);
-    return s;
 }
 
 // The number at the start of a text: an optional sign, then runs of digits (each maybe empty)
@@ -78,38 +88,78 @@ Getaldelen ontleed(QStringView t, qsizetype maxRuns, bool blanco) {
     return d;
 }
 
+// The same for at most two runs (one mark), without the arrays: the readings of every row.
+struct Tweedelen {
+    QChar teken;  // '+', '-' or none
+    QStringView heel;
+    QChar scheiding;  // '.', ',' or none
+    QStringView breuk;
+    qsizetype eind = 0;
+
+    bool bNegatief() const { return teken == u'-'; }
+    bool bCijfers() const { return !heel.isEmpty() || !breuk.isEmpty(); }
+    // The decimals after the mark, or after a point only.
+    QStringView decimalen() const { return breuk; }
+    QStringView puntdecimalen() const { return scheiding == u'.' ? breuk : QStringView(); }
+};
+
+Tweedelen ontleedTwee(QStringView t, bool blanco) {
+    Tweedelen d;
+    qsizetype i = 0;
+    if (blanco)
+        while (i < t.size() && (t[i] == u' ' || t[i] == u'\t')) ++i;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) d.teken = t[i++];
+    qsizetype begin = i;
+    while (i < t.size() && isCijfer(t[i])) ++i;
+    d.heel = t.sliced(begin, i - begin);
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        d.scheiding = t[i++];
+        begin = i;
+        while (i < t.size() && isCijfer(t[i])) ++i;
+        d.breuk = t.sliced(begin, i - begin);
+    }
+    d.eind = i;
+    return d;
+}
+
 }  // namespace
 
 Decimaal Decimaal::uitCijfers(bool negatief, std::span<const QStringView> heel, QStringView breuk) {
+    // Eighteen digits fit 64 bits; the rest of the 24 go on in 128.
+    constexpr int kKort = 18;
+    quint64 kort = 0;
     __int128 geheel = 0;
     int geheleCijfers = 0;
-    bool vol = false;
     for (QStringView run : heel) {
         for (QChar c : run) {
             if (geheleCijfers == 0 && c == u'0') continue;  // leading zeros add nothing
-            if (++geheleCijfers > kMaxGeheleCijfers) vol = true;
-            if (!vol) geheel = geheel * 10 + (c.unicode() - u'0');
+            const int cijfer = c.unicode() - u'0';
+            if (++geheleCijfers <= kKort) {
+                kort = kort * 10 + cijfer;
+            } else if (geheleCijfers <= kMaxGeheleCijfers) {
+                if (geheleCijfers == kKort + 1) geheel = kort;
+                geheel = geheel * 10 + cijfer;
+            }
         }
     }
-    if (vol) {
+    if (geheleCijfers <= kKort) {
+        geheel = kort;
+    } else if (geheleCijfers > kMaxGeheleCijfers) {
         geheel = 0;
         for (int k = 0; k < kMaxGeheleCijfers; ++k) geheel = geheel * 10 + 9;
     }
-    __int128 deel = 0;
-    int decimalen = 0;
-    for (QChar c : breuk.first(std::min<qsizetype>(breuk.size(), kDecimalen))) {
-        deel = deel * 10 + (c.unicode() - u'0');
-        ++decimalen;
-    }
-    for (; decimalen < kDecimalen; ++decimalen) deel *= 10;
-    const __int128 e = geheel * kSchaal + deel;
+    constexpr quint64 kMachten[] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+    static_assert(std::size(kMachten) == kDecimalen + 1);
+    quint64 deel = 0;
+    const QStringView genomen = breuk.first(std::min<qsizetype>(breuk.size(), kDecimalen));
+    for (QChar c : genomen) deel = deel * 10 + (c.unicode() - u'0');
+    const __int128 e = geheel * kSchaal + __int128(deel * kMachten[genomen.size()]);
     return Decimaal(negatief ? -e : e);
 }
 
-Decimaal Decimaal::uitTekst(QStringView tekst) {
-    const Getaldelen d = ontleed(tekst, 2, true);
-    const QStringView breuk = !d.tussen.isEmpty() && d.tussen[0] == u'.' ? d.runs[1] : QStringView();
-    return uitCijfers(d.bNegatief(), {d.runs.data(), 1}, breuk);
+Decimaal Decimaal::uitPuntgetal(QStringView tekst) {
+    const Tweedelen d = ontleedTwee(tekst, true);
+    return uitCijfers(d.bNegatief(), {&d.heel, 1}, d.puntdecimalen());
 }
 
 Decimaal Decimaal::operator+(const Decimaal& b) const {
@@ -122,20 +172,30 @@ Decimaal Decimaal::gedeeldDoor100() const {
 
 QString Decimaal::sGeheel(int cijfers) const {
     const __int128 g = eenheden_ / kSchaal;
-    const bool negatief = g < 0;
-    QString s = cijfersVan(static_cast<unsigned __int128>(negatief ? -g : g));
-    if (s.size() < cijfers) s.prepend(QString(cijfers - s.size(), u'0'));
-    if (negatief) s.prepend(u'-');
+    char tekens[Geld::kMaxTekens];
+    char* const eind = tekens + Geld::kMaxTekens;
+    const char* const q = cijfersVoor(eind, absoluut(g));
+    const qsizetype nullen = std::max<qsizetype>(0, cijfers - (eind - q));
+    QString s(qsizetype(g < 0) + nullen + (eind - q), Qt::Uninitialized);
+    QChar* p = s.data();
+    if (g < 0) *p++ = u'-';
+    p = std::fill_n(p, nullen, QChar(u'0'));
+    std::copy(q, static_cast<const char*>(eind), reinterpret_cast<char16_t*>(p));
     return s;
 }
 
 __int128 Decimaal::centen() const {
-    constexpr __int128 perCent = kSchaal / 100;
-    const bool negatief = eenheden_ < 0;
-    const __int128 abs = negatief ? -eenheden_ : eenheden_;
-    __int128 c = abs / perCent;
-    if (abs % perCent >= perCent / 2) ++c;  // halfway and above: away from zero
-    return negatief ? -c : c;
+    constexpr quint64 perCent = kSchaal / 100;
+    const unsigned __int128 abs = absoluut(eenheden_);
+    unsigned __int128 c;
+    // Halfway and above: away from zero. Within 64 bits without 128-bit division.
+    if (abs <= std::numeric_limits<quint64>::max()) {
+        const quint64 a = quint64(abs);
+        c = a / perCent + (a % perCent >= perCent / 2 ? 1 : 0);
+    } else {
+        c = abs / perCent + (abs % perCent >= perCent / 2 ? 1 : 0);
+    }
+    return eenheden_ < 0 ? -static_cast<__int128>(c) : static_cast<__int128>(c);
 }
 
 qint64 Decimaal::iCenten() const {
@@ -165,11 +225,9 @@ namespace Geld {
 
 using Conversie::Decimaal;
 using Conversie::Getaldelen;
+using Conversie::Tweedelen;
 
 namespace {
-
-// Far beyond any balance a statement can carry, and sums of a few such values still fit.
-constexpr Centen kMaxSaldoCenten = 100000000000000000LL;
 
 Centen centen(const Getaldelen& d, std::span<const QStringView> heel, QStringView breuk) {
     return Decimaal::uitCijfers(d.bNegatief(), heel, breuk).iCenten();
@@ -185,11 +243,9 @@ qsizetype geldendeCijfers(QStringView heel) {
 }  // namespace
 
 Decimaal wTabelbedrag(QStringView tekst) {
-    const Getaldelen d = Conversie::ontleed(tekst, 2, true);
-    return Decimaal::uitCijfers(d.bNegatief(), {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+    const Conversie::Tweedelen d = Conversie::ontleedTwee(tekst, true);
+    return Decimaal::uitCijfers(d.bNegatief(), {&d.heel, 1}, d.decimalen());
 }
-
-Centen iTabelbedrag(QStringView tekst) { return wTabelbedrag(tekst).iCenten(); }
 
 Centen iBanksaldo(QStringView tekst) {
     // The points in front of the first comma go, and that comma becomes the point.
@@ -200,7 +256,7 @@ Centen iBanksaldo(QStringView tekst) {
         t += u'.';
         t += tekst.sliced(komma + 1);
     }
-    const Centen c = Decimaal::uitTekst(komma >= 0 ? QStringView(t) : tekst).iCenten();
+    const Centen c = Decimaal::uitPuntgetal(komma >= 0 ? QStringView(t) : tekst).iCenten();
     return std::clamp(c, -kMaxSaldoCenten, kMaxSaldoCenten);
 }
 
@@ -229,22 +285,21 @@ std::optional<Centen> iGetyptSaldo(QStringView tekst) {
 
 std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
     const QStringView t = tekst.trimmed();
-    const Getaldelen d = Conversie::ontleed(t, 2, false);
+    const Conversie::Tweedelen d = Conversie::ontleedTwee(t, false);
     if (d.eind != t.size() || !d.bCijfers()) return std::nullopt;
     if (d.teken == u'+' || (d.bNegatief() && soort != Strikt::Saldo)) return std::nullopt;
-    if (!d.tussen.isEmpty() && d.tussen[0] == u'.' && soort != Strikt::Bedrag) return std::nullopt;
-    if (geldendeCijfers(d.runs[0]) > 12) return std::nullopt;
-    // Twelve whole digits also after rounding: "999999999999,995" would need a thirteenth.
-    constexpr Centen kGrens = 100000000000000;
-    const Centen c = centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
-    if (c >= kGrens || c <= -kGrens) return std::nullopt;
+    if (d.scheiding == u'.' && soort != Strikt::Bedrag) return std::nullopt;
+    if (geldendeCijfers(d.heel) > kMaxHeleCijfers) return std::nullopt;
+    // Also after rounding: "999999999999,995" would need a thirteenth whole digit.
+    const Centen c = Decimaal::uitCijfers(d.bNegatief(), {&d.heel, 1}, d.decimalen()).iCenten();
+    if (c >= kCentenGrens || c <= -kCentenGrens) return std::nullopt;
     return c;
 }
 
 std::optional<Centen> iRegelbedrag(QStringView tekst) {
-    const Getaldelen d = Conversie::ontleed(tekst, 2, false);
-    if (d.eind != tekst.size() || !d.bCijfers() || geldendeCijfers(d.runs[0]) > 13) return std::nullopt;
-    return centen(d, {d.runs.data(), 1}, d.tussen.isEmpty() ? QStringView() : d.runs[1]);
+    const Conversie::Tweedelen d = Conversie::ontleedTwee(tekst, false);
+    if (d.eind != tekst.size() || !d.bCijfers() || geldendeCijfers(d.heel) > 13) return std::nullopt;
+    return Decimaal::uitCijfers(d.bNegatief(), {&d.heel, 1}, d.decimalen()).iCenten();
 }
 
 std::optional<Centen> iOrderbedrag(QStringView tekst) {
@@ -272,16 +327,14 @@ std::optional<Centen> iOrderbedrag(QStringView tekst) {
 char* schrijf(char* p, __int128 centen, char scheiding, Teken teken) {
     char tekens[kMaxTekens];
     char* const eind = tekens + kMaxTekens;
+    const unsigned __int128 a = absoluut(centen);
+    const bool klein = a <= std::numeric_limits<quint64>::max();
+    const unsigned cent = klein ? unsigned(quint64(a) % 100) : unsigned(a % 100);
     char* q = eind;
-    unsigned __int128 a = centen < 0 ? 0 - static_cast<unsigned __int128>(centen) : centen;
-    *--q = char('0' + int(a % 10));
-    *--q = char('0' + int(a / 10 % 10));
+    *--q = char('0' + cent % 10);
+    *--q = char('0' + cent / 10);
     *--q = scheiding;
-    a /= 100;
-    do {
-        *--q = char('0' + int(a % 10));
-        a /= 10;
-    } while (a > 0);
+    q = cijfersVoor(q, klein ? quint64(a) / 100 : a / 100);
     if (teken == Teken::Min && centen < 0) *--q = '-';
     std::memcpy(p, q, size_t(eind - q));
     return p + (eind - q);
@@ -289,19 +342,18 @@ char* schrijf(char* p, __int128 centen, char scheiding, Teken teken) {
 
 QString sTekst(__int128 centen, QChar scheiding, Teken teken) {
     char tekens[kMaxTekens];
-    return QString::fromLatin1(tekens, schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens);
+    const qsizetype n = schrijf(tekens, centen, scheiding.toLatin1(), teken) - tekens;
+    QString s(n, Qt::Uninitialized);
+    std::copy_n(tekens, n, reinterpret_cast<char16_t*>(s.data()));
+    return s;
 }
 
 char* schrijfDuizendsten(char* p, __int128 centen, int cijfers) {
     char tekens[kMaxTekens];
     char* const eind = tekens + kMaxTekens;
     char* q = eind;
-    unsigned __int128 a = centen < 0 ? 0 - static_cast<unsigned __int128>(centen) : centen;
     *--q = '0';  // the thousandth
-    do {
-        *--q = char('0' + int(a % 10));
-        a /= 10;
-    } while (a > 0);
+    q = cijfersVoor(q, absoluut(centen));
     for (qsizetype n = eind - q; n < cijfers; ++n) *p++ = '0';
     std::memcpy(p, q, size_t(eind - q));
     return p + (eind - q);
@@ -318,7 +370,7 @@ namespace {
 // The shortest form is the amount a double was made from, so "1.005" rounds up as typed.
 Decimaal kortste(double waarde) {
     if (!std::isfinite(waarde)) return Decimaal();
-    return Decimaal::uitTekst(QString::number(waarde, 'f', QLocale::FloatingPointShortest));
+    return Decimaal::uitPuntgetal(QString::number(waarde, 'f', QLocale::FloatingPointShortest));
 }
 
 }  // namespace
@@ -328,7 +380,7 @@ Centen iDoubleCenten(double waarde) { return kortste(waarde).iCenten(); }
 QString sDoubleTekst(double waarde, QChar scheiding) { return kortste(waarde).sBedrag(scheiding); }
 
 QString sGegroepeerd(QStringView tekst, int decimalen) {
-    const Decimaal w = Decimaal::uitTekst(tekst);
+    const Decimaal w = Decimaal::uitPuntgetal(tekst);
     // Whole units are the cents of a hundredth of the value.
     const QString kaal = decimalen == 0 ? sTekst(__int128(w.gedeeldDoor100().iCenten()) * 100, u',', Teken::Geen).chopped(3)
                                         : sTekst(w.iCenten(), u',', Teken::Geen);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -17,7 +18,7 @@ class Decimaal {
     // "+" or "-", digits, and a "." with decimals, read up to the first character that cannot
     // continue the number. A text without a leading number is 0; decimals past the eighth are cut.
     // An integer part of more than 24 digits (no amount) is held as 24 nines.
-    static Decimaal uitTekst(QStringView tekst);
+    static Decimaal uitPuntgetal(QStringView tekst);
     // The value of a sign, whole digits (in one or more runs, read as one number) and decimals.
     static Decimaal uitCijfers(bool negatief, std::span<const QStringView> heel, QStringView breuk);
 
@@ -46,7 +47,13 @@ class Decimaal {
     // True when the value, rounded to cents, has at most `cijfers` whole digits.
     bool bPastIn(int cijfers) const;
     // True when the value has nothing below the cent.
-    bool bHeleCenten() const { return eenheden_ % (kSchaal / 100) == 0; }
+    bool bHeleCenten() const {
+        constexpr qint64 perCent = kSchaal / 100;
+        // Amounts fit 64 bits: no 128-bit division for them.
+        if (eenheden_ >= std::numeric_limits<qint64>::min() && eenheden_ <= std::numeric_limits<qint64>::max())
+            return qint64(eenheden_) % perCent == 0;
+        return eenheden_ % perCent == 0;
+    }
 
   private:
     using Eenheden = __int128;
@@ -56,17 +63,6 @@ class Decimaal {
     explicit Decimaal(Eenheden e) : eenheden_(e) {}
     Eenheden eenheden_ = 0;
 };
-
-// The number form of an amount: the value to the nearest hundredth with a decimal comma
-// ("-0.00" with its point turned into a comma).
-inline QString sGetalvorm(const Decimaal& w) {
-    return w.sBedrag(u',');
-}
-
-// The numeric value of a text (see Decimaal::uitTekst).
-inline Decimaal wWaarde(QStringView tekst) {
-    return Decimaal::uitTekst(tekst);
-}
 
 }  // namespace Conversie
 
@@ -78,19 +74,31 @@ namespace Geld {
 
 using Centen = qint64;
 
+// The most whole digits a statement's amount or balance has, and the first amount in cents with
+// one more (10^14).
+constexpr int kMaxHeleCijfers = 12;
+constexpr Centen kCentenGrens = [] {
+    Centen g = 100;
+    for (int i = 0; i < kMaxHeleCijfers; ++i) g *= 10;
+    return g;
+}();
+// Far beyond any balance a statement can carry (10^17 cents), and sums of a few such values still
+// fit qint64: the bound of a bank file's balance and of a total kept as a double.
+constexpr Centen kMaxSaldoCenten = 100000000000000000LL;
+
 // A table amount: the leading number, its first "," or "." the decimal point; no number is 0.
-Centen iTabelbedrag(QStringView tekst);
-// The same value exact to eight decimals, for the sums of an import.
+// Exact to eight decimals, for the sums of an import; iCenten() gives its cents.
 Conversie::Decimaal wTabelbedrag(QStringView tekst);
 
-// A bank file's balance: points before the first comma group thousands; else as a table amount (±10^17).
+// A bank file's balance: points before the first comma group thousands; else as a table amount
+// (within ±kMaxSaldoCenten).
 Centen iBanksaldo(QStringView tekst);
 
 // A typed balance: "1234,56", "1.234,56" or "1234.56"; "1.000" and other texts are refused.
 std::optional<Centen> iGetyptSaldo(QStringView tekst);
 
 // A writer's amount: the whole text digits, decimals after "," (a row amount also "."), a balance
-// may have "-" in front; at most twelve whole digits.
+// may have "-" in front; at most kMaxHeleCijfers whole digits, also after rounding.
 enum class Strikt { Bedrag, Saldo };
 std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort);
 
@@ -118,7 +126,7 @@ QString sTekst(__int128 centen, QChar scheiding, Teken teken = Teken::Min);
 // separator (1234,56 in fifteen: "000000001234560"); p has room for cijfers or kMaxTekens, the more.
 char* schrijfDuizendsten(char* p, __int128 centen, int cijfers);
 QString sDuizendsten(__int128 centen, int cijfers);
-// A number as a grid cell shows it: the leading number of the text (as Decimaal::uitTekst), rounded
+// A number as a grid cell shows it: the leading number of the text (as Decimaal::uitPuntgetal), rounded
 // half away from zero to `decimalen` (0 or 2) decimals, "." grouping the thousands and "," before
 // the decimals; "-" only when the rounded value is below zero.
 QString sGegroepeerd(QStringView tekst, int decimalen);

@@ -66,7 +66,7 @@ const QString& veld(int k) {
 QString sMaand(const QString& datum) { return QStringLiteral("20") + datum.left(4); }
 
 // An amount written for the table: no sign, two decimals, a decimal comma.
-QString sZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
+QString sZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 
 // The balance of a memo row: "..." in the export, which the balance reading turns into a text
 // without digits ("" or ",.."), so a memo row is told by the missing digits.
@@ -165,7 +165,7 @@ void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QS
     imp.bSaldoGenomen = true;
     sSaldo = saldo;
     if (imp.bOplopend && !sSaldo.isEmpty()) {
-        sSaldo = sGetalvorm(wBedrag(saldo) - wBedrag(bruto) - wBedrag(kosten));
+        sSaldo = (wBedrag(saldo) - wBedrag(bruto) - wBedrag(kosten)).sBedrag(u',');
         bSaldoIsBegin = true;
     }
 }

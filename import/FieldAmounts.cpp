@@ -34,7 +34,7 @@ QString sHaakjesNegatief(const QString& t) {
 QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(sHaakjesNegatief(t.trimmed())); }
 
 // Numeric value of a text with a decimal comma (its first "," read as the point).
-Decimaal wKommaWaarde(const QString& t) { return wWaarde(sVervangEerste(t, u",", u".")); }
+Decimaal wKommaWaarde(const QString& t) { return Decimaal::uitPuntgetal(sVervangEerste(t, u",", u".")); }
 
 }  // namespace
 
@@ -81,13 +81,13 @@ QString sBedrag() {
             resultaat = !isEenVan(eerste, {u"", u"0", u"0,00", u"0000000000"}) ? sNegatief(eerste) : schoon(veld(i + 1));
             break;
         }
-        case u'6': resultaat = sGetalvorm(wKommaWaarde(veld(i))); break;
+        case u'6': resultaat = wKommaWaarde(veld(i)).sBedrag(u','); break;
         case u'7': {
             const QString eerste = sZonderEerste(veld(i), u",");
             resultaat = !isEenVan(eerste, {u"", u"0", u"0.00"}) ? eerste : sNegatief(sZonderEerste(veld(i + 1), u","));
             break;
         }
-        case u'8': resultaat = sGetalvorm(wWaarde(veld(i)).gedeeldDoor100()); break;
+        case u'8': resultaat = Decimaal::uitPuntgetal(veld(i)).gedeeldDoor100().sBedrag(u','); break;
         case u'9':
             resultaat = sZonder(sZonder(veld(i), u'.'), u',').trimmed() + u',' + veld(i + 1);
             break;
@@ -104,8 +104,8 @@ QString sBedrag() {
             break;
         }
         case u'C':
-            som += wWaarde(sZonder(veld(i), u','));
-            resultaat = sGetalvorm(som);
+            som += Decimaal::uitPuntgetal(sZonder(veld(i), u','));
+            resultaat = som.sBedrag(u',');
             continue;
         case u'D': {
             const QString eerste = sZonderEerste(veld(i), u".");
@@ -130,12 +130,12 @@ QString sBedrag() {
             // The normaliser gives "" for a field without an amount; the pair counts that as 0.
             credit = sGenormaliseerd(veld(i));
             creditGezien = true;
-            if (debetGezien) resultaat = sGetalvorm(wKommaWaarde(credit) + wKommaWaarde(debet));
+            if (debetGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;
         case u'-':
             debet = sNegatief(sGenormaliseerd(veld(i)));
             debetGezien = true;
-            if (creditGezien) resultaat = sGetalvorm(wKommaWaarde(credit) + wKommaWaarde(debet));
+            if (creditGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;
         default: break;  // an unknown variant gives nothing and ends the scan
         }
@@ -190,17 +190,21 @@ QString sKosten() {
         if (!inScan(i)) break;
         const QString& f = veld(i);
         switch (variant(i).unicode()) {
-        case u'1': som += wWaarde(sZonderEerste(sVervangAlle(sZonder(f, u'.'), u',', u'.'), u"\u20AC")); break;
-        case u'2': som += wWaarde(sZonder(f, u',')); break;
-        case u'6': return sGetalvorm(wKommaWaarde(f));
-        case u'8': som += wWaarde(f).gedeeldDoor100(); break;
+        case u'1':
+            som += Decimaal::uitPuntgetal(
+                sZonderEerste(sVervangAlle(sZonder(f, u'.'), u',', u'.'), u"\u20AC"));
+            break;
+        case u'2': som += Decimaal::uitPuntgetal(sZonder(f, u',')); break;
+        case u'6': return wKommaWaarde(f).sBedrag(u',');
+        case u'8': som += Decimaal::uitPuntgetal(f).gedeeldDoor100(); break;
         case u'X':
-            som += wWaarde(sZonderEerste(sVervangAlle(sZonder(sGenormaliseerd(f), u'.'), u',', u'.'), u"\u20AC"));
+            som += Decimaal::uitPuntgetal(
+                sZonderEerste(sVervangAlle(sZonder(sGenormaliseerd(f), u'.'), u',', u'.'), u"\u20AC"));
             break;
         default: break;
         }
     }
-    return sGetalvorm(som);
+    return som.sBedrag(u',');
 }
 
 QString sSaldoVeld() {
@@ -227,7 +231,7 @@ QString sDividend() {
         if (variant(i) == u'1') t = sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+");
         break;
     }
-    return sGetalvorm(wKommaWaarde(t));
+    return wKommaWaarde(t).sBedrag(u',');
 }
 
 QString sOmzetbelasting() {
@@ -235,9 +239,10 @@ QString sOmzetbelasting() {
     for (const qsizetype i : kolommenVan(u'Z')) {
         if (!inScan(i)) break;
         if (variant(i) != u'1') continue;
-        som += wWaarde(sVervangAlle(sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+"), u',', u'.'));
+        som += Decimaal::uitPuntgetal(
+            sVervangAlle(sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+"), u',', u'.'));
     }
-    return sGetalvorm(som);
+    return som.sBedrag(u',');
 }
 
 }  // namespace Conversie::veldtoegang

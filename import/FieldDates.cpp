@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Conversie {
 
 using Tekst::cTeken;
@@ -90,7 +92,7 @@ QString sDagEerst(const QString& t) { return sDeel(t, 9, 2) + sDeel(t, 4, 2) + s
 QString sUitDelen(const QString& t, int jaar, int maand, int dag) {
     const QStringList delen = t.split(u'/');
     if (delen.size() < 3) return QStringLiteral("*ERROR*");
-    auto getal = [&](int deel) { return wWaarde(delen[deel - 1]).sGeheel(2); };
+    auto getal = [&](int deel) { return Decimaal::uitPuntgetal(delen[deel - 1]).sGeheel(2); };
     return delen[jaar - 1].right(2) + getal(maand) + getal(dag);
 }
 
@@ -178,7 +180,12 @@ bool bJaarBuitenEeuw(QStringView t, char16_t v) {
         while (eind < t.size() && t[eind].isDigit()) ++eind;
         const qsizetype lengte = eind - i;
         if (lengte == 4 || (lengte == 8 && (v == u'2' || v == u'X'))) {
-            const int jaar = t.sliced(i, 4).toInt();
+            // Four ASCII digits without a conversion; other digits as toInt reads them.
+            const QStringView j = t.sliced(i, 4);
+            const bool ascii = std::all_of(j.begin(), j.end(), [](QChar c) { return c.unicode() < 128; });
+            const int jaar = ascii ? ((j[0].unicode() - u'0') * 10 + (j[1].unicode() - u'0')) * 100 +
+                                         (j[2].unicode() - u'0') * 10 + (j[3].unicode() - u'0')
+                                   : j.toInt();
             return jaar < 2000 || jaar > 2099;
         }
         if (lengte > 4) return false;

@@ -422,7 +422,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
     __int128 totaal = 0;
     for (int i = 1; i <= iAantalTransacties; ++i) {
         const Decimaal bedrag = wBedrag(sBedrag[i]);
-        if (!bedrag.bHeleCenten()) sBedrag.set(i, sGetalvorm(bedrag));
+        if (!bedrag.bHeleCenten()) sBedrag.set(i, bedrag.sBedrag(u','));
         const qint64 centen = bedrag.iCenten();
         totaal += sDC[i] == u"C" ? centen : -centen;
         Meegeven(imp);

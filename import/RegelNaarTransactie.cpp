@@ -81,7 +81,7 @@ int iLaatsteGelezenVeld() {
 }
 
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
-QString sBedragZonderTeken(const Decimaal& w) { return sGetalvorm(w.abs()); }
+QString sBedragZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 
 void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
     const int voor = iAantalTransacties;
@@ -228,7 +228,7 @@ void Kosten(Import& imp) {
             if (imp.bK2) tekst = Tekst::sZonderEerste(tekst, u"-");
             if (imp.bK6 && sDC[r] != u"C") tekst.prepend(u'-');
         }
-        Decimaal product = wWaarde(tekst);
+        Decimaal product = Decimaal::uitPuntgetal(tekst);
         if (imp.iKostenFactor < 0) product = -product;
         const Decimaal bedrag = wBedrag(sBedrag[r]);
         sBedrag.set(r, sBedragZonderTeken(sDC[r] == u"C" ? bedrag + product : bedrag - product));
@@ -392,6 +392,8 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
 void NeemEigenRekening(Import& imp) {
     const QString rekening = sGetVeld(RolEigenRekening);
     if (sBankrekening.isEmpty()) sBankrekening = rekening;
+    // The same text as the first row's has its key: no copy per row.
+    if (!imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst) return;
     QString sleutel;
     for (const QChar c : rekening)
         if (!c.isSpace()) sleutel += c;

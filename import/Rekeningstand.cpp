@@ -23,14 +23,14 @@ OpgeslagenRekening LeesOpgeslagenRekening(const QString& rekening) {
 
 std::optional<qint64> BeginsaldoUitBestand() {
     using namespace Conversie;
-    if (bSaldoIsBegin) return iCentenUitSaldo(sSaldo);
-    if (!sSaldo.isEmpty()) return iCentenUitSaldo(sSaldo) - iCentenUitTotaal(dTotaal);
+    if (bSaldoIsBegin) return Geld::iBanksaldo(sSaldo);
+    if (!sSaldo.isEmpty()) return Geld::iBanksaldo(sSaldo) - iCentenUitTotaal(dTotaal);
     return std::nullopt;
 }
 
 void ZetSchrijfSaldi(qint64 begin, std::optional<qint64> eind) {
-    Conversie::sBeginsaldo = sSaldoUitCenten(begin);
-    Conversie::sSaldo = eind ? sSaldoUitCenten(*eind) : QString();
+    Conversie::sBeginsaldo = Geld::sTekst(begin, u',');
+    Conversie::sSaldo = eind ? Geld::sTekst(*eind, u',') : QString();
 }
 
 BankAccDetails RekeningNaSchrijven(const QString& opties, qint64 eindsaldo) {

@@ -10,15 +10,8 @@ namespace Kastrel {
 
 namespace {
 
-// Far beyond any balance a statement can carry, and sums of a few such values still fit.
-constexpr qint64 kMaxCenten = 100000000000000000LL;
-
-// The first balance with one whole digit too many.
-constexpr qint64 kSaldoGrens = [] {
-    qint64 g = 100;
-    for (int i = 0; i < kMaxSaldoCijfers; ++i) g *= 10;
-    return g;
-}();
+using Geld::kCentenGrens;
+using Geld::kMaxSaldoCenten;
 
 // A typed text as a message shows it: without blanks around it, a long one cut short.
 QString sGetypt(const QString& tekst) {
@@ -27,23 +20,18 @@ QString sGetypt(const QString& tekst) {
     return t.size() > kTonen ? t.left(kTonen) + QStringLiteral("…") : t;
 }
 
-QString sCijfers() { return QString::number(kMaxSaldoCijfers); }
+QString sCijfers() { return QString::number(Geld::kMaxHeleCijfers); }
 
 }  // namespace
 
-qint64 iCentenUitSaldo(const QString& saldo) { return Geld::iBanksaldo(saldo); }
-
-QString sSaldoUitCenten(qint64 centen) { return Geld::sTekst(centen, u','); }
-
 qint64 iCentenUitTotaal(double totaal) {
     const double centen = totaal * 100.0;
-    if (!(std::fabs(centen) < double(kMaxCenten))) return centen < 0 ? -kMaxCenten : kMaxCenten;
+    if (!(std::fabs(centen) < double(kMaxSaldoCenten)))
+        return centen < 0 ? -kMaxSaldoCenten : kMaxSaldoCenten;
     return Geld::iDoubleCenten(totaal);
 }
 
-QString sSaldoUitWaarde(double waarde) { return Geld::sDoubleTekst(waarde, u','); }
-
-QString sSaldoHerschreven(const QString& saldo) { return sSaldoUitCenten(iCentenUitSaldo(saldo)); }
+QString sSaldoHerschreven(const QString& saldo) { return Geld::sTekst(Geld::iBanksaldo(saldo), u','); }
 
 QString sZonderExtraKommas(const QString& tekst) {
     const qsizetype laatste = tekst.lastIndexOf(u',');
@@ -56,7 +44,7 @@ QString sZonderExtraKommas(const QString& tekst) {
 Saldolezing LeesGetyptSaldo(const QString& tekst) {
     const std::optional<qint64> centen = Geld::iGetyptSaldo(tekst);
     if (!centen) return {std::nullopt, Melding::sTekst(340, {{u"[BEDRAG]", sGetypt(tekst)}})};
-    if (*centen <= -kSaldoGrens || *centen >= kSaldoGrens)
+    if (*centen <= -kCentenGrens || *centen >= kCentenGrens)
         return {std::nullopt, Melding::sTekst(341, {{u"[BEDRAG]", sGetypt(tekst)}, {u"[CIJFERS]", sCijfers()}})};
     return {centen, {}};
 }
@@ -67,7 +55,7 @@ QString sSaldoTeGroot(Saldoveld veld) {
 
 Saldolezing BerekendSaldo(qint64 saldo, qint64 totaal, Saldoveld veld) {
     qint64 som = 0;
-    if (__builtin_add_overflow(saldo, totaal, &som) || som <= -kSaldoGrens || som >= kSaldoGrens)
+    if (__builtin_add_overflow(saldo, totaal, &som) || som <= -kCentenGrens || som >= kCentenGrens)
         return {std::nullopt, sSaldoTeGroot(veld)};
     return {som, {}};
 }

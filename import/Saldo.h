@@ -5,27 +5,19 @@
 #include <optional>
 
 // Balance texts: two decimals after a decimal comma, "-" in front only when negative, no thousands
-// separator ("1234,50", "-7,00", "0,00"). The batch road and the main window's balance fields read
-// and write balances only through these; what a person types is read by LeesGetyptSaldo.
+// separator ("1234,50", "-7,00", "0,00"), read and written by the money module (core/Geld.h); what
+// a person types is read by LeesGetyptSaldo.
 namespace Kastrel {
 
-// A balance text of a bank file as cents (Geld::iBanksaldo).
-qint64 iCentenUitSaldo(const QString& saldo);
-// Cents as a balance text.
-QString sSaldoUitCenten(qint64 centen);
-// A signed total held as a double (summed exactly by the import) in cents.
+// A signed total held as a double (summed exactly by the import) in cents, within
+// ±Geld::kMaxSaldoCenten.
 qint64 iCentenUitTotaal(double totaal);
-// A value as a balance text, rounded to the cent; never "-0,00".
-QString sSaldoUitWaarde(double waarde);
 // A balance text written again from its value: "1000" gives "1000,00", "1.234,56" gives "1234,56".
 QString sSaldoHerschreven(const QString& saldo);
 
 // What the balance fields do with a typed text: with more than one comma only the last one stays
 // ("1,2,3" gives "12,3"); anything else is left as typed.
 QString sZonderExtraKommas(const QString& tekst);
-
-// A balance has at most this many whole digits, as an imported amount and as the writers take it.
-constexpr int kMaxSaldoCijfers = 12;
 
 // A balance read or computed in cents, or the reason there is none, in the interface language.
 struct Saldolezing {
@@ -35,7 +27,7 @@ struct Saldolezing {
 
 // A balance typed into a balance field, the one reading of the main window's fields, the save check
 // and the transaction list (Geld::iGetyptSaldo: "1.234,56", "1000.50"; "1.000" is refused). What is
-// no amount, and more than kMaxSaldoCijfers whole digits after the rounding, are refused.
+// no amount, and more than Geld::kMaxHeleCijfers whole digits after the rounding, are refused.
 Saldolezing LeesGetyptSaldo(const QString& tekst);
 
 // Which balance a computed one is, for its refusal.

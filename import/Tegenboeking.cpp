@@ -1,6 +1,7 @@
 #include "import/Tegenboeking.h"
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "import/Saldo.h"
@@ -18,7 +19,7 @@ Tegenboeking VoegTegenboekingToe() {
     sOmschr.set(n, sTaalTeksten[182]);
     sDatum.set(n, datum);
     sRenteDatum.set(n, QString());
-    sBedrag.set(n, Kastrel::sSaldoUitCenten(totaal < 0 ? -totaal : totaal));
+    sBedrag.set(n, Geld::sTekst(totaal < 0 ? -totaal : totaal, u','));
     sDC.set(n, totaal > 0 ? QStringLiteral("D") : QStringLiteral("C"));
     sCode.set(n, QStringLiteral("DV"));
     sTegrek.set(n, QString());

@@ -1,9 +1,26 @@
 #include "import/Tekst.h"
 
+#include <algorithm>
+
 namespace Conversie::Tekst {
 
+namespace {
+
+// The first occurrence of deel (as iPositie), found by its first character: for the short texts of
+// a field far less work than a general search.
+qsizetype iEerstePositie(QStringView tekst, QStringView deel) {
+    if (deel.isEmpty()) return 0;
+    const auto eind = tekst.end() - std::min(tekst.size(), deel.size() - 1);
+    const QChar eerste = deel.front();
+    for (auto p = std::find(tekst.begin(), eind, eerste); p != eind; p = std::find(p + 1, eind, eerste))
+        if (QStringView(p, deel.size()) == deel) return p - tekst.begin();
+    return -1;
+}
+
+}  // namespace
+
 QString sZonderEerste(const QString& tekst, QStringView deel) {
-    const qsizetype p = iPositie(tekst, deel);
+    const qsizetype p = iEerstePositie(tekst, deel);
     if (p < 0 || deel.isEmpty()) return tekst;
     QString uit = tekst;
     uit.remove(p, deel.size());
@@ -11,7 +28,7 @@ QString sZonderEerste(const QString& tekst, QStringView deel) {
 }
 
 QString sVervangEerste(const QString& tekst, QStringView van, QStringView naar) {
-    const qsizetype p = iPositie(tekst, van);
+    const qsizetype p = iEerstePositie(tekst, van);
     if (p < 0 || van.isEmpty()) return tekst;
     QString uit = tekst;
     uit.replace(p, van.size(), naar.data(), naar.size());

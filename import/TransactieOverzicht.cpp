@@ -30,7 +30,7 @@ TextArray* const kTabelKolommen[] = {&sNaam, &sOmschr,  &sDatum, &sRenteDatum, &
 bool bDebet(int i) { return sDC[i] == QLatin1String("D"); }
 
 qint64 iGetekendeCenten(int i) {
-    const qint64 c = iCenten(sBedrag[i]);
+    const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
     return bDebet(i) ? -c : c;
 }
 
@@ -47,7 +47,7 @@ KostenMarker leesMarker(const QString& tekst) {
     if (!tekst.startsWith(kKostenTeken)) return m;
     m.bKosten = true;
     const QStringList delen = tekst.split(u'|');
-    if (delen.size() >= 2) m.iOuder = Decimaal::uitTekst(delen[1]).sGeheel(1).toLongLong();
+    if (delen.size() >= 2) m.iOuder = Decimaal::uitPuntgetal(delen[1]).sGeheel(1).toLongLong();
     m.bToegepast = delen.size() >= 3 && delen[2] == kToegepast;
     return m;
 }
@@ -67,16 +67,13 @@ __int128 somExact() {
     return som;
 }
 
-// Cents as "-0.00" with a decimal comma, for any sum of the table.
-QString sCentenTekst(__int128 centen) { return Geld::sTekst(centen, u','); }
-
 // The opening balance, read as typed, plus a total.
 Eindsaldo eindsaldo(const QString& beginsaldo, qint64 totaal) {
     const Kastrel::Saldolezing begin = Kastrel::LeesGetyptSaldo(beginsaldo);
     if (!begin.iCenten) return {std::nullopt, begin.sWeigering};
     const Kastrel::Saldolezing eind = Kastrel::BerekendSaldo(*begin.iCenten, totaal, Kastrel::Saldoveld::Eind);
     if (!eind.iCenten) return {std::nullopt, eind.sWeigering};
-    return {sSaldoTekst(*eind.iCenten), {}};
+    return {Geld::sTekst(*eind.iCenten, u','), {}};
 }
 
 }  // namespace
@@ -113,11 +110,7 @@ void VulLegeRentedatums() {
         if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
 }
 
-qint64 iCenten(const QString& tekst) { return Geld::iTabelbedrag(tekst); }
-
-QString sSaldoTekst(qint64 centen) { return sCentenTekst(centen); }
-
-QString sSomTekst() { return sCentenTekst(somExact()); }
+QString sSomTekst() { return Geld::sTekst(somExact(), u','); }
 
 std::optional<qint64> iSomCenten() {
     const __int128 som = somExact();
@@ -177,7 +170,7 @@ int CorrigeerKostenRijen() {
         const int p = int(m.iOuder);
         const qint64 nieuw = iGetekendeCenten(p) - iGetekendeCenten(r);
         sDC.set(p, nieuw > 0 ? QStringLiteral("C") : QStringLiteral("D"));
-        sBedrag.set(p, sSaldoTekst(nieuw < 0 ? -nieuw : nieuw));
+        sBedrag.set(p, Geld::sTekst(nieuw < 0 ? -nieuw : nieuw, u','));
         QStringList delen = sKostenINFO[r].split(u'|');
         while (delen.size() < 3) delen << QString();
         delen[2] = kToegepast;

@@ -40,15 +40,10 @@ QString sTransactieCel(int i, int kolom);
 // Gives every empty value date the booking date, in the table itself.
 void VulLegeRentedatums();
 
-// An amount text of the table in cents: its first comma read as the decimal point, the leading
-// number taken (none: 0), rounded half away from zero.
-qint64 iCenten(const QString& tekst);
-// Cents as "-0.00" with a decimal comma: "1087,50", "-12,30", "0,00".
-QString sSaldoTekst(qint64 centen);
 // The signed sum of the rows in cents: "D" subtracts, every other mark adds. None when it would not
 // fit in qint64.
 std::optional<qint64> iSomCenten();
-// That sum as sSaldoTekst writes it, also when it does not fit in qint64.
+// That sum as Geld::sTekst writes it with a decimal comma, also when it does not fit in qint64.
 QString sSomTekst();
 
 // What the list writes into the closing-balance field: the balance, or why there is none (the

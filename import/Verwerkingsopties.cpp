@@ -34,9 +34,9 @@ QString sZonderBlanks(const QString& t) { return Tekst::sZonder(t, u' '); }
 // The running-balance step: the line's own amount taken out of the balance in the field.
 QString sZonderEigenBedrag(const Decimaal& saldo) {
     const QString bedrag = Tekst::sVervangAlle(Tekst::sZonderEerste(sGetVeld(RolBedrag), u"-"), u',', u'.');
-    const Decimaal a = wWaarde(bedrag);
+    const Decimaal a = Decimaal::uitPuntgetal(bedrag);
     const Decimaal uitkomst = sGetVeld(RolDebetCredit) == u"C" ? saldo - a : saldo + a;
-    return sGetalvorm(uitkomst);
+    return uitkomst.sBedrag(u',');
 }
 
 namespace {
@@ -61,11 +61,11 @@ void Beginsaldo(const Import& imp, int variant, int veld) {
         break;
     case 4:
         f = Tekst::sZonder(Tekst::sZonder(f, u'.'), u'+');
-        f = sZonderEigenBedrag(wWaarde(Tekst::sVervangAlle(f, u',', u'.')));
+        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(Tekst::sVervangAlle(f, u',', u'.')));
         break;
     case 5:
         f = Tekst::sZonder(Tekst::sZonder(f, u','), u'\'');
-        f = sZonderEigenBedrag(wWaarde(f));
+        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(f));
         break;
     default: gezet = false; break;  // no such variant: the balance is left as it was
     }
@@ -95,13 +95,13 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
     case 3: f = Tekst::sZonderEerste(Tekst::sZonder(Tekst::sZonder(f, u'.'), u' '), u"+"); break;
     case 4:
         f = Tekst::sZonder(f, u'.');
-        f = sZonderEigenBedrag(wWaarde(Tekst::sVervangAlle(f, u',', u'.')));
+        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(Tekst::sVervangAlle(f, u',', u'.')));
         break;
     case 5:
         f = Tekst::sZonder(f, u',');
-        f = sZonderEigenBedrag(wWaarde(f));
+        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(f));
         break;
-    case 6: f = sGetalvorm(-wWaarde(f)); break;
+    case 6: f = (-Decimaal::uitPuntgetal(f)).sBedrag(u','); break;
     default: gezet = false; break;
     }
     if (gezet) sSaldo = leeg ? QString() : f;

@@ -22,7 +22,7 @@ QString numberField(double value) {
     char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (r.ec != std::errc()) return QString();
-    return sGetalvorm(Decimaal::uitTekst(QString::fromLatin1(buffer, r.ptr - buffer)));
+    return Decimaal::uitPuntgetal(QString::fromLatin1(buffer, r.ptr - buffer)).sBedrag(u',');
 }
 
 QDate dateFromNumber(double value, DateSystem system) {

@@ -25,12 +25,6 @@ void resetOverzichten() {
 const char* const kKoppen[] = {"YEAR",   "MONTH",  "STARTDATE", "ENDDATE", "DEBCOUNT", "CRDCOUNT",
                                "DEBSUM", "CRDSUM", "BALSTART",  "BALEND",  "LASTINDEX"};
 
-// The amount a table text holds, in cents.
-qint64 leidendeCenten(QStringView t) { return Geld::iTabelbedrag(t); }
-
-// Two decimals with a point, "-" in front of a value below zero (sums never are).
-QString bedrag(qint64 centen) { return Geld::sTekst(centen, u'.'); }
-
 struct Tellers {
     qint64 debet = 0, credit = 0;
     qint64 debetSom = 0, creditSom = 0;
@@ -51,8 +45,8 @@ void voegRijToe(Dataset& ds, const QString& jaar, const QString& maand, const QS
                               eind,
                               QString::number(t.debet),
                               QString::number(t.credit),
-                              bedrag(t.debetSom),
-                              bedrag(t.creditSom),
+                              Geld::sTekst(t.debetSom, u'.'),
+                              Geld::sTekst(t.creditSom, u'.'),
                               balStart,
                               balEind,
                               QString::number(volgende)};
@@ -66,14 +60,14 @@ void sluitPeriode(Dataset& ds, const QString& jaar, const Tellers& t, int laatst
     const bool eerste = ds.rowcount == 0;
     const QString start =
         eerste ? (iAantalTransacties >= 1 ? sDatum[1] : QString()) : ds.GetCell(ds.rowcount, kolENDDATE);
-    const QString balStart = eerste ? bedrag(begin) : ds.GetCell(ds.rowcount, kolBALEND);
-    voegRijToe(ds, jaar, datum.left(4), start, datum, t, balStart, bedrag(lopend), laatste + 1);
+    const QString balStart = eerste ? Geld::sTekst(begin, u'.') : ds.GetCell(ds.rowcount, kolBALEND);
+    voegRijToe(ds, jaar, datum.left(4), start, datum, t, balStart, Geld::sTekst(lopend, u'.'), laatste + 1);
 }
 
 }  // namespace
 
 void MaakAfschriftOverzicht() {
-    const qint64 begin = leidendeCenten(sBeginsaldo);
+    const qint64 begin = Geld::wTabelbedrag(sBeginsaldo).iCenten();
     qint64 lopend = begin;
     nieuweTabel(dsMaandOverzicht);
     nieuweTabel(dsDagOverzicht);
@@ -99,7 +93,7 @@ void MaakAfschriftOverzicht() {
             dag = d;
             perDag = {};
         }
-        const qint64 c = leidendeCenten(sBedrag[i]);
+        const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
         if (sDC[i].compare(u"C", Qt::CaseInsensitive) == 0) {
             for (Tellers* t : {&perMaand, &perDag, &geheel}) {
                 ++t->credit;
@@ -119,7 +113,7 @@ void MaakAfschriftOverzicht() {
 
     const QString laatste = n >= 1 ? sDatum[n] : QString();
     voegRijToe(dsTotaalOverzicht, jaar, laatste.left(4), n >= 1 ? sDatum[1] : QString(), laatste, geheel,
-               bedrag(begin), bedrag(leidendeCenten(sSaldo)), n + 1);
+               Geld::sTekst(begin, u'.'), Geld::sTekst(Geld::wTabelbedrag(sSaldo).iCenten(), u'.'), n + 1);
 }
 
 }  // namespace Conversie

@@ -40,13 +40,12 @@ constexpr qsizetype kMaxRekeningId = 34;
 
 constexpr int kMaxDiepte = 12;
 
-// Two decimals with a point, no sign, at p; gives the position after it.
-char* schrijfBedrag(char* p, qint64 centen) { return Geld::schrijf(p, centen, '.', Geld::Teken::Geen); }
-constexpr size_t kMaxBedrag = 24;
+// An amount as the file writes it: two decimals with a point, no sign.
+constexpr size_t kMaxBedrag = size_t(Geld::kMaxTekens);
 
 QByteArray bedragTekst(qint64 centen) {
     char b[kMaxBedrag];
-    return QByteArray(b, schrijfBedrag(b, centen) - b);
+    return QByteArray(b, Geld::schrijf(b, centen, '.', Geld::Teken::Geen) - b);
 }
 
 // A text the writer wrote itself, with its length: a tag name or a fixed value.
@@ -127,7 +126,7 @@ class Xml {
         p = Camt::schrijfEscaped(p, valuta);
         *p++ = '"';
         *p++ = '>';
-        p = schrijfBedrag(p, centen);
+        p = Geld::schrijf(p, centen, '.', Geld::Teken::Geen);
         p_ = eind(p, tag);
     }
     // A date yymmdd as 20yy-mm-dd, with `achter` after it.
@@ -220,7 +219,7 @@ QString nullen(qint64 getal, int breedte) {
 
 // A cell of a summary row (two decimals with a point, maybe "-") in cents.
 qint64 celCenten(const QString& cel) {
-    const auto c = centen(QString(cel).replace(u'.', u','), true);
+    const auto c = Geld::iStriktBedrag(QString(cel).replace(u'.', u','), Geld::Strikt::Saldo);
     if (!c) throw std::logic_error("CAMT.053: summary cell is no amount");
     return *c;
 }

@@ -107,7 +107,7 @@ using namespace Conversie;
 
 constexpr int kRecord = 128;
 constexpr int kMaxBewegingen = 9999;           // the sequence number has four digits
-constexpr qint64 kMaxCenten = 99999999999999;  // 12 whole digits and 2 decimals
+constexpr int kBedragCijfers = 15;             // an amount field: thousandths, no sign
 
 QString blanco(int n) {
     return n > 0 ? QString(n, u' ') : QString();
@@ -129,10 +129,6 @@ QString datumVeld(const QString& jjmmdd) {
     return jjmmdd.mid(4, 2) + jjmmdd.mid(2, 2) + jjmmdd.left(2);
 }
 
-// Fifteen digits: the amount in thousandths, without sign.
-QString bedragVeld(qint64 centen) {
-    return Geld::sDuizendsten(centen, 15);
-}
 
 // "0" for a balance above zero, "1" otherwise.
 QChar saldoTeken(qint64 centen) {
@@ -185,17 +181,16 @@ class Schrijver {
             som += isCredit(sDC[r]) ? c : -c;
             // Every balance and total is at most the opening balance plus all amounts.
             omvang += c;
-            if (omvang > kMaxCenten)
-                throw schrijffout(1118);
+            if (omvang >= Geld::kCentenGrens) throw schrijffout(1118);
         }
         rij_ = 0;
         if (!sSaldo.trimmed().isEmpty()) {
             const qint64 eind =
                 saldoCenten(sSaldo, true);
             if (eind != beginsaldo_ + som)
-                throw schrijffout(1110, {{u"[EIND]", Mt940::bedragTekst(eind)},
-                                         {u"[BEGIN]", Mt940::bedragTekst(beginsaldo_)},
-                                         {u"[SOM]", Mt940::bedragTekst(beginsaldo_ + som)}});
+                throw schrijffout(1110, {{u"[EIND]", Geld::sTekst(eind, u',')},
+                                         {u"[BEGIN]", Geld::sTekst(beginsaldo_, u',')},
+                                         {u"[SOM]", Geld::sTekst(beginsaldo_ + som, u',')}});
         }
     }
 
@@ -247,8 +242,9 @@ class Schrijver {
               QStringLiteral("00000000000") + blanco(45) + u'2');
         const QString nr = nummer();
         const QString rekening = tekstVeld(rekening_, 34);
-        regel(u'1' + structuur_ + nr + rekening + valuta_ + saldoTeken(opening) + bedragVeld(opening) +
-              datumVeld(openingDatum) + blanco(26) + blanco(35) + QStringLiteral("000"));
+        regel(u'1' + structuur_ + nr + rekening + valuta_ + saldoTeken(opening) +
+              Geld::sDuizendsten(opening, kBedragCijfers) + datumVeld(openingDatum) + blanco(26) +
+              blanco(35) + QStringLiteral("000"));
 
         qint64 debet = 0, credit = 0;
         for (int i = van; i <= tot; ++i) {
@@ -258,18 +254,18 @@ class Schrijver {
             (bij ? credit : debet) += c;
             bestandsSom_ += bij ? c : -c;
             dTotaal = double(bestandsSom_) / 100.0;
-            sBedrag.set(i, Mt940::bedragTekst(c));
+            sBedrag.set(i, Geld::sTekst(c, u','));
             if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
 
             beweging(i - van + 1, bij, c, i);
         }
         const qint64 slot = opening + credit - debet;
-        regel(u'8' + nr + rekening + valuta_ + saldoTeken(slot) + bedragVeld(slot) + datumVeld(datum) +
-              blanco(64) + u'0');
+        regel(u'8' + nr + rekening + valuta_ + saldoTeken(slot) + Geld::sDuizendsten(slot, kBedragCijfers) +
+              datumVeld(datum) + blanco(64) + u'0');
         // Records 1, 21, 22, 23 and 8.
         const int aantal = 3 * (tot - van + 1) + 2;
-        regel(u'9' + blanco(15) + Mt940::nullenVoor(aantal, 6) + bedragVeld(debet) + bedragVeld(credit) +
-              blanco(75) + u'2');
+        regel(u'9' + blanco(15) + Mt940::nullenVoor(aantal, 6) + Geld::sDuizendsten(debet, kBedragCijfers) +
+              Geld::sDuizendsten(credit, kBedragCijfers) + blanco(75) + u'2');
         return slot;
     }
 
@@ -293,7 +289,7 @@ class Schrijver {
         const QByteArrayView nummer(nr, p - nr);
         p = zetBlanco(p, 21);
         *p++ = bij ? '0' : '1';
-        p = zetBedrag(p, centen);
+        p = Geld::schrijfDuizendsten(p, centen, kBedragCijfers);
         p = zetDatum(p, sRenteDatum[i]);
         p = kopieer(p, "00101000");
         *p++ = '0';
@@ -329,7 +325,6 @@ class Schrijver {
         std::memset(p, ' ', size_t(n));
         return p + n;
     }
-    static char* zetBedrag(char* p, qint64 centen) { return Geld::schrijfDuizendsten(p, centen, 15); }
     // A text as regel writes it.
     static char* zetLatin(char* p, QStringView t) {
         for (const QChar c : t) *p++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';

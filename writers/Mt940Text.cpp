@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "core/Geld.h"
 #include "core/TextHelpers.h"
 #include "writers/WriterSupport.h"
 
@@ -26,8 +25,6 @@ bool tagTeken(QChar c) {
 }
 
 }  // namespace
-
-QString bedragTekst(qint64 centen) { return Geld::sTekst(centen, u','); }
 
 QString nullenVoor(const QString& tekst, int breedte) {
     return Conversie::sHerhaal(QStringLiteral("0"), breedte - tekst.size()) + tekst;

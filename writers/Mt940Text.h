@@ -10,9 +10,6 @@ namespace Mt940 {
 // Width of the amount field of balance lines and statement lines.
 inline constexpr int kBedragBreedte = 15;
 
-// Cents as "-0.00" with a decimal comma: "1234,50", "-12,30", "0,00".
-QString bedragTekst(qint64 centen);
-
 // "0" in front up to `breedte` characters; a longer text is left whole.
 QString nullenVoor(const QString& tekst, int breedte);
 QString nullenVoor(qint64 getal, int breedte);

@@ -10,6 +10,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -142,9 +143,9 @@ class Schrijver {
         if (!opties().MfiltAf && !opties().MfiltBij && !sSaldo.trimmed().isEmpty()) {
             const qint64 eind = saldoCenten(sSaldo, true);
             if (eind != beginsaldo_ + som)
-                throw fout(1110, {{u"[EIND]", bedragTekst(eind)},
-                                  {u"[BEGIN]", bedragTekst(beginsaldo_)},
-                                  {u"[SOM]", bedragTekst(beginsaldo_ + som)}});
+                throw fout(1110, {{u"[EIND]", Geld::sTekst(eind, u',')},
+                                  {u"[BEGIN]", Geld::sTekst(beginsaldo_, u',')},
+                                  {u"[SOM]", Geld::sTekst(beginsaldo_ + som, u',')}});
         }
     }
 
@@ -196,10 +197,9 @@ class Schrijver {
     }
 
     QString balansregel(const QString& tag, qint64 centen, const QString& datum) const {
-        QString bedrag = bedragTekst(centen < 0 ? -centen : centen);
+        QString bedrag = Geld::sTekst(centen < 0 ? -centen : centen, u',');
         if (d_->bedragOpgevuld) bedrag = nullenVoor(bedrag, kBedragBreedte);
-        if (bedrag.size() > kBedragBreedte)
-            throw fout(1113, {{u"[BEDRAG]", bedragTekst(centen)}});
+        if (bedrag.size() > kBedragBreedte) throw fout(1113, {{u"[BEDRAG]", Geld::sTekst(centen, u',')}});
         return tag + (centen > 0 ? u'C' : u'D') + datum + valuta_ + bedrag;
     }
 
@@ -207,12 +207,12 @@ class Schrijver {
 
     QString tellingenregel() const {
         return QStringLiteral(":86:D") + nullenVoor(aantalDebet_, 6) + u'C' + nullenVoor(aantalCredit_, 6) +
-               u'D' + bedragTekst(somDebet_) + u'C' + bedragTekst(somCredit_);
+               u'D' + Geld::sTekst(somDebet_, u',') + u'C' + Geld::sTekst(somCredit_, u',');
     }
     QString somregel() const {
         return QStringLiteral(":86:/SUM/") + QString::number(aantalDebet_) + u'/' +
-               QString::number(aantalCredit_) + u'/' + bedragTekst(somDebet_) + u'/' +
-               bedragTekst(somCredit_) + u'/';
+               QString::number(aantalCredit_) + u'/' + Geld::sTekst(somDebet_, u',') + u'/' +
+               Geld::sTekst(somCredit_, u',') + u'/';
     }
     void nulTellingen() {
         aantalDebet_ = aantalCredit_ = 0;
@@ -352,7 +352,7 @@ class Schrijver {
             sRenteDatum.set(i, b.datum);
         }
         if (altijd || (d_->datum61 == Datum61::MetOptie && opties().MboekdatAAN)) b.invoer = rente.mid(2);
-        b.bedrag = bedragTekst(c);
+        b.bedrag = Geld::sTekst(c, u',');
         sBedrag.set(i, b.bedrag);
         if (b.datum != vorigeBoekdatum_) {
             volgnummerDag_ = 0;

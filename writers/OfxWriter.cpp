@@ -113,9 +113,6 @@ namespace {
 
 using namespace Conversie;
 
-// Cents as "-0.00" with a decimal point.
-QString puntBedrag(qint64 centen) { return Geld::sTekst(centen, u'.'); }
-
 // A free text between tags: on one line, its special characters escaped.
 QString vrijeTekst(const QString& tekst) {
     return sOFXescape(Mt940::zonderBesturing(tekst));
@@ -156,7 +153,7 @@ class Schrijver {
             throw schrijffout(1120);
         if (sSaldo.trimmed().isEmpty())
             throw schrijffout(1121);
-        const auto eind = centen(sSaldo, true);
+        const auto eind = Geld::iStriktBedrag(sSaldo, Geld::Strikt::Saldo);
         if (!eind)
             throw schrijffout(1102, {{u"[BEDRAG]", sSaldo}});
         eindsaldo_ = *eind;
@@ -224,7 +221,7 @@ class Schrijver {
             const QString& naam = sNaam[i];
             const QString& omschrijving = sOmschr[i];
             const bool debet = sDC[i].compare(u"D", Qt::CaseInsensitive) == 0;
-            const QString bedrag = puntBedrag(bedragen_[size_t(i)]);
+            const QString bedrag = Geld::sTekst(bedragen_[size_t(i)], u'.');
             sBedrag.set(i, bedrag);
             // Unique per account and the same when the same file is converted again: booking date,
             // place among the rows of that date, and a short hash of what the row says.
@@ -280,7 +277,7 @@ class Schrijver {
 
         regels({{4, QStringLiteral("</BANKTRANLIST>")},
                 {4, QStringLiteral("<LEDGERBAL>")},
-                {5, QStringLiteral("<BALAMT>") + puntBedrag(eindsaldo_)},
+                {5, QStringLiteral("<BALAMT>") + Geld::sTekst(eindsaldo_, u'.')},
                 {5, QStringLiteral("<DTASOF>") + datumTijd(laatste_)},
                 {4, QStringLiteral("</LEDGERBAL>")},
                 {3, QStringLiteral("</STMTRS>")},

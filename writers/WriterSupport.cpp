@@ -19,10 +19,6 @@ Schrijffout schrijffout(int nummer, std::initializer_list<Melding::Waarde> waard
     return {Melding::sTekst(nummer, waarden)};
 }
 
-std::optional<qint64> centen(const QString& tekst, bool balans) {
-    return Geld::iStriktBedrag(tekst, balans ? Geld::Strikt::Saldo : Geld::Strikt::Bedrag);
-}
-
 QString isoValuta(const QString& valuta) {
     const QString v = valuta.trimmed().toUpper();
     const bool iso =
@@ -34,7 +30,7 @@ QString isoValuta(const QString& valuta) {
 
 qint64 saldoCenten(const QString& tekst, bool eind) {
     if (tekst.trimmed().isEmpty()) return 0;
-    const auto c = centen(tekst, true);
+    const auto c = Geld::iStriktBedrag(tekst, Geld::Strikt::Saldo);
     if (!c)
         throw schrijffout(eind ? 1102 : 1101, {{u"[BEDRAG]", tekst}});
     return *c;
@@ -57,7 +53,7 @@ qint64 rijCenten(int r) {
     if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
         throw schrijffout(1106, {{u"[DC]", dc}});
     const QString& bedrag = sBedrag[r];
-    const auto c = centen(bedrag, false);
+    const auto c = Geld::iStriktBedrag(bedrag, Geld::Strikt::Bedrag);
     if (!c)
         throw schrijffout(1107, {{u"[BEDRAG]", bedrag}});
     return *c;

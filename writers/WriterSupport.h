@@ -28,21 +28,17 @@ struct Schrijffout {
 // carries it.
 Schrijffout schrijffout(int nummer, std::initializer_list<Melding::Waarde> waarden = {});
 
-// An amount text in cents, read strictly (Geld::iStriktBedrag): a balance when `balans`, else a
-// row amount. No value for anything else, or for more than 12 whole digits.
-std::optional<qint64> centen(const QString& tekst, bool balans);
-
 // The currency as written: trimmed and upper-cased; throws unless that is three letters A-Z.
 QString isoValuta(const QString& valuta);
-// A balance text (decimal comma, optional "-") in cents, 0 when blank; throws for anything else.
-// `eind` names it the closing balance in the report, else the opening balance.
+// A balance text (decimal comma, optional "-"; Geld::iStriktBedrag) in cents, 0 when blank; throws
+// for anything else. `eind` names it the closing balance in the report, else the opening balance.
 qint64 saldoCenten(const QString& tekst, bool eind);
 // Throws unless n transactions fit the transaction table.
 void controleerAantal(int n);
 
 // Row r of the transaction table as every writer takes it: a booking date yymmdd, a value date
-// yymmdd or none, the mark "D" or "C" (either case) and an amount (see centen). Throws naming what
-// is wrong; gives the amount in cents.
+// yymmdd or none, the mark "D" or "C" (either case) and an amount (Geld::iStriktBedrag). Throws
+// naming what is wrong; gives the amount in cents.
 qint64 rijCenten(int r);
 // The mark of a row that rijCenten took.
 bool isCredit(const QString& dc);

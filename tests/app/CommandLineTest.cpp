@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/Geld.h"
 #include "import/Saldo.h"
 #include "writers/OutputTypes.h"
 
@@ -73,11 +74,13 @@ TEST(Saldo, TextsAndCents) {
         {"0,00", 0},      {"1234,56", 123456}, {"-12,5", -1250}, {"500", 50000}, {"", 0},
         {"abc", 0},       {"12,345", 1235},    {"-0,005", -1},   {"1.5", 150},
     };
-    for (const auto& [tekst, centen] : lezen) EXPECT_EQ(iCentenUitSaldo(QString::fromUtf8(tekst)), centen) << tekst;
+    for (const auto& [tekst, centen] : lezen)
+        EXPECT_EQ(Geld::iBanksaldo(QString::fromUtf8(tekst)), centen) << tekst;
     const std::pair<qint64, const char*> schrijven[] = {
         {0, "0,00"}, {5, "0,05"}, {-5, "-0,05"}, {123456, "1234,56"}, {-100000, "-1000,00"},
     };
-    for (const auto& [centen, tekst] : schrijven) EXPECT_EQ(sSaldoUitCenten(centen), QString::fromUtf8(tekst));
+    for (const auto& [centen, tekst] : schrijven)
+        EXPECT_EQ(Geld::sTekst(centen, u','), QString::fromUtf8(tekst));
     EXPECT_EQ(iCentenUitTotaal(0.1 + 0.2), 30);
     EXPECT_EQ(iCentenUitTotaal(-1234.56), -123456);
     // A total rounds as its decimal form, half a cent away from zero.

@@ -67,13 +67,13 @@ TEST(GeldTest, EachReadingKeepsItsOwnRule) {
     for (const Rij& r : kRijen) {
         const QString t = QString::fromUtf8(r.tekst);
         SCOPED_TRACE(std::string("\"") + r.tekst + "\"");
-        EXPECT_EQ(Geld::iTabelbedrag(t), r.tabel) << "table amount";
+        EXPECT_EQ(Geld::wTabelbedrag(t).iCenten(), r.tabel) << "table amount";
         EXPECT_EQ(Geld::iBanksaldo(t), r.bank) << "bank-file balance";
         EXPECT_EQ(Geld::iGetyptSaldo(t), r.getypt) << "typed balance";
         EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Bedrag), r.bedrag) << "writer's row amount";
         EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Saldo), r.saldo) << "writer's balance";
         EXPECT_EQ(Geld::iOrderbedrag(t), r.order) << "order-report amount";
-        EXPECT_EQ(Conversie::wWaarde(t).iCenten(), r.waarde) << "numeric value";
+        EXPECT_EQ(Conversie::Decimaal::uitPuntgetal(t).iCenten(), r.waarde) << "numeric value";
         EXPECT_EQ(Geld::iRegelbedrag(t), r.regel) << "statement line's amount";
     }
 }
@@ -129,6 +129,10 @@ TEST(GeldTest, CentsAreWrittenWithTheirSeparatorAndSign) {
         {100000000000000, ',', Geld::Teken::Min, "1000000000000,00"},
         {std::numeric_limits<qint64>::min(), ',', Geld::Teken::Min, "-92233720368547758,08"},
         {-(__int128(1) << 126), '.', Geld::Teken::Min, "-850705917302346158658436518579420528.64"},
+        // Either side of 2^64 cents, where the digits stop fitting 64 bits.
+        {(__int128(1) << 64) - 1, ',', Geld::Teken::Min, "184467440737095516,15"},
+        {__int128(1) << 64, ',', Geld::Teken::Min, "184467440737095516,16"},
+        {-(__int128(1) << 64) - 100, '.', Geld::Teken::Geen, "184467440737095517.16"},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.tekst);
@@ -149,12 +153,46 @@ TEST(GeldTest, AFixedFieldCountsThousandthsWithZerosInFront) {
         {123456, 15, "000000001234560"}, {-123456, 15, "000000001234560"}, {0, 15, "000000000000000"},
         {99999999999999, 15, "999999999999990"}, {100000000000000, 15, "1000000000000000"},
         {std::numeric_limits<qint64>::min(), 3, "92233720368547758080"},
+        {(__int128(1) << 64) - 1, 25, "0000184467440737095516150"},
+        {__int128(1) << 64, 3, "184467440737095516160"},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.veld);
         EXPECT_EQ(Geld::sDuizendsten(g.centen, g.cijfers), QString::fromLatin1(g.veld));
         char buf[Geld::kMaxTekens];
         EXPECT_EQ(QByteArray(buf, Geld::schrijfDuizendsten(buf, g.centen, g.cijfers) - buf), QByteArray(g.veld));
+    }
+}
+
+// Rounding to cents and the whole part are the same on either side of 2^64 units (10^-8 each), where
+// the value stops fitting 64 bits.
+TEST(GeldTest, CentsAndTheWholePartAtTheEdgeOfSixtyFourBits) {
+    const struct {
+        const char* tekst;
+        Centen centen;
+        const char* geheel;  // the whole part in at least two digits
+        bool heleCenten;
+    } gevallen[] = {
+        {"184467440737.09551615", 18446744073710, "184467440737", false},  // 2^64 - 1 units
+        {"184467440737.09551616", 18446744073710, "184467440737", false},  // 2^64 units
+        {"-184467440737.09551616", -18446744073710, "-184467440737", false},
+        {"184467440737.085", 18446744073709, "184467440737", false},  // halfway, below 2^64 units
+        {"184467440737.105", 18446744073711, "184467440737", false},  // halfway, above
+        {"-184467440737.10499999", -18446744073710, "-184467440737", false},
+        {"184467440737.1", 18446744073710, "184467440737", true},
+        {"92233720368.55", 9223372036855, "92233720368", true},           // above 2^63 units
+        {"-92233720368.54775808", -9223372036855, "-92233720368", false},  // -2^63 units
+        {"0.005", 1, "00", false}, {"-0.5", -50, "00", true},
+        {"7", 700, "07", true}, {"-3.999", -400, "-03", false},
+        {"123456789012345678901234.5", kMax, "123456789012345678901234", true},
+        {"-99999999999999999999999999", -kMax, "-999999999999999999999999", true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.tekst);
+        const Conversie::Decimaal w = Conversie::Decimaal::uitPuntgetal(QString::fromLatin1(g.tekst));
+        EXPECT_EQ(w.iCenten(), g.centen);
+        EXPECT_EQ(w.sGeheel(2), QString::fromLatin1(g.geheel));
+        EXPECT_EQ(w.bHeleCenten(), g.heleCenten);
     }
 }
 
@@ -186,7 +224,7 @@ TEST(GeldTest, ADoubleIsWrittenAsItsShortestFormRounds) {
 TEST(GeldTest, AWrittenAmountReadsBack) {
     for (Centen c : {Centen(0), Centen(1), Centen(-99), Centen(123456789), Centen(-99999999999999)}) {
         const QString t = Geld::sTekst(c, u',');
-        EXPECT_EQ(Geld::iTabelbedrag(t), c) << t.toStdString();
+        EXPECT_EQ(Geld::wTabelbedrag(t).iCenten(), c) << t.toStdString();
         EXPECT_EQ(Geld::iBanksaldo(t), c) << t.toStdString();
         EXPECT_EQ(Geld::iGetyptSaldo(t), c) << t.toStdString();
         EXPECT_EQ(Geld::iStriktBedrag(t, Geld::Strikt::Saldo), c) << t.toStdString();

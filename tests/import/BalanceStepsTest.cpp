@@ -1,6 +1,7 @@
 // The balance texts of the balance fields and the steps around one conversion that the window and
 // batch mode share: opening balance from the file, counter-booking, the account after writing.
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/StatementHeader.h"
 #include "import/Rekeningstand.h"
 #include "import/Saldo.h"
@@ -44,7 +45,7 @@ TEST(BalanceTexts, PointsBeforeTheCommaGroupThousands) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tekst);
-        EXPECT_EQ(iCentenUitSaldo(u8(c.tekst)), c.centen);
+        EXPECT_EQ(Geld::iBanksaldo(u8(c.tekst)), c.centen);
         EXPECT_EQ(sSaldoHerschreven(u8(c.tekst)), u8(c.herschreven));
     }
 }
@@ -53,7 +54,8 @@ TEST(BalanceTexts, AValueIsNeverWrittenAsMinusZero) {
     const std::pair<double, const char*> cases[] = {
         {-0.001, "0,00"}, {-1e-12, "0,00"}, {0.004, "0,00"}, {1234.5, "1234,50"}, {-7, "-7,00"}, {125.5, "125,50"},
     };
-    for (const auto& [waarde, tekst] : cases) EXPECT_EQ(sSaldoUitWaarde(waarde), u8(tekst)) << waarde;
+    for (const auto& [waarde, tekst] : cases)
+        EXPECT_EQ(Geld::sDoubleTekst(waarde, u','), u8(tekst)) << waarde;
 }
 
 TEST(BalanceTexts, OnlyTheLastOfSeveralCommasStays) {
@@ -269,7 +271,7 @@ protected:
             sDC.set(n, u8(dc));
             sEREF.set(n, QStringLiteral("REF%1").arg(n));
             sKostenINFO.set(n, QStringLiteral("KST|%1").arg(n));
-            totaal += (u8(dc) == u"C" ? 1 : -1) * iCentenUitSaldo(u8(bedrag));
+            totaal += (u8(dc) == u"C" ? 1 : -1) * Geld::iBanksaldo(u8(bedrag));
         }
         iAantalTransacties = n;
         dTotaal = double(totaal) / 100.0;

@@ -143,11 +143,11 @@ TEST_F(FieldAmountTest, NumberFormRoundsHalfAwayFromZeroWithoutMinusZero) {
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.tekst);
-        EXPECT_EQ(sGetalvorm(wWaarde(u8(g.tekst))), u8(g.verwacht));
+        EXPECT_EQ(Decimaal::uitPuntgetal(u8(g.tekst)).sBedrag(u','), u8(g.verwacht));
     }
-    EXPECT_EQ(sGetalvorm(wWaarde(u"1") + wWaarde(u"2.5")), "3,50");
-    EXPECT_EQ(sGetalvorm(wWaarde(u"250").gedeeldDoor100()), "2,50");
-    EXPECT_EQ(wWaarde(u"5.7").sGeheel(2), "05");
-    EXPECT_EQ(wWaarde(u"-3").sGeheel(2), "-03");
-    EXPECT_EQ(wWaarde(u"123").sGeheel(2), "123");
+    EXPECT_EQ((Decimaal::uitPuntgetal(u"1") + Decimaal::uitPuntgetal(u"2.5")).sBedrag(u','), "3,50");
+    EXPECT_EQ(Decimaal::uitPuntgetal(u"250").gedeeldDoor100().sBedrag(u','), "2,50");
+    EXPECT_EQ(Decimaal::uitPuntgetal(u"5.7").sGeheel(2), "05");
+    EXPECT_EQ(Decimaal::uitPuntgetal(u"-3").sGeheel(2), "-03");
+    EXPECT_EQ(Decimaal::uitPuntgetal(u"123").sGeheel(2), "123");
 }

@@ -1,6 +1,7 @@
 // The transaction list's computations on the table: listed texts, sum and closing balance, cell
 // edits, the table-wide edits and the copies.
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "import/TransactieModel.h"
@@ -100,7 +101,7 @@ TEST_F(TransactionListTest, CellsAndSumOfTheTable) {
     for (const auto& s : sums) {
         setTable(s.rows);
         EXPECT_EQ(iSomCenten(), s.sum) << s.shown;
-        EXPECT_EQ(sSaldoTekst(s.sum), QString::fromUtf8(s.shown));
+        EXPECT_EQ(Geld::sTekst(s.sum, u','), QString::fromUtf8(s.shown));
         EXPECT_EQ(sSomTekst(), QString::fromUtf8(s.shown));
         if (iAantalTransacties > 0) {
             EXPECT_EQ(sTransactieCel(1, kKolomBedrag).startsWith(u'-'), sDC[1] == u"D");
@@ -285,7 +286,7 @@ TEST_F(TransactionListTest, CostRowsAreTakenOffTheirOwnTransactionOnce) {
         // The cost row stays as it was: together the two amount to what the transaction was.
         EXPECT_EQ(sBedrag[2], QString::fromUtf8(c.kosten));
         EXPECT_EQ(sDC[2], QString::fromUtf8(c.kostenDC));
-        const qint64 cost = iCenten(sBedrag[2]) * (sDC[2] == u"D" ? -1 : 1);
+        const qint64 cost = Geld::wTabelbedrag(sBedrag[2]).iCenten() * (sDC[2] == u"D" ? -1 : 1);
         EXPECT_EQ(iSomCenten(), before - cost);  // the list sum: what the transaction alone was
         // A second run takes nothing off again.
         EXPECT_EQ(CorrigeerKostenRijen(), 0);
@@ -328,7 +329,8 @@ TEST_F(TransactionListTest, CostRowsFollowTheirTransactionThroughSortAndRemoval)
     EXPECT_EQ(CorrigeerKostenRijen(), 0);
     qint64 som = 0;
     for (int i = 1; i <= iAantalTransacties; ++i)
-        if (sOmschr[i].startsWith(u"betaling")) som += iCenten(sBedrag[i]) * (sDC[i] == u"D" ? -1 : 1);
+        if (sOmschr[i].startsWith(u"betaling"))
+            som += Geld::wTabelbedrag(sBedrag[i]).iCenten() * (sDC[i] == u"D" ? -1 : 1);
     EXPECT_EQ(som, 10000 - 4900);
 }
 
@@ -365,7 +367,7 @@ TEST_F(TransactionListTest, RemovalByDescriptionTextIgnoresLetterCaseAndTakesThe
         EXPECT_EQ(column(sOmschr), c.left);
         // Every field of a row moved with it, and the rows freed at the top are empty.
         for (int i = 1; i <= iAantalTransacties; ++i) {
-            const int was = int(iCenten(sBedrag[i]) / 100);
+            const int was = int(Geld::wTabelbedrag(sBedrag[i]).iCenten() / 100);
             EXPECT_EQ(sDatum[i], QStringLiteral("24010%1").arg(was));
             for (const TextArray* a : {&sNaam, &sCode, &sEREF, &sTegrek})
                 EXPECT_TRUE((*a)[i].endsWith(QStringLiteral(" %1").arg(was))) << (*a)[i].toStdString();

@@ -7,13 +7,12 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <optional>
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
-
 #include "writers/Mt940Text.h"
 #include "writers/WriterSupport.h"
 
@@ -52,7 +51,8 @@ TEST(WriterSupportTest, CentsAsAmountText) {
     } gevallen[] = {{0, "0,00"},       {5, "0,05"},        {100, "1,00"},
                     {123450, "1234,50"}, {-1230, "-12,30"}, {-5, "-0,05"},
                     {999999999999999, "9999999999999,99"}};
-    for (const auto& g : gevallen) EXPECT_EQ(Mt940::bedragTekst(g.centen), QLatin1String(g.tekst)) << g.centen;
+    for (const auto& g : gevallen)
+        EXPECT_EQ(Geld::sTekst(g.centen, u','), QLatin1String(g.tekst)) << g.centen;
 }
 
 // Files larger than the part the disk is asked to start on while writing goes on: what lands under

@@ -3,6 +3,7 @@
 #include "ui_Hoofdscherm.h"
 
 #include "core/Conversie.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
 #include "core/StatementHeader.h"
@@ -454,8 +455,8 @@ void SaldoVanAnder(QLineEdit* veld, QLineEdit* ander, int richting, Kastrel::Sal
         host().message(andere.sWeigering);
         return;
     }
-    ander->setText(Kastrel::sSaldoUitCenten(*andere.iCenten));
-    veld->setText(Kastrel::sSaldoUitCenten(*eigen.iCenten));
+    ander->setText(Geld::sTekst(*andere.iCenten, u','));
+    veld->setText(Geld::sTekst(*eigen.iCenten, u','));
 }
 
 bool IsEnter(const QString& toets) { return toets == QStringLiteral("\r"); }

@@ -2,6 +2,7 @@
 
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
 #include "core/StatementHeader.h"
@@ -114,12 +115,12 @@ void SelecteerEnImporteer(Hoofdscherm& venster) {
     const std::optional<qint64> uitBestand = BeginsaldoUitBestand();
     QString begin;
     if (uitBestand)
-        begin = sSaldoUitCenten(*uitBestand);
+        begin = Geld::sTekst(*uitBestand, u',');
     else if (opgeslagen.bStatus)
-        begin = sSaldoUitCenten(opgeslagen.iSaldo);
+        begin = Geld::sTekst(opgeslagen.iSaldo, u',');
     venster.TBbeginsaldo()->setText(begin);
     venster.TBeindsaldo()->setText(
-        sSaldoUitCenten(iCentenUitSaldo(venster.TBbeginsaldo()->text()) + iCentenUitTotaal(dTotaal)));
+        Geld::sTekst(Geld::iBanksaldo(venster.TBbeginsaldo()->text()) + iCentenUitTotaal(dTotaal), u','));
 
     if (QString::compare(sEersteDatum, opgeslagen.sEinddatum) < 0) host().message(sTaalTeksten[161]);
     venster.CBnietIBAN()->setChecked(opgeslagen.sOpties.startsWith(u'Y'));

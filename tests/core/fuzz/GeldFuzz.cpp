@@ -17,13 +17,21 @@ void eis(bool waar) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString t = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    constexpr Geld::Centen kMaxSaldo = 100000000000000000LL;
+    constexpr Geld::Centen kMaxSaldo = Geld::kMaxSaldoCenten;
 
-    const Geld::Centen tabel = Geld::iTabelbedrag(t);
+    const Geld::Centen tabel = Geld::wTabelbedrag(t).iCenten();
     const Geld::Centen bank = Geld::iBanksaldo(t);
     eis(bank >= -kMaxSaldo && bank <= kMaxSaldo);
     eis(tabel > std::numeric_limits<qint64>::min());
-    (void)Conversie::wWaarde(t).sBedrag(u',');
+    // The whole part reads back as itself, with nothing below the cent; a value within qint64 cents
+    // has nothing below the cent exactly when it reads back from its own cents.
+    const Conversie::Decimaal w = Conversie::Decimaal::uitPuntgetal(t);
+    const QString geheel = w.sGeheel(1);
+    eis(Conversie::Decimaal::uitPuntgetal(geheel).sGeheel(1) == geheel);
+    eis(Conversie::Decimaal::uitPuntgetal(geheel).bHeleCenten());
+    const Geld::Centen waarde = w.iCenten();
+    if (waarde > -std::numeric_limits<qint64>::max() && waarde < std::numeric_limits<qint64>::max())
+        eis(w.bHeleCenten() == (w - Conversie::Decimaal::uitPuntgetal(w.sBedrag(u'.'))).bNul());
 
     const auto terug = [](Geld::Centen c, QChar scheiding) {
         const QString s = Geld::sTekst(c, scheiding);
@@ -39,23 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Geld::Strikt soort : {Geld::Strikt::Bedrag, Geld::Strikt::Saldo}) {
         if (const auto s = Geld::iStriktBedrag(t, soort)) {
             // Twelve whole digits, also when a third decimal rounds up.
-            eis(*s < 100000000000000LL && *s > -100000000000000LL);
-            eis(Geld::iTabelbedrag(t.trimmed()) == *s);
+            eis(*s < Geld::kCentenGrens && *s > -Geld::kCentenGrens);
+            eis(Geld::wTabelbedrag(t.trimmed()).iCenten() == *s);
             if (*s >= 0 || soort == Geld::Strikt::Saldo)
                 eis(Geld::iStriktBedrag(terug(*s, u','), soort) == *s);
         }
     }
     if (const auto o = Geld::iOrderbedrag(t)) {
-        eis(*o < 100000000000000000LL && *o > -100000000000000000LL);
+        eis(*o < kMaxSaldo && *o > -kMaxSaldo);
         eis(Geld::iOrderbedrag(terug(*o, u'.')) == *o);
         eis(Geld::iOrderbedrag(terug(*o, u',')) == *o);
     }
     // An amount kept as a double comes back from the double as the same text.
     if (const auto r = Geld::iRegelbedrag(t)) {
         eis(*r <= 1000000000000000LL && *r >= -1000000000000000LL);
-        eis(Geld::iTabelbedrag(t) == *r);
+        eis(Geld::wTabelbedrag(t).iCenten() == *r);
         eis(Geld::sDoubleTekst(double(*r) / 100, u'.') == terug(*r, u'.'));
     }
-    eis(Geld::iTabelbedrag(terug(tabel, u',')) == tabel);
+    eis(Geld::wTabelbedrag(terug(tabel, u',')).iCenten() == tabel);
     return 0;
 }
