@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -106,7 +107,9 @@ void RuimTijdelijkeBestandenOp(const QString& map) {
         if (naam.size() <= kStaart || !naam.endsWith(QLatin1StringView(".tmp")) || naam[naam.size() - kStaart] != u'.')
             continue;
         const QString eigen = naam.left(naam.size() - kStaart);
-        bool isEigen = false;
+        // The upgrade's copy of the settings file is one of them: "kastrel.ini.<date>-<time>[-n].bak".
+        static const QRegularExpression reservekopie(QStringLiteral("^kastrel\\.ini\\.[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.bak$"));
+        bool isEigen = reservekopie.match(eigen).hasMatch();
         for (const char* e : kEigenBestanden) isEigen = isEigen || eigen == QLatin1StringView(e);
         if (!isEigen) continue;
         bool hex = true;

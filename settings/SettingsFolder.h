@@ -28,7 +28,7 @@ QString sVreemdeInvoer(const QString& map);
 // cannot be opened for reading and writing; "" when there is none.
 QString sOnbruikbaarBestand(const QString& map);
 // Removes what an interrupted rewrite of one of the program's own files left in `map`: regular
-// files named "<own name>.<8 hex>.tmp", nothing else. Only while the folder's lock is held.
+// files named "<own name>.<8 hex>.tmp" (also for the upgrade's copy of the settings file), nothing else. Only while the folder's lock is held.
 void RuimTijdelijkeBestandenOp(const QString& map);
 
 }  // namespace Conversie

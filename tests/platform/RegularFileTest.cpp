@@ -256,7 +256,9 @@ TEST_F(RegularFileTest, TheFolderIsSyncedAfterTheRename) {
         EXPECT_EQ(platform::writeRegular(naam(), "nieuw", g.replace, &gevonden), g.written);
         EXPECT_EQ(folderSync::seen, QList<QByteArray>{"nieuw"});
         EXPECT_EQ(platform::readRegular(naam()).value_or(""), g.after);
-        if (!g.written) EXPECT_EQ(gevonden.error, EIO);
+        if (!g.written) {
+            EXPECT_EQ(gevonden.error, EIO);
+        }
         nietsAnders();
     }
     platform::setSyncProbe(nullptr);
