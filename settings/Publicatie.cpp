@@ -38,6 +38,7 @@ struct Staat {
     QString journaal;
     QList<Bestand> bestanden;
     QList<Bestand> vervangen;  // older files the commit superseded, kept under a name of their own after it
+    QString losNummer;         // a number drawn before its file was begun: it goes with the next one
 };
 Staat staat;
 
@@ -360,8 +361,9 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
         fi.absoluteDir().filePath(QStringLiteral(".%1.%2.pending")
                                       .arg(fi.fileName())
                                       .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0')));
-    Bestand b{wachtend, fi.absoluteFilePath(), false};
+    Bestand b{wachtend, fi.absoluteFilePath(), false, staat.losNummer};
     if (!noteerInJournaal(staat.journaal, b, fout)) return {};
+    staat.losNummer.clear();
     staat.bestanden.append(b);
     return wachtend;
 }
@@ -378,12 +380,14 @@ void WachtendWeg(const QString& wachtend) {
 }
 
 void WachtendNummer(const QString& nummer) {
+    if (!staat.actief) return;
     for (qsizetype i = staat.bestanden.size() - 1; i >= 0; --i) {
         Bestand& b = staat.bestanden[i];
         if (b.klaar) continue;
         if (!b.nummers.contains(nummer)) b.nummers += (b.nummers.isEmpty() ? QString() : QStringLiteral(", ")) + nummer;
         return;
     }
+    staat.losNummer = nummer;
 }
 
 bool bHeeftWachtend() {

@@ -94,8 +94,9 @@ bool bEigenWachtend(const QString& wachtend, const QString& doel);
 // Throws SqlError.
 void NoteerWachtend(SqlDb& db);
 bool bHeeftWachtend();
-// A statement number handed out while a pending file is being written: the file's record keeps it,
-// so that a start that cannot place the file names the statement by its number.
+// A statement number handed out while a pending file is being written (or just before the next one
+// is begun): the file's record keeps it, so that a start that cannot place the file names the
+// statement by its number.
 void WachtendNummer(const QString& nummer);
 
 // What a start left of the earlier runs' statements.
