@@ -87,6 +87,11 @@ int NeemEnigeKopie(platform::SingleInstance& guard) {
         case platform::SingleInstance::Result::Failed:
             break;
     }
+    if (guard.linkCount() > 1) {
+        host().message(Melding::sTekst(1245, {{u"[BESTAND]", Melding::sPad(guard.lockPath())},
+                                              {u"[AANTAL]", QString::number(guard.linkCount())}}));
+        return kInstellingen;
+    }
     host().message(Melding::sTekst(386, {{u"[BESTAND]", Melding::sPad(guard.lockPath())}, {u"[FOUT]", fout}}));
     return kInstellingen;
 }
@@ -114,16 +119,23 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
         host().message(Conversie::sGeenGewoonBestand(slot.lockPath(), vreemd));
         return kInstellingen;
     }
+    if (slot.linkCount() > 1) {
+        host().message(Melding::sTekst(1245, {{u"[BESTAND]", Melding::sPad(slot.lockPath())},
+                                              {u"[AANTAL]", QString::number(slot.linkCount())}}));
+        return kInstellingen;
+    }
     host().message(Melding::sTekst(389, {{u"[MAP]", Melding::sPad(map)},
                                          {u"[BESTAND]", Melding::sPad(slot.lockPath())},
                                          {u"[FOUT]", fout}}));
     return kInstellingen;
 }
 
-void VoltooiVorigeRun() {
+Conversie::VorigeRun VoltooiVorigeRun() {
     QStringList meldingen;
-    Conversie::VoltooiPublicaties(&meldingen);
+    Conversie::VorigeRun stand = Conversie::VorigeRun::Klaar;
+    Conversie::VoltooiPublicaties(&meldingen, &stand);
     for (const QString& m : meldingen) host().message(m);
+    return stand;
 }
 
 bool StartInstellingen(const QString& map, const QString& klantmap) {
@@ -137,6 +149,12 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         host().message(vreemd);
         return false;
     }
+    // Nor while the database or the journal is there but cannot be opened for reading and writing.
+    if (const QString onbruikbaar = Conversie::sOnbruikbaarBestand(map); !onbruikbaar.isEmpty()) {
+        host().message(onbruikbaar);
+        return false;
+    }
+    Conversie::RuimTijdelijkeBestandenOp(map);
     // The settings file as it was at the start: loaded now, kept as the one-time backup once the start
     // has succeeded, so that a start that stops leaves no file behind.
     const QString ini = QDir(map).filePath(QStringLiteral("kastrel.ini"));
@@ -254,10 +272,12 @@ int Start(const QStringList& arguments) {
     // transaction; those of the conversion (statement numbers, accounts) another, committed only
     // when its statement is written.
     QString fout;
+    Conversie::VorigeRun vorige = Conversie::VorigeRun::Klaar;
     {
         Conversie::InstellingenSessie sessie;
         if (!StartInstellingen(map, QString())) return kInstellingen;
-        VoltooiVorigeRun();
+        vorige = VoltooiVorigeRun();
+        if (vorige == Conversie::VorigeRun::Geblokkeerd) return kInstellingen;
         if (!sessie.sluit(&fout)) {
             uit.line(Melding::sTekst(395, {{u"[MAP]", Melding::sPad(Conversie::fDatabase)}, {u"[FOUT]", fout}}));
             return kInstellingen;
@@ -292,6 +312,8 @@ int Start(const QStringList& arguments) {
             break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
+    // An earlier statement that the start could not place (named above) is no success either.
+    if (afloop == kGelukt && vorige == Conversie::VorigeRun::NietGeplaatst) afloop = kNietGeplaatst;
     return afloop;
 }
 

@@ -60,7 +60,7 @@ int StartVenster(const QString& klantmap) {
     if (const int fout = NeemInstellingenmap(slot, map); fout != kGelukt) return fout;
     Conversie::fInstellingenMap = map;
     if (!StartInstellingen(map, Conversie::sKlantmap)) return kInstellingen;
-    VoltooiVorigeRun();
+    if (VoltooiVorigeRun() == Conversie::VorigeRun::Geblokkeerd) return kInstellingen;
 
     QApplication::setQuitOnLastWindowClosed(true);
     Hoofdscherm* venster = Hoofdscherm::ImplicitInstance();

@@ -56,6 +56,7 @@ FolderLock::~FolderLock() {
 
 FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
     if (fd_ >= 0) return Result::Held;
+    links_ = 0;
     const QByteArray name = QFile::encodeName(path_);
     const auto fail = [&](int e) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(e));
@@ -80,6 +81,13 @@ FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
         if (!nameLeadsTo(name, fd)) {
             ::close(fd);
             continue;
+        }
+        // A hard link to another file under the lock's name: that file is not ours to write.
+        if (struct stat st {}; ::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+            ::close(fd);
+            links_ = qint64(st.st_nlink);
+            if (error) *error = QStringLiteral("the file has %1 names").arg(links_);
+            return Result::Failed;
         }
         fd_ = fd;
         // For people only: a failed write leaves the lock as it is.

@@ -22,13 +22,18 @@ public:
 
     // Held when this copy now holds the lock, Busy when another open of the file (another copy) holds
     // it, Failed when the lock file cannot be made or locked (`error` says why; `foreign` gets what
-    // stands under its name when that is no regular file, which is then left as it is).
+    // stands under its name when that is no regular file, which is then left as it is). A regular
+    // file with more than one name is no lock file of this program: Failed, nothing is written
+    // into it, and linkCount() says how many names it has.
     Result acquire(QString* error = nullptr, Entry* foreign = nullptr);
     QString lockPath() const { return path_; }
+    // The number of names of the file that the last acquire refused for it; 0 otherwise.
+    qint64 linkCount() const { return links_; }
 
 private:
     QString path_;
     int fd_ = -1;
+    qint64 links_ = 0;
 };
 
 }  // namespace platform

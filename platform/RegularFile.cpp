@@ -155,11 +155,18 @@ bool writeRegular(const QString& path, const QByteArray& bytes, Replace replace,
         return fail(why);
     }
     if (error == 0) {
+        errno = 0;
         if (replace == Replace::File) {
-            if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-                error = errno;
+            const Replaced r = replaceFile(temporary, path);
+            if (r == Replaced::Unsynced) return fail(failed(Entry::File, errno ? errno : EIO));
+            if (r == Replaced::Failed) error = errno ? errno : EIO;
         } else if (!renameNew(temporary, path)) {
             error = errno;
+        } else if (!syncPath(target.absolutePath())) {
+            // A new name that may not last is taken back: nothing stands there, as before.
+            error = errno ? errno : EIO;
+            ::unlink(QFile::encodeName(path).constData());
+            return fail(failed(Entry::None, error));
         }
     }
     if (error == 0) return true;

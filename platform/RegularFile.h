@@ -42,7 +42,9 @@ enum class Replace { File, Nothing };
 // Writes `bytes` into a new file beside `path`, the user's alone (0600), syncs it and renames it to
 // `path`, where a regular file or nothing (Replace::File) or only nothing (Replace::Nothing) may
 // stand; then syncs the folder. On failure `path` is as it was, the new file is gone and `found`
-// says why (a foreign entry at `path`, or the system's error).
+// says why (a foreign entry at `path`, or the system's error); only a failed sync of the folder
+// after Replace::File leaves the new file in place (the old one is gone by then), and is a failure
+// all the same.
 bool writeRegular(const QString& path, const QByteArray& bytes, Replace replace, Opened* found = nullptr);
 
 }  // namespace platform

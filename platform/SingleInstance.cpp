@@ -52,6 +52,7 @@ QString SingleInstance::lockPath() const {
 }
 
 SingleInstance::Result SingleInstance::acquire(QString* error) {
+    links_ = 0;
     if (lock_) return lock_->acquire(error);
     const QString path = lockPath();
     const QString folder = QFileInfo(path).absolutePath();
@@ -68,6 +69,7 @@ SingleInstance::Result SingleInstance::acquire(QString* error) {
     }
     auto lock = std::make_unique<FolderLock>(folder, QStringLiteral("Kastrel.lock"));
     const Result result = lock->acquire(error);
+    links_ = lock->linkCount();
     if (result == Result::Held) lock_ = std::move(lock);
     return result;
 }

@@ -25,9 +25,12 @@ public:
     // own or is open to others, or the lock file cannot be made or locked there.
     Result acquire(QString* error = nullptr);
     QString lockPath() const;
+    // The number of names of a lock file that the last acquire refused for it (FolderLock); 0 otherwise.
+    qint64 linkCount() const { return links_; }
 
 private:
     std::unique_ptr<FolderLock> lock_;
+    qint64 links_ = 0;
 };
 
 }  // namespace platform

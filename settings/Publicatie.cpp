@@ -30,6 +30,7 @@ struct Bestand {
     QString wachtend;
     QString doel;
     bool klaar = false;
+    QString nummers;  // the statement numbers handed out while the file was written
 };
 
 struct Staat {
@@ -37,10 +38,15 @@ struct Staat {
     QString journaal;
     QList<Bestand> bestanden;
     QList<Bestand> vervangen;  // older files the commit superseded, kept under a name of their own after it
+    QString losNummer;         // a number drawn before its file was begun: it goes with the next one
 };
 Staat staat;
 
 bool (*storing)(PublicatieStap) = nullptr;
+
+// Committed pending files the start found out of sight (their folder missing or another one now):
+// their journal lines stay until they are placed or given up.
+QSet<QString> uitZicht;
 
 QString sJournaal() {
     if (fDatabase.isEmpty()) return {};
@@ -51,10 +57,10 @@ QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
     return wachtend.toUtf8().toPercentEncoding() + ' ' + doel.toUtf8().toPercentEncoding() + '\n';
 }
 
-// The pending names of the journal, with their targets.
-QList<Bestand> leesJournaal(const QString& pad, bool* gelezen = nullptr) {
+// The pending names of the journal, with their targets; `gevonden` tells why it could not be read.
+QList<Bestand> leesJournaal(const QString& pad, bool* gelezen = nullptr, platform::Opened* gevonden = nullptr) {
     QList<Bestand> uit;
-    const std::optional<QByteArray> inhoud = platform::readRegular(pad);
+    const std::optional<QByteArray> inhoud = platform::readRegular(pad, gevonden);
     if (gelezen) *gelezen = inhoud.has_value();
     if (!inhoud) return uit;
     for (const QByteArray& regel : inhoud->split('\n')) {
@@ -75,7 +81,7 @@ void ruimJournaalOp(const QString& pad) {
     if (!gelezen) return;
     QByteArray blijft;
     for (const Bestand& b : regels)
-        if (QFile::exists(b.wachtend)) blijft += journaalRegel(b.wachtend, b.doel);
+        if (QFile::exists(b.wachtend) || uitZicht.contains(b.wachtend)) blijft += journaalRegel(b.wachtend, b.doel);
     if (blijft.isEmpty()) {
         QFile::remove(pad);
         return;
@@ -115,18 +121,24 @@ bool bTabelBestaat(SqlDb& db) {
     return q.next() && q.int64(0) > 0;
 }
 
-bool bHeeftKolomVervangen(SqlDb& db) {
+bool bHeeftKolom(SqlDb& db, QLatin1StringView naam) {
     SqlStatement q = db.prepare("PRAGMA table_info(Publicatie)");
     while (q.next())
-        if (q.text(1) == QLatin1StringView("Vervangen")) return true;
+        if (q.text(1) == naam) return true;
     return false;
 }
 
-// The table of the committed pending files; a file that a later one to the same target superseded
-// is marked Vervangen.
+// The table of the committed pending files. A file that a later one to the same target superseded
+// is marked Vervangen; Map holds the inode of its folder, Inode "device:inode" of the file itself,
+// and Nummers its statement numbers. A row of an older version of the program has Map NULL: it was
+// only ever forgotten once its file was gone.
 void maakTabel(SqlDb& db) {
-    db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT, Vervangen INTEGER NOT NULL DEFAULT 0)");
-    if (!bHeeftKolomVervangen(db)) db.exec("ALTER TABLE Publicatie ADD COLUMN Vervangen INTEGER NOT NULL DEFAULT 0");
+    db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT, Vervangen INTEGER NOT NULL DEFAULT 0, "
+            "Map TEXT, Inode TEXT, Nummers TEXT)");
+    if (!bHeeftKolom(db, QLatin1StringView("Vervangen"))) db.exec("ALTER TABLE Publicatie ADD COLUMN Vervangen INTEGER NOT NULL DEFAULT 0");
+    for (const char* kolom : {"Map", "Inode", "Nummers"})
+        if (!bHeeftKolom(db, QLatin1StringView(kolom)))
+            db.exec(QByteArray("ALTER TABLE Publicatie ADD COLUMN ") + kolom + " TEXT");
 }
 
 bool bBestaat(const QString& pad) {
@@ -134,17 +146,25 @@ bool bBestaat(const QString& pad) {
     return fi.exists() || fi.isSymLink();
 }
 
-// Forgets the rows whose pending file is gone (published, kept or removed).
-void vergeetAfgehandeld(SqlDb& db) {
-    SqlStatement q = db.prepare("SELECT rowid, Wachtend FROM Publicatie");
-    QList<qint64> weg;
-    while (q.next())
-        if (!bBestaat(q.text(1))) weg << q.int64(0);
-    SqlStatement del = db.prepare("DELETE FROM Publicatie WHERE rowid = ?");
-    for (qint64 id : weg) {
-        del.bindInt64(1, id).run();
-        del.reset();
-    }
+// "device:inode" of the entry `pad` names itself; "" when there is none.
+QString sIdentiteit(const QString& pad) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pad).constData(), &st) != 0) return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+// The inode of the folder `pad` leads to (also through a link); "" when none. Without the device: a
+// share mounted again may get another device number, while an empty mount point or a link to another
+// folder has another inode.
+QString sMapIdentiteit(const QString& pad) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return QString::number(quint64(st.st_ino));
+}
+
+// Forgets the record of a pending file that is placed, kept or given up.
+void vergeet(SqlDb& db, const QString& wachtend) {
+    db.prepare("DELETE FROM Publicatie WHERE Wachtend = ?").bind(1, wachtend).run();
 }
 
 QString sNietGeplaatst(const Bestand& b, const QString& reden) {
@@ -186,6 +206,16 @@ QString sNietEigen(const QString& waar, const Bestand& b) {
     return Melding::sTekst(355, {{u"[WAAR]", waar},
                                  {u"[WACHTEND]", Melding::sPad(b.wachtend)},
                                  {u"[DOEL]", Melding::sPad(b.doel)}});
+}
+
+// A committed file out of sight: its folder is not there (or is another one now), or the file is
+// gone from it.
+QString sUitZicht(const Bestand& b, bool mapWeg) {
+    const int nummer = mapWeg ? (b.nummers.isEmpty() ? 1241 : 1240) : (b.nummers.isEmpty() ? 1243 : 1242);
+    return Melding::sTekst(nummer, {{u"[NUMMER]", b.nummers},
+                                    {u"[DOEL]", Melding::sPad(b.doel)},
+                                    {u"[WACHTEND]", Melding::sPad(b.wachtend)},
+                                    {u"[MAP]", Melding::sPad(QFileInfo(b.wachtend).absolutePath())}});
 }
 
 QString sOneens(const QString& journaal, const Bestand& b) {
@@ -246,6 +276,7 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
     if (!staat.actief) return Gepubliceerd::Geplaatst;
     Gepubliceerd uit = Gepubliceerd::Geplaatst;
     const bool doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
+    QStringList afgehandeld;  // the records that are done with: the file took its name
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) {
             QFile::remove(b.wachtend);
@@ -254,6 +285,7 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
         QString reden = Melding::sTekst(352);
         const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                               : platform::Replaced::Failed;
+        if (r != platform::Replaced::Failed) afgehandeld << b.wachtend;
         if (r == platform::Replaced::Done) continue;
         if (r == platform::Replaced::Unsynced) {
             if (meldingen) *meldingen << sNietGesynct(b, reden);
@@ -266,7 +298,20 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
         if (!doorgaan || !bBestaat(b.wachtend)) continue;
         bool gelukt = false;
         const QString regel = sBewaarOuder(b, &gelukt);
+        if (gelukt) afgehandeld << b.wachtend;
         if (meldingen) *meldingen << regel;
+    }
+    // A record left behind when this fails still leads the next start to the file: it finds it
+    // under its target by its inode.
+    if (!afgehandeld.isEmpty()) {
+        if (SqlDb db = OpenDatabase()) {
+            try {
+                SqlTransaction t(db);
+                for (const QString& w : afgehandeld) vergeet(db, w);
+                t.commit();
+            } catch (const SqlError&) {
+            }
+        }
     }
     ruimJournaalOp(staat.journaal);
     staat = Staat();
@@ -316,8 +361,9 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
         fi.absoluteDir().filePath(QStringLiteral(".%1.%2.pending")
                                       .arg(fi.fileName())
                                       .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0')));
-    Bestand b{wachtend, fi.absoluteFilePath(), false};
+    Bestand b{wachtend, fi.absoluteFilePath(), false, staat.losNummer};
     if (!noteerInJournaal(staat.journaal, b, fout)) return {};
+    staat.losNummer.clear();
     staat.bestanden.append(b);
     return wachtend;
 }
@@ -333,6 +379,17 @@ void WachtendWeg(const QString& wachtend) {
         if (staat.bestanden[i].wachtend == wachtend) staat.bestanden.removeAt(i--);
 }
 
+void WachtendNummer(const QString& nummer) {
+    if (!staat.actief) return;
+    for (qsizetype i = staat.bestanden.size() - 1; i >= 0; --i) {
+        Bestand& b = staat.bestanden[i];
+        if (b.klaar) continue;
+        if (!b.nummers.contains(nummer)) b.nummers += (b.nummers.isEmpty() ? QString() : QStringLiteral(", ")) + nummer;
+        return;
+    }
+    staat.losNummer = nummer;
+}
+
 bool bHeeftWachtend() {
     for (const Bestand& b : staat.bestanden)
         if (b.klaar) return true;
@@ -341,11 +398,11 @@ bool bHeeftWachtend() {
 
 void NoteerWachtend(SqlDb& db) {
     maakTabel(db);
-    vergeetAfgehandeld(db);
     staat.vervangen.clear();
     SqlStatement ouder = db.prepare("SELECT Wachtend, Doel FROM Publicatie WHERE Doel = ? AND Vervangen = 0");
     SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE Doel = ?");
-    SqlStatement ins = db.prepare("INSERT INTO Publicatie (Wachtend, Doel) VALUES (?, ?)");
+    SqlStatement ins =
+        db.prepare("INSERT INTO Publicatie (Wachtend, Doel, Map, Inode, Nummers) VALUES (?, ?, ?, ?, ?)");
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) continue;
         // A committed file to this target that still waits is older than this one: it must never
@@ -356,7 +413,12 @@ void NoteerWachtend(SqlDb& db) {
         ouder.reset();
         markeer.bind(1, b.doel).run();
         markeer.reset();
-        ins.bind(1, b.wachtend).bind(2, b.doel).run();
+        ins.bind(1, b.wachtend)
+            .bind(2, b.doel)
+            .bind(3, sMapIdentiteit(QFileInfo(b.wachtend).absolutePath()))
+            .bind(4, sIdentiteit(b.wachtend))
+            .bind(5, b.nummers)
+            .run();
         ins.reset();
     }
 }
@@ -400,13 +462,33 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     return uit;
 }
 
-bool VoltooiPublicaties(QStringList* meldingen) {
+bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
+    if (stand) *stand = VorigeRun::Klaar;
     const QString journaal = sJournaal();
     if (journaal.isEmpty()) return true;
     // Without the database nothing can be told apart: everything stays as it is.
     SqlDb db = OpenDatabase();
     if (!db) return true;
-    const QList<Bestand> regels = leesJournaal(journaal);
+    // A journal that is there but cannot be read or written tells nothing: everything stays as it is.
+    bool gelezen = true;
+    platform::Opened gevonden;
+    QList<Bestand> regels;
+    if (platform::entryAt(journaal) != platform::Entry::None) {
+        gevonden = platform::openRegular(journaal, O_RDWR);
+        if (gevonden.fd >= 0) {
+            ::close(gevonden.fd);
+            regels = leesJournaal(journaal, &gelezen, &gevonden);
+        } else {
+            gelezen = false;
+        }
+    }
+    if (!gelezen) {
+        if (meldingen)
+            *meldingen << Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)},
+                                                 {u"[FOUT]", sReden(journaal, gevonden)}});
+        if (stand) *stand = VorigeRun::Geblokkeerd;
+        return false;
+    }
     auto inJournaal = [&](const Bestand& b) {
         for (const Bestand& r : regels)
             if (r.wachtend == b.wachtend && r.doel == b.doel) return true;
@@ -414,21 +496,49 @@ bool VoltooiPublicaties(QStringList* meldingen) {
     };
     QStringList uit;
     QSet<QString> vastgelegd;
+    bool nietGeplaatst = false;
     try {
         if (bTabelBestaat(db)) {
             struct Rij {
                 Bestand b;
                 bool vervangen;
+                bool oud;  // recorded by an older version of the program
+                QString map;
+                QString inode;
             };
             QList<Rij> rijen;
-            const bool kolom = bHeeftKolomVervangen(db);
-            SqlStatement q = db.prepare(kolom ? "SELECT Wachtend, Doel, Vervangen FROM Publicatie ORDER BY rowid"
-                                              : "SELECT Wachtend, Doel FROM Publicatie ORDER BY rowid");
-            while (q.next()) rijen.append({{q.text(0), q.text(1), true}, kolom && q.int64(2) != 0});
+            maakTabel(db);
+            SqlStatement q =
+                db.prepare("SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers FROM Publicatie ORDER BY rowid");
+            while (q.next())
+                rijen.append({{q.text(0), q.text(1), true, q.text(5)}, q.int64(2) != 0, q.isNull(3), q.text(3),
+                              q.text(4)});
+            QStringList afgehandeld;
             for (const Rij& r : rijen) {
                 const Bestand& b = r.b;
                 vastgelegd.insert(b.wachtend);
-                if (!bBestaat(b.wachtend)) continue;
+                if (!bBestaat(b.wachtend)) {
+                    // Under its target or the name it was kept under, the file is where it belongs.
+                    const bool geplaatst =
+                        !r.inode.isEmpty() && (sIdentiteit(b.doel) == r.inode ||
+                                               (bEigenWachtend(b.wachtend, b.doel) &&
+                                                sIdentiteit(sBewaarnaam(b)) == r.inode));
+                    const bool mapWeg = !r.oud && sMapIdentiteit(QFileInfo(b.wachtend).absolutePath()) != r.map;
+                    if (mapWeg && !geplaatst) {
+                        uitZicht.insert(b.wachtend);
+                        uit << sUitZicht(b, true);
+                        nietGeplaatst = true;
+                        continue;
+                    }
+                    if (!r.oud && !geplaatst) {
+                        uit << sUitZicht(b, false);
+                        nietGeplaatst = true;
+                    }
+                    uitZicht.remove(b.wachtend);
+                    afgehandeld << b.wachtend;
+                    continue;
+                }
+                uitZicht.remove(b.wachtend);
                 if (!bEigenWachtend(b.wachtend, b.doel)) {
                     uit << sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b);
                     continue;
@@ -440,6 +550,7 @@ bool VoltooiPublicaties(QStringList* meldingen) {
                 if (r.vervangen) {
                     bool gelukt = false;
                     uit << sBewaarOuder(b, &gelukt);
+                    if (gelukt) afgehandeld << b.wachtend;
                     continue;
                 }
                 QString reden = Melding::sTekst(352);
@@ -448,8 +559,9 @@ bool VoltooiPublicaties(QStringList* meldingen) {
                                                  : platform::Replaced::Failed;
                 if (p == platform::Replaced::Unsynced) uit << sNietGesynct(b, reden);
                 if (p == platform::Replaced::Failed) uit << sNietGeplaatst(b, reden);
+                if (p != platform::Replaced::Failed) afgehandeld << b.wachtend;
             }
-            vergeetAfgehandeld(db);
+            for (const QString& w : afgehandeld) vergeet(db, w);
         }
     } catch (const SqlError& e) {
         if (meldingen) *meldingen << QString::fromUtf8(e.what());
@@ -465,6 +577,7 @@ bool VoltooiPublicaties(QStringList* meldingen) {
         QFile::remove(b.wachtend);
     }
     ruimJournaalOp(journaal);
+    if (stand && nietGeplaatst) *stand = VorigeRun::NietGeplaatst;
     if (meldingen) *meldingen << uit;
     return uit.isEmpty();
 }

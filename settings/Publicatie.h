@@ -94,12 +94,25 @@ bool bEigenWachtend(const QString& wachtend, const QString& doel);
 // Throws SqlError.
 void NoteerWachtend(SqlDb& db);
 bool bHeeftWachtend();
+// A statement number handed out while a pending file is being written (or just before the next one
+// is begun): the file's record keeps it, so that a start that cannot place the file names the
+// statement by its number.
+void WachtendNummer(const QString& nummer);
+
+// What a start left of the earlier runs' statements.
+enum class VorigeRun {
+    Klaar,          // every committed statement is in place or waits where it can be placed
+    NietGeplaatst,  // one is out of sight: its folder is gone (it stays recorded), or its file (forgotten)
+    Geblokkeerd,    // the journal cannot be read or written: nothing was touched
+};
 
 // At start, with the settings folder locked and the database open: renames the pending files that
 // the last run committed, keeps superseded ones under a name of their own and removes those it did
 // not commit. Every line of the journal and row of the database that names another file, or on
-// which the two disagree, is left alone. One line per file it could not finish, kept or left alone
-// in `meldingen`; false when there is any.
-bool VoltooiPublicaties(QStringList* meldingen);
+// which the two disagree, is left alone. A committed file whose folder is not there (or is another
+// folder now) stays recorded and is named; one gone from its folder is named once and forgotten.
+// One line per file it could not finish, kept or left alone in `meldingen`; false when there is
+// any.
+bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand = nullptr);
 
 }  // namespace Conversie

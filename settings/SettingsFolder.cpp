@@ -5,8 +5,14 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Conversie {
 
@@ -85,6 +91,47 @@ QString sVreemdeInvoer(const QString& map) {
         if (const platform::Entry e = platform::entryAt(pad); platform::isForeign(e)) return sGeenGewoonBestand(pad, e);
     }
     return {};
+}
+
+}  // namespace Conversie
+
+namespace Conversie {
+
+QString sOnbruikbaarBestand(const QString& map) {
+    for (const char* naam : {"main.sqlite", "main.sqlite-journal", "main.sqlite-wal", "main.sqlite-shm", "kastrel.journal"}) {
+        const QString pad = QDir(map).filePath(QString::fromLatin1(naam));
+        if (platform::entryAt(pad) == platform::Entry::None) continue;
+        const platform::Opened o = platform::openRegular(pad, O_RDWR);
+        if (o.fd >= 0) {
+            ::close(o.fd);
+            continue;
+        }
+        // Gone meanwhile: nothing stands in the way.
+        if (o.entry == platform::Entry::None && o.error == ENOENT) continue;
+        return Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", sReden(pad, o)}});
+    }
+    return {};
+}
+
+void RuimTijdelijkeBestandenOp(const QString& map) {
+    const QDir dir(map);
+    for (const QString& naam : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        // "<own name>.<8 lower-case hex>.tmp"
+        constexpr qsizetype kStaart = 1 + 8 + 4;
+        if (naam.size() <= kStaart || !naam.endsWith(QLatin1StringView(".tmp")) || naam[naam.size() - kStaart] != u'.')
+            continue;
+        const QString eigen = naam.left(naam.size() - kStaart);
+        // The upgrade's copy of the settings file is one of them: "kastrel.ini.<date>-<time>[-n].bak".
+        static const QRegularExpression reservekopie(QStringLiteral("^kastrel\\.ini\\.[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.bak$"));
+        bool isEigen = reservekopie.match(eigen).hasMatch();
+        for (const char* e : kEigenBestanden) isEigen = isEigen || eigen == QLatin1StringView(e);
+        if (!isEigen) continue;
+        bool hex = true;
+        for (QChar c : QStringView(naam).mid(naam.size() - kStaart + 1, 8))
+            hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+        const QString pad = dir.filePath(naam);
+        if (hex && platform::entryAt(pad) == platform::Entry::File) ::unlink(QFile::encodeName(pad).constData());
+    }
 }
 
 }  // namespace Conversie

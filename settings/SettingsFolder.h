@@ -27,5 +27,11 @@ Melding::Waarde wReden(QStringView naam, const QString& pad, const platform::Ope
 // The message for the first of the program's own names in settings folder `map` under which
 // something else than a regular file stands; "" when there is none.
 QString sVreemdeInvoer(const QString& map);
+// The message for the first of the database's files or the journal in `map` that is there but
+// cannot be opened for reading and writing; "" when there is none.
+QString sOnbruikbaarBestand(const QString& map);
+// Removes what an interrupted rewrite of one of the program's own files left in `map`: regular
+// files named "<own name>.<8 hex>.tmp" (also for the upgrade's copy of the settings file), nothing else. Only while the folder's lock is held.
+void RuimTijdelijkeBestandenOp(const QString& map);
 
 }  // namespace Conversie

@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 #include "settings/AccountTransformation.h"
 #include "settings/IniFile.h"
+#include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 
 namespace Conversie {
@@ -96,7 +97,9 @@ QString sAfschriftnummer(int iCijfers, bool* ok) {
         return QString();
     }
     if (ok) *ok = true;
-    return sOpgevuld(n, iCijfers);
+    const QString nummer = sOpgevuld(n, iCijfers);
+    WachtendNummer(nummer);
+    return nummer;
 }
 
 QString sTransformeerIBAN(const QString& sRekening) {

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1376,8 +1377,10 @@ TEST_F(EndToEndTest, EachFaultOfPublishingHasItsOwnOutcome) {
         {"sync-wachtend-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},
         {"sync-doelmap-1:faal", 4, false, 0, "43", 5.0, "niets vastgelegd", 43},
         {"bankrekening", 6, false, 0, "43", 5.0, "eindsaldo van rekening NL91ABNA0417164300", 43},
-        {"sync-instellingenmap-1:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},  // the journal's name
-        {"sync-instellingenmap-2:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
+        // The settings file the start's upgrade writes: its name may not last, nothing is converted.
+        {"sync-instellingenmap-1:faal", 6, false, 0, "43", 5.0, "kastrel.ini kan niet worden bewaard", 43},
+        {"sync-instellingenmap-2:faal", 4, false, 0, "43", 5.0, "niet worden geschreven", 43},  // the journal's name
+        {"sync-instellingenmap-3:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         {"commit:faal", 6, false, 0, "43", 5.0, "konden niet worden bewaard", 43},
         {"na-commit:faal", 7, false, 1, "44", 1214.06, "de volgende start zet het op zijn plaats", 44},
         // The commit holds but reports a failure, and a new connection cannot tell: the file waits.
@@ -2210,4 +2213,340 @@ TEST_F(EndToEndTest, ControlCharactersOfPathsAndValuesAreWrittenOut) {
         EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
         EXPECT_EQ(a.fout, g.regel + u'\n');
     }
+}
+
+namespace {
+
+// The statement number of the first statement in an MT940 file, as written there.
+QString nummerTekst(const QByteArray& mt940) {
+    for (const QByteArray& regel : mt940.split('\n'))
+        if (regel.startsWith(":28C:")) return QString::fromLatin1(regel.mid(5).trimmed().split('/').first());
+    return {};
+}
+
+// The names in a folder that hold ".tmp" after their first character.
+QStringList tijdelijk(const QString& map) {
+    return QDir(map).entryList({QStringLiteral("*.tmp*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+constexpr uid_t kNiemand = 65534;
+
+}  // namespace
+
+// A committed statement whose folder is out of sight at a start (renamed away, an empty folder in
+// its place as a share that is not mounted leaves, a link that now leads elsewhere) stays recorded:
+// every start names it with its number, target and folder and ends with exit 7, and its file is not
+// touched. Once the folder is back, the next start puts it in place, and the numbers go on after it.
+TEST_F(EndToEndTest, AStatementWhoseFolderIsOutOfSightWaitsForIt) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString map = werk.filePath(QStringLiteral("uit"));
+    const QString weg = werk.filePath(QStringLiteral("uit-weg"));
+    const QString anders = werk.filePath(QStringLiteral("anders"));
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    const struct {
+        const char* naam;
+        std::function<bool()> verberg;
+        std::function<bool()> terug;
+    } gevallen[] = {
+        {"renamed away", [&] { return QDir().rename(map, weg); }, [&] { return QDir().rename(weg, map); }},
+        {"an empty folder in its place", [&] { return QDir().rename(map, weg) && QDir().mkdir(map); },
+         [&] { return QDir().rmdir(map) && QDir().rename(weg, map); }},
+        {"a link to another folder",
+         [&] { return QDir().rename(map, weg) && QDir().mkpath(anders) && QFile::link(anders, map); },
+         [&] { return QFile::remove(map) && QDir().rename(weg, map); }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(instellingen()).removeRecursively();
+        QDir(map).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(map));
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        const Afloop een = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad));
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+        const QStringList w = wachtend(map);
+        ASSERT_EQ(w.size(), 1);
+        const QByteArray afschrift = inhoud(QDir(map).filePath(w[0]));
+        const QString nummer = nummerTekst(afschrift);
+        ASSERT_EQ(nummers(afschrift), QList<int>{100});
+
+        ASSERT_TRUE(g.verberg());
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            const QString elders = doel("elders.sta");
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), elders));
+            EXPECT_EQ(a.exitCode, 7) << a.fout.toStdString();
+            EXPECT_EQ(nummers(inhoud(elders)), QList<int>{101 + run}) << "the run's own statement is written";
+            for (const QString& deel : {QStringLiteral("Afschrift %1 voor %2").arg(nummer, QDir::toNativeSeparators(doelPad)),
+                                        QStringLiteral("Statement %1 for %2").arg(nummer, QDir::toNativeSeparators(doelPad)),
+                                        QStringLiteral("de map %1 is er niet").arg(QDir::toNativeSeparators(map)),
+                                        QDir::toNativeSeparators(QDir(map).filePath(w[0]))})
+                EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+            EXPECT_EQ(inhoud(QDir(weg).filePath(w[0])), afschrift);
+            EXPECT_FALSE(QFile::exists(QDir(weg).filePath(QStringLiteral("afschrift.sta"))));
+        }
+
+        ASSERT_TRUE(g.terug());
+        const Afloop terug = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("terug.sta")));
+        EXPECT_EQ(terug.exitCode, 0) << terug.fout.toStdString();
+        EXPECT_FALSE(terug.fout.contains(QStringLiteral("is er niet"))) << terug.fout.toStdString();
+        EXPECT_EQ(inhoud(doelPad), afschrift);
+        EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+        EXPECT_EQ(nummers(inhoud(doel("terug.sta"))), QList<int>{103});
+        const Afloop daarna = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("daarna.sta")));
+        EXPECT_EQ(daarna.exitCode, 0) << daarna.fout.toStdString();
+        EXPECT_EQ(inhoud(doelPad), afschrift);
+        for (const char* naam : {"elders.sta", "terug.sta", "daarna.sta"}) QFile::remove(doel(naam));
+        QDir(anders).removeRecursively();
+    }
+}
+
+// A committed statement whose pending file is gone from its folder (moved aside, removed) while the
+// folder is there cannot be placed any more: the next start names it once, with its number and its
+// target, ends with exit 7 and forgets it; the start after that says nothing of it. A file moved
+// aside keeps every byte. A statement placed in the usual way is never named so.
+TEST_F(EndToEndTest, AStatementWhosePendingFileIsGoneIsNamedOnceAndForgotten) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString opzij = werk.filePath(QStringLiteral("opzij"));
+    ASSERT_TRUE(QDir().mkpath(opzij));
+    for (const bool verplaatst : {true, false}) {
+        SCOPED_TRACE(verplaatst ? "moved aside" : "removed");
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+        // A statement placed as usual: its record goes with its rename.
+        ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        const Afloop een = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("b.sta")));
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+        const QStringList w = wachtend(werk.path());
+        ASSERT_EQ(w.size(), 1);
+        const QByteArray afschrift = inhoud(werk.filePath(w[0]));
+        ASSERT_EQ(nummers(afschrift), QList<int>{101});
+        if (verplaatst) {
+            ASSERT_TRUE(QFile::rename(werk.filePath(w[0]), QDir(opzij).filePath(w[0])));
+        } else {
+            ASSERT_TRUE(QFile::remove(werk.filePath(w[0])));
+        }
+
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("c.sta")));
+        EXPECT_EQ(a.exitCode, 7) << a.fout.toStdString();
+        for (const QString& deel :
+             {QStringLiteral("Afschrift %1 voor %2").arg(nummerTekst(afschrift), QDir::toNativeSeparators(doel("b.sta"))),
+              QStringLiteral("wordt vergeten"), QStringLiteral("is forgotten"),
+              QDir::toNativeSeparators(werk.filePath(w[0]))})
+            EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QDir::toNativeSeparators(doel()))) << "a placed statement is named";
+        EXPECT_EQ(nummers(inhoud(doel("c.sta"))), QList<int>{102});
+        if (verplaatst) EXPECT_EQ(inhoud(QDir(opzij).filePath(w[0])), afschrift);
+        EXPECT_FALSE(QFile::exists(doel("b.sta")));
+
+        const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("d.sta")));
+        EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+        EXPECT_FALSE(b.fout.contains(QStringLiteral("vergeten"))) << b.fout.toStdString();
+        EXPECT_EQ(nummers(inhoud(doel("d.sta"))), QList<int>{103});
+        for (const char* naam : {"c.sta", "d.sta"}) QFile::remove(doel(naam));
+        QDir(opzij).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(opzij));
+    }
+}
+
+// A journal or a file of the database that is there but cannot be read or written (here another
+// owner's 0600, met by a run as an ordinary user) ends the start with exit 6 naming it and the
+// reason: nothing is said about the journal and the database disagreeing or the key, the file and
+// the statement that waits are left as they are, and once the file can be used again the next start
+// puts that statement in place.
+TEST_F(EndToEndTest, AJournalOrDatabaseFileThatCannotBeUsedStopsTheStartNamingIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another owner needs root";
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const auto bereikbaar = [](const char* exe) {
+        const pid_t proef = ::fork();
+        if (proef == 0)
+            ::_exit(::setgid(kNiemand) == 0 && ::setuid(kNiemand) == 0 && ::access(exe, X_OK) == 0 ? 0 : 1);
+        int status = 0;
+        return proef > 0 && ::waitpid(proef, &status, 0) == proef && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    if (!bereikbaar(KASTREL_EXE) || !bereikbaar(KASTREL_STORING_EXE))
+        GTEST_SKIP() << "the program below " << KASTREL_EXE << " cannot be run by an ordinary user here";
+    const auto vanNiemand = [](const QString& pad) {
+        return ::chown(QFile::encodeName(pad).constData(), kNiemand, kNiemand) == 0;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0711), 0);
+    ASSERT_TRUE(vanNiemand(runtime()));
+    const QString map = werk.filePath(QStringLiteral("uit"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    ASSERT_TRUE(vanNiemand(map));
+    kind = [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNiemand) != 0 || ::setuid(kNiemand) != 0) ::_exit(99);
+    };
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    for (const char* naam : {"kastrel.journal", "main.sqlite-journal", "main.sqlite-wal"}) {
+        SCOPED_TRACE(naam);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doelPad);
+        ASSERT_TRUE(QDir().mkpath(instellingen()));
+        ASSERT_TRUE(vanNiemand(instellingen()));
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        const Afloop een = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad));
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+        const QStringList w = wachtend(map);
+        ASSERT_EQ(w.size(), 1);
+        const QByteArray afschrift = inhoud(QDir(map).filePath(w[0]));
+
+        // Root's alone: the journal as it is, a side file of the database made empty.
+        const QString pad = QDir(instellingen()).filePath(QString::fromLatin1(naam));
+        const bool zijbestand = QByteArray(naam) != "kastrel.journal";
+        if (zijbestand) ASSERT_TRUE(QFile(pad).open(QIODevice::WriteOnly));
+        ASSERT_EQ(::chown(QFile::encodeName(pad).constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(pad).constData(), 0600), 0);
+        const QByteArray voor = inhoud(pad);
+
+        const QString tweede = QDir(map).filePath(QStringLiteral("tweede.sta"));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), tweede));
+            EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+            for (const QString& deel : {QDir::toNativeSeparators(pad), QStringLiteral("kan niet worden gelezen of geschreven"),
+                                        QStringLiteral("cannot be read or written"),
+                                        QString::fromLocal8Bit(std::strerror(EACCES))})
+                EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+            for (const char* nietGezegd : {"niet eens", "disagree", "sleutel", "key"})
+                EXPECT_FALSE(a.fout.contains(QString::fromLatin1(nietGezegd))) << nietGezegd << "\n" << a.fout.toStdString();
+            EXPECT_EQ(inhoud(pad), voor);
+            EXPECT_EQ(modus(pad), 0600);
+            EXPECT_EQ(wachtend(map), w);
+            EXPECT_EQ(inhoud(QDir(map).filePath(w[0])), afschrift);
+            EXPECT_FALSE(QFile::exists(doelPad));
+            EXPECT_FALSE(QFile::exists(tweede));
+        }
+
+        if (zijbestand) {
+            ASSERT_TRUE(QFile::remove(pad));
+        } else {
+            ASSERT_TRUE(vanNiemand(pad));
+        }
+        const Afloop terug = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), tweede));
+        EXPECT_EQ(terug.exitCode, 0) << terug.fout.toStdString();
+        EXPECT_EQ(inhoud(doelPad), afschrift);
+        EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+        EXPECT_EQ(nummers(inhoud(tweede)).size(), 1);
+        QFile::remove(tweede);
+    }
+    kind = {};
+    ::chmod(QFile::encodeName(werk.path()).constData(), 0700);
+}
+
+// A lock file that has a second name (a hard link to a file of the user's) is no lock file of the
+// program's: the settings folder's lock and the single-copy guard alike stop the run with exit 6
+// naming it, write nothing into it and leave both names; the run changes nothing.
+TEST_F(EndToEndTest, ALockFileWithASecondNameIsNeverWrittenInto) {
+    ASSERT_TRUE(QDir().mkpath(instellingen()));
+    const QByteArray eigen = "de administratie van de klant\r\n";
+    for (const QString& slot : {QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
+                                QDir(runtime()).filePath(QStringLiteral("Kastrel.lock"))}) {
+        SCOPED_TRACE(slot.toStdString());
+        const QString gebruiker = werk.filePath(QStringLiteral("klant.txt"));
+        {
+            QFile f(gebruiker);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(eigen);
+        }
+        ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(slot).constData()), 0);
+        const QStringList voor = QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const Afloop a = converteer("ing-nl.csv");
+        EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
+        for (const QString& deel : {QDir::toNativeSeparators(slot), QStringLiteral("heeft 2 namen"),
+                                    QStringLiteral("has 2 names (hard links)")})
+            EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
+        EXPECT_EQ(inhoud(gebruiker), eigen);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(slot).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 2u);
+        EXPECT_FALSE(QFile::exists(doel()));
+        EXPECT_EQ(QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
+        ASSERT_EQ(::unlink(QFile::encodeName(slot).constData()), 0);
+    }
+    const Afloop vrij = converteer("ing-nl.csv");
+    EXPECT_EQ(vrij.exitCode, 0) << vrij.fout.toStdString();
+}
+
+// A run killed at any write of a settings file (at the rename of its new file, and likewise of the
+// statement's) leaves no "<name>.<8 hex>.tmp" behind once the next start ran; the settings keep what
+// they held. Names of other forms and entries that are no regular file stay as they are.
+TEST_F(EndToEndTest, ARunKilledWhileWritingASettingsFileLeavesNoLeftoverAfterTheNextStart) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) GTEST_SKIP() << "no strace here";
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    extraOmgeving.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QByteArray ini = "[Algemeen]\r\nTAAL=NL\r\nMT940SOORT=5\r\nEIGENWAARDE=blijft\r\n";
+    // What stays: not of the form, or not a regular file.
+    const QStringList anderen = {QStringLiteral("kastrel.ini.0123ABCD.tmp"), QStringLiteral("kastrel.ini.0123abc.tmp"),
+                                 QStringLiteral("mijn.ini.0123abcd.tmp"), QStringLiteral("kastrel.ini.0123abcd.tmp.bak"),
+                                 QStringLiteral("kastrel.ini0123abcd.tmp"),
+                                 QStringLiteral("kastrel.ini.2026-12-17.bak.0123abcd.tmp")};
+    int gedood = 0;
+    int achtergelaten = 0;  // kills that left a file of the form behind
+    bool heelGebleven = false;
+    for (int n = 1; n <= 12 && !heelGebleven; ++n) {
+        SCOPED_TRACE(n);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        schrijfIni(ini);
+        for (const QString& naam : anderen) {
+            QFile f(QDir(instellingen()).filePath(naam));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("van de gebruiker\n");
+        }
+        const QString mapTmp = QDir(instellingen()).filePath(QStringLiteral("kastrel.old.89abcdef.tmp"));
+        ASSERT_TRUE(QDir().mkpath(mapTmp));
+        // Only the first run makes the key and the database: a run on settings made before covers
+        // the writes of an ordinary run.
+        for (const bool eerst : {true, false}) {
+            SCOPED_TRACE(eerst ? "first run" : "later run");
+            if (!eerst) {
+                QFile::remove(doel());
+                ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+            }
+            programma = strace;
+            const Afloop a = kastrel({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                      QStringLiteral("-e"), QStringLiteral("trace=rename,renameat,renameat2"),
+                                      QStringLiteral("-e"),
+                                      QStringLiteral("inject=rename,renameat,renameat2:signal=SIGKILL:when=%1").arg(n),
+                                      QStringLiteral(KASTREL_EXE), QStringLiteral("-e"),
+                                      QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel())});
+            programma = QStringLiteral(KASTREL_EXE);
+            if (a.exitCode == 0) {
+                if (!eerst) heelGebleven = true;
+                continue;
+            }
+            ++gedood;
+            if (tijdelijk(instellingen()).size() > anderen.size() + 1) ++achtergelaten;
+            const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("volgende.sta")));
+            EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+            QStringList rest = tijdelijk(instellingen());
+            for (const QString& naam : anderen) EXPECT_TRUE(rest.removeOne(naam)) << naam.toStdString();
+            EXPECT_TRUE(rest.removeOne(QStringLiteral("kastrel.old.89abcdef.tmp")));
+            EXPECT_TRUE(rest.isEmpty()) << rest.join(u' ').toStdString();
+            EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("EIGENWAARDE=blijft"));
+            EXPECT_TRUE(QFileInfo(mapTmp).isDir());
+            QFile::remove(doel("volgende.sta"));
+        }
+    }
+    EXPECT_TRUE(heelGebleven) << "a run had more renames than the cases cover";
+    EXPECT_GE(gedood, 3);
+    EXPECT_GE(achtergelaten, 2);
 }

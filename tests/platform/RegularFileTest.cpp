@@ -406,4 +406,58 @@ TEST_F(RegularFileTest, AFailedWriteLeavesTheEarlierFile) {
     nietsAnders();
 }
 
+// After the rename the folder is synced, so that the new name lasts: at that sync the name already
+// holds the new bytes. A folder that cannot be synced fails the write; a new name that may not last
+// is taken back.
+namespace folderSync {
+QString folder;
+QString name;
+QList<QByteArray> seen;  // what the name held at each sync of the folder
+bool fail = false;
+bool probe(const QString& path) {
+    if (QDir::cleanPath(path) != QDir::cleanPath(folder)) return true;
+    seen << platform::readRegular(name).value_or("(none)");
+    return !fail;
+}
+}  // namespace folderSync
+
+TEST_F(RegularFileTest, TheFolderIsSyncedAfterTheRename) {
+    folderSync::folder = map.path();
+    folderSync::name = naam();
+    platform::setSyncProbe(&folderSync::probe);
+    const struct {
+        const char* naam;
+        platform::Replace replace;
+        bool fail;
+        QByteArray before;  // "" for no file
+        QByteArray after;   // "" for no file
+        bool written;
+    } gevallen[] = {
+        {"replacing a file", platform::Replace::File, false, kEigen, "nieuw", true},
+        {"a new file", platform::Replace::Nothing, false, "", "nieuw", true},
+        {"replacing, unsynced", platform::Replace::File, true, kEigen, "nieuw", false},
+        {"a new file, unsynced", platform::Replace::Nothing, true, "", "", false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        ::unlink(QFile::encodeName(naam()).constData());
+        if (!g.before.isEmpty()) {
+            QFile f(naam());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(g.before);
+        }
+        folderSync::seen.clear();
+        folderSync::fail = g.fail;
+        platform::Opened gevonden;
+        EXPECT_EQ(platform::writeRegular(naam(), "nieuw", g.replace, &gevonden), g.written);
+        EXPECT_EQ(folderSync::seen, QList<QByteArray>{"nieuw"});
+        EXPECT_EQ(platform::readRegular(naam()).value_or(""), g.after);
+        if (!g.written) {
+            EXPECT_EQ(gevonden.error, EIO);
+        }
+        nietsAnders();
+    }
+    platform::setSyncProbe(nullptr);
+}
+
 }  // namespace

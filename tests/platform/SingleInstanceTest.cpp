@@ -202,6 +202,45 @@ TEST(Locks, ALockFileLeftBehindIsLockedWhateverItHolds) {
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+// A lock file with a second name (a hard link to a file of the user's) is not the program's own:
+// it is refused, keeps every byte and both names, and the count of its names is told. Once the
+// other name is gone the same file is a lock file left behind like any other.
+TEST(Locks, ALockFileWithMoreThanOneNameIsNeverWrittenInto) {
+    QTemporaryDir werk;
+    ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", werk.path().toUtf8());
+    std::unique_ptr<platform::FolderLock> mapSlot;
+    std::unique_ptr<platform::SingleInstance> guard;
+    const QByteArray eigen = "de administratie van de klant\n";
+    for (const Slot& s : beideSloten(werk.path(), mapSlot, guard)) {
+        SCOPED_TRACE(s.naam);
+        const QString gebruiker = werk.filePath(QStringLiteral("klant.txt"));
+        schrijf(gebruiker, eigen);
+        for (const int namen : {2, 3}) {
+            SCOPED_TRACE(namen);
+            ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(s.pad).constData()), 0);
+            const QString derde = werk.filePath(QStringLiteral("nog-een-naam"));
+            if (namen == 3)
+                ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(derde).constData()), 0);
+            EXPECT_EQ(s.neem(), platform::FolderLock::Result::Failed);
+            EXPECT_EQ(mapSlot ? mapSlot->linkCount() : guard->linkCount(), namen);
+            s.laat();
+            QFile f(gebruiker);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), eigen);
+            EXPECT_TRUE(QFile::exists(s.pad)) << "a name of the user's file was removed";
+            ASSERT_EQ(::unlink(QFile::encodeName(s.pad).constData()), 0);
+            QFile::remove(derde);
+        }
+        // With one name left, the file under the lock's name is taken as the lock file.
+        ASSERT_TRUE(QFile::rename(gebruiker, s.pad));
+        ASSERT_EQ(s.neem(), platform::FolderLock::Result::Held);
+        EXPECT_EQ(mapSlot ? mapSlot->linkCount() : guard->linkCount(), 0);
+        s.laat();
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
 // A lock held by another live process is refused until that process dies, by SIGKILL too; the
 // lock is not handed on to the programs a holder starts.
 TEST(Locks, ALiveHolderBlocksAndAKilledOneFreesTheLock) {

@@ -331,3 +331,75 @@ TEST_F(PublishingTest, AJournalThatIsNoFileAnyMoreStopsTheRunAndStays) {
     EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
     EXPECT_FALSE(QFileInfo::exists(journaal));
 }
+
+namespace {
+
+qint64 rijen() {
+    SqlDb db = SqlDb::open(Conversie::fDatabase, Conversie::sDatabaseSleutel, SqlDb::Mode::ReadOnly);
+    SqlStatement q = db.prepare("SELECT count(*) FROM Publicatie");
+    return q.next() ? q.int64(0) : -1;
+}
+
+bool faalHernoemen(Conversie::PublicatieStap s) { return s != Conversie::PublicatieStap::VoorHernoemen; }
+
+}  // namespace
+
+// A statement's record goes with its rename. A record left of a statement that waited, whose file is
+// gone when the start looks, is told apart by where the file is: under its target (the rename was
+// made, the record's removal was lost) it goes without a word, as does a record of an older version
+// of the program; gone from its folder, the statement is named once with its number and forgotten.
+TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
+    EXPECT_EQ(run().stand, Gepubliceerd::Geplaatst);
+    EXPECT_EQ(rijen(), 0) << "the record of a statement in place is left";
+
+    const struct {
+        const char* naam;
+        bool naarDoel;  // the pending file takes its target's name by hand; else it is removed
+        bool oud;       // the record is one an older version made (no folder noted)
+        Conversie::VorigeRun stand;
+        const char* melding;  // "" for none
+    } gevallen[] = {
+        {"renamed, record left", true, false, Conversie::VorigeRun::Klaar, ""},
+        {"removed", false, false, Conversie::VorigeRun::NietGeplaatst, "Afschrift %1 voor %2 wachtte als %3"},
+        {"removed, older record", false, true, Conversie::VorigeRun::Klaar, ""},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Conversie::ZetPublicatieStoring(&faalHernoemen);
+        const Conversie::PublicatieUitslag u = run();
+        Conversie::ZetPublicatieStoring(nullptr);
+        ASSERT_EQ(u.stand, Gepubliceerd::Wacht);
+        ASSERT_EQ(rijen(), 1);
+        const QStringList w = wachtend();
+        ASSERT_EQ(w.size(), 1);
+        const QString pad = QDir(uitmap()).filePath(w[0]);
+        const QByteArray afschrift = inhoud(pad);
+        if (g.oud) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("UPDATE Publicatie SET Map = NULL, Inode = NULL, Nummers = NULL");
+        }
+        if (g.naarDoel) {
+            ASSERT_TRUE(QFile::remove(doel()));
+            ASSERT_TRUE(QFile::rename(pad, doel()));
+        } else {
+            ASSERT_TRUE(QFile::remove(pad));
+        }
+        const QString nummer = QString::fromLatin1(afschrift.mid(afschrift.indexOf(' ') + 1).trimmed());
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            QStringList na;
+            Conversie::VorigeRun stand = Conversie::VorigeRun::Geblokkeerd;
+            Conversie::VoltooiPublicaties(&na, &stand);
+            const bool genoemd = start == 0 && *g.melding;
+            EXPECT_EQ(stand, genoemd ? g.stand : Conversie::VorigeRun::Klaar);
+            if (genoemd) {
+                ASSERT_EQ(na.size(), 1);
+                EXPECT_TRUE(na[0].startsWith(QString::fromUtf8(g.melding).arg(nummer, doel(), pad))) << na[0].toStdString();
+            } else {
+                EXPECT_TRUE(na.isEmpty()) << na.join(u'\n').toStdString();
+            }
+            EXPECT_EQ(rijen(), 0);
+        }
+        if (g.naarDoel) EXPECT_EQ(inhoud(doel()), afschrift);
+    }
+}
