@@ -229,6 +229,26 @@ TEST_F(WorkbookXmlTest, ASheetCutShortOrMisnestedIsRefused) {
     geweigerd(converteer(bron), geenXml(QStringLiteral("[Content_Types].xml"), 1224));
 }
 
+// Elements nest as deep as kMaxXmlDepth: a cell of the sheet (the fourth level) may hold elements
+// the reader does not know down to that level, and not one deeper.
+TEST_F(WorkbookXmlTest, ElementsNestUpToTheirCap) {
+    const int binnen = int(Conversie::workbook::kMaxXmlDepth) - 4;
+    for (const int diepte : {binnen, binnen + 1}) {
+        SCOPED_TRACE(diepte);
+        const QString bron = dir.path(QStringLiteral("diep.xlsx"));
+        const QString v = QStringLiteral("<v>45306</v>");
+        maak(bron, 50, "deflated",
+             {QStringLiteral("swap"), QStringLiteral("sheet"), v, v + QStringLiteral("<x>").repeated(diepte) + QStringLiteral("</x>").repeated(diepte)});
+        const Afloop a = converteer(bron);
+        if (diepte == binnen) {
+            EXPECT_EQ(a.exitCode, 0) << a.fout.left(2000).toStdString();
+            EXPECT_EQ(a.afschrift.count(":61:"), 50);
+        } else {
+            geweigerd(a, geenXml(kBlad, 1223, {{QStringLiteral("[AANTAL]"), QString::number(Conversie::workbook::kMaxXmlDepth)}}));
+        }
+    }
+}
+
 // An export of 100,000 rows of inline texts, messages of some 490 characters, whose sheet part
 // unpacks to more than 96 MiB, converts whole: every row is booked and the closing balance is the
 // sum of them all.
