@@ -140,12 +140,15 @@ private:
 };
 
 // Caps against hostile workbooks: the cells of a sheet (stored, and in its used range), the
-// uncompressed size of one part of an XML workbook and of all parts together (and of the workbook
-// stream of a binary one), the number of texts of every kind and their characters together.
+// uncompressed size of one part of an XML workbook and of all parts together, the workbook stream
+// of a binary one, the number of texts of every kind and their characters together.
 inline constexpr std::size_t kMaxCells = 10'000'000;
 inline constexpr std::uint32_t kMaxTexts = 2'000'000;
 inline constexpr std::uint64_t kMaxTextChars = 64ull << 20;
-inline constexpr std::uint64_t kMaxPartBytes = 96ull << 20;
+inline constexpr std::uint64_t kMaxPartBytes = 96ull << 20;  // the .xls workbook stream
+// A part of an .xlsx: a sheet of 100,000 rows of inline texts comes to some 100 MB; what it holds
+// is bounded by the cell cap and the text budget.
+inline constexpr std::uint64_t kMaxXlsxPartBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.
 inline constexpr int kMaxXlsxRows = 1048576, kMaxXlsxColumns = 16384;
@@ -181,13 +184,19 @@ enum class Reason : std::uint8_t {
     NotZip,             // no zip archive
     ZipDirectoryDamaged,
     UnpacksTooLarge,    // all parts together beyond kMaxWorkbookBytes
-    PartTooLarge,       // one part beyond kMaxPartBytes (its declared size in `detail`)
+    PartTooLarge,       // one part beyond kMaxXlsxPartBytes (its declared size in `detail`)
     PartMissing,
     PartCannotOpen,
     PartDamaged,
     PartChecksum,       // the part unpacks, but not to what the archive declared
     PartLarger,         // the part unpacks to more than declared
     NoValidXml,         // what the parser says in `detail`
+    // Also no valid XML, found by the reader itself:
+    XmlCharReference,   // a character reference XML does not allow (as written, in `detail`)
+    XmlElementOpen,     // the part ends inside an element (its name in `detail`)
+    XmlEndTagMismatch,  // an end tag of another element ("end open" names, in `detail`)
+    XmlTooDeep,         // elements nested deeper than kMaxXmlDepth
+    XmlNoElement,       // no element at all
     RowOutside,         // a row number outside the sheet (in `detail`)
     CellOutside,        // a cell address outside the sheet (in `detail`)
     ColumnOutside,
@@ -204,6 +213,8 @@ inline Reason textBudgetReason(const Sheet& sheet) {
 // Per XML element, the attributes accepted, and the length of a value that the reader keeps.
 inline constexpr std::size_t kMaxAttributes = 1000;
 inline constexpr std::size_t kMaxAttributeBytes = 4096;
+// The elements open at once in a part; a workbook nests about ten deep.
+inline constexpr std::size_t kMaxXmlDepth = 1000;
 
 struct LoadResult {
     bool ok = false;

@@ -84,7 +84,7 @@ void explain(LoadResult& result) {
         return;
     case Reason::PartTooLarge:
         result.error = Melding::sTekst(475, {{u"[DEEL]", deel}, {u"[GROOTTE]", detail},
-                                             {u"[AANTAL]", QString::number(kMaxPartBytes)}});
+                                             {u"[AANTAL]", QString::number(kMaxXlsxPartBytes)}});
         return;
     case Reason::PartMissing: result.error = Melding::sTekst(476, {{u"[DEEL]", deel}}); return;
     case Reason::PartCannotOpen: result.error = Melding::sTekst(477, {{u"[DEEL]", deel}}); return;
@@ -92,6 +92,27 @@ void explain(LoadResult& result) {
     case Reason::PartChecksum: result.error = Melding::sTekst(479, {{u"[DEEL]", deel}}); return;
     case Reason::PartLarger: result.error = Melding::sTekst(480, {{u"[DEEL]", deel}}); return;
     case Reason::NoValidXml: result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, {u"[FOUT]", detail}}); return;
+    case Reason::XmlCharReference:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1220, {{u"[TEKEN]", detail}})});
+        return;
+    case Reason::XmlElementOpen:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1221, {{u"[ELEMENT]", detail}})});
+        return;
+    case Reason::XmlEndTagMismatch: {
+        // Names hold no blank: the end tag's, then the open element's.
+        const qsizetype blank = detail.indexOf(u' ');
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel},
+                                             Melding::wTekst(u"[FOUT]", 1222, {{u"[EINDE]", detail.left(blank)},
+                                                                               {u"[ELEMENT]", detail.mid(blank + 1)}})});
+        return;
+    }
+    case Reason::XmlTooDeep:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel},
+                                             Melding::wTekst(u"[FOUT]", 1223, {{u"[AANTAL]", QString::number(kMaxXmlDepth)}})});
+        return;
+    case Reason::XmlNoElement:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1224)});
+        return;
     case Reason::RowOutside: result.error = Melding::sTekst(487, {{u"[ADRES]", detail}}); return;
     case Reason::CellOutside: result.error = Melding::sTekst(488, {{u"[ADRES]", detail}}); return;
     case Reason::ColumnOutside: result.error = Melding::sTekst(489); return;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Conversie::workbook {
 
@@ -142,7 +144,7 @@ private:
                 fail(Reason::ZipDirectoryDamaged);
             if (info.uncompressed_size == 0xFFFFFFFFu)
                 info.uncompressed_size = zip64Size(extra, std::min<std::size_t>(info.size_file_extra, sizeof extra));
-            if (info.uncompressed_size > kMaxPartBytes)
+            if (info.uncompressed_size > kMaxXlsxPartBytes)
                 fail(Reason::PartTooLarge, QString::fromUtf8(name), QString::number(info.uncompressed_size));
             total += info.uncompressed_size;
             if (total > kMaxWorkbookBytes)
@@ -190,12 +192,100 @@ private:
     QHash<QString, std::uint64_t> sizes_;
 };
 
-// Runs liborcus's parser over a part.
+// A name or a reference as it goes into a reason: at most 64 bytes of it.
+QString shown(std::string_view s) {
+    constexpr std::size_t kShown = 64;
+    return s.size() <= kShown ? fromUtf8(s) : fromUtf8(s.substr(0, kShown)) + QStringLiteral("...");
+}
+
+constexpr bool isXmlChar(std::uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// liborcus's parser takes the program down on a character reference beyond U+10FFFF, so every
+// "&#" of a part is checked before the parser sees it: "&#" decimal digits ";" or "&#x" hex digits
+// ";", for a character XML allows. Also inside a comment or a CDATA section, where XML reads it as
+// text; no workbook writer puts either in a part.
+void checkCharacterReferences(std::string_view xml, const QString& part) {
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < xml.size() && xml[i] == 'x';
+        if (hex) ++i;
+        const std::size_t first = i;
+        std::uint32_t value = 0;
+        for (; i < xml.size(); ++i) {
+            const char c = xml[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) break;
+            // Beyond U+10FFFF it stays beyond; any number of leading zeros is allowed.
+            value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + std::uint32_t(digit), 0x110000);
+        }
+        if (i > first && i < xml.size() && xml[i] == ';' && isXmlChar(value)) continue;
+        // The reference as written: up to its ";", or up to what cannot belong to it.
+        std::size_t end = i;
+        while (end < xml.size() && end - at < 64 && xml[end] > ' ' && xml[end] < 0x7F && xml[end] != '<' &&
+               xml[end] != '&' && xml[end] != ';')
+            ++end;
+        if (end < xml.size() && xml[end] == ';') ++end;
+        fail(Reason::XmlCharReference, part, shown(xml.substr(at, end - at)));
+    }
+}
+
+QString qualifiedName(std::string_view ns, std::string_view name) {
+    return ns.empty() ? shown(name) : shown(ns) + u':' + shown(name);
+}
+
+// Passes liborcus's calls on to a handler and holds the elements open: liborcus takes an end tag
+// for that of any element and stops quietly at the end of a part with elements still open, so
+// those are refused here. The names point into the part.
+template <class Handler>
+struct Checked {
+    struct Name {
+        std::string_view ns, name;
+    };
+    Handler& h;
+    std::vector<Name> open;
+    bool anyElement = false;
+
+    void doctype(const orcus::sax::doctype_declaration& d) { h.doctype(d); }
+    void start_declaration(std::string_view d) { h.start_declaration(d); }
+    void end_declaration(std::string_view d) { h.end_declaration(d); }
+    void attribute(const orcus::sax::parser_attribute& a) { h.attribute(a); }
+    void characters(std::string_view s, bool transient) { h.characters(s, transient); }
+    void start_element(const orcus::sax::parser_element& e) {
+        if (open.size() >= kMaxXmlDepth) fail(Reason::XmlTooDeep, h.part);
+        open.push_back({e.ns, e.name});
+        anyElement = true;
+        h.start_element(e);
+    }
+    void end_element(const orcus::sax::parser_element& e) {
+        if (open.empty() || open.back().ns != e.ns || open.back().name != e.name)
+            fail(Reason::XmlEndTagMismatch, h.part,
+                 qualifiedName(e.ns, e.name) + u' ' +
+                     (open.empty() ? QString() : qualifiedName(open.back().ns, open.back().name)));
+        open.pop_back();
+        h.end_element(e);
+    }
+    // After the parser: the part held one root element, and it was closed.
+    void finish() {
+        if (!open.empty()) fail(Reason::XmlElementOpen, h.part, qualifiedName(open.back().ns, open.back().name));
+        if (!anyElement) fail(Reason::XmlNoElement, h.part);
+    }
+};
+
+// Runs liborcus's parser over a part; a part that is no whole and valid XML is refused.
 template <class Handler>
 void parse(const std::string& xml, Handler& handler, const QString& part) {
     handler.part = part;
+    checkCharacterReferences(xml, part);
+    Checked<Handler> checked{handler, {}};
+    checked.open.reserve(16);
     try {
-        orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
+        orcus::sax_parser<Checked<Handler>> parser(xml.data(), xml.size(), checked);
         parser.parse();
     } catch (const ReadError&) {
         throw;
@@ -204,6 +294,7 @@ void parse(const std::string& xml, Handler& handler, const QString& part) {
     } catch (const std::exception& e) {
         fail(Reason::NoValidXml, part, QString::fromUtf8(e.what()));
     }
+    checked.finish();
 }
 
 // The handler calls liborcus makes; every one is overridden where it is used.
@@ -649,6 +740,12 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
     LoadResult result;
     try {
         Archive zip(reinterpret_cast<const char*>(data), size);
+
+        // Nothing is taken from the content types, but they are XML like every part read.
+        if (const QString types = QStringLiteral("[Content_Types].xml"); zip.has(types)) {
+            Handler none;
+            parse(zip.read(types), none, types);
+        }
 
         const RelsHandler package = readRels(zip, QStringLiteral("_rels/.rels"), QString());
         const QString* document = package.ofType("/officeDocument");

@@ -171,7 +171,7 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
 // the next run with memory enough converts the same file.
 TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     const QString bron = pad("afschrift.xlsx");
-    ASSERT_TRUE(maak({QStringLiteral("statement"), bron, QStringLiteral("60"), QStringLiteral("1000000")}));
+    ASSERT_TRUE(maak({QStringLiteral("namedstatement"), bron, QStringLiteral("60"), QStringLiteral("1000000")}));
     const Afloop ruim = converteer(bron);
     ASSERT_EQ(ruim.exitCode, 0) << ruim.fout.left(2000).toStdString();
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));

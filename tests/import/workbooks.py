@@ -20,11 +20,21 @@
                                                    slices of 65536 bytes
   workbooks.py named FILE ROWS COLS LENGTH         writes ROWS rows of COLS cells that all name one shared
                                                    text of LENGTH characters (.xlsx or .xls by the name)
-  workbooks.py statement FILE ROWS LENGTH [inline] writes an Argenta statement of ROWS rows whose messages
+  workbooks.py namedstatement FILE ROWS LENGTH [inline]
+                                                   writes an Argenta statement of ROWS rows whose messages
                                                    all name one shared text of LENGTH characters (or
                                                    each hold an inline text of that length)
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
+  workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
+                                                   writes a bank export of ROWS rows as XML written
+                                                   directly (stored or deflated), with TEXT put into
+                                                   PLACE (text, attribute, shared, styles, workbook,
+                                                   rels, types) and messages N characters longer;
+                                                   "cut" ends PART
+                                                   (sheet, shared, types) after its first MARK, "swap PART
+                                                   MARK TEXT" puts TEXT in place of the first MARK;
+                                                   prints every part's unpacked size
 
 Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and python3-xlrd.
 """
@@ -858,7 +868,7 @@ def named(path, rows, cols, length):
     mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
 
 
-def statement(path, rows, length, kind="shared"):
+def named_statement(path, rows, length, kind="shared"):
     """An Argenta statement: the bank's header and `rows` rows whose message (the last column) names
     one shared text of `length` characters, or with `kind` "inline" holds an inline text of that
     length of its own; the other texts are inline, the dates texts."""
@@ -892,6 +902,116 @@ def twoshared(path):
         b'<Relationship Id="rId9" Target="sharedStrings2.xml" Type="%s/sharedStrings"/>' % REL_NS]
     parts["xl/sharedStrings2.xml"] = [b"<sst " + MAIN_NS + b">", b"<si><t>anders</t></si>", b"</sst>"]
     write_parts(path, parts)
+def xml_text(v):
+    return v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").encode()
+
+
+def statement_parts(count, places, longer=0):
+    """The parts of an Argenta export of `count` rows below its header: the dates date cells, the
+    amounts numbers, the currency a shared text and every other text an inline one, every message
+    `longer` characters longer. `places` maps a place to bytes put there (into the first row's
+    text, an attribute of its first cell, the shared text, a number format, the sheet's name, a
+    relationship's id or a content type)."""
+    def at(place):
+        return places.get(place, b"")
+
+    def rel(i, target, kind):
+        return b'<Relationship Id="rId%d%s" Target="%s" Type="%s/%s"/>' % (i, at("rels"), target, REL_NS, kind)
+
+    def inline(ref, v):
+        return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, v)
+
+    header = STATEMENT_HEADER
+    cols = [column_name(c).encode() for c in range(len(header))]
+    tail = b" " + b"".join(b"%d" % (n % 10) for n in range(longer - 1)) if longer else b""
+
+    def rows():
+        yield b'<row r="1">' + b"".join(inline(b"%s1" % cols[c], xml_text(h)) for c, h in enumerate(header)) + b"</row>"
+        start = datetime.date(2024, 1, 1)
+        for i in range(count):
+            r = i + 2
+            day = start + datetime.timedelta(days=i % 366)
+            serial = b"%d" % (day - datetime.date(1899, 12, 30)).days
+            amount = (1 if i % 3 == 0 else -1) * (1 + (i * 37) % 99999)
+            first = b'<c r="A%d" t="inlineStr"%s><is><t>BE68 5390 0754 7034</t></is></c>' % (
+                r, b' s="0" x="' + at("attribute") + b'"' if i == 0 and "attribute" in places else b"")
+            yield (b'<row r="%d">' % r + first +
+                   b'<c r="B%d" s="1"><v>%s</v></c><c r="C%d" s="1"><v>%s</v></c>' % (r, serial, r, serial) +
+                   inline(b"D%d" % r, b"REF%07d" % i) +
+                   inline(b"E%d" % r, b"Overschrijving" + (at("text") if i == 0 else b"")) +
+                   b'<c r="F%d"><v>%s%d.%02d</v></c>' % (r, b"-" if amount < 0 else b"", abs(amount) // 100, abs(amount) % 100) +
+                   b'<c r="G%d" t="s"><v>0</v></c>' % r + inline(b"H%d" % r, day.strftime("%d-%m-%Y").encode()) +
+                   inline(b"I%d" % r, b"BE71 0961 2345 6769") + inline(b"J%d" % r, b"Klant %d" % (i % 500)) +
+                   inline(b"K%d" % r, b"Factuur %d" % i + tail) + b"</row>")
+
+    ct = b"http://schemas.openxmlformats.org/package/2006/content-types"
+    main = b"application/vnd.openxmlformats-officedocument.spreadsheetml."
+
+    def override(part, kind):
+        return b'<Override PartName="/%s" ContentType="%s%s+xml"/>' % (part, main, kind)
+    return {
+        "[Content_Types].xml": [b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<Types xmlns="' + ct + b'">'
+                                b'<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                                b'<Default Extension="xml" ContentType="application/xml' + at("types") + b'"/>' +
+                                override(b"xl/workbook.xml", b"sheet.main") +
+                                override(b"xl/worksheets/sheet1.xml", b"worksheet") +
+                                override(b"xl/sharedStrings.xml", b"sharedStrings") +
+                                override(b"xl/styles.xml", b"styles") + b"</Types>"],
+        "_rels/.rels": [b"<Relationships>", rel(1, b"xl/workbook.xml", b"officeDocument"), b"</Relationships>"],
+        "xl/workbook.xml": [b"<workbook " + MAIN_NS + b' xmlns:r="' + REL_NS + b'"><sheets>',
+                            b'<sheet name="Argenta%s" sheetId="1" r:id="rId1%s"/>' % (at("workbook"), at("rels")),
+                            b"</sheets></workbook>"],
+        "xl/_rels/workbook.xml.rels": [b"<Relationships>", rel(1, b"worksheets/sheet1.xml", b"worksheet") +
+                                       rel(2, b"sharedStrings.xml", b"sharedStrings") +
+                                       rel(3, b"styles.xml", b"styles"), b"</Relationships>"],
+        "xl/sharedStrings.xml": [b"<sst " + MAIN_NS + b">", b"<si><t>EUR" + at("shared") + b"</t></si>", b"</sst>"],
+        "xl/styles.xml": [b"<styleSheet " + MAIN_NS + b'><numFmts count="1"><numFmt numFmtId="164" formatCode="0.00' +
+                          at("styles") + b'"/></numFmts><cellXfs>', b'<xf numFmtId="0"/><xf numFmtId="14"/>',
+                          b"</cellXfs></styleSheet>"],
+        "xl/worksheets/sheet1.xml": [b"<worksheet " + MAIN_NS + b"><sheetData>", rows(), b"</sheetData></worksheet>"],
+    }
+
+
+def statement(path, count, compression, args):
+    """The export of statement_parts, each part stored or deflated; "cut PART MARK" ends the part at
+    the end of the first MARK, "swap PART MARK TEXT" puts TEXT in place of the first MARK."""
+    import zipfile
+    places, edits, longer = {}, {}, 0
+    i = 0
+    while i < len(args):
+        if args[i] == "longer":
+            longer = int(args[i + 1])
+            i += 2
+        elif args[i] == "cut":
+            edits[args[i + 1]] = (args[i + 2].encode(), None)
+            i += 3
+        elif args[i] == "swap":
+            edits[args[i + 1]] = (args[i + 2].encode(), args[i + 3].encode())
+            i += 4
+        else:
+            places[args[i]] = args[i + 1].encode()
+            i += 2
+    parts = statement_parts(count, places, longer)
+    names = {"sheet": "xl/worksheets/sheet1.xml", "shared": "xl/sharedStrings.xml", "types": "[Content_Types].xml"}
+    kind = zipfile.ZIP_STORED if compression == "stored" else zipfile.ZIP_DEFLATED
+    with zipfile.ZipFile(path, "w", kind) as z:
+        for name, chunks in parts.items():
+            edit = next((e for k, e in edits.items() if names[k] == name), None)
+            with z.open(name, "w", force_zip64=True) as f:
+                if edit is None:
+                    for chunk in chunks:
+                        if isinstance(chunk, bytes):
+                            f.write(chunk)
+                        else:
+                            for row in chunk:
+                                f.write(row)
+                    continue
+                data = b"".join(c if isinstance(c, bytes) else b"".join(c) for c in chunks)
+                mark, text = edit
+                at = data.index(mark)
+                f.write(data[:at + len(mark)] if text is None else data[:at] + text + data[at + len(mark):])
+        for info in z.infolist():
+            print(info.filename, info.file_size)
 
 
 def dump_xlsx(path):
@@ -1005,11 +1125,14 @@ def main(argv):
     if len(argv) == 6 and argv[1] == "named":
         named(argv[2], int(argv[3]), int(argv[4]), int(argv[5]))
         return 0
-    if len(argv) in (5, 6) and argv[1] == "statement":
-        statement(argv[2], int(argv[3]), int(argv[4]), *argv[5:])
+    if len(argv) in (5, 6) and argv[1] == "namedstatement":
+        named_statement(argv[2], int(argv[3]), int(argv[4]), *argv[5:])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])
+        return 0
+    if len(argv) >= 5 and argv[1] == "statement" and argv[4] in ("stored", "deflated"):
+        statement(argv[2], int(argv[3]), argv[4], argv[5:])
         return 0
     if len(argv) == 4 and argv[1] == "bench":
         bench(argv[2], int(argv[3]))
