@@ -485,7 +485,7 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
     if (!gelezen) {
         if (meldingen)
             *meldingen << Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)},
-                                                 {u"[FOUT]", sReden(journaal, gevonden)}});
+                                                 wReden(u"[FOUT]", journaal, gevonden)});
         if (stand) *stand = VorigeRun::Geblokkeerd;
         return false;
     }

@@ -108,7 +108,7 @@ QString sOnbruikbaarBestand(const QString& map) {
         }
         // Gone meanwhile: nothing stands in the way.
         if (o.entry == platform::Entry::None && o.error == ENOENT) continue;
-        return Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[FOUT]", sReden(pad, o)}});
+        return Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(pad)}, wReden(u"[FOUT]", pad, o)});
     }
     return {};
 }

@@ -2069,9 +2069,10 @@ TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
     }
 }
 
-// A journal that becomes a link after the start looked at the settings folder (at the start's own
-// read of it, or at the run's first write to it) is not followed: the run writes no statement, says
-// why, and the link and the file it leads to stay as they were. Once it is gone, the run goes ahead.
+// A journal that becomes a link after the start looked at the settings folder is not followed, and
+// the link and the file it leads to stay as they were. At the run's first write to it (open 1) the run
+// writes no statement and says why; at the clean-up after the statement took its name (open 2) the
+// statement stays in place and the journal is left as it stands. Once it is gone, the run goes ahead.
 TEST_F(EndToEndTest, AJournalLinkMadeAfterTheStartIsNotFollowed) {
     openInstellingen();
     ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
@@ -2087,18 +2088,28 @@ TEST_F(EndToEndTest, AJournalLinkMadeAfterTheStartIsNotFollowed) {
     }
     const QString nergens = werk.filePath(QStringLiteral("nergens.txt"));
     extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
-    for (const int open : {1, 2}) {
+    const struct {
+        int open;
+        bool geplaatst;  // the statement took its name before the journal was opened again
+    } gevallen[] = {{1, false}, {2, true}};
+    for (const auto& g : gevallen) {
         for (const QString& naar : {eigen, nergens}) {
-            SCOPED_TRACE(QStringLiteral("open %1, a link to %2").arg(open).arg(naar).toStdString());
+            SCOPED_TRACE(QStringLiteral("open %1, a link to %2").arg(g.open).arg(naar).toStdString());
             programma = QStringLiteral(KASTREL_STORING_EXE);
             extraOmgeving.insert(QStringLiteral("KASTREL_STORING"),
-                                 QStringLiteral("wissel-kastrel.journal-%1:%2").arg(open).arg(naar));
+                                 QStringLiteral("wissel-kastrel.journal-%1:%2").arg(g.open).arg(naar));
             const Afloop a = converteer("ing-nl.csv");
-            EXPECT_EQ(a.exitCode, 4) << a.fout.toStdString();
-            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(journaal) +
-                                        QStringLiteral(" in the settings folder is a symbolic link, not a regular file")))
-                << a.fout.toStdString();
-            EXPECT_FALSE(QFile::exists(doel()));
+            if (g.geplaatst) {
+                EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+                EXPECT_EQ(nummers(inhoud(doel())), QList<int>{volgend++});
+                QFile::remove(doel());
+            } else {
+                EXPECT_EQ(a.exitCode, 4) << a.fout.toStdString();
+                EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(journaal) +
+                                            QStringLiteral(" in the settings folder is a symbolic link, not a regular file")))
+                    << a.fout.toStdString();
+                EXPECT_FALSE(QFile::exists(doel()));
+            }
             EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
             EXPECT_TRUE(QFileInfo(journaal).isSymLink()) << "the link is gone";
             EXPECT_EQ(QFileInfo(journaal).symLinkTarget(), naar);
@@ -2110,7 +2121,7 @@ TEST_F(EndToEndTest, AJournalLinkMadeAfterTheStartIsNotFollowed) {
             extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
             const Afloop b = converteer("ing-nl.csv");
             EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
-            // The refused run handed out no number.
+            // A refused run handed out no number.
             EXPECT_EQ(nummers(inhoud(doel())), QList<int>{volgend++});
             QFile::remove(doel());
         }

@@ -389,10 +389,12 @@ QSet<int> textNumbersInUse() {
         QStringLiteral(R"(\bsTaalTeksten\s*(?:\[|\.get\s*\(|\.at\s*\(|\()\s*(\d+)\s*[\])])"));
     static const QRegularExpression helper(QStringLiteral(R"(\bmessage\s*\(\s*(\d+)\s*,)"));
     static const QRegularExpression melding(QStringLiteral(R"(\bMelding::sTekst(?:Of)?\s*\(\s*(\d+)\s*[,)])"));
+    // A data line named in the end-of-import report: Genoemd(imp, <message>, ...).
+    static const QRegularExpression genoemd(QStringLiteral(R"(\bGenoemd\s*\(\s*\w+\s*,\s*([1-9]\d*)\s*,)"));
     QSet<int> used;
     forEachProgramSource([&](const QString&, const QString& text) {
-        if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::")) return;
-        for (const QRegularExpression* re : {&direct, &helper, &melding})
+        if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::") && !text.contains(u"Genoemd(")) return;
+        for (const QRegularExpression* re : {&direct, &helper, &melding, &genoemd})
             for (const auto& m : re->globalMatch(text)) used.insert(m.captured(1).toInt());
     });
     return used;
