@@ -22,6 +22,7 @@
 #include <QStringConverter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -2000,7 +2001,11 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
 // a dangling link's target is not made, a named pipe holds nothing up. Once it is gone, the next
 // run goes ahead.
 TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
-    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const Afloop heel = converteer("ing-nl.csv");
+    ASSERT_EQ(heel.exitCode, 0);
+    // A refusal does less than this whole conversion: one that takes twice as long waited on
+    // something. A second at least, however fast the machine runs a conversion.
+    const qint64 grens = std::max<qint64>(1000, 2 * heel.ms);
     QFile::remove(doel());
     const QString eigen = werk.filePath(QStringLiteral("eigen.txt"));
     const QByteArray eigenInhoud = "regel 1\nregel 2\n";
@@ -2042,7 +2047,7 @@ TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
 
             const Afloop a = converteer("ing-nl.csv");
             EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
-            EXPECT_LT(a.ms, 1000);
+            EXPECT_LT(a.ms, grens);
             EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(pad) + QStringLiteral(" in the settings folder ") +
                                         QString::fromLatin1(s.tekst)))
                 << a.fout.toStdString();
