@@ -97,6 +97,14 @@ TEST_F(FieldTextTest, Description) {
         {"Y1O1", {"General Payment", "x"}, " General Payment x"},
         {"O3Y2O1", {"a", "b", "c"}, " c"},
         {"O1", {"tab\there"}, " tab\there"},
+        // Blanks around and between the groups: one blank at the start stays, the rest go.
+        {"O2", {"  x  "}, " x"},
+        {"O1O2", {"", ""}, ""},
+        {"O2O1", {" b ", "  a"}, " a b"},
+        {"O1Y1O2", {"a  ", "  b", "  c  d  "}, " a b c d"},
+        {"N1", {"x"}, ""},
+        // Columns past the end of the line read nothing.
+        {"O1O1O2", {"a"}, " a"},
     };
     for (const RolGeval& g : gevallen) controleer(RolOmschrijving, g);
 }
