@@ -82,9 +82,8 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     for (qsizetype i = 0; i < lengte; ++i) {
         if (binnenQuotes) {
             // Inside quotes only the closing quote counts.
-            const qsizetype q = QStringView(tekens + i, lengte - i).indexOf(u'"');
-            if (q < 0) break;
-            i += q;
+            while (i < lengte && tekens[i] != u'"') ++i;
+            if (i == lengte) break;
             appendUpTo(i);
             begin = i + 1;
             binnenQuotes = false;
