@@ -102,7 +102,17 @@ QString sNaamVeld() {
 QString sEigenRekeningVeld() {
     for (const qsizetype i : kolommenVan(u'R')) {
         if (!inScan(i)) break;
-        return Tekst::sZonderEerste(Tekst::sZonder(veld(i), u' ').trimmed(), u"/EUR");
+        // The rows of a file name the same account: the last text and what it gave are kept, the
+        // text as a copy of its own, so that the field's buffer stays the split's.
+        static QString vorige;
+        static QString vorigeRekening;
+        const QString& v = veld(i);
+        if (vorige.isNull() || v != vorige) {
+            vorigeRekening = Tekst::sZonderEerste(Tekst::sZonder(v, u' ').trimmed(), u"/EUR");
+            vorigeRekening.detach();
+            vorige = QString(v.constData(), v.size());
+        }
+        return vorigeRekening;
     }
     return QString();
 }

@@ -45,6 +45,13 @@ TEST_F(FieldTextTest, OwnAccount) {
         {"R1", {"ABC/EUR/EUR"}, "ABC/EUR"},
         {"**RX", {"x", "\tNL01 2 "}, "NL012"},
         {"N1", {"NL01"}, ""},
+        // Row after row: each text gives its own account, also after the same one.
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL91 ABNA 0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL02RABO0123456789/EUR"}, "NL02RABO0123456789"},
+        {"R1", {""}, ""},
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
     };
     for (const RolGeval& g : gevallen) controleer(RolEigenRekening, g);
 }
