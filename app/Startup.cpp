@@ -180,7 +180,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         Conversie::sTaalCode = QStringLiteral("NL");
         Conversie::INIschrijf(QStringLiteral("TAAL"), 1, Conversie::sTaalCode, false);
     }
-    if (!Conversie::LaadTaalTeksten(Conversie::sTaalCode) &&
+    if (!Conversie::LaadTaalTekstenEenmaal(Conversie::sTaalCode) &&
         QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
             .contains(Conversie::sTaalCode)) {
         // Said without the program's texts: they are what cannot be read.
@@ -208,7 +208,7 @@ bool LaadReferentiegegevens() {
         return false;
     }
     // The reasons of the start are numbered texts, there before the settings name a language.
-    if (Conversie::sTaalCode.isEmpty()) Conversie::LaadTaalTeksten(QStringLiteral("NL"));
+    if (Conversie::sTaalCode.isEmpty()) Conversie::LaadTaalTekstenEenmaal(QStringLiteral("NL"));
     try {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();
@@ -233,7 +233,7 @@ int Start(const QStringList& arguments) {
     const Weg weg = KiesWeg(opdrachtregel, &klantmap);
     // Every reason on the terminal, from the first check of the call on, in Dutch and English.
     Conversie::bBatchModus = true;
-    Conversie::LaadTaalTeksten(QStringLiteral("NL"));
+    Conversie::LaadTaalTekstenEenmaal(QStringLiteral("NL"));
     if (weg == Weg::Onbekend) {
         uit.line(GebruikTekst());
         return kGebruik;

@@ -5,6 +5,7 @@
 #include "core/Meldingen.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Conversie {
 
@@ -18,6 +19,14 @@ inline bool isCandidate(QChar c) {
     return u == u',' || u == u';' || u == u'\t' || u == u'|';
 }
 
+// A quote or a candidate separator: the only characters the split looks at.
+constexpr auto kBijzonder = [] {
+    std::array<bool, 128> t{};
+    for (const char16_t c : {u'"', u',', u';', u'\t', u'|'}) t[c] = true;
+    return t;
+}();
+inline bool isBijzonder(char16_t c) { return c < 128 && kBijzonder[c]; }
+
 }  // namespace
 
 void ZetKolom(int veld, const QString& tekst) {
@@ -27,7 +36,8 @@ void ZetKolom(int veld, const QString& tekst) {
 int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheidingsteken) {
     sVelden.redimPreserve(kMaxVelden);
     const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
-    const QStringView view(regel);
+    const QChar* const tekens = regel.constData();
+    const qsizetype lengte = regel.size();
 
     // A given separator of more than one character can never match one character.
     QChar sep;
@@ -41,20 +51,25 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     bool binnenQuotes = false;
 
     // Fields are written straight into their element of sVelden, reusing its buffer. An element whose
-    // text went into a transaction shares its buffer; its next field gets a buffer of its own size.
+    // text went into a transaction shares its buffer: it lets go of it (an empty text needs none), and
+    // its next field gets a buffer of its own size.
+    static const QString leeg = QStringLiteral("");
     QString scratch;
-    auto target = [&]() -> QString& {
-        if (veldModus && veld <= kMaxVelden) return sVelden.at(veld);
-        return scratch;
+    QString* doel = nullptr;
+    auto nieuwVeld = [&]() {
+        doel = veldModus && veld <= kMaxVelden ? &sVelden.at(veld) : &scratch;
+        if (doel->isDetached())
+            doel->resize(0);
+        else
+            *doel = leeg;
     };
-    target().resize(0);
+    nieuwVeld();
     auto appendUpTo = [&](qsizetype eind) {
         if (eind <= begin) return;
-        QString& t = target();
-        if (t.isEmpty() && !t.isDetached())
-            t = view.mid(begin, eind - begin).toString();
+        if (doel->isEmpty() && !doel->isDetached())
+            *doel = QString(tekens + begin, eind - begin);
         else
-            t.append(view.mid(begin, eind - begin));
+            doel->append(tekens + begin, eind - begin);
     };
     auto store = [&]() {
         if (!veldModus) {
@@ -64,17 +79,25 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
         }
     };
 
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view[i];
+    for (qsizetype i = 0; i < lengte; ++i) {
+        if (binnenQuotes) {
+            // Inside quotes only the closing quote counts.
+            while (i < lengte && tekens[i] != u'"') ++i;
+            if (i == lengte) break;
+            appendUpTo(i);
+            begin = i + 1;
+            binnenQuotes = false;
+            continue;
+        }
+        const char16_t c = tekens[i].unicode();
+        if (!isBijzonder(c)) continue;
         if (c == u'"') {
             appendUpTo(i);
             begin = i + 1;
-            binnenQuotes = !binnenQuotes;
+            binnenQuotes = true;
             continue;
         }
-        if (!isCandidate(c)) continue;
         if (sepSet && (!sepUsable || c != sep)) continue;  // another candidate: ordinary text
-        if (binnenQuotes) continue;
         if (!sepSet) {
             sep = c;
             sepSet = sepUsable = true;
@@ -83,9 +106,9 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
         store();
         begin = i + 1;
         ++veld;
-        target().resize(0);
+        nieuwVeld();
     }
-    appendUpTo(view.size());
+    appendUpTo(lengte);
     store();
 
     iVeldenAfgekapt = afgekapt;
@@ -100,7 +123,12 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     }
 
     iLaatsteVeld = veld;
-    sScheidingsteken = sepSet ? (scheidingsteken.isEmpty() ? QString(sep) : scheidingsteken) : QString();
+    if (!sepSet)
+        sScheidingsteken.clear();
+    else if (!scheidingsteken.isEmpty())
+        sScheidingsteken = scheidingsteken;
+    else if (sScheidingsteken.size() != 1 || sScheidingsteken.at(0) != sep)
+        sScheidingsteken = QString(sep);  // the same character as before keeps its text
     return veld;
 }
 

@@ -33,6 +33,17 @@ QString sHaakjesNegatief(const QString& t) {
 // The normaliser keeps digits and marks only; a negative amount in parentheses keeps its sign.
 QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(sHaakjesNegatief(t.trimmed())); }
 
+// Whether the clean-up of variant 1 leaves the text as it is: no blank or whitespace at either
+// end, and none of the characters it removes.
+bool bAlSchoon(const QString& t) {
+    if (!t.isEmpty() && (t.front().isSpace() || t.back().isSpace())) return false;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'.' || u == u'+' || u == u' ' || u == u'$' || u == u'\u20AC' || u == u'\u00A3') return false;
+    }
+    return true;
+}
+
 // Numeric value of a text with a decimal comma (its first "," read as the point).
 Decimaal wKommaWaarde(const QString& t) { return Decimaal::uitPuntgetal(sVervangEerste(t, u",", u".")); }
 
@@ -49,6 +60,10 @@ QString sBedrag() {
         const char16_t v = variant(i).unicode();
         switch (v) {
         case u'1': {
+            if (bAlSchoon(veld(i))) {
+                resultaat = veld(i);
+                break;
+            }
             QString t = sZonder(veld(i), u'.').trimmed();
             t = sZonder(sZonderEerste(t, u"+"), u' ');
             resultaat = sZonderEerste(sZonderEerste(sZonderEerste(t, u"\u20AC"), u"\u00A3"), u"$");

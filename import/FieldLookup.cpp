@@ -102,7 +102,17 @@ QString sNaamVeld() {
 QString sEigenRekeningVeld() {
     for (const qsizetype i : kolommenVan(u'R')) {
         if (!inScan(i)) break;
-        return Tekst::sZonderEerste(Tekst::sZonder(veld(i), u' ').trimmed(), u"/EUR");
+        // The rows of a file name the same account: the last text and what it gave are kept, the
+        // text as a copy of its own, so that the field's buffer stays the split's.
+        static QString vorige;
+        static QString vorigeRekening;
+        const QString& v = veld(i);
+        if (vorige.isNull() || v != vorige) {
+            vorigeRekening = Tekst::sZonderEerste(Tekst::sZonder(v, u' ').trimmed(), u"/EUR");
+            vorigeRekening.detach();
+            vorige = QString(v.constData(), v.size());
+        }
+        return vorigeRekening;
     }
     return QString();
 }
@@ -132,18 +142,44 @@ QString sTegenrekeningVeld() {
     return rekening.trimmed();
 }
 
+// The O1 and Y1 columns, then the O2 columns, each after a blank, with one blank between the two
+// groups; runs of blanks become one and blanks at the end go. Written straight into one buffer.
 QString sOmschrijvingVeld() {
-    QString eerste, tweede;
-    for (qsizetype i = 0; inScan(i); ++i) {
-        if (isToken(i, u'O', u'1') || isToken(i, u'Y', u'1')) {
-            eerste += u' ';
-            eerste += veld(i);
-        } else if (isToken(i, u'O', u'2')) {
-            tweede += u' ';
-            tweede += veld(i);
+    auto eerste = [](qsizetype i) { return isToken(i, u'O', u'1') || isToken(i, u'Y', u'1'); };
+    auto tweede = [](qsizetype i) { return isToken(i, u'O', u'2'); };
+    qsizetype lengte = 1;
+    for (qsizetype i = 0; inScan(i); ++i)
+        if (eerste(i) || tweede(i)) lengte += 1 + veld(i).size();
+    QString uit(lengte, Qt::Uninitialized);
+    QChar* const begin = uit.data();
+    QChar* o = begin;
+    bool blank = false;
+    auto schrijf = [&](QStringView t) {
+        for (const QChar c : t) {
+            if (c == u' ') {
+                blank = true;
+                continue;
+            }
+            if (blank) {
+                *o++ = u' ';
+                blank = false;
+            }
+            *o++ = c;
         }
-    }
-    return sEnkeleSpaties(eerste + u' ' + tweede);
+    };
+    for (qsizetype i = 0; inScan(i); ++i)
+        if (eerste(i)) {
+            blank = true;
+            schrijf(veld(i));
+        }
+    blank = true;
+    for (qsizetype i = 0; inScan(i); ++i)
+        if (tweede(i)) {
+            blank = true;
+            schrijf(veld(i));
+        }
+    uit.truncate(o - begin);
+    return uit;
 }
 
 QString sCodeVeld() {

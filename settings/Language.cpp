@@ -14,7 +14,17 @@ QString sTaalCode;
 
 namespace {
 
-void resetTaal() { sTaalCode.clear(); }
+// The language and the file of the texts in the tables, while they are the ones last loaded.
+QString geladenTaal;
+QString geladenPad;
+
+void resetTaal() {
+    sTaalCode.clear();
+    geladenTaal.clear();
+    geladenPad.clear();
+}
+
+QString sTaalbestand() { return QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")); }
 
 // The language code chooses one of these fixed statements; it never becomes part of SQL itself.
 // Each row gives the text of the language, then the Dutch and the English one for batch mode.
@@ -32,9 +42,12 @@ bool LaadTaalTeksten(const QString& taalCode) {
     RegisterReset(&resetTaal);
     const char* sql = queryFor(taalCode);
     if (!sql) return false;
-    SqlDb db = SqlDb::open(QDir(platform::resourcesFolder()).filePath(QStringLiteral("Language.db")), QByteArray(),
-                           SqlDb::Mode::ReadOnly);
+    const QString pad = sTaalbestand();
+    SqlDb db = SqlDb::open(pad, QByteArray(), SqlDb::Mode::ReadOnly);
     if (!db) return false;
+    // From here on the tables may change: a read that fails halfway leaves them mixed.
+    geladenTaal.clear();
+    geladenPad.clear();
     try {
         SqlStatement rows = db.prepare(sql);
         while (rows.next()) {
@@ -46,7 +59,18 @@ bool LaadTaalTeksten(const QString& taalCode) {
         return false;
     }
     ErrorLog::sLogTaal = taalCode;
+    geladenTaal = taalCode;
+    geladenPad = pad;
     return true;
+}
+
+bool LaadTaalTekstenEenmaal(const QString& taalCode) {
+    RegisterReset(&resetTaal);
+    if (!geladenTaal.isEmpty() && taalCode == geladenTaal && sTaalbestand() == geladenPad) {
+        ErrorLog::sLogTaal = taalCode;
+        return true;
+    }
+    return LaadTaalTeksten(taalCode);
 }
 
 }  // namespace Conversie

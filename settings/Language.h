@@ -12,4 +12,8 @@ extern QString sTaalCode;  // "NL", "EN", "DE" or "FR"
 // and gives false.
 bool LaadTaalTeksten(const QString& taalCode);
 
+// LaadTaalTeksten, unless the texts of that language were the last ones it loaded, from the same
+// database file, with no reset of the state since: the start reads each language once.
+bool LaadTaalTekstenEenmaal(const QString& taalCode);
+
 }  // namespace Conversie

@@ -40,6 +40,12 @@ TEST_F(LineSplitterTest, FieldModeCases) {
         {"a;b;c", "x", 0, {"a;b;c"}, "x"},
         {"a;b;c", ";;", 0, {"a;b;c"}, ";;"},
         {"mid\"de;n\"x;y", "", 1, {"midde;nx", "y"}, ";"},
+        // Inside quotes nothing but the closing quote counts, whatever separator is given.
+        {"\"a;b|c\t,d\";e", ";", 1, {"a;b|c\t,d", "e"}, ";"},
+        {"\"\";\"\";\"\"", "", 2, {"", "", ""}, ";"},
+        {"\"x\"\"\"\"y\";z", "", 1, {"xy", "z"}, ";"},
+        {"\"1\",\"2\";3", ",", 1, {"1", "2;3"}, ","},
+        {"a\u00e9;\u20ac\"\u4e2d;\"|x", "", 1, {"a\u00e9", "\u20ac\u4e2d;|x"}, ";"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -174,4 +180,27 @@ TEST_F(LineSplitterTest, InvalidAndControlCharactersDoNotBreakTheSplit) {
     EXPECT_EQ(iSplitsRegel(nul + u';' + QChar(0xFFFD), true, QString()), 1);
     EXPECT_EQ(sVelden[0], nul);
     EXPECT_EQ(sVelden[1], QString(QChar(0xFFFD)));
+}
+
+// A field whose text went into another table keeps that text when the next line is split; the
+// fields of the next line hold their own texts, also where they are empty.
+TEST_F(LineSplitterTest, ANextLineLeavesTheTextsTakenFromTheFieldsAlone) {
+    const struct {
+        const char* line;
+        QStringList fields;
+    } lines[] = {
+        {"\"20240101\",\"Jansen\",\"12,50\"", {"20240101", "Jansen", "12,50"}},
+        {"\"20240102\",\"\",\"7\"", {"20240102", "", "7"}},
+        {"20240103,Pietersen van der Berg,1234567,50", {"20240103", "Pietersen van der Berg", "1234567", "50"}},
+        {"\"\",,\"x\"", {"", "", "x"}},
+    };
+    std::vector<QStringList> taken;
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const int last = iSplitsRegel(QString::fromUtf8(l.line), true, QStringLiteral(","));
+        EXPECT_EQ(fields(last), l.fields);
+        taken.push_back(fields(last));
+        for (int i = 0; i <= last; ++i) EXPECT_FALSE(sVelden[i].isNull()) << i;
+    }
+    for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k], lines[k].fields) << lines[k].line;
 }

@@ -45,6 +45,13 @@ TEST_F(FieldTextTest, OwnAccount) {
         {"R1", {"ABC/EUR/EUR"}, "ABC/EUR"},
         {"**RX", {"x", "\tNL01 2 "}, "NL012"},
         {"N1", {"NL01"}, ""},
+        // Row after row: each text gives its own account, also after the same one.
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL91 ABNA 0417164300"}, "NL91ABNA0417164300"},
+        {"R1", {"NL02RABO0123456789/EUR"}, "NL02RABO0123456789"},
+        {"R1", {""}, ""},
+        {"R1", {"NL91ABNA0417164300"}, "NL91ABNA0417164300"},
     };
     for (const RolGeval& g : gevallen) controleer(RolEigenRekening, g);
 }
@@ -97,6 +104,14 @@ TEST_F(FieldTextTest, Description) {
         {"Y1O1", {"General Payment", "x"}, " General Payment x"},
         {"O3Y2O1", {"a", "b", "c"}, " c"},
         {"O1", {"tab\there"}, " tab\there"},
+        // Blanks around and between the groups: one blank at the start stays, the rest go.
+        {"O2", {"  x  "}, " x"},
+        {"O1O2", {"", ""}, ""},
+        {"O2O1", {" b ", "  a"}, " a b"},
+        {"O1Y1O2", {"a  ", "  b", "  c  d  "}, " a b c d"},
+        {"N1", {"x"}, ""},
+        // Columns past the end of the line read nothing.
+        {"O1O1O2", {"a"}, " a"},
     };
     for (const RolGeval& g : gevallen) controleer(RolOmschrijving, g);
 }

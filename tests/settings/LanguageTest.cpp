@@ -93,6 +93,52 @@ TEST_F(LanguageTest, TheDatabaseIsOnlyRead) {
     EXPECT_THROW(db.exec("UPDATE language SET NL = 'x' WHERE ID = 150"), SqlError);
 }
 
+// The start reads a language once: again only for another language, another file, after a reset,
+// or when the last read failed; each time the log takes the language.
+TEST_F(LanguageTest, TheStartReadsALanguageOnce) {
+    const QString eigen = QStringLiteral("niet uit het bestand");
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    const QString dutch = sTaalTeksten[150];
+    sTaalTeksten.set(150, eigen);
+    ErrorLog::sLogTaal = QStringLiteral("EN");
+    EXPECT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], eigen);
+    EXPECT_EQ(ErrorLog::sLogTaal, QStringLiteral("NL"));
+    // The plain load always reads.
+    ASSERT_TRUE(LaadTaalTeksten(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], dutch);
+
+    // Another language, then the first again.
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("EN")));
+    EXPECT_NE(sTaalTeksten[150], dutch);
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], dutch);
+
+    // A reset empties the texts: they are read again.
+    ResetState();
+    ASSERT_TRUE(sTaalTeksten[150].isEmpty());
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], dutch);
+
+    // Another file of the same language is read; a file that cannot be read is no success.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KASTREL_BUILT_RESOURCES "/Language.db"), dir.filePath(QStringLiteral("Language.db"))));
+    {
+        SqlDb db = SqlDb::open(dir.filePath(QStringLiteral("Language.db")), QByteArray(), SqlDb::Mode::ReadWrite);
+        ASSERT_TRUE(db);
+        db.exec("UPDATE language SET NL = 'anders' WHERE ID = 150");
+    }
+    qputenv("KASTREL_RESOURCES_DIR", dir.path().toUtf8());
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], QStringLiteral("anders"));
+    qputenv("KASTREL_RESOURCES_DIR", "/nonexistent-kastrel-resources");
+    EXPECT_FALSE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_FALSE(LaadTaalTekstenEenmaal(QStringLiteral("XX")));
+    qputenv("KASTREL_RESOURCES_DIR", KASTREL_BUILT_RESOURCES);
+    ASSERT_TRUE(LaadTaalTekstenEenmaal(QStringLiteral("NL")));
+    EXPECT_EQ(sTaalTeksten[150], dutch);
+}
+
 // Beside the chosen language the Dutch and English texts are there for batch mode's reasons.
 TEST_F(LanguageTest, TheDutchAndEnglishTextsComeWithEveryLanguage) {
     for (const char* code : {"NL", "EN", "DE", "FR"}) {

@@ -1,8 +1,9 @@
 // libFuzzer target of the text-file reader: any bytes, read with and without the repair mode and
 // then with broken lines joined. Every line comes out without a line end, within the table. The
-// lines are then split, with and without the quote pre-processing, and the field count made
-// without splitting agrees with the split.
+// lines are then split, with and without the quote pre-processing: the field count made without
+// splitting agrees with the split, and so do the fields of a plain character-by-character split.
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,36 @@
 #include "core/ErrorLog.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+
+namespace {
+
+// The fields of a line as the split defines them, one character at a time: quotes are dropped and
+// switch the state, the first candidate outside quotes is the separator unless one is given.
+QStringList Velden(const QString& invoer, const QString& gegeven) {
+    using namespace Conversie;
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    QStringList velden(1);
+    bool binnen = false;
+    QChar sep = gegeven.size() == 1 ? gegeven.at(0) : QChar();
+    bool gezet = !gegeven.isEmpty();
+    for (const QChar c : regel) {
+        if (c == u'"') {
+            binnen = !binnen;
+            continue;
+        }
+        const bool kandidaat = c == u',' || c == u';' || c == u'\t' || c == u'|';
+        if (kandidaat && !binnen && (!gezet || (gegeven.size() <= 1 && c == sep))) {
+            sep = c;
+            gezet = true;
+            velden << QString();
+            continue;
+        }
+        velden.back() += c;
+    }
+    return velden;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Conversie;
@@ -39,6 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const VeldTelling telling = TelVelden(sRegels[i], scheiding);
         const int velden = iSplitsRegel(sRegels[i], true, scheiding);
         if (telling.iLaatsteVeld != velden || telling.bOpen != bSplitsOpen) std::abort();
+        const QStringList verwacht = Velden(sRegels[i], scheiding);
+        if (verwacht.size() <= kMaxVelden + 1) {
+            if (velden != verwacht.size() - 1 || iVeldenAfgekapt != 0) std::abort();
+            for (int k = 0; k <= velden; ++k)
+                if (sVelden[k] != verwacht[k]) std::abort();
+        }
     }
     bRegelVoorbewerken = false;
     ErrorLog::Reset();  // a split of more than 101 fields logs a line
