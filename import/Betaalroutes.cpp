@@ -236,7 +236,7 @@ void TelRij(Import& imp, const QString& saldo) {
     if (imp.sHuidigeMaand.isEmpty()) imp.sHuidigeMaand = maand;
     if (imp.sHuidigeMaand != maand) {
         SchrijfTotalen(imp, false);
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
         imp.sHuidigeMaand = maand;
     }
     // The totals wrote rows of their own; the fields of this line are read afresh.
@@ -271,7 +271,7 @@ void TelRij(Import& imp, const QString& saldo) {
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
-        if (imp.uitkomst == Uitkomst::Transactie) imp.iRij = n;
+        if (imp.uitkomst == Uitkomst::Transactie) Geboekt(imp, n);
     }
 
     if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
@@ -342,7 +342,7 @@ void VerwerkPaypalRegel(Import& imp) {
     const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
     if (valuta && gewijzigd && !bGeenSaldo(saldo) && !sGetVeld(RolStatus).isEmpty()) {
         TelRij(imp, saldo);
-        if (!imp.bGestopt) ItemRegel(imp);
+        if (!bGestopt(imp)) ItemRegel(imp);
     } else if (imp.bGeenKostenKolom && valuta && gewijzigd) {
         BoekZonderKosten(imp, saldo);
     }

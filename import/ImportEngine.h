@@ -14,7 +14,9 @@
 // this header.
 namespace Conversie::importengine {
 
-enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+// What became of the current line (see Geboekt and the setters below it). Gestopt ends the import:
+// no later outcome replaces it.
+enum class Uitkomst { Overgeslagen, Transactie, Gelogd, Gestopt };
 
 // What the recognition made of the file (Import::iHerkenStatus).
 inline constexpr int kNietHerkend = 0;
@@ -40,7 +42,6 @@ struct Import {
     // The separator count of the line is still to be made: only for a line that is not split.
     bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
-    bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;
     const char* sReden = "";  // why the line was skipped or logged (RegelAfloop)
     int iRij = 0;             // the row the line made
@@ -123,11 +124,17 @@ struct Import {
 };
 
 // What became of the current line: booked as row `rij`, skipped by the rule `regel` (an option
-// letter, "R" for a heading, "nul" for a zero amount, ...), or named in the end-of-import report
-// with the text of message `melding` and the reason `reden` (the line outcome of RegelAfloop).
+// letter, "R" for a heading, "nul" for a zero amount, ...), named in the end-of-import report
+// with the text of message `melding` and the reason `reden`, or logged by a report of its own
+// (Gelogd: nothing in the list of rows with mistakes). The last one set counts (the line outcome
+// of RegelAfloop), except after Stop: a stopped import keeps its stop and writes nothing more.
 void Geboekt(Import& imp, int rij);
 void Overgeslagen(Import& imp, const char* regel);
 void Genoemd(Import& imp, int melding, const char* reden);
+void Gelogd(Import& imp, const char* reden);
+// Counts the current line by its outcome (ImportTelling, RegelAfloop); false, counting nothing,
+// when the import is stopped.
+bool bTel(Import& imp);
 
 // The kind of a character when the starts of two lines are compared: '9' a digit, 'a' a letter,
 // else the character itself.
@@ -146,8 +153,9 @@ bool bAfgebrokenDataRegel(Import& imp);
 
 // Lets the platform run now and then (every few hundred calls); never re-enters the engine.
 void Meegeven(Import& imp);
-// Ends the import early.
+// Ends the import early: the closing steps do not run, and the line is not counted.
 void Stop(Import& imp);
+inline bool bGestopt(const Import& imp) { return imp.uitkomst == Uitkomst::Gestopt; }
 // Adds a row to the transaction table. When the table is full the import stops with a message
 // and false is returned; nothing is written past the table.
 bool bNieuweRij(Import& imp);
@@ -208,7 +216,7 @@ void MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
 // counter-account, own account; an empty costs marker. A row naming a second own account stops the
-// import (bGestopt) with a message instead.
+// import (Stop) with a message instead.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
 // The same with the value of `bedrag` (wBedrag) read already.
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);

@@ -186,7 +186,7 @@ bool bVerwerkRij(Werkblad& w) {
     imp.iRegelNummer = w.rijIndex + 1;
 
     LeesWerkmapOpties(w);
-    if (imp.bGestopt) return false;
+    if (bGestopt(imp)) return false;
 
     RegelAfloop afloop;
     afloop.iRegel = imp.iRegelNummer;
@@ -217,7 +217,7 @@ bool bVerwerkRij(Werkblad& w) {
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
     VulTransactie(imp, n, sGetVeld(RolBedrag));
-    if (imp.bGestopt) return false;  // the message was given
+    if (bGestopt(imp)) return false;  // the message was given
     if (!bIsDDMMdatum(sDatum[n])) {
         w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) + QStringLiteral(" , ");
         w.datumFout = true;
@@ -229,7 +229,7 @@ bool bVerwerkRij(Werkblad& w) {
     tel(RegelAfloop::Transactie, "");
     // Costs only of a row that became a transaction.
     Kosten(imp);
-    return !imp.bGestopt;
+    return !bGestopt(imp);
 }
 
 // --- Report and closing ---

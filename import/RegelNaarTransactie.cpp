@@ -105,7 +105,7 @@ void Belastingen(Import& imp) {
         const int r = iAantalTransacties;
         sBedrag.set(r, sBedragZonderTeken(wBedrag(sBedrag[r]) + wBedrag(dividend)));
         Belastingrij(imp, dividend, "D", QStringLiteral("DIVIDENDBELASTING : "));
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
     }
     const QString omzet = sGetVeld(RolOmzetbelasting);
     if (omzet != u"0,00") {
@@ -353,11 +353,11 @@ bool bIsDataRegel(Import& imp) {
         }
     }
     if (imp.iRegelNummer < imp.iEersteDataRegel) {
-        imp.sReden = reden ? reden : "R";
+        Overgeslagen(imp, reden ? reden : "R");
         return false;
     }
     if (imp.sRegel.isEmpty() && imp.bE) {
-        imp.sReden = "E";
+        Overgeslagen(imp, "E");
         return false;
     }
     return true;
@@ -449,7 +449,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
     NeemEigenRekening(imp);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
 
     SchoonOmschrijving(n);
 }
@@ -495,7 +495,7 @@ void MaakTransactie(Import& imp) {
     const int n = iAantalTransacties;
 
     VulTransactie(imp, n, bedrag, waarde);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
@@ -511,7 +511,7 @@ void MaakTransactie(Import& imp) {
 
     Geboekt(imp, n);
     Belastingen(imp);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
     Kosten(imp);
 }
 
