@@ -119,6 +119,9 @@ struct Import {
     QString sRijRekening;
     QString sRijRekeningTekst;
     QString sFouteRegels;
+    // Writes the entry of a line that Genoemd names into sFouteRegels (melding 0 for a bad booking
+    // date); unset, the text import's own form (NoemFouteRegel).
+    void (*noemFouteRegel)(Import& imp, int melding) = nullptr;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
 };

@@ -134,13 +134,14 @@ void Overgeslagen(Import& imp, const char* regel) {
 void Genoemd(Import& imp, int melding, const char* reden) {
     if (bGestopt(imp)) return;
     // A bad booking date, the report's first cause, goes without a text of its own.
-    if (melding == 0) {
+    if (melding == 0)
         imp.bFouteRegel = true;
-        NoemFouteRegel(imp);
-    } else {
+    else
         imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, Melding::sTekst(melding));
-    }
+    if (imp.noemFouteRegel)
+        imp.noemFouteRegel(imp, melding);
+    else
+        NoemFouteRegel(imp, melding == 0 ? QString() : Melding::sTekst(melding));
     imp.uitkomst = Uitkomst::Gelogd;
     imp.sReden = reden;
     imp.iRij = 0;
