@@ -136,7 +136,7 @@ void SchrijfTotalen(Import& imp, bool bSlot) {
 // The fields of the booked row n that both PayPal roads share: sign, counter-account, name, code,
 // description, reference and the description clean-up.
 void VulGeboekteRij(Import& imp, int n, const QString& bruto) {
-    const Decimaal w = wBedrag(bruto);
+    const Decimaal w = Geld::wTabelbedrag(bruto);
     sBedrag.set(n, bruto);
     sRenteDatum.set(n, QString());
     Boek(imp, w);
@@ -165,7 +165,9 @@ void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QS
     imp.bSaldoGenomen = true;
     sSaldo = saldo;
     if (imp.bOplopend && !sSaldo.isEmpty()) {
-        sSaldo = (wBedrag(saldo) - wBedrag(bruto) - wBedrag(kosten)).sBedrag(u',');
+        const Decimaal begin =
+            Geld::wTabelbedrag(saldo) - Geld::wTabelbedrag(bruto) - Geld::wTabelbedrag(kosten);
+        sSaldo = begin.sBedrag(u',');
         bSaldoIsBegin = true;
     }
 }
@@ -246,7 +248,7 @@ void TelRij(Import& imp, const QString& saldo) {
     const QString kosten = sGetVeld(RolKosten);
     NeemSaldo(imp, saldo, bruto, kosten);
 
-    const Decimaal w = wBedrag(bruto);
+    const Decimaal w = Geld::wTabelbedrag(bruto);
     const QString klasse = sGetVeld(RolPaypalType);
     Decimaal* som = nullptr;
     if (imp.bTotaalOntvangsten && klasse == u"N" && !w.bNegatief())
@@ -275,7 +277,7 @@ void TelRij(Import& imp, const QString& saldo) {
     }
 
     if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
-    const Decimaal f = wBedrag(kosten);
+    const Decimaal f = Geld::wTabelbedrag(kosten);
     if (imp.bTotaalKosten) {
         Boek(imp, f);
         imp.dTotaalKosten -= f;

@@ -164,8 +164,6 @@ inline bool bGestopt(const Import& imp) { return imp.uitkomst == Uitkomst::Gesto
 bool bNieuweRij(Import& imp);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
-// The value of an amount text: its first comma read as the decimal point.
-Decimaal wBedrag(const QString& tekst);
 // A whole number from the leading digits of a text ("" and non-digits give 0).
 int iGetal(QStringView tekst);
 // What the column split of a line leaves besides the column texts: the separator count (also in
@@ -221,7 +219,7 @@ void MaakTransactie(Import& imp);
 // counter-account, own account; an empty costs marker. A row naming a second own account stops the
 // import (Stop) with a message instead.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
-// The same with the value of `bedrag` (wBedrag) read already.
+// The same with the value of `bedrag` (Geld::wTabelbedrag) read already.
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.

@@ -133,7 +133,7 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
         }
         const double x = variant == 5 ? -c.number : c.number;
         w.kladTekst = workbook::numberField(x);
-        if (variant != 1) w.kladTekst = sZonderEigenBedrag(wBedrag(w.kladTekst));
+        if (variant != 1) w.kladTekst = sZonderEigenBedrag(Geld::wTabelbedrag(w.kladTekst));
     }
     sSaldo = w.kladTekst;
     bSaldoIsBegin = begin;

@@ -92,8 +92,6 @@ QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
 }
 
-Decimaal wBedrag(const QString& tekst) { return Geld::wTabelbedrag(tekst); }
-
 int iGetal(QStringView tekst) {
     qsizetype i = 0;
     while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t')) ++i;
@@ -437,7 +435,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
     // table of rounded amounts.
     __int128 totaal = 0;
     for (int i = 1; i <= iAantalTransacties; ++i) {
-        const Decimaal bedrag = wBedrag(sBedrag[i]);
+        const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[i]);
         if (!bedrag.bHeleCenten()) sBedrag.set(i, bedrag.sBedrag(u','));
         const qint64 centen = bedrag.iCenten();
         totaal += sDC[i] == u"C" ? centen : -centen;
