@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
+
 using namespace Conversie;
 using namespace Conversie::workbook;
 using namespace enginetest;
@@ -701,7 +703,13 @@ TEST_F(WorkbookImportTest, AStoppedRowIsCountedAsTheSameTextLine) {
         EXPECT_FALSE(bImportGelukt);
         EXPECT_EQ(recorder.messages.size(), 1u);
 
-        EXPECT_EQ(werkmap, afloop());
+        const QStringList tekst = afloop();
+        EXPECT_EQ(werkmap.size(), tekst.size());
+        for (qsizetype k = 0; k < std::min(werkmap.size(), tekst.size()); ++k)
+            if (werkmap[k] != tekst[k]) {
+                ADD_FAILURE() << werkmap[k].toStdString() << " against " << tekst[k].toStdString();
+                break;
+            }
         ASSERT_EQ(werkmap.size(), geval.gestopt - 1);
         EXPECT_TRUE(werkmap.last().startsWith(QStringLiteral("%1 0  ").arg(geval.gestopt - 1)))
             << werkmap.last().toStdString();
