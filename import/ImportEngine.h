@@ -120,7 +120,7 @@ struct Import {
     QString sRijRekeningTekst;
     QString sFouteRegels;
     // Writes the entry of a line that Genoemd names into sFouteRegels (melding 0 for a bad booking
-    // date); unset, the text import's own form (NoemFouteRegel).
+    // date); unset, the text import's own form: "Regel <number> <text>: <line> [ENDROW] ".
     void (*noemFouteRegel)(Import& imp, int melding) = nullptr;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
@@ -171,9 +171,6 @@ int iGetal(QStringView tekst);
 int iTelScheidingen(const QString& regel);
 // Writes one error-log line and marks the log for the error window.
 void Log(const QString& tekst);
-// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
-// (Dutch / English) is left out for a bad booking date, the list's first cause.
-void NoemFouteRegel(Import& imp, const QString& waarom = {});
 
 // Recognition by the active bank definitions, then the test for the old sixteen-field layout.
 void HerkenBankdefinitie(Import& imp);

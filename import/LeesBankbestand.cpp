@@ -109,11 +109,17 @@ void Log(const QString& tekst) {
     ErrorLog::AddError(tekst);
 }
 
+namespace {
+
+// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
+// (Dutch / English) is left out for a bad booking date, the list's first cause.
 void NoemFouteRegel(Import& imp, const QString& waarom) {
     imp.sFouteRegels += QStringLiteral("Regel ") + QString::number(imp.iRegelNummer) +
                         (waarom.isEmpty() ? QString() : u' ' + waarom) + QStringLiteral(": ") + imp.sRegel +
                         QStringLiteral(" [ENDROW] ");
 }
+
+}  // namespace
 
 void Geboekt(Import& imp, int rij) {
     if (bGestopt(imp)) return;
