@@ -136,7 +136,7 @@ void SchrijfTotalen(Import& imp, bool bSlot) {
 // The fields of the booked row n that both PayPal roads share: sign, counter-account, name, code,
 // description, reference and the description clean-up.
 void VulGeboekteRij(Import& imp, int n, const QString& bruto) {
-    const Decimaal w = wBedrag(bruto);
+    const Decimaal w = Geld::wTabelbedrag(bruto);
     sBedrag.set(n, bruto);
     sRenteDatum.set(n, QString());
     Boek(imp, w);
@@ -165,7 +165,9 @@ void NeemSaldo(Import& imp, const QString& saldo, const QString& bruto, const QS
     imp.bSaldoGenomen = true;
     sSaldo = saldo;
     if (imp.bOplopend && !sSaldo.isEmpty()) {
-        sSaldo = (wBedrag(saldo) - wBedrag(bruto) - wBedrag(kosten)).sBedrag(u',');
+        const Decimaal begin =
+            Geld::wTabelbedrag(saldo) - Geld::wTabelbedrag(bruto) - Geld::wTabelbedrag(kosten);
+        sSaldo = begin.sBedrag(u',');
         bSaldoIsBegin = true;
     }
 }
@@ -236,7 +238,7 @@ void TelRij(Import& imp, const QString& saldo) {
     if (imp.sHuidigeMaand.isEmpty()) imp.sHuidigeMaand = maand;
     if (imp.sHuidigeMaand != maand) {
         SchrijfTotalen(imp, false);
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
         imp.sHuidigeMaand = maand;
     }
     // The totals wrote rows of their own; the fields of this line are read afresh.
@@ -246,7 +248,7 @@ void TelRij(Import& imp, const QString& saldo) {
     const QString kosten = sGetVeld(RolKosten);
     NeemSaldo(imp, saldo, bruto, kosten);
 
-    const Decimaal w = wBedrag(bruto);
+    const Decimaal w = Geld::wTabelbedrag(bruto);
     const QString klasse = sGetVeld(RolPaypalType);
     Decimaal* som = nullptr;
     if (imp.bTotaalOntvangsten && klasse == u"N" && !w.bNegatief())
@@ -271,11 +273,11 @@ void TelRij(Import& imp, const QString& saldo) {
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
-        if (imp.uitkomst == Uitkomst::Transactie) imp.iRij = n;
+        if (imp.uitkomst == Uitkomst::Transactie) Geboekt(imp, n);
     }
 
     if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
-    const Decimaal f = wBedrag(kosten);
+    const Decimaal f = Geld::wTabelbedrag(kosten);
     if (imp.bTotaalKosten) {
         Boek(imp, f);
         imp.dTotaalKosten -= f;
@@ -342,7 +344,7 @@ void VerwerkPaypalRegel(Import& imp) {
     const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
     if (valuta && gewijzigd && !bGeenSaldo(saldo) && !sGetVeld(RolStatus).isEmpty()) {
         TelRij(imp, saldo);
-        if (!imp.bGestopt) ItemRegel(imp);
+        if (!bGestopt(imp)) ItemRegel(imp);
     } else if (imp.bGeenKostenKolom && valuta && gewijzigd) {
         BoekZonderKosten(imp, saldo);
     }

@@ -204,11 +204,10 @@ void VerwerkOudeIndeling(Import& imp) {
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
     // A row with a bad date stays; the report of the close names the problem.
-    Geboekt(imp, n);
-    if (!datumGoed) {
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "datum";
-    }
+    if (datumGoed)
+        Geboekt(imp, n);
+    else
+        Gelogd(imp, "datum");
 }
 
 }  // namespace Conversie::importengine

@@ -14,7 +14,9 @@
 // this header.
 namespace Conversie::importengine {
 
-enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+// What became of the current line (see Geboekt and the setters below it). Gestopt ends the import:
+// no later outcome replaces it.
+enum class Uitkomst { Overgeslagen, Transactie, Gelogd, Gestopt };
 
 // What the recognition made of the file (Import::iHerkenStatus).
 inline constexpr int kNietHerkend = 0;
@@ -40,7 +42,6 @@ struct Import {
     // The separator count of the line is still to be made: only for a line that is not split.
     bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
-    bool bGestopt = false;  // the import ended early; the closing steps do not run
     Uitkomst uitkomst = Uitkomst::Overgeslagen;
     const char* sReden = "";  // why the line was skipped or logged (RegelAfloop)
     int iRij = 0;             // the row the line made
@@ -118,16 +119,25 @@ struct Import {
     QString sRijRekening;
     QString sRijRekeningTekst;
     QString sFouteRegels;
+    // Writes the entry of a line that Genoemd names into sFouteRegels (melding 0 for a bad booking
+    // date); unset, the text import's own form: "Regel <number> <text>: <line> [ENDROW] ".
+    void (*noemFouteRegel)(Import& imp, int melding) = nullptr;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
 };
 
 // What became of the current line: booked as row `rij`, skipped by the rule `regel` (an option
-// letter, "R" for a heading, "nul" for a zero amount, ...), or named in the end-of-import report
-// with the text of message `melding` and the reason `reden` (the line outcome of RegelAfloop).
+// letter, "R" for a heading, "nul" for a zero amount, ...), named in the end-of-import report
+// with the text of message `melding` and the reason `reden`, or logged by a report of its own
+// (Gelogd: nothing in the list of rows with mistakes). The last one set counts (the line outcome
+// of RegelAfloop), except after Stop: a stopped import keeps its stop and writes nothing more.
 void Geboekt(Import& imp, int rij);
 void Overgeslagen(Import& imp, const char* regel);
 void Genoemd(Import& imp, int melding, const char* reden);
+void Gelogd(Import& imp, const char* reden);
+// Counts the current line by its outcome (ImportTelling, RegelAfloop); false, counting nothing,
+// when the import is stopped.
+bool bTel(Import& imp);
 
 // The kind of a character when the starts of two lines are compared: '9' a digit, 'a' a letter,
 // else the character itself.
@@ -146,15 +156,14 @@ bool bAfgebrokenDataRegel(Import& imp);
 
 // Lets the platform run now and then (every few hundred calls); never re-enters the engine.
 void Meegeven(Import& imp);
-// Ends the import early.
+// Ends the import early: the closing steps do not run, and the line is not counted.
 void Stop(Import& imp);
+inline bool bGestopt(const Import& imp) { return imp.uitkomst == Uitkomst::Gestopt; }
 // Adds a row to the transaction table. When the table is full the import stops with a message
 // and false is returned; nothing is written past the table.
 bool bNieuweRij(Import& imp);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
-// The value of an amount text: its first comma read as the decimal point.
-Decimaal wBedrag(const QString& tekst);
 // A whole number from the leading digits of a text ("" and non-digits give 0).
 int iGetal(QStringView tekst);
 // What the column split of a line leaves besides the column texts: the separator count (also in
@@ -162,9 +171,6 @@ int iGetal(QStringView tekst);
 int iTelScheidingen(const QString& regel);
 // Writes one error-log line and marks the log for the error window.
 void Log(const QString& tekst);
-// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
-// (Dutch / English) is left out for a bad booking date, the list's first cause.
-void NoemFouteRegel(Import& imp, const QString& waarom = {});
 
 // Recognition by the active bank definitions, then the test for the old sixteen-field layout.
 void HerkenBankdefinitie(Import& imp);
@@ -208,9 +214,9 @@ void MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
 // counter-account, own account; an empty costs marker. A row naming a second own account stops the
-// import (bGestopt) with a message instead.
+// import (Stop) with a message instead.
 void VulTransactie(Import& imp, int n, const QString& bedrag);
-// The same with the value of `bedrag` (wBedrag) read already.
+// The same with the value of `bedrag` (Geld::wTabelbedrag) read already.
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.

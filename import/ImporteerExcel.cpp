@@ -45,9 +45,6 @@ struct Werkblad {
     QString rijTekst;
     QString kladTekst;  // the balance text while a B or F option builds it
     QString startTekst;
-    bool datumFout = false;  // a row was named in the report
-    bool bedragFout = false;  // one of them for its amount
-    QString wegRegels;
 };
 
 // The fields of the current row become the fields the field lookup reads.
@@ -136,7 +133,7 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
         }
         const double x = variant == 5 ? -c.number : c.number;
         w.kladTekst = workbook::numberField(x);
-        if (variant != 1) w.kladTekst = sZonderEigenBedrag(wBedrag(w.kladTekst));
+        if (variant != 1) w.kladTekst = sZonderEigenBedrag(Geld::wTabelbedrag(w.kladTekst));
     }
     sSaldo = w.kladTekst;
     bSaldoIsBegin = begin;
@@ -177,59 +174,48 @@ const char* sOverslaan(Werkblad& w) {
 
 // --- One row ---
 
-// False when the import stops.
-bool bVerwerkRij(Werkblad& w) {
+// The entry of a named row in the report: its index (from 0) and, but for a bad date, the text of
+// the message.
+void NoemFouteRij(Import& imp, int melding) {
+    imp.sFouteRegels += QStringLiteral("Regel: ") + QString::number(imp.iRegelNummer - 1) +
+                        (melding == 0 ? QString() : u' ' + Melding::sTekst(melding)) + QStringLiteral(" , ");
+}
+
+// The current row; what became of it is its outcome, which bTel counts.
+void VerwerkRij(Werkblad& w) {
     Import& imp = w.imp;
     ZetVelden(w);
     w.rijTekst = w.velden.join(u' ');
     imp.sRegel = w.rijTekst;
     imp.iRegelNummer = w.rijIndex + 1;
+    Overgeslagen(imp, "");
 
     LeesWerkmapOpties(w);
-    if (imp.bGestopt) return false;
+    if (bGestopt(imp)) return;
 
-    RegelAfloop afloop;
-    afloop.iRegel = imp.iRegelNummer;
-    auto tel = [&](RegelAfloop::Soort soort, const char* reden) {
-        ++imp.telling.iGenomen;
-        ++(soort == RegelAfloop::Transactie ? imp.telling.iTransactie
-           : soort == RegelAfloop::Gelogd   ? imp.telling.iGelogd
-                                            : imp.telling.iOvergeslagen);
-        afloop.soort = soort;
-        afloop.sReden = reden;
-        imp.afloop.push_back(afloop);
-    };
     if (const char* reden = sOverslaan(w)) {
-        tel(RegelAfloop::Overgeslagen, reden);
-        return true;
+        Overgeslagen(imp, reden);
+        return;
     }
     // An amount cell that gives no field (a Boolean, an error, a formula without its result, an
     // empty cell) is no transaction of 0,00: the row is named in the report.
     if (sGetVeld(RolBedrag).trimmed().isEmpty()) {
-        w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) +
-                       u' ' + Melding::sTekst(1017) + QStringLiteral(" , ");
-        w.datumFout = true;
-        w.bedragFout = true;
-        tel(RegelAfloop::Gelogd, "bedrag");
-        return true;
+        Genoemd(imp, 1017, "bedrag");
+        return;
     }
-    if (!bNieuweRij(imp)) return false;
+    if (!bNieuweRij(imp)) return;
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
     VulTransactie(imp, n, sGetVeld(RolBedrag));
-    if (imp.bGestopt) return false;  // the message was given
+    if (bGestopt(imp)) return;  // the message was given
     if (!bIsDDMMdatum(sDatum[n])) {
-        w.wegRegels += QStringLiteral("Regel: ") + QString::number(w.rijIndex) + QStringLiteral(" , ");
-        w.datumFout = true;
         --iAantalTransacties;
-        tel(RegelAfloop::Gelogd, "datum");
-        return true;
+        Genoemd(imp, 0, "datum");
+        return;
     }
-    afloop.iRij = n;
-    tel(RegelAfloop::Transactie, "");
+    Geboekt(imp, n);
     // Costs only of a row that became a transaction.
     Kosten(imp);
-    return !imp.bGestopt;
 }
 
 // --- Report and closing ---
@@ -278,14 +264,14 @@ void SchrijfGeenTransactiesVerslag(const Werkblad& w) {
 }
 
 void SchrijfFouteRijenVerslag(const Werkblad& w) {
-    SchrijfDatumFoutKop(w.bedragFout);
+    SchrijfDatumFoutKop(w.imp.bOnleesbareRegel);
     ErrorLog::AddError(sBankregel(sExcelBanknaam));
     ErrorLog::AddError(sHerkencodeMetFouten() + sGegevens);
     ErrorLog::AddError(QStringLiteral("Soort / type                 :  EXCEL"));
     ErrorLog::AddError(sKolomregel(w.laatsteKolom));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QStringLiteral("Regels met fouten / Rows with mistakes"));
-    ErrorLog::AddError(w.wegRegels);
+    ErrorLog::AddError(w.imp.sFouteRegels);
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QString());
     SchrijfVoorbeeldRijen(w);
@@ -325,6 +311,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
     const TegenrekeningInstellingenVast instellingen;
     Werkblad w;
     w.imp.bBrutering = false;  // the costs of a workbook row never change its amount
+    w.imp.noemFouteRegel = NoemFouteRij;
     struct Opruimen {
         Werkblad& w;
         // The field list stays empty after the import; the text splitter sizes it again.
@@ -363,7 +350,8 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
             w.kladTekst.clear();
             if (w.rijTeller == 0) Herken(w);
             if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
-            if (!bVerwerkRij(w)) return;  // stopped: the message was given
+            VerwerkRij(w);
+            if (!bTel(w.imp)) return;  // stopped: the message was given
             Meegeven(w.imp);
         }
     }
@@ -371,7 +359,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
     BepaalDatumsEnTotaal(w.imp);
     if (iAantalTransacties == 0)
         SchrijfGeenTransactiesVerslag(w);
-    else if (w.datumFout)
+    else if (w.imp.bFouteRegel || w.imp.bOnleesbareRegel)
         SchrijfFouteRijenVerslag(w);
     SluitKopAf();
 }

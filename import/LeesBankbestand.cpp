@@ -67,7 +67,11 @@ void Meegeven(Import& imp) {
     if (++imp.iMeegegeven % kMeegeefInterval == 0) host().yieldPoint();
 }
 
-void Stop(Import& imp) { imp.bGestopt = true; }
+void Stop(Import& imp) {
+    imp.uitkomst = Uitkomst::Gestopt;
+    imp.sReden = "";
+    imp.iRij = 0;
+}
 
 bool bNieuweRij(Import& imp) {
     if (iAantalTransacties >= kMaxTransacties) {
@@ -88,8 +92,6 @@ QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
 }
 
-Decimaal wBedrag(const QString& tekst) { return Geld::wTabelbedrag(tekst); }
-
 int iGetal(QStringView tekst) {
     qsizetype i = 0;
     while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t')) ++i;
@@ -107,36 +109,80 @@ void Log(const QString& tekst) {
     ErrorLog::AddError(tekst);
 }
 
+namespace {
+
+// Names the current line, with its number, in the end-of-import list of rows with mistakes; `waarom`
+// (Dutch / English) is left out for a bad booking date, the list's first cause.
 void NoemFouteRegel(Import& imp, const QString& waarom) {
     imp.sFouteRegels += QStringLiteral("Regel ") + QString::number(imp.iRegelNummer) +
                         (waarom.isEmpty() ? QString() : u' ' + waarom) + QStringLiteral(": ") + imp.sRegel +
                         QStringLiteral(" [ENDROW] ");
 }
 
+}  // namespace
+
 void Geboekt(Import& imp, int rij) {
+    if (bGestopt(imp)) return;
     imp.uitkomst = Uitkomst::Transactie;
     imp.sReden = "";
     imp.iRij = rij;
 }
 
 void Overgeslagen(Import& imp, const char* regel) {
+    if (bGestopt(imp)) return;
     imp.uitkomst = Uitkomst::Overgeslagen;
     imp.sReden = regel;
     imp.iRij = 0;
 }
 
 void Genoemd(Import& imp, int melding, const char* reden) {
+    if (bGestopt(imp)) return;
     // A bad booking date, the report's first cause, goes without a text of its own.
-    if (melding == 0) {
+    if (melding == 0)
         imp.bFouteRegel = true;
-        NoemFouteRegel(imp);
-    } else {
+    else
         imp.bOnleesbareRegel = true;
-        NoemFouteRegel(imp, Melding::sTekst(melding));
-    }
+    if (imp.noemFouteRegel)
+        imp.noemFouteRegel(imp, melding);
+    else
+        NoemFouteRegel(imp, melding == 0 ? QString() : Melding::sTekst(melding));
     imp.uitkomst = Uitkomst::Gelogd;
     imp.sReden = reden;
     imp.iRij = 0;
+}
+
+void Gelogd(Import& imp, const char* reden) {
+    if (bGestopt(imp)) return;
+    imp.uitkomst = Uitkomst::Gelogd;
+    imp.sReden = reden;
+    imp.iRij = 0;
+}
+
+bool bTel(Import& imp) {
+    if (bGestopt(imp)) return false;
+    ++imp.telling.iGenomen;
+    RegelAfloop a;
+    a.iRegel = imp.iRegelNummer;
+    a.sReden = imp.sReden;
+    switch (imp.uitkomst) {
+    case Uitkomst::Transactie:
+        ++imp.telling.iTransactie;
+        a.soort = RegelAfloop::Transactie;
+        a.iRij = imp.iRij;
+        break;
+    case Uitkomst::Gelogd:
+        ++imp.telling.iGelogd;
+        a.soort = RegelAfloop::Gelogd;
+        break;
+    case Uitkomst::Overgeslagen:
+        ++imp.telling.iOvergeslagen;
+        a.soort = RegelAfloop::Overgeslagen;
+        break;
+    case Uitkomst::Gestopt:  // returned above
+        break;
+    }
+    imp.afloop.push_back(a);
+    return true;
 }
 
 int iTelScheidingen(const QString& invoer) {
@@ -252,9 +298,7 @@ void VerwerkRegel(Import& imp) {
     imp.sLaatsteRegel = imp.sRegel;
     ++imp.iRegel;
     ++imp.iRegelNummer;
-    imp.uitkomst = Uitkomst::Overgeslagen;
-    imp.sReden = "";
-    imp.iRij = 0;
+    Overgeslagen(imp, "");
 
     if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) {
         // What is left of a data line cut after its first character is named; any other line of
@@ -269,7 +313,7 @@ void VerwerkRegel(Import& imp) {
     if (imp.iRegelNummer == 1) {
         imp.sKopregelCompact = Tekst::sZonder(Tekst::sZonder(imp.sRegel, u'"'), u' ');
         HerkenPaypalKop(imp);
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
     }
     if (imp.bPaypal) {
         VerwerkPaypalRegel(imp);
@@ -277,7 +321,7 @@ void VerwerkRegel(Import& imp) {
     }
     if (imp.iRegelNummer == 1) {
         HerkenBetaalprovider(imp);
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
     }
 
     if (imp.iRegelNummer == 1 && sGegevens.isEmpty()) {
@@ -300,7 +344,7 @@ void VerwerkRegel(Import& imp) {
         break;
     case kIndelingBekend:
         LeesOpties(imp);
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
         if (bIsDataRegel(imp)) MaakTransactie(imp);
         if (imp.bTellingUitgesteld) {
             imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
@@ -309,33 +353,9 @@ void VerwerkRegel(Import& imp) {
         break;
     default:
         // Nothing recognised: the recognition report names the file.
-        imp.uitkomst = Uitkomst::Gelogd;
-        imp.sReden = "niet herkend";
+        Gelogd(imp, "niet herkend");
         break;
     }
-}
-
-void Tel(Import& imp) {
-    ++imp.telling.iGenomen;
-    RegelAfloop a;
-    a.iRegel = imp.iRegelNummer;
-    a.sReden = imp.sReden;
-    switch (imp.uitkomst) {
-    case Uitkomst::Transactie:
-        ++imp.telling.iTransactie;
-        a.soort = RegelAfloop::Transactie;
-        a.iRij = imp.iRij;
-        break;
-    case Uitkomst::Gelogd:
-        ++imp.telling.iGelogd;
-        a.soort = RegelAfloop::Gelogd;
-        break;
-    case Uitkomst::Overgeslagen:
-        ++imp.telling.iOvergeslagen;
-        a.soort = RegelAfloop::Overgeslagen;
-        break;
-    }
-    imp.afloop.push_back(a);
 }
 
 QString sBase64(const QString& tekst) { return QString::fromLatin1(tekst.toUtf8().toBase64()); }
@@ -421,7 +441,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
     // table of rounded amounts.
     __int128 totaal = 0;
     for (int i = 1; i <= iAantalTransacties; ++i) {
-        const Decimaal bedrag = wBedrag(sBedrag[i]);
+        const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[i]);
         if (!bedrag.bHeleCenten()) sBedrag.set(i, bedrag.sBedrag(u','));
         const qint64 centen = bedrag.iCenten();
         totaal += sDC[i] == u"C" ? centen : -centen;
@@ -462,17 +482,12 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
 
     while (imp.iRegel < iAantalRegels) {
         VerwerkRegel(imp);
-        if (imp.bGestopt) {
-            laatsteTelling = imp.telling;
-            laatsteAfloop = std::move(imp.afloop);
-            return;
-        }
-        Tel(imp);
+        if (!bTel(imp)) break;
         Meegeven(imp);
     }
     laatsteTelling = imp.telling;
     laatsteAfloop = std::move(imp.afloop);
-    SluitAf(imp);
+    if (!bGestopt(imp)) SluitAf(imp);
 }
 
 void ZetLaatsteImport(importengine::Import& imp) {

@@ -103,14 +103,14 @@ void Belastingen(Import& imp) {
     const QString dividend = sGetVeld(RolDividendbelasting);
     if (dividend != u"0,00" && !Tekst::bBevat(sGetVeld(RolOmschrijving), u"Basisfee")) {
         const int r = iAantalTransacties;
-        sBedrag.set(r, sBedragZonderTeken(wBedrag(sBedrag[r]) + wBedrag(dividend)));
+        sBedrag.set(r, sBedragZonderTeken(Geld::wTabelbedrag(sBedrag[r]) + Geld::wTabelbedrag(dividend)));
         Belastingrij(imp, dividend, "D", QStringLiteral("DIVIDENDBELASTING : "));
-        if (imp.bGestopt) return;
+        if (bGestopt(imp)) return;
     }
     const QString omzet = sGetVeld(RolOmzetbelasting);
     if (omzet != u"0,00") {
         const int r = iAantalTransacties;
-        sBedrag.set(r, sBedragZonderTeken(wBedrag(sBedrag[r]) - wBedrag(omzet)));
+        sBedrag.set(r, sBedragZonderTeken(Geld::wTabelbedrag(sBedrag[r]) - Geld::wTabelbedrag(omzet)));
         Belastingrij(imp, omzet, "C", QStringLiteral("OMZETBELASTING : "));
     }
 }
@@ -230,11 +230,11 @@ void Kosten(Import& imp) {
         }
         Decimaal product = Decimaal::uitPuntgetal(tekst);
         if (imp.iKostenFactor < 0) product = -product;
-        const Decimaal bedrag = wBedrag(sBedrag[r]);
+        const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[r]);
         sBedrag.set(r, sBedragZonderTeken(sDC[r] == u"C" ? bedrag + product : bedrag - product));
     }
 
-    const bool vervallen = wBedrag(sBedrag[iAantalTransacties]).bNul();
+    const bool vervallen = Geld::wTabelbedrag(sBedrag[iAantalTransacties]).bNul();
     if (vervallen) --iAantalTransacties;
     const int ouder = iAantalTransacties;
     if (!bNieuweRij(imp)) return;
@@ -353,11 +353,11 @@ bool bIsDataRegel(Import& imp) {
         }
     }
     if (imp.iRegelNummer < imp.iEersteDataRegel) {
-        imp.sReden = reden ? reden : "R";
+        Overgeslagen(imp, reden ? reden : "R");
         return false;
     }
     if (imp.sRegel.isEmpty() && imp.bE) {
-        imp.sReden = "E";
+        Overgeslagen(imp, "E");
         return false;
     }
     return true;
@@ -374,7 +374,7 @@ Decimaal wZonderMin(const QString& bedrag, const Decimaal& waarde, const QString
     const bool teken = p + 1 < bedrag.size() && bedrag[p] == u'-' &&
                        ((bedrag[p + 1] >= u'0' && bedrag[p + 1] <= u'9') || bedrag[p + 1] == u'.' ||
                         bedrag[p + 1] == u',');
-    return teken ? -waarde : wBedrag(zonder);
+    return teken ? -waarde : Geld::wTabelbedrag(zonder);
 }
 
 // A statement holds few distinct dates, codes and counter accounts: equal short texts share one
@@ -415,7 +415,9 @@ void NeemEigenRekening(Import& imp) {
 
 }  // namespace
 
-void VulTransactie(Import& imp, int n, const QString& bedrag) { VulTransactie(imp, n, bedrag, wBedrag(bedrag)); }
+void VulTransactie(Import& imp, int n, const QString& bedrag) {
+    VulTransactie(imp, n, bedrag, Geld::wTabelbedrag(bedrag));
+}
 
 void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
     sKostenINFO.set(n, QString());
@@ -439,7 +441,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     } else {
         const qsizetype lengte = sBedrag[n].size();
         sBedrag.set(n, Tekst::sZonderEerste(sBedrag[n], u"-"));
-        imp.dLopendTotaal -= sBedrag[n].size() == lengte ? zonderMin : wBedrag(sBedrag[n]);
+        imp.dLopendTotaal -= sBedrag[n].size() == lengte ? zonderMin : Geld::wTabelbedrag(sBedrag[n]);
     }
     dTotaal = imp.dLopendTotaal.dWaarde();
 
@@ -449,7 +451,7 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
     NeemEigenRekening(imp);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
 
     SchoonOmschrijving(n);
 }
@@ -469,7 +471,7 @@ void MaakTransactie(Import& imp) {
     // and that looks like a transaction (a stray quote, a line break inside a field), is named in
     // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
-    const Decimaal waarde = wBedrag(bedrag);
+    const Decimaal waarde = Geld::wTabelbedrag(bedrag);
     // A line cut short is no row, whatever its amount, date or account still read: named, never
     // booked. A short line that holds nothing or does not start as the data lines do (a closing
     // "Totaal;;") is no cut row: it goes on as any other.
@@ -495,7 +497,7 @@ void MaakTransactie(Import& imp) {
     const int n = iAantalTransacties;
 
     VulTransactie(imp, n, bedrag, waarde);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
@@ -511,7 +513,7 @@ void MaakTransactie(Import& imp) {
 
     Geboekt(imp, n);
     Belastingen(imp);
-    if (imp.bGestopt) return;
+    if (bGestopt(imp)) return;
     Kosten(imp);
 }
 

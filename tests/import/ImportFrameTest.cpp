@@ -107,4 +107,43 @@ TEST_F(ImportFrameTest, MoreRowsThanTheTableHoldsStopTheImport) {
     EXPECT_EQ(sKostenINFO[kMaxTransacties], QStringLiteral("KST|%1").arg(kMaxTransacties - 1));
 }
 
+// A stop stays: no later outcome of the line replaces it, names the line in the report or has it
+// counted. The same outcome without the stop is counted.
+TEST_F(ImportFrameTest, NoLaterOutcomeUndoesAStop) {
+    using namespace importengine;
+    struct Geval {
+        const char* wat;
+        void (*zet)(Import&);
+        RegelAfloop::Soort soort;
+    };
+    const Geval gevallen[] = {
+        {"booked", [](Import& imp) { Geboekt(imp, 7); }, RegelAfloop::Transactie},
+        {"skipped", [](Import& imp) { Overgeslagen(imp, "nul"); }, RegelAfloop::Overgeslagen},
+        {"named for its date", [](Import& imp) { Genoemd(imp, 0, "datum"); }, RegelAfloop::Gelogd},
+        {"named with a message", [](Import& imp) { Genoemd(imp, 1016, "geen datum"); }, RegelAfloop::Gelogd},
+        {"logged", [](Import& imp) { Gelogd(imp, "niet herkend"); }, RegelAfloop::Gelogd},
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.wat);
+        for (const bool gestopt : {true, false}) {
+            Import imp;
+            imp.iRegelNummer = 3;
+            imp.sRegel = QStringLiteral("20240101;1,00");
+            if (gestopt) Stop(imp);
+            geval.zet(imp);
+            EXPECT_EQ(bGestopt(imp), gestopt);
+            EXPECT_EQ(bTel(imp), !gestopt);
+            EXPECT_EQ(imp.telling.iGenomen, gestopt ? 0 : 1);
+            ASSERT_EQ(imp.afloop.size(), gestopt ? 0u : 1u);
+            if (gestopt) {
+                EXPECT_TRUE(imp.sFouteRegels.isEmpty());
+                EXPECT_FALSE(imp.bFouteRegel || imp.bOnleesbareRegel);
+            } else {
+                EXPECT_EQ(imp.afloop[0].soort, geval.soort);
+                EXPECT_EQ(imp.afloop[0].iRegel, 3);
+            }
+        }
+    }
+}
+
 }  // namespace

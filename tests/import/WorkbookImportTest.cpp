@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
+
 using namespace Conversie;
 using namespace Conversie::workbook;
 using namespace enginetest;
@@ -649,6 +651,74 @@ TEST_F(WorkbookImportTest, MoreRowsThanTheTableHoldsStopTheImport) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.messages[0].text.startsWith(u"Tabel vol")) << recorder.messages[0].text.toStdString();
     EXPECT_EQ(logRegelsMet("Regel 100002:"), 1);
+}
+
+// A stop leaves the line that caused it uncounted, wherever it falls in the line, and a workbook
+// counts its rows as the text import counts the same lines.
+TEST_F(WorkbookImportTest, AStoppedRowIsCountedAsTheSameTextLine) {
+    struct Geval {
+        const char* waarom;
+        int regels;          // data lines after the heading
+        int kostenVanaf;     // the data line from which every line has costs; 0 for none
+        int rekeningVanaf;   // the data line from which the lines name another own account; 0 for none
+        int gestopt;         // the line number of the line that stops the import
+    };
+    const Geval gevallen[] = {
+        {"a second own account", 5, 0, 3, 4},
+        {"a full table, by the line's own row", 50002, 1, 0, 50002},
+        {"a full table, by the line's cost row", 50002, 2, 0, 50002},
+    };
+    auto afloop = [] {
+        QStringList uit;
+        for (const RegelAfloop& a : LaatsteRegelAfloop())
+            uit << QStringLiteral("%1 %2 %3 %4")
+                       .arg(a.iRegel)
+                       .arg(int(a.soort))
+                       .arg(QString::fromLatin1(a.sReden))
+                       .arg(a.iRij);
+        return uit;
+    };
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(geval.waarom);
+        std::vector<std::vector<W>> rijen = {{t("Datum"), t("Bedrag"), t("Kosten"), t("Rekening")}};
+        QStringList regels{QStringLiteral("Datum;Bedrag;Kosten;Rekening")};
+        for (int k = 1; k <= geval.regels; ++k) {
+            const bool kosten = geval.kostenVanaf && k >= geval.kostenVanaf;
+            const bool andere = geval.rekeningVanaf && k >= geval.rekeningVanaf;
+            const char* rekening = andere ? "NL02RABO0123456789" : "NL91ABNA0417164300";
+            rijen.push_back({d(2024, 1, 2), g(1), kosten ? g(0.5) : t("0,00"), t(rekening)});
+            regels << QStringLiteral("20240102;1,00;%1;%2").arg(kosten ? "0,50" : "0,00", rekening);
+        }
+
+        recorder.messages.clear();
+        definities({{"{4}{0}{0}I{5}Datum{0}{0}E", "R2E", "D5B1K1R1X3", "Bank"}});
+        importeer(blad(rijen));
+        const QStringList werkmap = afloop();
+        const ImportTelling telling = LaatsteImportTelling();
+        EXPECT_FALSE(bImportGelukt);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+
+        recorder.messages.clear();
+        manueel("D2B1K1R1X3", regels, "R2E");
+        EXPECT_FALSE(bImportGelukt);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+
+        const QStringList tekst = afloop();
+        EXPECT_EQ(werkmap.size(), tekst.size());
+        for (qsizetype k = 0; k < std::min(werkmap.size(), tekst.size()); ++k)
+            if (werkmap[k] != tekst[k]) {
+                ADD_FAILURE() << werkmap[k].toStdString() << " against " << tekst[k].toStdString();
+                break;
+            }
+        ASSERT_EQ(werkmap.size(), geval.gestopt - 1);
+        EXPECT_TRUE(werkmap.last().startsWith(QStringLiteral("%1 0  ").arg(geval.gestopt - 1)))
+            << werkmap.last().toStdString();
+        EXPECT_EQ(telling.iGenomen, geval.gestopt - 1);
+        EXPECT_EQ(telling.iTransactie, geval.gestopt - 2);
+        EXPECT_EQ(telling.iOvergeslagen, 1);  // the heading
+        EXPECT_EQ(LaatsteImportTelling().iGenomen, telling.iGenomen);
+        EXPECT_EQ(LaatsteImportTelling().iTransactie, telling.iTransactie);
+    }
 }
 
 TEST_F(WorkbookImportTest, LoadFailures) {
