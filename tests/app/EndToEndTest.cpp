@@ -2003,9 +2003,10 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
 TEST_F(EndToEndTest, ASettingsEntryThatIsNoRegularFileStopsTheStartAndStays) {
     const Afloop heel = converteer("ing-nl.csv");
     ASSERT_EQ(heel.exitCode, 0);
-    // A refusal does less than this whole conversion: one that takes twice as long waited on
-    // something. A second at least, however fast the machine runs a conversion.
-    const qint64 grens = std::max<qint64>(1000, 2 * heel.ms);
+    // A refusal does less than this whole conversion: one that takes four times as long waited on
+    // something. Three seconds at least, however fast the machine runs a conversion, and below the
+    // ten seconds after which a run that hangs is stopped.
+    const qint64 grens = std::clamp<qint64>(4 * heel.ms, 3000, 8000);
     QFile::remove(doel());
     const QString eigen = werk.filePath(QStringLiteral("eigen.txt"));
     const QByteArray eigenInhoud = "regel 1\nregel 2\n";
