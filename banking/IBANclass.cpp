@@ -8,20 +8,6 @@
 
 namespace {
 
-struct CountryLength {
-    const char* code;
-    int length;
-};
-
-constexpr CountryLength kLengths[] = {
-    {"AL", 28}, {"AD", 24}, {"AT", 20}, {"AZ", 28}, {"BE", 16}, {"BA", 20}, {"BG", 22}, {"HR", 21},
-    {"CY", 28}, {"CZ", 24}, {"DK", 18}, {"EE", 20}, {"FI", 18}, {"FR", 27}, {"GE", 22}, {"DE", 22},
-    {"GI", 23}, {"GR", 27}, {"HU", 28}, {"IS", 26}, {"IE", 22}, {"IT", 27}, {"LV", 21}, {"LI", 21},
-    {"LT", 20}, {"LU", 20}, {"MT", 31}, {"MC", 27}, {"ME", 22}, {"NL", 18}, {"NO", 15}, {"PL", 28},
-    {"PT", 25}, {"RO", 24}, {"SM", 27}, {"RS", 22}, {"SK", 24}, {"SI", 19}, {"ES", 24}, {"SE", 24},
-    {"CH", 21}, {"TR", 26}, {"GB", 22}, {"UA", 29},
-};
-
 // The value of the leading digits of a text (0 when it does not begin with a digit).
 int leadingNumber(const QString& tekst) {
     int value = 0;
@@ -64,12 +50,7 @@ QString IBANclass::Repeat(const QString& tekst, qint64 aantal) {
     return tekst.repeated(aantal);
 }
 
-qint64 IBANclass::iBepaalIBANLengte(const QString& land) {
-    const QString code = land.toUpper();
-    for (const auto& entry : kLengths)
-        if (code == QLatin1String(entry.code)) return entry.length;
-    return 0;
-}
+qint64 IBANclass::iBepaalIBANLengte(const QString& land) { return Conversie::iIbanLengte(land); }
 
 void IBANclass::calcIBAN() {
     if (sCountryISO != QLatin1String("NL") || sBIC.isEmpty()) return;

@@ -13,5 +13,12 @@ int iModGrootGetal(const QString& cijfers, int deler);
 // only letters A-Z and the account number only digits 0-9, for which the check digits hold.
 QString sMaakNLIBAN(const QString& bankcode, const QString& rekeningnummer);
 QString sLettersNaarCijfers(const QString& tekst);
+// IBAN length of a country code (any letter case) of the table of 44 countries; 0 for any other.
+int iIbanLengte(QStringView land);
+// Whether an account (blanks aside, any letter case) has the form of an IBAN, two letters and two
+// digits, or of what is left of one cut after its first one to three characters, and does not
+// hold as one: not its country's length, or for a country outside the table not 15 to 34
+// characters with right check digits.
+bool bGebrokenIban(QStringView rekening);
 
 }  // namespace Conversie

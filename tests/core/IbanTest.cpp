@@ -149,3 +149,25 @@ TEST_F(IbanTest, NoIbanWithoutValidCheckDigits) {
         EXPECT_EQ(sMaakNLIBAN(QString::fromUtf8(c.bank), QString::fromUtf8(c.rekening)), QString());
     }
 }
+
+// An account in the form of an IBAN, or of its first one to three characters, that does not have
+// its country's length is broken; an account of another form, or a sound IBAN in any spacing and
+// letter case, is not. Outside the table of countries the check digits decide.
+TEST_F(IbanTest, AnAccountCutInsideItsIbanIsBroken) {
+    const std::pair<const char*, bool> cases[] = {
+        {"DE89370400440532013000", false}, {"de89 3704 0044 0532 0130 00", false}, {"NL91ABNA0417164300", false},
+        {"BE68\xc2\xa0" "5390\xc2\xa0" "0754\xc2\xa0" "7034", false}, {"CH9300762011623852957", false},
+        {"XK051212012345678906", false},  // Kosovo: not in the table, its check digits hold
+        {"310-1234567-89", false}, {"532013000", false}, {"", false}, {"PayPal", false}, {"BE6B", false},
+        {"D", true}, {"DE", true}, {"DE8", true}, {"DE89", true}, {"DE4420", true}, {"DE893704004405320130", true},
+        {"DE8937040044053201300012", true}, {"NL91ABNA041716430", true},
+        {"XK051212012345678907", true},   // a wrong check digit outside the table
+        {"XK0512120123", true},           // shorter than any IBAN
+    };
+    for (const auto& [rekening, gebroken] : cases) {
+        SCOPED_TRACE(rekening);
+        EXPECT_EQ(bGebrokenIban(QString::fromUtf8(rekening)), gebroken);
+    }
+    EXPECT_EQ(iIbanLengte(u"nl"), 18);
+    EXPECT_EQ(iIbanLengte(u"XK"), 0);
+}
