@@ -87,8 +87,8 @@ void ControleerDatum(Import& imp, int n) {
 }
 
 // A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
-bool bBijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
-    if (!bNieuweRij(imp)) return false;
+void BijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     sBedrag.set(n, bedrag);
     sDatum.set(n, datum);
@@ -101,7 +101,6 @@ bool bBijRij(Import& imp, const QString& bedrag, const QString& datum, const cha
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
     ControleerDatum(imp, n);
-    return true;
 }
 
 // The month's total rows: fees, payments received, reserve, currency conversion. bSlot: the rows
@@ -126,9 +125,8 @@ void SchrijfTotalen(Import& imp, bool bSlot) {
     for (const Totaal& t : totalen) {
         if (!t.aan || t.som->bNul()) continue;
         imp.bExtraRij = true;
-        if (!bBijRij(imp, sZonderTeken(*t.som), imp.sVorigeDatum, t.som->bPositief() ? t.positief : t.negatief,
-                     t.omschrijving))
-            return;
+        BijRij(imp, sZonderTeken(*t.som), imp.sVorigeDatum, t.som->bPositief() ? t.positief : t.negatief,
+               t.omschrijving);
         *t.som = Decimaal();
     }
 }
@@ -238,7 +236,6 @@ void TelRij(Import& imp, const QString& saldo) {
     if (imp.sHuidigeMaand.isEmpty()) imp.sHuidigeMaand = maand;
     if (imp.sHuidigeMaand != maand) {
         SchrijfTotalen(imp, false);
-        if (bGestopt(imp)) return;
         imp.sHuidigeMaand = maand;
     }
     // The totals wrote rows of their own; the fields of this line are read afresh.
@@ -265,7 +262,7 @@ void TelRij(Import& imp, const QString& saldo) {
         Boek(imp, w);
         imp.sVorigeDatum = datum;
     } else {
-        if (!bNieuweRij(imp)) return;
+        NieuweRij(imp);
         const int n = iAantalTransacties;
         sDatum.set(n, datum);
         VulGeboekteRij(imp, n, bruto);
@@ -286,7 +283,7 @@ void TelRij(Import& imp, const QString& saldo) {
     ++imp.iKostenVolgnummer;
     const QString oms = sTaal(sTaalTeksten[154], u"Kosten") + QStringLiteral(" Paypal ") + sValuta + u' ' +
                         QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0'));
-    if (!bBijRij(imp, Tekst::sZonderEerste(kosten, u"-"), datum, f.bNegatief() ? u"D" : u"C", oms)) return;
+    BijRij(imp, Tekst::sZonderEerste(kosten, u"-"), datum, f.bNegatief() ? u"D" : u"C", oms);
     Boek(imp, f);
     imp.bExtraRij = true;
 }
@@ -308,7 +305,6 @@ void HerkenPaypalKop(Import& imp) {
             Log(tekst);
             host().message(tekst);
             Stop(imp);
-            return;
         }
     } else {
         VraagRekening();
@@ -316,7 +312,6 @@ void HerkenPaypalKop(Import& imp) {
         if (sBankrekening.isEmpty() || sValuta.isEmpty()) {
             host().message(sTaal(sTaalTeksten[152], u"Geen eigen rekeningnummer of valuta opgegeven; het inlezen is gestopt."));
             Stop(imp);
-            return;
         }
     }
     imp.bPaypal = true;
@@ -334,8 +329,9 @@ void VerwerkPaypalRegel(Import& imp) {
     // currency may be gone with the rest of it.
     // Every field of the export is quoted: a line that does not end with a quote lost its last field.
     const QString regel = imp.sRegel.trimmed();
-    const bool afgebroken = bAfgebroken(imp, velden) || (imp.bPaypalQuotes && !regel.endsWith(u'"'));
-    if (!regel.isEmpty() && afgebroken && bAfgebrokenDataRegel(imp)) {
+    const bool afgebroken =
+        !bLegeRegel(regel) && (bAfgebroken(imp, velden) || (imp.bPaypalQuotes && !regel.endsWith(u'"')));
+    if (afgebroken) {
         Genoemd(imp, 1012, "onvolledig");
         return;
     }
@@ -344,7 +340,7 @@ void VerwerkPaypalRegel(Import& imp) {
     const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
     if (valuta && gewijzigd && !bGeenSaldo(saldo) && !sGetVeld(RolStatus).isEmpty()) {
         TelRij(imp, saldo);
-        if (!bGestopt(imp)) ItemRegel(imp);
+        ItemRegel(imp);
     } else if (imp.bGeenKostenKolom && valuta && gewijzigd) {
         BoekZonderKosten(imp, saldo);
     }
@@ -353,7 +349,7 @@ void VerwerkPaypalRegel(Import& imp) {
 namespace {
 
 void BoekZonderKosten(Import& imp, const QString& saldo) {
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     sDatum.set(n, sGetVeld(RolBoekdatum));
     const QString bruto = sGetVeld(RolBedrag);

@@ -175,17 +175,17 @@ void TestOudeIndeling(Import& imp) {
 }
 
 void VerwerkOudeIndeling(Import& imp) {
-    // Every line of this layout has its sixteen fields: one with fewer, or ending inside quotes, is
-    // cut short and named, whatever is left of it. An empty line is none.
+    // Every line of this layout has its sixteen fields: one with fewer or more (glued to the next),
+    // or ending inside quotes, is named, whatever is left of it. An empty line is none.
     if (imp.sRegel.trimmed().isEmpty()) {
         Overgeslagen(imp, "leeg");
         return;
     }
-    if (bSplitsOpen || imp.iAantalScheidingen < 15) {
+    if (bSplitsOpen || imp.iAantalScheidingen != 15) {
         Genoemd(imp, 1012, "onvolledig");
         return;
     }
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     sDatum.set(n, sKolom2.mid(2));
     const bool datumGoed = bIsDDMMdatum(sDatum[n]);

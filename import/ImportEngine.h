@@ -14,9 +14,12 @@
 // this header.
 namespace Conversie::importengine {
 
-// What became of the current line (see Geboekt and the setters below it). Gestopt ends the import:
-// no later outcome replaces it.
-enum class Uitkomst { Overgeslagen, Transactie, Gelogd, Gestopt };
+// What became of the current line (see Geboekt and the setters below it).
+enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+
+// Thrown by Stop and caught once, at the top of the import: nothing after it runs, and the import
+// ends as failed.
+struct ImportGestopt {};
 
 // What the recognition made of the file (Import::iHerkenStatus).
 inline constexpr int kNietHerkend = 0;
@@ -36,6 +39,7 @@ struct Import {
     int iHerkenStatus = kNietHerkend;
     int iRegel = 0;         // index in sRegels of the next line to take
     int iRegelNummer = 0;   // lines taken so far; 1 while the first line is handled
+    bool bSlot = false;     // every line is taken: the close is running
     QString sRegel;
     QString sLaatsteRegel;  // the last line taken, as taken
     int iAantalScheidingen = 0;
@@ -102,15 +106,11 @@ struct Import {
     // Close.
     bool bFouteRegel = false;     // a row with a bad booking date
     bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
-    // Cut lines: the last field index of the whole data lines so far, and the highest one of the
-    // lines after the first data line that came before any whole one (counted once, when needed).
-    int iVeldenHeleRegels = -1;
-    int iVeldenVerderop = -1;
-    bool bVerderopGeteld = false;
-    // The kind (RegelVorm) of the first character of a whole data line: a short line that starts
-    // the same way is a data line cut short, one that does not (a closing "Totaal;;") is none.
-    char16_t cVormHeleRegel = 0;
-    char16_t cVormVerderop = 0;
+    // The shape of the file's whole data lines (counted once, when first needed): their last field
+    // index, and the index in sRegels of the first line of that shape; -1 while there is none.
+    int iVormVelden = -1;
+    int iVormEersteRegel = -1;
+    bool bVormGeteld = false;
     // The separator most lines of the file start with (counted once, when needed): a line that
     // holds it is split by it, also when another candidate (a tab inside a field) comes first.
     QString sBestandScheiding;
@@ -118,6 +118,7 @@ struct Import {
     // The own account the rows named first: without blanks and case-folded, and as written.
     QString sRijRekening;
     QString sRijRekeningTekst;
+    bool bRekeningVanRijen = false;  // the statement's own account is the one the rows name
     QString sFouteRegels;
     // Writes the entry of a line that Genoemd names into sFouteRegels (melding 0 for a bad booking
     // date); unset, the text import's own form: "Regel <number> <text>: <line> [ENDROW] ".
@@ -130,38 +131,39 @@ struct Import {
 // letter, "R" for a heading, "nul" for a zero amount, ...), named in the end-of-import report
 // with the text of message `melding` and the reason `reden`, or logged by a report of its own
 // (Gelogd: nothing in the list of rows with mistakes). The last one set counts (the line outcome
-// of RegelAfloop), except after Stop: a stopped import keeps its stop and writes nothing more.
+// of RegelAfloop).
 void Geboekt(Import& imp, int rij);
 void Overgeslagen(Import& imp, const char* regel);
 void Genoemd(Import& imp, int melding, const char* reden);
 void Gelogd(Import& imp, const char* reden);
-// Counts the current line by its outcome (ImportTelling, RegelAfloop); false, counting nothing,
-// when the import is stopped.
-bool bTel(Import& imp);
+// Counts the current line by its outcome (ImportTelling, RegelAfloop).
+void Tel(Import& imp);
 
-// The kind of a character when the starts of two lines are compared: '9' a digit, 'a' a letter,
-// else the character itself.
-char16_t RegelVorm(QChar c);
-// The kind of the first character of the line that is no blank, 0 for a blank line.
-char16_t RegelVorm(QStringView regel);
+// Whether a line holds nothing but blanks and control characters: no data line at all.
+bool bLegeRegel(QStringView regel);
 // The separator that splits the data lines of the file: option S, or the file's own (see
 // Import::sBestandScheiding) when the line holds it, else "" (the splitter chooses).
 QString sDataScheiding(Import& imp, const QString& regel);
-// Whether the current line, split already, cannot be a whole row of its layout: it ends inside a
-// quoted field, or it lacks fields that the layout reads and that the other data lines have.
+// Whether the current line, split already into `velden` + 1 fields, is not a whole data line: it
+// holds something, and it ends inside a quoted field, has another number of fields (fewer or
+// more) than the file's whole data lines, or a booking date of two quoted parts (glued to the next
+// line right after its quoted date). That shape is the field count most lines of the file
+// have among those that reach the last field the layout reads (the first of them on a tie).
 bool bAfgebroken(Import& imp, int velden);
-// Whether a line cut short still shows a data line: something is left of it and it starts as the
-// whole data lines do.
-bool bAfgebrokenDataRegel(Import& imp);
+// Whether the current line comes before the first line of the file's shape: a heading or a
+// preamble line rather than a data line, unless it still reads as a transaction.
+bool bVoorDataRegels(Import& imp);
 
 // Lets the platform run now and then (every few hundred calls); never re-enters the engine.
 void Meegeven(Import& imp);
-// Ends the import early: the closing steps do not run, and the line is not counted.
-void Stop(Import& imp);
-inline bool bGestopt(const Import& imp) { return imp.uitkomst == Uitkomst::Gestopt; }
-// Adds a row to the transaction table. When the table is full the import stops with a message
-// and false is returned; nothing is written past the table.
-bool bNieuweRij(Import& imp);
+// Ends the import as failed, after the caller gave its message: throws ImportGestopt. The line is
+// not counted, no closing step runs, and the table is emptied.
+[[noreturn]] void Stop(Import& imp);
+// What the top of an import does with a stop: no row, no success.
+void NaStop();
+// Adds a row to the transaction table. When the table is full the import stops (Stop) with a
+// message naming the line at which reading stopped, or the close.
+void NieuweRij(Import& imp);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).
@@ -213,11 +215,12 @@ bool bIsDataRegel(Import& imp);
 void MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
-// counter-account, own account; an empty costs marker. A row naming a second own account stops the
-// import (Stop) with a message instead.
-void VulTransactie(Import& imp, int n, const QString& bedrag);
+// counter-account, own account; an empty costs marker. A row naming a second own account, or the
+// first own account in the form of an IBAN that does not hold, stops the import (Stop) with a
+// message; false, for the caller to name the row, when a later row's own account is such an IBAN.
+bool bVulTransactie(Import& imp, int n, const QString& bedrag);
 // The same with the value of `bedrag` (Geld::wTabelbedrag) read already.
-void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
+bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
 // The costs of the current line as a row of their own after row iAantalTransacties, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);

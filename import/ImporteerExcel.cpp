@@ -181,7 +181,7 @@ void NoemFouteRij(Import& imp, int melding) {
                         (melding == 0 ? QString() : u' ' + Melding::sTekst(melding)) + QStringLiteral(" , ");
 }
 
-// The current row; what became of it is its outcome, which bTel counts.
+// The current row; what became of it is its outcome, which Tel counts.
 void VerwerkRij(Werkblad& w) {
     Import& imp = w.imp;
     ZetVelden(w);
@@ -191,7 +191,6 @@ void VerwerkRij(Werkblad& w) {
     Overgeslagen(imp, "");
 
     LeesWerkmapOpties(w);
-    if (bGestopt(imp)) return;
 
     if (const char* reden = sOverslaan(w)) {
         Overgeslagen(imp, reden);
@@ -203,11 +202,14 @@ void VerwerkRij(Werkblad& w) {
         Genoemd(imp, 1017, "bedrag");
         return;
     }
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
-    VulTransactie(imp, n, sGetVeld(RolBedrag));
-    if (bGestopt(imp)) return;  // the message was given
+    if (!bVulTransactie(imp, n, sGetVeld(RolBedrag))) {
+        --iAantalTransacties;
+        Genoemd(imp, 1303, "rekening");
+        return;
+    }
     if (!bIsDDMMdatum(sDatum[n])) {
         --iAantalTransacties;
         Genoemd(imp, 0, "datum");
@@ -338,21 +340,26 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
     } else {
         const workbook::Sheet& s = werkmap.sheet;
         w.sheet = &s;
-        for (int rij = s.firstRow(); rij <= s.lastRow(); ++rij) {
-            w.rijIndex = rij;
-            ++w.rijTeller;
-            w.velden.clear();
-            for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
-                w.velden << s.field(rij, kolom);
-                w.laatsteKolom = kolom;
+        try {
+            for (int rij = s.firstRow(); rij <= s.lastRow(); ++rij) {
+                w.rijIndex = rij;
+                ++w.rijTeller;
+                w.velden.clear();
+                for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
+                    w.velden << s.field(rij, kolom);
+                    w.laatsteKolom = kolom;
+                }
+                iLaatsteVeld = int(w.velden.size() - 1);
+                w.kladTekst.clear();
+                if (w.rijTeller == 0) Herken(w);
+                if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
+                VerwerkRij(w);
+                Tel(w.imp);
+                Meegeven(w.imp);
             }
-            iLaatsteVeld = int(w.velden.size() - 1);
-            w.kladTekst.clear();
-            if (w.rijTeller == 0) Herken(w);
-            if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
-            VerwerkRij(w);
-            if (!bTel(w.imp)) return;  // stopped: the message was given
-            Meegeven(w.imp);
+        } catch (const ImportGestopt&) {
+            NaStop();  // the message was given
+            return;
         }
     }
 

@@ -67,25 +67,25 @@ void Meegeven(Import& imp) {
     if (++imp.iMeegegeven % kMeegeefInterval == 0) host().yieldPoint();
 }
 
-void Stop(Import& imp) {
-    imp.uitkomst = Uitkomst::Gestopt;
-    imp.sReden = "";
-    imp.iRij = 0;
+void Stop(Import&) { throw ImportGestopt{}; }
+
+void NaStop() {
+    iAantalTransacties = 0;
+    dTotaal = 0.0;
+    bImportGelukt = false;
 }
 
-bool bNieuweRij(Import& imp) {
-    if (iAantalTransacties >= kMaxTransacties) {
-        const QString tekst =
-            Melding::sTekstOf(174, QStringLiteral("Het bestand geeft meer transacties dan het programma kan bevatten; het inlezen is gestopt.")) +
-            QStringLiteral(" (%1)").arg(kMaxTransacties);
-        Log(tekst + QStringLiteral(" Regel %1: %2").arg(imp.iRegelNummer).arg(imp.sRegel));
-        host().message(tekst);
-        bImportGelukt = false;
-        Stop(imp);
-        return false;
+void NieuweRij(Import& imp) {
+    if (iAantalTransacties < kMaxTransacties) {
+        ++iAantalTransacties;
+        return;
     }
-    ++iAantalTransacties;
-    return true;
+    // Reading stopped at the current line, or, at the close, after the last one.
+    const QString tekst = Melding::sTekst(imp.bSlot ? 1301 : 1300, {{u"[AANTAL]", QString::number(kMaxTransacties)},
+                                                                    {u"[REGEL]", QString::number(imp.iRegelNummer)}});
+    Log(imp.bSlot ? tekst : tekst + QStringLiteral(" Regel %1: %2").arg(imp.iRegelNummer).arg(imp.sRegel));
+    host().message(tekst);
+    Stop(imp);
 }
 
 QString sTaal(const QString& tekst, const char16_t* reserve) {
@@ -122,21 +122,18 @@ void NoemFouteRegel(Import& imp, const QString& waarom) {
 }  // namespace
 
 void Geboekt(Import& imp, int rij) {
-    if (bGestopt(imp)) return;
     imp.uitkomst = Uitkomst::Transactie;
     imp.sReden = "";
     imp.iRij = rij;
 }
 
 void Overgeslagen(Import& imp, const char* regel) {
-    if (bGestopt(imp)) return;
     imp.uitkomst = Uitkomst::Overgeslagen;
     imp.sReden = regel;
     imp.iRij = 0;
 }
 
 void Genoemd(Import& imp, int melding, const char* reden) {
-    if (bGestopt(imp)) return;
     // A bad booking date, the report's first cause, goes without a text of its own.
     if (melding == 0)
         imp.bFouteRegel = true;
@@ -152,14 +149,12 @@ void Genoemd(Import& imp, int melding, const char* reden) {
 }
 
 void Gelogd(Import& imp, const char* reden) {
-    if (bGestopt(imp)) return;
     imp.uitkomst = Uitkomst::Gelogd;
     imp.sReden = reden;
     imp.iRij = 0;
 }
 
-bool bTel(Import& imp) {
-    if (bGestopt(imp)) return false;
+void Tel(Import& imp) {
     ++imp.telling.iGenomen;
     RegelAfloop a;
     a.iRegel = imp.iRegelNummer;
@@ -178,11 +173,8 @@ bool bTel(Import& imp) {
         ++imp.telling.iOvergeslagen;
         a.soort = RegelAfloop::Overgeslagen;
         break;
-    case Uitkomst::Gestopt:  // returned above
-        break;
     }
     imp.afloop.push_back(a);
-    return true;
 }
 
 int iTelScheidingen(const QString& invoer) {
@@ -271,24 +263,13 @@ bool bBegin(Import& imp, const QString& bestand, bool bManueel) {
     return true;
 }
 
-// Whether the one character of the current line is the first character of a data line: the
-// import reads data lines by now, and the whole data lines so far start with the same kind of
-// character (a digit, a letter, a quote); before any, a neighbouring line of more characters does,
-// or no line of more characters follows it (it is all that is left of the file's data).
-bool bEersteTekenVanDataRegel(const Import& imp) {
-    const bool dataRegels = imp.bPaypal || imp.iHerkenStatus == kOudeIndeling ||
-                            (imp.iHerkenStatus == kIndelingBekend && imp.iRegelNummer >= imp.iEersteDataRegel);
-    const char16_t vorm = RegelVorm(QStringView(imp.sRegel));
-    if (!dataRegels || !vorm) return false;
-    if (imp.cVormHeleRegel) return vorm == imp.cVormHeleRegel;
-    auto buur = [&](int j, int stap) {
-        for (; j >= 0 && j < iAantalRegels; j += stap)
-            if (sRegels[j].trimmed().size() > 1) return RegelVorm(QStringView(sRegels[j]));
-        return char16_t(0);
-    };
-    // sRegels[imp.iRegel - 1] is the current line.
-    const char16_t na = buur(imp.iRegel, 1);
-    return !na || na == vorm || buur(imp.iRegel - 2, -1) == vorm;
+// Whether the one character of the current line is what is left of a data line cut after its first
+// character: the import reads data lines by now, the character is no blank or control character,
+// and the line does not come before the file's data lines.
+bool bEersteTekenVanDataRegel(Import& imp) {
+    if (bLegeRegel(imp.sRegel)) return false;
+    if (imp.bPaypal || imp.iHerkenStatus == kOudeIndeling) return true;
+    return imp.iHerkenStatus == kIndelingBekend && imp.iRegelNummer >= imp.iEersteDataRegel && !bVoorDataRegels(imp);
 }
 
 // One turn of the line loop.
@@ -301,8 +282,8 @@ void VerwerkRegel(Import& imp) {
     Overgeslagen(imp, "");
 
     if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) {
-        // What is left of a data line cut after its first character is named; any other line of
-        // one character (a stray "x", an end-of-file mark) is skipped.
+        // What is left of a data line cut after its first character is named, as is a stray "x"
+        // among the data lines; an end-of-file mark or a line before the data is skipped.
         if (bEersteTekenVanDataRegel(imp))
             Genoemd(imp, 1012, "onvolledig");
         else
@@ -313,7 +294,6 @@ void VerwerkRegel(Import& imp) {
     if (imp.iRegelNummer == 1) {
         imp.sKopregelCompact = Tekst::sZonder(Tekst::sZonder(imp.sRegel, u'"'), u' ');
         HerkenPaypalKop(imp);
-        if (bGestopt(imp)) return;
     }
     if (imp.bPaypal) {
         VerwerkPaypalRegel(imp);
@@ -321,7 +301,6 @@ void VerwerkRegel(Import& imp) {
     }
     if (imp.iRegelNummer == 1) {
         HerkenBetaalprovider(imp);
-        if (bGestopt(imp)) return;
     }
 
     if (imp.iRegelNummer == 1 && sGegevens.isEmpty()) {
@@ -344,7 +323,6 @@ void VerwerkRegel(Import& imp) {
         break;
     case kIndelingBekend:
         LeesOpties(imp);
-        if (bGestopt(imp)) return;
         if (bIsDataRegel(imp)) MaakTransactie(imp);
         if (imp.bTellingUitgesteld) {
             imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
@@ -452,6 +430,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
 }
 
 void SluitAf(Import& imp) {
+    imp.bSlot = true;
     if (imp.bPaypal) SluitPaypalAf(imp);
 
     sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
@@ -480,14 +459,18 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
     laatsteAfloop.clear();
     if (!bBegin(imp, bestand, bManueel)) return;
 
-    while (imp.iRegel < iAantalRegels) {
-        VerwerkRegel(imp);
-        if (!bTel(imp)) break;
-        Meegeven(imp);
+    try {
+        while (imp.iRegel < iAantalRegels) {
+            VerwerkRegel(imp);
+            Tel(imp);
+            Meegeven(imp);
+        }
+        SluitAf(imp);
+    } catch (const ImportGestopt&) {
+        NaStop();
     }
     laatsteTelling = imp.telling;
     laatsteAfloop = std::move(imp.afloop);
-    if (!bGestopt(imp)) SluitAf(imp);
 }
 
 void ZetLaatsteImport(importengine::Import& imp) {

@@ -2,6 +2,7 @@
 // its description clean-up, and the tax and cost rows of the line.
 #include "core/Conversie.h"
 #include "core/Host.h"
+#include "core/Iban.h"
 #include "core/LineSplitter.h"
 #include "core/Meldingen.h"
 #include "core/StatementHeader.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace Conversie::importengine {
 
@@ -80,12 +82,34 @@ int iLaatsteGelezenVeld() {
     return -1;
 }
 
+// The field the booking date is read from: the layout's column of letter D, or -1.
+int iDatumVeld() {
+    for (qsizetype i = 0; 2 * i < sGegevens.size(); ++i)
+        if (sGegevens.at(2 * i) == u'D') return int(i);
+    return -1;
+}
+
+// The quotes in field `veld` of the line as written, split by `scheiding`.
+int iQuotesInVeld(QStringView regel, int veld, QChar scheiding) {
+    int k = 0, quotes = 0;
+    bool binnen = false;
+    for (const QChar c : regel) {
+        if (c == u'"') {
+            binnen = !binnen;
+            quotes += k == veld;
+        } else if (!binnen && c == scheiding && k++ == veld) {
+            break;
+        }
+    }
+    return quotes;
+}
+
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
 QString sBedragZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 
 void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
     const int voor = iAantalTransacties;
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     sBedrag.set(n, bedrag);
     Kopieer(n, voor);
@@ -105,7 +129,6 @@ void Belastingen(Import& imp) {
         const int r = iAantalTransacties;
         sBedrag.set(r, sBedragZonderTeken(Geld::wTabelbedrag(sBedrag[r]) + Geld::wTabelbedrag(dividend)));
         Belastingrij(imp, dividend, "D", QStringLiteral("DIVIDENDBELASTING : "));
-        if (bGestopt(imp)) return;
     }
     const QString omzet = sGetVeld(RolOmzetbelasting);
     if (omzet != u"0,00") {
@@ -152,12 +175,10 @@ bool bBevatBuitenQuotes(const QString& invoer, QChar teken) {
 
 }  // namespace
 
-char16_t RegelVorm(QChar c) { return c.isDigit() ? u'9' : c.isLetter() ? u'a' : c.unicode(); }
-
-char16_t RegelVorm(QStringView regel) {
+bool bLegeRegel(QStringView regel) {
     for (const QChar c : regel)
-        if (!c.isSpace()) return RegelVorm(c);
-    return 0;
+        if (!c.isSpace() && c.unicode() >= 0x20) return false;
+    return true;
 }
 
 QString sDataScheiding(Import& imp, const QString& regel) {
@@ -177,42 +198,66 @@ QString sDataScheiding(Import& imp, const QString& regel) {
     return imp.sBestandScheiding;
 }
 
-// The other lines are the whole data lines before it, or, before the first of those, the later
-// lines of the file; without any, the fields the layout reads.
-bool bAfgebroken(Import& imp, int velden) {
-    if (bSplitsOpen) return true;
+namespace {
+
+// The shape: among the lines that hold something, end outside quotes and reach the last field the
+// layout reads (or, when none does, among all such lines), the field count of most of them. Three
+// lines of one count decide it at once, so a file is counted to its end only when it is short or
+// its lines disagree.
+void TelVorm(Import& imp) {
+    imp.bVormGeteld = true;
     const int gelezen = iLaatsteGelezenVeld();
-    int anderen = imp.iVeldenHeleRegels;
-    if (velden < gelezen && anderen < 0) {
-        if (!imp.bVerderopGeteld) {
-            for (int j = imp.iRegel; j < iAantalRegels; ++j) {
-                if (sRegels[j].trimmed().isEmpty()) continue;
-                const VeldTelling t = TelVelden(sRegels[j], sDataScheiding(imp, sRegels[j]));
-                // The last of the longest lines: data lines stand below a heading of as many fields.
-                if (!t.bOpen && t.iLaatsteVeld >= imp.iVeldenVerderop) {
-                    imp.iVeldenVerderop = t.iLaatsteVeld;
-                    imp.cVormVerderop = RegelVorm(QStringView(sRegels[j]));
-                }
+    struct Stem {
+        int iVelden;
+        int iAantal;
+        int iEerste;
+    };
+    std::vector<Stem> stemmen;
+    for (const bool totGelezen : {true, false}) {
+        for (int j = 0; j < iAantalRegels; ++j) {
+            const QString& regel = sRegels[j];
+            if (bLegeRegel(regel)) continue;
+            // A PayPal line is split as the splitter chooses; the other layouts by the file's separator.
+            const VeldTelling t = TelVelden(regel, imp.bPaypal ? QString() : sDataScheiding(imp, regel));
+            if (t.bOpen || (totGelezen && t.iLaatsteVeld < gelezen)) continue;
+            auto it = std::find_if(stemmen.begin(), stemmen.end(), [&](const Stem& s) { return s.iVelden == t.iLaatsteVeld; });
+            if (it == stemmen.end()) {
+                stemmen.push_back({t.iLaatsteVeld, 0, j});
+                it = stemmen.end() - 1;
             }
-            imp.bVerderopGeteld = true;
+            if (++it->iAantal >= 3) {
+                imp.iVormVelden = it->iVelden;
+                imp.iVormEersteRegel = it->iEerste;
+                return;
+            }
         }
-        // No other data line at all (a file of one data line): the layout alone says what a whole
-        // line holds.
-        anderen = imp.iVeldenVerderop >= 0 ? imp.iVeldenVerderop : gelezen;
+        if (stemmen.empty()) continue;
+        // The most lines; on a tie, the count that came first in the file.
+        const Stem* beste = &stemmen.front();
+        for (const Stem& s : stemmen)
+            if (s.iAantal > beste->iAantal) beste = &s;
+        imp.iVormVelden = beste->iVelden;
+        imp.iVormEersteRegel = beste->iEerste;
+        return;
     }
-    const bool kort = velden < std::min(gelezen, anderen);
-    if (!kort) {
-        imp.iVeldenHeleRegels = std::max(imp.iVeldenHeleRegels, velden);
-        if (!imp.cVormHeleRegel) imp.cVormHeleRegel = RegelVorm(QStringView(imp.sRegel));
-    }
-    return kort;
 }
 
-bool bAfgebrokenDataRegel(Import& imp) {
+}  // namespace
+
+bool bAfgebroken(Import& imp, int velden) {
+    if (bLegeRegel(imp.sRegel)) return false;
     if (bSplitsOpen) return true;
-    if (!bHeeftTekst(imp.sRegel)) return false;
-    const char16_t voorbeeld = imp.cVormHeleRegel ? imp.cVormHeleRegel : imp.cVormVerderop;
-    return !voorbeeld || RegelVorm(QStringView(imp.sRegel)) == voorbeeld;
+    if (!imp.bVormGeteld) TelVorm(imp);
+    if (velden != imp.iVormVelden) return true;
+    // A booking date of two quoted parts: a line cut after its quoted date, glued to the next line.
+    const int datum = iDatumVeld();
+    return datum >= 0 && sScheidingsteken.size() == 1 && imp.sRegel.contains(QLatin1String("\"\"")) &&
+           iQuotesInVeld(imp.sRegel, datum, sScheidingsteken.at(0)) > 2;
+}
+
+bool bVoorDataRegels(Import& imp) {
+    if (!imp.bVormGeteld) TelVorm(imp);
+    return imp.iRegel - 1 < imp.iVormEersteRegel;
 }
 
 void Kosten(Import& imp) {
@@ -237,7 +282,7 @@ void Kosten(Import& imp) {
     const bool vervallen = Geld::wTabelbedrag(sBedrag[iAantalTransacties]).bNul();
     if (vervallen) --iAantalTransacties;
     const int ouder = iAantalTransacties;
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
     sBedrag.set(n, Tekst::sZonderEerste(kosten, u"-"));
     if (!vervallen) {
@@ -346,7 +391,7 @@ bool bIsDataRegel(Import& imp) {
     // out by what its missing fields would have said.
     if (opVeld && imp.iRegelNummer >= eersteDataRegel) {
         Splits(imp);
-        if (bAfgebroken(imp, iLaatsteVeld) && bAfgebrokenDataRegel(imp)) {
+        if (bAfgebroken(imp, iLaatsteVeld) && !bVoorDataRegels(imp)) {
             imp.iEersteDataRegel = eersteDataRegel;
             Genoemd(imp, 1012, "onvolledig");
             return false;
@@ -388,38 +433,47 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
 
 // The own account of the row: the statement's while that has none. A row that names another
 // account than the rows before it (blanks and letter case aside) stops the import with a message:
-// one statement never holds the rows of two accounts.
-void NeemEigenRekening(Import& imp) {
+// one statement never holds the rows of two accounts. While the rows give the statement's account,
+// one in the form of an IBAN that does not hold (a file cut inside it) is never taken: the first
+// such account stops the import with a message naming it, a later one leaves its row out (false).
+bool bNeemEigenRekening(Import& imp) {
     const QString rekening = sGetVeld(RolEigenRekening);
-    if (sBankrekening.isEmpty()) sBankrekening = rekening;
+    if ((sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
+        if (!imp.sRijRekening.isEmpty()) return false;
+        host().message(Melding::sTekst(1302, {{u"[REK]", Melding::sZichtbaar(rekening.trimmed())},
+                                              {u"[REGEL]", QString::number(imp.iRegelNummer)}}));
+        Stop(imp);
+    }
+    if (sBankrekening.isEmpty()) {
+        sBankrekening = rekening;
+        imp.bRekeningVanRijen = !rekening.isEmpty();
+    }
     // The same text as the first row's has its key: no copy per row.
-    if (!imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst) return;
+    if (!imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst) return true;
     QString sleutel;
     for (const QChar c : rekening)
         if (!c.isSpace()) sleutel += c;
     sleutel = sleutel.toCaseFolded();
-    if (sleutel.isEmpty()) return;
+    if (sleutel.isEmpty()) return true;
     if (imp.sRijRekening.isEmpty()) {
         imp.sRijRekening = sleutel;
         imp.sRijRekeningTekst = rekening.trimmed();
-        return;
+        return true;
     }
-    if (sleutel == imp.sRijRekening) return;
+    if (sleutel == imp.sRijRekening) return true;
     host().message(Melding::sTekst(474, {{u"[REK]", Melding::sZichtbaar(imp.sRijRekeningTekst)},
                                          {u"[REGEL]", QString::number(imp.iRegelNummer)},
                                          {u"[REK2]", Melding::sZichtbaar(rekening.trimmed())}}));
-    iAantalTransacties = 0;
-    bImportGelukt = false;
     Stop(imp);
 }
 
 }  // namespace
 
-void VulTransactie(Import& imp, int n, const QString& bedrag) {
-    VulTransactie(imp, n, bedrag, Geld::wTabelbedrag(bedrag));
+bool bVulTransactie(Import& imp, int n, const QString& bedrag) {
+    return bVulTransactie(imp, n, bedrag, Geld::wTabelbedrag(bedrag));
 }
 
-void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
+bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
     sKostenINFO.set(n, QString());
     sDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolBoekdatum)));
     sRenteDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolValutadatum)));
@@ -450,10 +504,10 @@ void VulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& wa
     sOmschr.set(n, sGetVeld(RolOmschrijving));
     sEREF.set(n, sGetVeld(RolEindNaarEindRef));
     sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
-    NeemEigenRekening(imp);
-    if (bGestopt(imp)) return;
+    if (!bNeemEigenRekening(imp)) return false;
 
     SchoonOmschrijving(n);
+    return true;
 }
 
 void MaakTransactie(Import& imp) {
@@ -472,11 +526,13 @@ void MaakTransactie(Import& imp) {
     // the report, also when its date does not read either.
     const QString bedrag = sGetVeld(RolBedrag);
     const Decimaal waarde = Geld::wTabelbedrag(bedrag);
-    // A line cut short is no row, whatever its amount, date or account still read: named, never
-    // booked. A short line that holds nothing or does not start as the data lines do (a closing
-    // "Totaal;;") is no cut row: it goes on as any other.
+    // A line that is not whole (cut short, or glued to the next one) is no row, whatever its
+    // amount, date or account still read: named, never booked. So is a closing "Totaal;;". Before
+    // the first line of the file's shape only a line that still reads as a transaction is one: the
+    // others are headings.
     bSplitsOpen = open;
-    if (bAfgebroken(imp, imp.iAantalScheidingen) && (!waarde.bNul() || bAfgebrokenDataRegel(imp))) {
+    if (bAfgebroken(imp, imp.iAantalScheidingen) &&
+        (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag))) {
         Genoemd(imp, 1012, "onvolledig");
         return;
     }
@@ -493,11 +549,14 @@ void MaakTransactie(Import& imp) {
         Genoemd(imp, 1015, "bedrag");
         return;
     }
-    if (!bNieuweRij(imp)) return;
+    NieuweRij(imp);
     const int n = iAantalTransacties;
 
-    VulTransactie(imp, n, bedrag, waarde);
-    if (bGestopt(imp)) return;
+    if (!bVulTransactie(imp, n, bedrag, waarde)) {
+        --iAantalTransacties;
+        Genoemd(imp, 1303, "rekening");
+        return;
+    }
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
@@ -513,7 +572,6 @@ void MaakTransactie(Import& imp) {
 
     Geboekt(imp, n);
     Belastingen(imp);
-    if (bGestopt(imp)) return;
     Kosten(imp);
 }
 

@@ -327,7 +327,7 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
     const int begin = lezer.positie();
     const QChar letter = lezer.teken();
     switch (letter.unicode()) {
-    case u'A': OptieA(imp, lezer); return !bGestopt(imp);
+    case u'A': OptieA(imp, lezer); return true;
     case u'B': {
         lezer.stap(1);
         const int variant = lezer.cijfers(1);
@@ -430,7 +430,7 @@ void VraagRekening() {
 void LeesOpties(Import& imp, const WerkmapOpties* werkmap) {
     CodeLezer lezer(imp.sHuidigeCode, imp.iCodePositie);
     while (!lezer.voorbijEinde()) {
-        if (!bOptie(imp, lezer, werkmap) || bGestopt(imp)) return;
+        if (!bOptie(imp, lezer, werkmap)) return;
         Meegeven(imp);
     }
 }

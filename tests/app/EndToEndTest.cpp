@@ -9,6 +9,7 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/Mt940Judge.h"
+#include "tests/support/PaypalExport.h"
 #include "tests/writers/CamtReader.h"
 
 #include <QCryptographicHash>
@@ -332,6 +333,36 @@ TEST_F(EndToEndTest, AOneLineFileCutShortIsNamedAsCut) {
     }
 }
 
+// A file of one data line cut inside its own IBAN, its last field: refused with the account named,
+// nothing written or stored.
+TEST_F(EndToEndTest, AnOwnIbanCutShortIsRefused) {
+    const QByteArray kop = "Buchungstag;Wertstellung;Umsatzart;Buchungstext;Betrag;W\xc3\xa4hrung;Auftraggeberkonto;"
+                           "Bankleitzahl Auftraggeberkonto;IBAN Auftraggeberkonto\r\n";
+    const QString bron = werk.filePath(QStringLiteral("commerzbank.csv"));
+    for (const char* iban : {"DE4420", "DE893704004405320130", "DE89370400440532013000"}) {
+        SCOPED_TRACE(iban);
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(kop + "15.03.2024;15.03.2024;Lastschrift;REWE Markt;-23,45;EUR;532013000;37040044;" + iban);
+        f.close();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        Conversie::ResetState();
+        openInstellingen();
+        if (strlen(iban) == 22) {
+            EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+            EXPECT_TRUE(rekening(QString::fromLatin1(iban)).bStatus);
+            continue;
+        }
+        EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("own account %1 on line 2 is no valid IBAN").arg(QString::fromLatin1(iban))))
+            << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        EXPECT_FALSE(rekening(QString::fromLatin1(iban)).bStatus);
+    }
+}
+
 // Rows that name a second own account make no statement: the run stops with a message naming both
 // accounts and the line where the second begins, and nothing is written or stored. Blanks and
 // letter case do not make another account, and a row without one names none.
@@ -384,6 +415,47 @@ TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
         openInstellingen();
         EXPECT_FALSE(rekening(QStringLiteral("BE68539007547034")).bStatus);
         EXPECT_FALSE(rekening(QStringLiteral("BE71096123456769")).bStatus);
+    }
+}
+
+// A PayPal export whose rows fill the table, so that the fee total of the close no longer fits:
+// the run fails with nothing written or stored, and the message names the close. One row less
+// leaves room for the total.
+TEST_F(EndToEndTest, AStopAtTheCloseWritesAndStoresNothing) {
+    const QString rekeningnummer = QStringLiteral("NL91ABNA0417164300");
+    const QString items = QStringLiteral(",bankacc=%1,bankcur=EUR").arg(rekeningnummer);
+    schrijfIni("[Algemeen]\r\nTOTALIZECOSTS=TRUE\r\n");
+    ASSERT_EQ(converteer("paypal-nl.csv", items).exitCode, 0);
+    openInstellingen();
+    const BankAccDetails voor = rekening(rekeningnummer);
+    ASSERT_TRUE(voor.bStatus);
+    Conversie::ResetState();
+
+    const QString bron = werk.filePath(QStringLiteral("paypal-vol.csv"));
+    for (const int rijen : {100000, 99999}) {
+        SCOPED_TRACE(rijen);
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(paypalExportMetKosten(rijen));
+        f.close();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()) + items);
+        if (rijen == 99999) {
+            // 99,999 rows and the fee total: the table holds them.
+            EXPECT_EQ(a.exitCode, 0) << a.fout.left(2000).toStdString();
+            EXPECT_TRUE(inhoud(doel()).contains("Totale Kosten Paypal EUR 202403"));
+            continue;
+        }
+        EXPECT_EQ(a.exitCode, 3) << a.fout.left(2000).toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("after the last line (100001)"))) << a.fout.left(2000).toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("Regel 100001"))) << a.fout.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        openInstellingen();
+        const BankAccDetails na = rekening(rekeningnummer);
+        EXPECT_EQ(na.Saldo, voor.Saldo);
+        EXPECT_EQ(na.Begindatum, voor.Begindatum);
+        EXPECT_EQ(na.Einddatum, voor.Einddatum);
+        Conversie::ResetState();
     }
 }
 

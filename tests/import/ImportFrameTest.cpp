@@ -45,17 +45,23 @@ TEST_F(ImportFrameTest, WithoutAFileNameNothingIsRead) {
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(ImportFrameTest, OneCharacterLinesAreSkippedExceptTheFirst) {
-    manueel("D2B1X3", {"20240101;1,00", "x", "20240102;2,00"}, "");
+// A line of one character among the data lines is what is left of one: named, never skipped unseen.
+// An end-of-file mark is no line of the data.
+TEST_F(ImportFrameTest, OneCharacterLinesAmongTheDataAreNamed) {
+    manueel("D2B1X3", {"20240101;1,00", "x", "20240102;2,00", "\x1a"}, "");
     EXPECT_EQ(iAantalTransacties, 2);
     EXPECT_EQ(LaatsteImportTelling().iOvergeslagen, 1);
+    EXPECT_EQ(LaatsteImportTelling().iGelogd, 1);
+    EXPECT_EQ(logRegelsMet("Regel 2 regel onvolledig: x"), 1);
 
+    ErrorLog::Reset();
     TempDir dir;
     definities({{"{0}{0}{0}L{1}", "", "B1", "Een teken"}});
     LeesBankbestand(dir.write(QStringLiteral("teken.csv"), "7\n8\n"), false);
     EXPECT_EQ(recorder.progressTexts.last(), u"Een teken herkend");
-    EXPECT_EQ(iAantalTransacties, 0);  // the first line has no date; the second is skipped
+    EXPECT_EQ(iAantalTransacties, 0);  // the first line has no date; the second is named
     EXPECT_EQ(logRegelsMet("zonder boekdatum"), 1);
+    EXPECT_EQ(logRegelsMet("Regel 2 regel onvolledig"), 1);
 }
 
 TEST_F(ImportFrameTest, OnlyReadableCharactersFromTheLineAfterTheOption) {
@@ -91,58 +97,43 @@ TEST_F(ImportFrameTest, TheYieldIsRareAndNeverReentersTheEngine) {
     EXPECT_TRUE(reentrant.progressTexts == QStringList{"Manueel herkend"});
 }
 
+// A stop ends the import with nothing: wherever in its line it falls (the line's amount, a tax row
+// or the cost row of a line already booked), no row is left, no later line is read, the import
+// fails, and the message names the line at which reading stopped.
 TEST_F(ImportFrameTest, MoreRowsThanTheTableHoldsStopTheImport) {
-    // Four rows a line: the amount, its dividend tax, its turnover tax and its cost.
-    const int regels = int(kMaxTransacties) / 4 + 1;
-    for (int i = 0; i < regels; ++i) sRegels.set(i, QStringLiteral("20240101;100,00;1,00;1,00;1,00"));
-    sDialoogTekst = QStringLiteral("D2B1L1Z1K1X3|%1|").arg(regels);
-    LeesBankbestand(QString(), true);
-
-    EXPECT_EQ(iAantalTransacties, int(kMaxTransacties));
-    EXPECT_FALSE(bImportGelukt);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith(u"Tabel vol"));
-    EXPECT_EQ(logRegelsMet("Tabel vol"), 1);
-    EXPECT_EQ(sDC[kMaxTransacties], u"D");  // the last row that fitted is the cost row of line 25000
-    EXPECT_EQ(sKostenINFO[kMaxTransacties], QStringLiteral("KST|%1").arg(kMaxTransacties - 1));
-}
-
-// A stop stays: no later outcome of the line replaces it, names the line in the report or has it
-// counted. The same outcome without the stop is counted.
-TEST_F(ImportFrameTest, NoLaterOutcomeUndoesAStop) {
-    using namespace importengine;
-    struct Geval {
-        const char* wat;
-        void (*zet)(Import&);
-        RegelAfloop::Soort soort;
+    const struct {
+        const char* waar;
+        int eenRij;     // leading lines that make one row each; every other line makes four
+        int gestopt;    // the line that does not fit
+    } gevallen[] = {
+        {"the amount row", 0, 25001},
+        {"the cost row of a booked line", 1, 25001},
+        {"the turnover tax row", 2, 25002},
+        {"the dividend tax row", 3, 25003},
     };
-    const Geval gevallen[] = {
-        {"booked", [](Import& imp) { Geboekt(imp, 7); }, RegelAfloop::Transactie},
-        {"skipped", [](Import& imp) { Overgeslagen(imp, "nul"); }, RegelAfloop::Overgeslagen},
-        {"named for its date", [](Import& imp) { Genoemd(imp, 0, "datum"); }, RegelAfloop::Gelogd},
-        {"named with a message", [](Import& imp) { Genoemd(imp, 1016, "geen datum"); }, RegelAfloop::Gelogd},
-        {"logged", [](Import& imp) { Gelogd(imp, "niet herkend"); }, RegelAfloop::Gelogd},
-    };
-    for (const Geval& geval : gevallen) {
-        SCOPED_TRACE(geval.wat);
-        for (const bool gestopt : {true, false}) {
-            Import imp;
-            imp.iRegelNummer = 3;
-            imp.sRegel = QStringLiteral("20240101;1,00");
-            if (gestopt) Stop(imp);
-            geval.zet(imp);
-            EXPECT_EQ(bGestopt(imp), gestopt);
-            EXPECT_EQ(bTel(imp), !gestopt);
-            EXPECT_EQ(imp.telling.iGenomen, gestopt ? 0 : 1);
-            ASSERT_EQ(imp.afloop.size(), gestopt ? 0u : 1u);
-            if (gestopt) {
-                EXPECT_TRUE(imp.sFouteRegels.isEmpty());
-                EXPECT_FALSE(imp.bFouteRegel || imp.bOnleesbareRegel);
-            } else {
-                EXPECT_EQ(imp.afloop[0].soort, geval.soort);
-                EXPECT_EQ(imp.afloop[0].iRegel, 3);
-            }
-        }
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.waar);
+        recorder.messages.clear();
+        ErrorLog::Reset();
+        // Four rows a line: the amount, its dividend tax, its turnover tax and its cost.
+        const int regels = g.gestopt + 2;
+        for (int i = 0; i < regels; ++i)
+            sRegels.set(i, i < g.eenRij ? QStringLiteral("20240101;100,00;0,00;0,00;0,00")
+                                        : QStringLiteral("20240101;100,00;1,00;1,00;1,00"));
+        sDialoogTekst = QStringLiteral("D2B1L1Z1K1X3|%1|").arg(regels);
+        LeesBankbestand(QString(), true);
+
+        EXPECT_EQ(iAantalTransacties, 0);
+        EXPECT_EQ(dTotaal, 0.0);
+        EXPECT_FALSE(bImportGelukt);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("(100000)"))) << recorder.messages[0].text.toStdString();
+        EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("bij regel %1.").arg(g.gestopt)))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_EQ(logRegelsMet(QStringLiteral("Regel %1:").arg(g.gestopt).toUtf8().constData()), 1);
+        // The line that stopped is not counted, and nothing after it is read.
+        EXPECT_EQ(LaatsteImportTelling().iGenomen, g.gestopt - 1);
+        EXPECT_EQ(LaatsteImportTelling().iTransactie, g.gestopt - 1);
     }
 }
 

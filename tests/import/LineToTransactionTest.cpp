@@ -150,7 +150,7 @@ TEST_F(LineToTransactionTest, WhenEveryRowIsWithdrawnOnlyTheRejectedLinesAreRepo
     EXPECT_EQ(iAantalTransacties, 0);
     EXPECT_FALSE(bImportGelukt);
     EXPECT_DOUBLE_EQ(dTotaal, 2.0);  // the withdrawn amount stays when no row is left
-    EXPECT_EQ(log().value(0), u"Datum niet correct / Date not correct");
+    EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");  // the "x" is named too
     EXPECT_EQ(log().value(7), u"Laatste regel                :  x");
     EXPECT_EQ(logRegelsMet("Niet herkend"), 0);
 }
@@ -298,7 +298,7 @@ TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
         {S::Gelogd, "datum", nullptr},  // month 13
         {S::Overgeslagen, "nul", nullptr},
         {S::Overgeslagen, "E", nullptr},  // empty line
-        {S::Overgeslagen, "een teken", nullptr},
+        {S::Gelogd, "onvolledig", nullptr},  // what is left of a data line
         {S::Gelogd, "geen datum", nullptr},
         {S::Transactie, "", "42,10 D"},
         {S::Gelogd, "datum", nullptr},  // 31 February
@@ -319,8 +319,8 @@ TEST_F(LineToTransactionTest, EveryLineIsAccountedFor) {
     }
     const ImportTelling& t = LaatsteImportTelling();
     EXPECT_EQ(t.iTransactie, 3);
-    EXPECT_EQ(t.iGelogd, 3);
-    EXPECT_EQ(t.iOvergeslagen, 5);
+    EXPECT_EQ(t.iGelogd, 4);
+    EXPECT_EQ(t.iOvergeslagen, 4);
     EXPECT_EQ(iAantalTransacties, 3);
     EXPECT_EQ(dTotaal, -750.00 + 2500.00 - 42.10);
 
@@ -365,7 +365,7 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
         {6, S::Transactie, "", "10,00 D"},            // "(10,00)" is -10,00
         {7, S::Overgeslagen, "nul", nullptr},         // an amount of 0,00
         {8, S::Overgeslagen, "nul", nullptr},         // empty line
-        {9, S::Overgeslagen, "een teken", nullptr},
+        {9, S::Gelogd, "onvolledig", nullptr},        // one character among the data lines
         {10, S::Gelogd, "datum", nullptr},
         {11, S::Gelogd, "geen datum", nullptr},
         {12, S::Transactie, "", "100,00 C"},
@@ -395,6 +395,7 @@ TEST_F(LineToTransactionTest, EveryLineOfABuiltInLayoutHasItsOwnOutcome) {
                  "Regel 4 regel onvolledig: 20240106;\"Verhuur [ENDROW] "
                  "Regel 5 regel onvolledig: BV\";NL91ABNA0417164300;"
                  "NL02RABO0123456789;GT;Af;20,00;Online bankieren;garage [ENDROW] "
+                 "Regel 9 regel onvolledig: x [ENDROW] "
                  "Regel 10: 20241307;Klant;NL91ABNA0417164300;NL02RABO0123456789;GT;Af;3,00;Online bankieren;"
                  "maand 13 [ENDROW] "
                  "Regel 11 zonder boekdatum: ;Klant;NL91ABNA0417164300;"
@@ -432,9 +433,9 @@ TEST_F(LineToTransactionTest, AnAmountBeyondAnyBalanceIsNamed) {
     EXPECT_EQ(dTotaal, -999999999994.99);
 }
 
-// A line short of the fields the layout reads is cut where the other data lines have them, before
-// or after it: named with its number, never booked. A layout whose lines all end early reads as
-// before, and so does a closing line that holds neither an amount nor a date.
+// A line of another number of fields than the file's whole data lines (cut short, or glued to the
+// next line) is named with its number, never booked, before or after them. A layout whose lines
+// all end early reads as before.
 TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
     struct Geval {
         QStringList regels;
@@ -448,8 +449,15 @@ TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
         {{"20240101;1,00;a;b", "20240103;0,"}, {"1,00 C"}, "Regel 2 regel onvolledig"},  // cut from 0,75
         {{"20240101;1,00;a;b", "20240102;\"2,00;a;b"}, {"1,00 C"}, "Regel 2 regel onvolledig"},
         {{"20240101;1,00;a", "20240102;2,00;a"}, {"1,00 C", "2,00 C"}, nullptr},
-        {{"20240101;1,00;a;b", "20240102;2,00;a;b;c;d"}, {"1,00 C", "2,00 C"}, nullptr},
-        {{"20240101;1,00;a;b", "Totaal;;"}, {"1,00 C"}, nullptr},
+        // More fields than the other lines: glued to the next line, or a line of another shape.
+        {{"20240101;1,00;a;b", "20240102;2,00;a;b;c;d"}, {"1,00 C"}, "Regel 2 regel onvolledig"},
+        {{"20240101;1,00;a;b", "20240102;2,0020240103;3,00;a;b", "20240104;4,00;a;b"}, {"1,00 C", "4,00 C"},
+         "Regel 2 regel onvolledig: 20240102;2,0020240103;3,00;a;b"},
+        // A first field that is empty or quoted is a field like any other.
+        {{"20240101;1,00;a;b", ";2,00;a;b", "20240103;3,00"}, {"1,00 C"}, "Regel 3 regel onvolledig"},
+        {{"\"20240101\";1,00;a;b", "20240102;2,00;a;b", "20240103;3,00"}, {"1,00 C", "2,00 C"}, "Regel 3 regel onvolledig"},
+        // A closing line of another shape is named rather than skipped: never booked.
+        {{"20240101;1,00;a;b", "Totaal;;"}, {"1,00 C"}, "Regel 2 regel onvolledig: Totaal;;"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.regels.join(u'|').toStdString());

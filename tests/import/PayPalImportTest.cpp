@@ -1,6 +1,7 @@
 #include "tests/import/EngineTestSupport.h"
 
 #include "core/Meldingen.h"
+#include "tests/support/PaypalExport.h"
 
 using namespace Conversie;
 using namespace enginetest;
@@ -76,6 +77,22 @@ TEST_F(PayPalImportTest, MonthlyAndClosingTotals) {
     // The totals hold exactly what the single rows held.
     EXPECT_DOUBLE_EQ(dTotaal, 79.0);
     EXPECT_EQ(sSaldo, u"805,00");
+}
+
+// The fee total of the close that no longer fits in the table stops the import as any stop does:
+// no row is left, the import fails, and the message names the close after the last line.
+TEST_F(PayPalImportTest, AClosingTotalThatDoesNotFitStopsTheImport) {
+    rekening();
+    aan("TOTALIZECOSTS");
+    TempDir dir;
+    LeesBankbestand(dir.write(QStringLiteral("vol.csv"), paypalExportMetKosten(int(kMaxTransacties))), false);
+    EXPECT_FALSE(bImportGelukt);
+    EXPECT_EQ(iAantalTransacties, 0);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("na de laatste regel (100001)")))
+        << recorder.messages[0].text.toStdString();
+    EXPECT_EQ(logRegelsMet("Regel 100001"), 0);
+    EXPECT_EQ(LaatsteImportTelling().iTransactie, int(kMaxTransacties));
 }
 
 TEST_F(PayPalImportTest, ClosingTotalsAlsoAfterAOneCharacterLastLine) {

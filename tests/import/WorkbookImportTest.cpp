@@ -649,8 +649,9 @@ TEST_F(WorkbookImportTest, MoreRowsThanTheTableHoldsStopTheImport) {
     importeer(blad(rijen));
     EXPECT_FALSE(bImportGelukt);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith(u"Tabel vol")) << recorder.messages[0].text.toStdString();
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"bij regel 100002.")) << recorder.messages[0].text.toStdString();
     EXPECT_EQ(logRegelsMet("Regel 100002:"), 1);
+    EXPECT_EQ(iAantalTransacties, 0);
 }
 
 // A stop leaves the line that caused it uncounted, wherever it falls in the line, and a workbook
