@@ -99,7 +99,9 @@ void ruimJournaalOp(const QString& pad) {
     if (!gelezen) return;
     QByteArray blijft;
     for (const Bestand& b : regels)
-        if (bewaard.contains(b.wachtend) || iKijk(b.wachtend) != ENOENT) blijft += journaalRegel(b.wachtend, b.doel);
+        if (const int kijk = iKijk(b.wachtend);
+            bewaard.contains(b.wachtend) || (kijk != ENOENT && kijk != ENOTDIR))
+            blijft += journaalRegel(b.wachtend, b.doel);
     if (blijft.isEmpty()) {
         QFile::remove(pad);
         return;
@@ -381,6 +383,22 @@ Uitkomst plaats(const Rij& r, bool inJournaal) {
 Uitkomst voltooi(const Rij& r, bool inJournaal) {
     const int kijk = iKijk(r.b.wachtend);
     return kijk == 0 ? plaats(r, inJournaal) : uitZicht(r, kijk);
+}
+
+// The journal's lines at a start; none when there is no journal. A journal that is there but
+// cannot be read and written gives the message that says so in `geblokkeerd`.
+QList<Bestand> leesStartJournaal(const QString& journaal, QString* geblokkeerd) {
+    if (platform::entryAt(journaal) == platform::Entry::None) return {};
+    bool gelezen = false;
+    platform::Opened gevonden = platform::openRegular(journaal, O_RDWR);
+    QList<Bestand> regels;
+    if (gevonden.fd >= 0) {
+        ::close(gevonden.fd);
+        regels = leesJournaal(journaal, &gelezen, &gevonden);
+    }
+    if (!gelezen)
+        *geblokkeerd = Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)}, wReden(u"[FOUT]", journaal, gevonden)});
+    return regels;
 }
 
 // The records of the table, oldest first.
@@ -680,22 +698,10 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
     SqlDb db = OpenDatabase();
     if (!db) return true;
     // A journal that is there but cannot be read or written tells nothing: everything stays as it is.
-    bool gelezen = true;
-    platform::Opened gevonden;
-    QList<Bestand> regels;
-    if (platform::entryAt(journaal) != platform::Entry::None) {
-        gevonden = platform::openRegular(journaal, O_RDWR);
-        if (gevonden.fd >= 0) {
-            ::close(gevonden.fd);
-            regels = leesJournaal(journaal, &gelezen, &gevonden);
-        } else {
-            gelezen = false;
-        }
-    }
-    if (!gelezen) {
-        if (meldingen)
-            *meldingen << Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)},
-                                                 wReden(u"[FOUT]", journaal, gevonden)});
+    QString geblokkeerd;
+    const QList<Bestand> regels = leesStartJournaal(journaal, &geblokkeerd);
+    if (!geblokkeerd.isEmpty()) {
+        if (meldingen) *meldingen << geblokkeerd;
         if (stand) *stand = VorigeRun::Geblokkeerd;
         return false;
     }
