@@ -312,8 +312,10 @@ int Start(const QStringList& arguments) {
             break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
-    // An earlier statement that the start could not place (named above) is no success either.
-    if (afloop == kGelukt && vorige == Conversie::VorigeRun::NietGeplaatst) afloop = kNietGeplaatst;
+    // An earlier statement that the start could not place (named above), or one the run superseded
+    // that could not be kept under its own name, is no success either.
+    if (afloop == kGelukt && (vorige == Conversie::VorigeRun::NietGeplaatst || uitslag.ouderWacht))
+        afloop = kNietGeplaatst;
     return afloop;
 }
 

@@ -33,20 +33,31 @@ struct Bestand {
     QString nummers;  // the statement numbers handed out while the file was written
 };
 
+// A committed pending file as the database records it.
+struct Rij {
+    Bestand b;
+    bool vervangen = false;  // a later statement to the same target superseded it
+    QString map;             // its folder's "device:inode"; the inode alone (older records), "" for none
+    bool oud = false;        // recorded by a version that did not note its folder
+    QString inode;           // "device:inode" of the pending file
+    // What stood under the target at the commit: "device:inode", "" for nothing; none when not noted.
+    std::optional<QString> onder;
+};
+
 struct Staat {
     bool actief = false;
     QString journaal;
     QList<Bestand> bestanden;
-    QList<Bestand> vervangen;  // older files the commit superseded, kept under a name of their own after it
+    QList<Rij> vervangen;      // older files the commit superseded, kept under a name of their own after it
     QString losNummer;         // a number drawn before its file was begun: it goes with the next one
 };
 Staat staat;
 
 bool (*storing)(PublicatieStap) = nullptr;
 
-// Committed pending files the start found out of sight (their folder missing or another one now):
-// their journal lines stay until they are placed or given up.
-QSet<QString> uitZicht;
+// Committed pending files that are not in place (their folder out of sight, a rename that failed):
+// their journal lines stay while their records do.
+QSet<QString> bewaard;
 
 QString sJournaal() {
     if (fDatabase.isEmpty()) return {};
@@ -55,6 +66,12 @@ QString sJournaal() {
 
 QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
     return wachtend.toUtf8().toPercentEncoding() + ' ' + doel.toUtf8().toPercentEncoding() + '\n';
+}
+
+// 0 when there is an entry at `pad` itself (a link is not followed), else the errno of the look.
+int iKijk(const QString& pad) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pad).constData(), &st) == 0 ? 0 : errno;
 }
 
 // The pending names of the journal, with their targets; `gevonden` tells why it could not be read.
@@ -72,7 +89,8 @@ QList<Bestand> leesJournaal(const QString& pad, bool* gelezen = nullptr, platfor
     return uit;
 }
 
-// Keeps the lines of the pending files that are still there; no file when none is. Anything else
+// Keeps the lines of the pending files still recorded and of those that may still be there (a look
+// that fails otherwise than with "no such file" tells nothing); no file when none is. Anything else
 // than a file under the journal's name, and a journal that cannot be read, stays as it is.
 void ruimJournaalOp(const QString& pad) {
     if (pad.isEmpty() || platform::entryAt(pad) != platform::Entry::File) return;
@@ -81,7 +99,9 @@ void ruimJournaalOp(const QString& pad) {
     if (!gelezen) return;
     QByteArray blijft;
     for (const Bestand& b : regels)
-        if (QFile::exists(b.wachtend) || uitZicht.contains(b.wachtend)) blijft += journaalRegel(b.wachtend, b.doel);
+        if (const int kijk = iKijk(b.wachtend);
+            bewaard.contains(b.wachtend) || (kijk != ENOENT && kijk != ENOTDIR))
+            blijft += journaalRegel(b.wachtend, b.doel);
     if (blijft.isEmpty()) {
         QFile::remove(pad);
         return;
@@ -129,37 +149,35 @@ bool bHeeftKolom(SqlDb& db, QLatin1StringView naam) {
 }
 
 // The table of the committed pending files. A file that a later one to the same target superseded
-// is marked Vervangen; Map holds the inode of its folder, Inode "device:inode" of the file itself,
-// and Nummers its statement numbers. A row of an older version of the program has Map NULL: it was
-// only ever forgotten once its file was gone.
+// is marked Vervangen; Map holds "device:inode" of its folder, Inode that of the file itself, Onder
+// that of what stood under the target at the commit ("" for nothing) and Nummers its statement
+// numbers. A row of an older version of the program has Map NULL (the folder not noted) or the
+// folder's inode alone, and Onder NULL.
 void maakTabel(SqlDb& db) {
     db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT, Vervangen INTEGER NOT NULL DEFAULT 0, "
-            "Map TEXT, Inode TEXT, Nummers TEXT)");
+            "Map TEXT, Inode TEXT, Nummers TEXT, Onder TEXT)");
     if (!bHeeftKolom(db, QLatin1StringView("Vervangen"))) db.exec("ALTER TABLE Publicatie ADD COLUMN Vervangen INTEGER NOT NULL DEFAULT 0");
-    for (const char* kolom : {"Map", "Inode", "Nummers"})
+    for (const char* kolom : {"Map", "Inode", "Nummers", "Onder"})
         if (!bHeeftKolom(db, QLatin1StringView(kolom)))
             db.exec(QByteArray("ALTER TABLE Publicatie ADD COLUMN ") + kolom + " TEXT");
 }
 
-bool bBestaat(const QString& pad) {
-    const QFileInfo fi(pad);
-    return fi.exists() || fi.isSymLink();
-}
+bool bBestaat(const QString& pad) { return iKijk(pad) == 0; }
+
+QString sId(const struct stat& st) { return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)); }
 
 // "device:inode" of the entry `pad` names itself; "" when there is none.
 QString sIdentiteit(const QString& pad) {
     struct stat st {};
     if (::lstat(QFile::encodeName(pad).constData(), &st) != 0) return {};
-    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    return sId(st);
 }
 
-// The inode of the folder `pad` leads to (also through a link); "" when none. Without the device: a
-// share mounted again may get another device number, while an empty mount point or a link to another
-// folder has another inode.
+// "device:inode" of the folder `pad` leads to (also through a link); "" when none.
 QString sMapIdentiteit(const QString& pad) {
     struct stat st {};
     if (::stat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    return QString::number(quint64(st.st_ino));
+    return sId(st);
 }
 
 // Forgets the record of a pending file that is placed, kept or given up.
@@ -188,15 +206,19 @@ QString sBewaarnaam(const Bestand& b) {
     return doel.absoluteDir().filePath(uit);
 }
 
-// Puts a superseded pending file under its own name; the line for the user either way.
-QString sBewaarOuder(const Bestand& b, bool* gelukt) {
-    const QString bewaar = sBewaarnaam(b);
-    QString reden = Melding::sTekst(352);
-    *gelukt = bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, bewaar, &reden);
-    if (*gelukt)
-        return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(bewaar)}});
+// Puts a pending file under its own name beside its target. False with the reason in `reden`.
+bool bZetApart(const Bestand& b, QString* reden) {
+    *reden = Melding::sTekst(352);
+    return bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, sBewaarnaam(b), reden);
+}
+
+QString sApart(const Bestand& b) {
+    return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))}});
+}
+
+QString sNietApart(const Bestand& b, const QString& reden) {
     return Melding::sTekst(354, {{u"[DOEL]", Melding::sPad(b.doel)},
-                                 {u"[BEWAAR]", Melding::sPad(bewaar)},
+                                 {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))},
                                  {u"[FOUT]", reden},
                                  {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
@@ -208,20 +230,193 @@ QString sNietEigen(const QString& waar, const Bestand& b) {
                                  {u"[DOEL]", Melding::sPad(b.doel)}});
 }
 
-// A committed file out of sight: its folder is not there (or is another one now), or the file is
-// gone from it.
-QString sUitZicht(const Bestand& b, bool mapWeg) {
-    const int nummer = mapWeg ? (b.nummers.isEmpty() ? 1241 : 1240) : (b.nummers.isEmpty() ? 1243 : 1242);
-    return Melding::sTekst(nummer, {{u"[NUMMER]", b.nummers},
-                                    {u"[DOEL]", Melding::sPad(b.doel)},
-                                    {u"[WACHTEND]", Melding::sPad(b.wachtend)},
-                                    {u"[MAP]", Melding::sPad(QFileInfo(b.wachtend).absolutePath())}});
-}
-
 QString sOneens(const QString& journaal, const Bestand& b) {
     return Melding::sTekst(357, {{u"[JOURNAAL]", Melding::sPad(journaal)},
                                  {u"[WACHTEND]", Melding::sPad(b.wachtend)},
                                  {u"[DOEL]", Melding::sPad(b.doel)}});
+}
+
+// What a start finds of a committed statement.
+enum class Geval {
+    Geplaatst,  // in place already: under its target or its own name, by its identity
+    UitZicht,   // its pending file cannot be seen and may still be there: it stays recorded
+    Weg,        // its folder can be looked at and does not hold it: named once and forgotten
+    NietEigen,  // no pending file of this program, or the journal does not name it: left alone
+    Apart,      // put under its own name: superseded, or another file stands under its target
+    Hernoemd,   // put in place now
+    Mislukt,    // its rename failed: it stays recorded
+};
+
+// What the look at a statement that is not seen found.
+enum class Zicht {
+    MapWeg,         // its folder is not there, or a link leads elsewhere now
+    Onleesbaar,     // a look failed otherwise than with "no such file"
+    AnderApparaat,  // another file system is at the folder's path
+    BestandWeg,     // the folder is the recorded one, without the file
+    NieuweMap,      // another folder on the same file system is there, without the file
+};
+
+struct Uitkomst {
+    Geval geval = Geval::Geplaatst;
+    Zicht zicht = Zicht::MapWeg;
+    int fout = 0;            // Onleesbaar: the errno of the look
+    QString reden;           // Mislukt, Hernoemd: why the rename or the sync after it failed
+    bool ongesynct = false;  // Hernoemd: its folder was not synced
+    bool apart = false;      // Mislukt: the rename to its own name failed
+    bool oneens = false;     // NietEigen: of this program's form, but not in the journal
+};
+
+QString sUitZicht(const Bestand& b, const Uitkomst& u) {
+    const bool metNummer = !b.nummers.isEmpty();
+    int nummer = 0;
+    switch (u.zicht) {
+        case Zicht::MapWeg: nummer = metNummer ? 1240 : 1241; break;
+        case Zicht::Onleesbaar: nummer = metNummer ? 1280 : 1281; break;
+        case Zicht::AnderApparaat: nummer = metNummer ? 1282 : 1283; break;
+        case Zicht::BestandWeg: nummer = metNummer ? 1242 : 1243; break;
+        case Zicht::NieuweMap: nummer = metNummer ? 1284 : 1285; break;
+    }
+    const QString map = QFileInfo(b.wachtend).absolutePath();
+    if (u.zicht == Zicht::Onleesbaar)
+        return Melding::sTekst(nummer, {{u"[NUMMER]", b.nummers},
+                                        {u"[DOEL]", Melding::sPad(b.doel)},
+                                        {u"[WACHTEND]", Melding::sPad(b.wachtend)},
+                                        {u"[MAP]", Melding::sPad(map)},
+                                        Melding::wSysteemReden(u"[FOUT]", u.fout)});
+    return Melding::sTekst(nummer, {{u"[NUMMER]", b.nummers},
+                                    {u"[DOEL]", Melding::sPad(b.doel)},
+                                    {u"[WACHTEND]", Melding::sPad(b.wachtend)},
+                                    {u"[MAP]", Melding::sPad(map)}});
+}
+
+// Whether the file of a record stands under its target or its own name.
+bool bOpZijnPlaats(const Rij& r) {
+    if (r.inode.isEmpty()) return false;
+    return sIdentiteit(r.b.doel) == r.inode ||
+           (bEigenWachtend(r.b.wachtend, r.b.doel) && sIdentiteit(sBewaarnaam(r.b)) == r.inode);
+}
+
+// A statement whose pending file is not seen (`kijk`: the errno of that look). It is gone only when
+// its folder can be looked at: there, searchable, and the recorded folder or one made anew on its
+// file system.
+Uitkomst uitZicht(const Rij& r, int kijk) {
+    Uitkomst u;
+    if (bOpZijnPlaats(r)) return u;
+    u.geval = Geval::UitZicht;
+    if (kijk != ENOENT && kijk != ENOTDIR) {
+        u.zicht = Zicht::Onleesbaar;
+        u.fout = kijk;
+        return u;
+    }
+    const QString map = QFileInfo(r.b.wachtend).absolutePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(map).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            u.zicht = Zicht::Onleesbaar;
+            u.fout = errno;
+        }
+        return u;
+    }
+    if (!S_ISDIR(st.st_mode)) return u;
+    // A version that noted no folder forgot its records only once their files were gone: one of its
+    // statements may have been placed without a word.
+    if (r.oud) return {};
+    const qsizetype dubbel = r.map.indexOf(u':');
+    const QString inode = QString::number(quint64(st.st_ino));
+    if (dubbel < 0) {
+        // The inode alone: another file system cannot be told from the same one.
+        if (inode != r.map) return u;
+        u.geval = Geval::Weg;
+        u.zicht = Zicht::BestandWeg;
+        return u;
+    }
+    if (QStringView(r.map).left(dubbel) != QString::number(quint64(st.st_dev))) {
+        u.zicht = Zicht::AnderApparaat;
+        return u;
+    }
+    u.geval = Geval::Weg;
+    u.zicht = Zicht::BestandWeg;
+    if (QStringView(r.map).mid(dubbel + 1) == inode) return u;
+    // A link that leads elsewhere now may lead back later; a folder made anew does not hold the file.
+    struct stat lst {};
+    if (::lstat(QFile::encodeName(map).constData(), &lst) != 0 || S_ISLNK(lst.st_mode)) {
+        u.geval = Geval::UitZicht;
+        u.zicht = Zicht::MapWeg;
+        return u;
+    }
+    u.zicht = Zicht::NieuweMap;
+    return u;
+}
+
+// Whether a file stands under the target that was not there at the commit.
+bool bAnderBestandOnder(const Rij& r) {
+    if (!r.onder) return false;
+    const QString nu = sIdentiteit(r.b.doel);
+    return !nu.isEmpty() && nu != *r.onder;
+}
+
+// A statement whose pending file is there: put in place, or under its own name when a later
+// statement superseded it or a file stands under its target that it did not see.
+Uitkomst plaats(const Rij& r, bool inJournaal) {
+    Uitkomst u;
+    if (!bEigenWachtend(r.b.wachtend, r.b.doel) || !inJournaal) {
+        u.geval = Geval::NietEigen;
+        u.oneens = bEigenWachtend(r.b.wachtend, r.b.doel);
+        return u;
+    }
+    if (r.vervangen || bAnderBestandOnder(r)) {
+        const bool gelukt = bZetApart(r.b, &u.reden);
+        u.geval = gelukt ? Geval::Apart : Geval::Mislukt;
+        u.apart = !gelukt;
+        return u;
+    }
+    u.reden = Melding::sTekst(352);
+    const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
+                                     ? platform::replaceFile(r.b.wachtend, r.b.doel, &u.reden)
+                                     : platform::Replaced::Failed;
+    u.geval = p == platform::Replaced::Failed ? Geval::Mislukt : Geval::Hernoemd;
+    u.ongesynct = p == platform::Replaced::Unsynced;
+    return u;
+}
+
+// What the start does with one committed statement.
+Uitkomst voltooi(const Rij& r, bool inJournaal) {
+    const int kijk = iKijk(r.b.wachtend);
+    return kijk == 0 ? plaats(r, inJournaal) : uitZicht(r, kijk);
+}
+
+// The journal's lines at a start; none when there is no journal. A journal that is there but
+// cannot be read and written gives the message that says so in `geblokkeerd`.
+QList<Bestand> leesStartJournaal(const QString& journaal, QString* geblokkeerd) {
+    if (platform::entryAt(journaal) == platform::Entry::None) return {};
+    bool gelezen = false;
+    platform::Opened gevonden = platform::openRegular(journaal, O_RDWR);
+    QList<Bestand> regels;
+    if (gevonden.fd >= 0) {
+        ::close(gevonden.fd);
+        regels = leesJournaal(journaal, &gelezen, &gevonden);
+    }
+    if (!gelezen)
+        *geblokkeerd = Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)}, wReden(u"[FOUT]", journaal, gevonden)});
+    return regels;
+}
+
+// The records of the table, oldest first.
+QList<Rij> leesRijen(SqlDb& db, const char* waar = "") {
+    QList<Rij> uit;
+    SqlStatement q = db.prepare(QByteArray("SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder FROM Publicatie ") +
+                                waar + " ORDER BY rowid");
+    while (q.next()) {
+        Rij r;
+        r.b = {q.text(0), q.text(1), true, q.text(5)};
+        r.vervangen = q.int64(2) != 0;
+        r.oud = q.isNull(3);
+        r.map = q.text(3);
+        r.inode = q.text(4);
+        if (!q.isNull(6)) r.onder = q.text(6);
+        uit.append(r);
+    }
+    return uit;
 }
 
 }  // namespace
@@ -272,7 +467,8 @@ bool Publicatie::syncMappen(QString* fout) const {
     return true;
 }
 
-Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
+Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool* ouderWacht) {
+    if (ouderWacht) *ouderWacht = false;
     if (!staat.actief) return Gepubliceerd::Geplaatst;
     Gepubliceerd uit = Gepubliceerd::Geplaatst;
     const bool doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
@@ -291,15 +487,27 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
             if (meldingen) *meldingen << sNietGesynct(b, reden);
             continue;
         }
+        // Committed: its record and its journal line stay, whatever the reason (its folder gone too).
+        bewaard.insert(b.wachtend);
         uit = Gepubliceerd::Wacht;
         if (meldingen) *meldingen << sNietGeplaatst(b, reden);
     }
-    for (const Bestand& b : staat.vervangen) {
-        if (!doorgaan || !bBestaat(b.wachtend)) continue;
-        bool gelukt = false;
-        const QString regel = sBewaarOuder(b, &gelukt);
-        if (gelukt) afgehandeld << b.wachtend;
-        if (meldingen) *meldingen << regel;
+    for (const Rij& r : staat.vervangen) {
+        bool apart = false;
+        if (doorgaan && bBestaat(r.b.wachtend)) {
+            QString reden;
+            apart = bZetApart(r.b, &reden);
+            if (meldingen) *meldingen << (apart ? sApart(r.b) : sNietApart(r.b, reden));
+        } else if (bOpZijnPlaats(r)) {
+            apart = true;
+        }
+        if (apart) {
+            afgehandeld << r.b.wachtend;
+            bewaard.remove(r.b.wachtend);
+        } else {
+            bewaard.insert(r.b.wachtend);
+            if (ouderWacht) *ouderWacht = true;
+        }
     }
     // A record left behind when this fails still leads the next start to the file: it finds it
     // under its target by its inode.
@@ -399,25 +607,45 @@ bool bHeeftWachtend() {
 void NoteerWachtend(SqlDb& db) {
     maakTabel(db);
     staat.vervangen.clear();
-    SqlStatement ouder = db.prepare("SELECT Wachtend, Doel FROM Publicatie WHERE Doel = ? AND Vervangen = 0");
-    SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE Doel = ?");
-    SqlStatement ins =
-        db.prepare("INSERT INTO Publicatie (Wachtend, Doel, Map, Inode, Nummers) VALUES (?, ?, ?, ?, ?)");
+    SqlStatement ouder = db.prepare(
+        "SELECT rowid, Wachtend, Doel, Map, Inode, Nummers, Onder FROM Publicatie WHERE Vervangen = 0 ORDER BY rowid");
+    SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE rowid = ?");
+    SqlStatement ins = db.prepare(
+        "INSERT INTO Publicatie (Wachtend, Doel, Map, Inode, Nummers, Onder) VALUES (?, ?, ?, ?, ?, ?)");
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) continue;
+        const QString map = sMapIdentiteit(QFileInfo(b.wachtend).absolutePath());
+        const QString naam = QFileInfo(b.doel).fileName();
         // A committed file to this target that still waits is older than this one: it must never
-        // take the name this file takes.
-        ouder.bind(1, b.doel);
-        while (ouder.next())
-            if (bEigenWachtend(ouder.text(0), ouder.text(1))) staat.vervangen.append({ouder.text(0), ouder.text(1), true});
+        // take the name this file takes. The same target is the same name in the same folder,
+        // whatever way the path leads there.
+        QList<qint64> vervangen;
+        while (ouder.next()) {
+            const QString doel = ouder.text(2);
+            const QString hunMap = ouder.text(3);
+            const bool zelfde = doel == b.doel || (!map.isEmpty() && hunMap == map && QFileInfo(doel).fileName() == naam);
+            if (!zelfde) continue;
+            vervangen << ouder.int64(0);
+            Rij r;
+            r.b = {ouder.text(1), doel, true, ouder.text(5)};
+            r.vervangen = true;
+            r.oud = ouder.isNull(3);
+            r.map = hunMap;
+            r.inode = ouder.text(4);
+            if (!ouder.isNull(6)) r.onder = ouder.text(6);
+            if (bEigenWachtend(r.b.wachtend, r.b.doel)) staat.vervangen.append(r);
+        }
         ouder.reset();
-        markeer.bind(1, b.doel).run();
-        markeer.reset();
+        for (const qint64 rij : vervangen) {
+            markeer.bind(1, rij).run();
+            markeer.reset();
+        }
         ins.bind(1, b.wachtend)
             .bind(2, b.doel)
-            .bind(3, sMapIdentiteit(QFileInfo(b.wachtend).absolutePath()))
+            .bind(3, map)
             .bind(4, sIdentiteit(b.wachtend))
             .bind(5, b.nummers)
+            .bind(6, sIdentiteit(b.doel))
             .run();
         ins.reset();
     }
@@ -447,7 +675,7 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
             return uit;
         }
         uit.meldingen << Melding::sTekst(359, {{u"[FOUT]", fout}});
-        uit.stand = publicatie.publiceer(&uit.meldingen, false);
+        uit.stand = publicatie.publiceer(&uit.meldingen, false, &uit.ouderWacht);
         return uit;
     }
     // The commit is durable before a file takes its name; a file whose commit may still be lost
@@ -458,7 +686,7 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
         uit.meldingen << Melding::sTekst(360, {{u"[MAP]", Melding::sPad(QFileInfo(fDatabase).absolutePath())},
                                                {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
     }
-    uit.stand = publicatie.publiceer(&uit.meldingen, durabel);
+    uit.stand = publicatie.publiceer(&uit.meldingen, durabel, &uit.ouderWacht);
     return uit;
 }
 
@@ -470,22 +698,10 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
     SqlDb db = OpenDatabase();
     if (!db) return true;
     // A journal that is there but cannot be read or written tells nothing: everything stays as it is.
-    bool gelezen = true;
-    platform::Opened gevonden;
-    QList<Bestand> regels;
-    if (platform::entryAt(journaal) != platform::Entry::None) {
-        gevonden = platform::openRegular(journaal, O_RDWR);
-        if (gevonden.fd >= 0) {
-            ::close(gevonden.fd);
-            regels = leesJournaal(journaal, &gelezen, &gevonden);
-        } else {
-            gelezen = false;
-        }
-    }
-    if (!gelezen) {
-        if (meldingen)
-            *meldingen << Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)},
-                                                 wReden(u"[FOUT]", journaal, gevonden)});
+    QString geblokkeerd;
+    const QList<Bestand> regels = leesStartJournaal(journaal, &geblokkeerd);
+    if (!geblokkeerd.isEmpty()) {
+        if (meldingen) *meldingen << geblokkeerd;
         if (stand) *stand = VorigeRun::Geblokkeerd;
         return false;
     }
@@ -499,67 +715,49 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
     bool nietGeplaatst = false;
     try {
         if (bTabelBestaat(db)) {
-            struct Rij {
-                Bestand b;
-                bool vervangen;
-                bool oud;  // recorded by an older version of the program
-                QString map;
-                QString inode;
-            };
-            QList<Rij> rijen;
             maakTabel(db);
-            SqlStatement q =
-                db.prepare("SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers FROM Publicatie ORDER BY rowid");
-            while (q.next())
-                rijen.append({{q.text(0), q.text(1), true, q.text(5)}, q.int64(2) != 0, q.isNull(3), q.text(3),
-                              q.text(4)});
             QStringList afgehandeld;
-            for (const Rij& r : rijen) {
+            for (const Rij& r : leesRijen(db)) {
                 const Bestand& b = r.b;
                 vastgelegd.insert(b.wachtend);
-                if (!bBestaat(b.wachtend)) {
-                    // Under its target or the name it was kept under, the file is where it belongs.
-                    const bool geplaatst =
-                        !r.inode.isEmpty() && (sIdentiteit(b.doel) == r.inode ||
-                                               (bEigenWachtend(b.wachtend, b.doel) &&
-                                                sIdentiteit(sBewaarnaam(b)) == r.inode));
-                    const bool mapWeg = !r.oud && sMapIdentiteit(QFileInfo(b.wachtend).absolutePath()) != r.map;
-                    if (mapWeg && !geplaatst) {
-                        uitZicht.insert(b.wachtend);
-                        uit << sUitZicht(b, true);
+                const Uitkomst u = voltooi(r, inJournaal(b));
+                // Forgotten once it is in place or proven gone; a statement not in place is no success.
+                bool vergeten = true;
+                switch (u.geval) {
+                    case Geval::Geplaatst:
+                        break;
+                    case Geval::Hernoemd:
+                        if (u.ongesynct) uit << sNietGesynct(b, u.reden);
+                        break;
+                    case Geval::Apart:
+                        uit << sApart(b);
+                        break;
+                    case Geval::Weg:
+                        uit << sUitZicht(b, u);
                         nietGeplaatst = true;
+                        break;
+                    case Geval::UitZicht:
+                        uit << sUitZicht(b, u);
+                        nietGeplaatst = true;
+                        vergeten = false;
+                        break;
+                    case Geval::Mislukt:
+                        uit << (u.apart ? sNietApart(b, u.reden) : sNietGeplaatst(b, u.reden));
+                        nietGeplaatst = true;
+                        vergeten = false;
+                        break;
+                    case Geval::NietEigen:
+                        uit << (u.oneens ? sOneens(journaal, b)
+                                         : sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b));
+                        bewaard.remove(b.wachtend);
                         continue;
-                    }
-                    if (!r.oud && !geplaatst) {
-                        uit << sUitZicht(b, false);
-                        nietGeplaatst = true;
-                    }
-                    uitZicht.remove(b.wachtend);
+                }
+                if (vergeten) {
                     afgehandeld << b.wachtend;
-                    continue;
+                    bewaard.remove(b.wachtend);
+                } else {
+                    bewaard.insert(b.wachtend);
                 }
-                uitZicht.remove(b.wachtend);
-                if (!bEigenWachtend(b.wachtend, b.doel)) {
-                    uit << sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b);
-                    continue;
-                }
-                if (!inJournaal(b)) {
-                    uit << sOneens(journaal, b);
-                    continue;
-                }
-                if (r.vervangen) {
-                    bool gelukt = false;
-                    uit << sBewaarOuder(b, &gelukt);
-                    if (gelukt) afgehandeld << b.wachtend;
-                    continue;
-                }
-                QString reden = Melding::sTekst(352);
-                const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
-                                                 ? platform::replaceFile(b.wachtend, b.doel, &reden)
-                                                 : platform::Replaced::Failed;
-                if (p == platform::Replaced::Unsynced) uit << sNietGesynct(b, reden);
-                if (p == platform::Replaced::Failed) uit << sNietGeplaatst(b, reden);
-                if (p != platform::Replaced::Failed) afgehandeld << b.wachtend;
             }
             for (const QString& w : afgehandeld) vergeet(db, w);
         }

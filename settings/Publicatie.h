@@ -41,6 +41,8 @@ struct PublicatieUitslag {
     // What the user is told, Dutch / English: a file that waits, a folder that was not synced, an
     // older statement kept under another name, the reason of a failed commit.
     QStringList meldingen;
+    // An older statement to a target of the run, which the run superseded, is still not in place.
+    bool ouderWacht = false;
 };
 
 // The publishing sequence of a run, for batch and window alike: opens the run's settings
@@ -66,7 +68,8 @@ public:
     // keeps the older statements the commit superseded under names of their own. With `hernoemen`
     // false every file stays pending for the next start. Geplaatst or Wacht; one line per file that
     // waits, folder that was not synced or statement kept in `meldingen`.
-    Gepubliceerd publiceer(QStringList* meldingen = nullptr, bool hernoemen = true);
+    // `ouderWacht`: an older statement the commit superseded could not be kept under its own name.
+    Gepubliceerd publiceer(QStringList* meldingen = nullptr, bool hernoemen = true, bool* ouderWacht = nullptr);
     // After a commit that reported a failure: whether the database holds the record of the complete
     // pending files all the same (a sync after the commit point can fail). No answer when the
     // database cannot be read.
@@ -101,16 +104,19 @@ void WachtendNummer(const QString& nummer);
 
 // What a start left of the earlier runs' statements.
 enum class VorigeRun {
-    Klaar,          // every committed statement is in place or waits where it can be placed
-    NietGeplaatst,  // one is out of sight: its folder is gone (it stays recorded), or its file (forgotten)
+    Klaar,          // every committed statement is in place
+    NietGeplaatst,  // one is not: out of sight or its rename failed (it stays recorded), or gone (forgotten)
     Geblokkeerd,    // the journal cannot be read or written: nothing was touched
 };
 
 // At start, with the settings folder locked and the database open: renames the pending files that
-// the last run committed, keeps superseded ones under a name of their own and removes those it did
-// not commit. Every line of the journal and row of the database that names another file, or on
-// which the two disagree, is left alone. A committed file whose folder is not there (or is another
-// folder now) stays recorded and is named; one gone from its folder is named once and forgotten.
+// the last run committed, keeps superseded ones (and those whose target holds a file that was not
+// there at their commit) under a name of their own and removes those it did not commit. Every line
+// of the journal and row of the database that names another file, or on which the two disagree, is
+// left alone. A committed statement stays recorded until it is seen in place; one whose pending file
+// cannot be seen is forgotten (and named once) only when its folder can be looked at and does not
+// hold it: the recorded folder, searchable, or a folder made anew on its file system. Otherwise (its
+// folder not there, another file system there, a look that failed) it is named at every start.
 // One line per file it could not finish, kept or left alone in `meldingen`; false when there is
 // any.
 bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand = nullptr);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringConverter>
 #include <QTemporaryDir>
@@ -27,12 +28,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1623,10 +1626,10 @@ TEST_F(EndToEndTest, AnOlderStatementNeverReplacesALaterOne) {
     ASSERT_EQ(wachtend(werk.path()).size(), 1);
     EXPECT_FALSE(QFile::exists(doel()));
 
-    // Every rename of what run 1 left fails in run 2.
+    // Every rename of what run 1 left fails in run 2: statement 100 is still not in place at its end.
     extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voltooien:faal"));
     const Afloop twee = converteer("ing-nl.csv");
-    EXPECT_EQ(twee.exitCode, 0) << twee.fout.toStdString();
+    EXPECT_EQ(twee.exitCode, 7) << twee.fout.toStdString();
     EXPECT_TRUE(twee.uit.contains(QStringLiteral("geschreven naar"))) << twee.uit.toStdString();
     EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
 
@@ -1672,17 +1675,18 @@ TEST_F(EndToEndTest, AnOlderStatementIsNeverKeptOverAFileThatHasItsName) {
         f.write(eigen);
     }
 
-    // Run 2 cannot place statement 100 and publishes 101 over the target: 100 is superseded.
+    // Run 2 cannot place statement 100 and publishes 101 over the target: 100 is superseded, and
+    // still not in place.
     extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voltooien:faal"));
     const Afloop twee = converteer("ing-nl.csv");
-    ASSERT_EQ(twee.exitCode, 0) << twee.fout.toStdString();
+    ASSERT_EQ(twee.exitCode, 7) << twee.fout.toStdString();
     EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
     extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
     programma = QStringLiteral(KASTREL_EXE);
 
-    // Run 3 would keep it under the name the user's file has.
+    // Run 3 would keep it under the name the user's file has: it stays waiting.
     const Afloop drie = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("elders.sta")));
-    EXPECT_EQ(drie.exitCode, 0) << drie.fout.toStdString();
+    EXPECT_EQ(drie.exitCode, 7) << drie.fout.toStdString();
     EXPECT_EQ(inhoud(bewaar), eigen);
     EXPECT_EQ(nummers(inhoud(oud)), QList<int>{100}) << "the older statement is lost";
     EXPECT_EQ(nummers(inhoud(doel())), QList<int>{101});
@@ -2322,8 +2326,8 @@ constexpr uid_t kNiemand = 65534;
 
 }  // namespace
 
-// A committed statement whose folder is out of sight at a start (renamed away, an empty folder in
-// its place as a share that is not mounted leaves, a link that now leads elsewhere) stays recorded:
+// A committed statement whose folder is out of sight at a start (renamed away, a link that now leads
+// elsewhere) stays recorded:
 // every start names it with its number, target and folder and ends with exit 7, and its file is not
 // touched. Once the folder is back, the next start puts it in place, and the numbers go on after it.
 TEST_F(EndToEndTest, AStatementWhoseFolderIsOutOfSightWaitsForIt) {
@@ -2338,8 +2342,6 @@ TEST_F(EndToEndTest, AStatementWhoseFolderIsOutOfSightWaitsForIt) {
         std::function<bool()> terug;
     } gevallen[] = {
         {"renamed away", [&] { return QDir().rename(map, weg); }, [&] { return QDir().rename(weg, map); }},
-        {"an empty folder in its place", [&] { return QDir().rename(map, weg) && QDir().mkdir(map); },
-         [&] { return QDir().rmdir(map) && QDir().rename(weg, map); }},
         {"a link to another folder",
          [&] { return QDir().rename(map, weg) && QDir().mkpath(anders) && QFile::link(anders, map); },
          [&] { return QFile::remove(map) && QDir().rename(weg, map); }},
@@ -2448,6 +2450,283 @@ TEST_F(EndToEndTest, AStatementWhosePendingFileIsGoneIsNamedOnceAndForgotten) {
         QDir(opzij).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(opzij));
     }
+}
+
+namespace {
+
+// Whether `uitvoer` holds message `nummer` in Dutch and in English, each half whole: its text with
+// anything in the place of each placeholder.
+bool noemt(const QString& uitvoer, int nummer) {
+    static const QMap<int, QStringList> teksten = [] {
+        QMap<int, QStringList> uit;
+        QFile f(QStringLiteral(KASTREL_LANGUAGE_TSV));
+        if (!f.open(QIODevice::ReadOnly)) return uit;
+        for (const QByteArray& regel : f.readAll().split('\n')) {
+            const QStringList delen = QString::fromUtf8(regel).split(u'\t');
+            if (delen.size() >= 3) uit.insert(delen[0].toInt(), {delen[1], delen[2]});
+        }
+        return uit;
+    }();
+    if (!teksten.contains(nummer)) {
+        ADD_FAILURE() << "no text " << nummer;
+        return false;
+    }
+    static const QRegularExpression plaats(QStringLiteral("\\[[A-Z]+\\]"));
+    for (const QString& sjabloon : teksten[nummer]) {
+        QString patroon;
+        qsizetype van = 0;
+        for (const QRegularExpressionMatch& m : plaats.globalMatch(sjabloon)) {
+            patroon += QRegularExpression::escape(sjabloon.mid(van, m.capturedStart() - van)) + QStringLiteral(".*?");
+            van = m.capturedEnd();
+        }
+        patroon += QRegularExpression::escape(sjabloon.mid(van));
+        if (!QRegularExpression(patroon).match(uitvoer).hasMatch()) return false;
+    }
+    return true;
+}
+
+// The messages a start gives about the statements of earlier runs.
+constexpr int kPublicatieMeldingen[] = {350, 351, 353, 354, 355, 357, 1240, 1241, 1242, 1243,
+                                        1280, 1281, 1282, 1283, 1284, 1285};
+
+}  // namespace
+
+// A statement committed by one run and not put in place (its rename failed) meets a change of its
+// world before the next run, and again the world set right before the run after that. Each row
+// gives, for both runs, the exit, the message about the statement, where the statement stands and
+// the number of the run's own statement: a statement is forgotten only when its folder can be looked
+// at and does not hold it, is never put over a file it did not see, and a run that leaves it out of
+// place ends with exit 7. The runs are an ordinary user's where root can run the program as one.
+TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const bool root = ::geteuid() == 0;
+    bool alsNiemand = false;
+    if (root) {
+        const pid_t proef = ::fork();
+        if (proef == 0)
+            ::_exit(::setgid(kNiemand) == 0 && ::setuid(kNiemand) == 0 && ::access(KASTREL_EXE, X_OK) == 0 &&
+                            ::access(KASTREL_STORING_EXE, X_OK) == 0
+                        ? 0
+                        : 1);
+        int status = 0;
+        alsNiemand = proef > 0 && ::waitpid(proef, &status, 0) == proef && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Rights of a folder bind the runs only when they are not root's.
+    const bool rechtenGelden = !root || alsNiemand;
+    const auto vanDeRun = [&](const QString& pad) {
+        return !alsNiemand || ::chown(QFile::encodeName(pad).constData(), kNiemand, kNiemand) == 0;
+    };
+    if (alsNiemand) {
+        ASSERT_EQ(::chmod(QFile::encodeName(werk.path()).constData(), 0711), 0);
+        ASSERT_TRUE(vanDeRun(runtime()));
+        kind = [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNiemand) != 0 || ::setuid(kNiemand) != 0) ::_exit(99);
+        };
+    }
+    // The runs' own folder, where they may rename the statement's folder.
+    const QString plek = werk.filePath(QStringLiteral("plek"));
+    ASSERT_TRUE(QDir().mkpath(plek));
+    ASSERT_TRUE(vanDeRun(plek));
+    const QString map = QDir(plek).filePath(QStringLiteral("uit"));
+    const QString weg = map + QStringLiteral("-weg");
+    const QString link = QDir(plek).filePath(QStringLiteral("koppeling"));
+    const QString elders = QDir(plek).filePath(QStringLiteral("elders"));
+    const QString ander = QDir(plek).filePath(QStringLiteral("ander"));
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    // The settings as the runs find them: statement numbers from 100 on, the runs' own files.
+    const auto zetInstellingen = [&] {
+        openInstellingen();
+        if (!Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")) ||
+            !Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")))
+            return false;
+        for (const QString& f : QDir(instellingen()).entryList(QDir::Files | QDir::Hidden))
+            if (!vanDeRun(QDir(instellingen()).filePath(f))) return false;
+        return true;
+    };
+    const QByteArray eigen = "een bestand van de gebruiker\r\n";
+    QByteArray vreemd;  // what another hand put under the target: it stays there
+    QStringList koppelingen;  // file systems mounted by the row, the last on top
+    const auto koppel = [&](const QString& pad) {
+        const QByteArray opties = alsNiemand ? QByteArray("mode=0700,uid=65534,gid=65534") : QByteArray("mode=0700");
+        if (::mount("kastrel-test", QFile::encodeName(pad).constData(), "tmpfs", 0, opties.constData()) != 0) return false;
+        koppelingen << pad;
+        return true;
+    };
+    const auto ontkoppel = [&] {
+        return !koppelingen.isEmpty() && ::umount(QFile::encodeName(koppelingen.takeLast()).constData()) == 0;
+    };
+    const auto chmodMap = [&](int modus) { return ::chmod(QFile::encodeName(map).constData(), mode_t(modus)) == 0; };
+
+    // Where the statement of the first run stands after a run.
+    enum class Plek {
+        Wacht,      // under its pending name, wherever its folder is; not under its target
+        Geplaatst,  // under its target, no pending file left
+        Apart,      // under its ".ouder-" name beside its target; the target keeps what another hand put there
+    };
+    struct Verwacht {
+        int exit;
+        int melding;  // the one message about the statement; 0 for none
+        Plek plek;
+        int volgende;  // the run's own statement: this many after the first one
+    };
+    struct Rij {
+        const char* naam;
+        const char* nodig;              // why the row cannot run here; nullptr when it can
+        std::function<bool()> voor;     // before the first run
+        const char* storing;            // the fault of the first run
+        QString doel;                   // the first run's target
+        std::function<bool()> verander;
+        QString tweedeDoel;             // the second run's own target; "" for one of its own
+        Verwacht na;
+        std::function<bool()> herstel;
+        Verwacht terug;
+    };
+    const auto niets = [] { return true; };
+    const char* geenRechten = rechtenGelden ? nullptr : "the runs are root's here: folder rights do not bind them";
+    const char* geenKoppeling = root ? nullptr : "mounting a file system needs root";
+    const Rij rijen[] = {
+        {"folder renamed away", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] { return QDir().rename(map, weg); }, {}, {7, 1240, Plek::Wacht, 1},
+         [&] { return QDir().rename(weg, map); }, {0, 0, Plek::Geplaatst, 2}},
+        {"folder not searchable", geenRechten, niets, "voor-hernoemen:faal", doelPad, [&] { return chmodMap(0); }, {},
+         {7, 1280, Plek::Wacht, 1}, [&] { return chmodMap(0700); }, {0, 0, Plek::Geplaatst, 2}},
+        {"another file system at the path", geenKoppeling, [&] { return koppel(map); }, "voor-hernoemen:faal", doelPad,
+         [&] { return koppel(map); }, {}, {7, 1282, Plek::Wacht, 1}, ontkoppel, {0, 0, Plek::Geplaatst, 2}},
+        {"folder moved away between commit and rename", nullptr, niets, "voor-hernoemen:verplaats", doelPad, niets, {},
+         {7, 1240, Plek::Wacht, 1}, [&] { return QDir().rename(weg, map); }, {0, 0, Plek::Geplaatst, 2}},
+        {"folder recreated empty", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] { return QDir().rename(map, weg) && QDir().mkdir(map) && vanDeRun(map); }, {}, {7, 1284, Plek::Wacht, 1},
+         [&] { return QDir().rmdir(map) && QDir().rename(weg, map); }, {0, 0, Plek::Wacht, 2}},
+        {"a user's file at the target", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             vreemd = eigen;
+             QFile f(doelPad);
+             return f.open(QIODevice::WriteOnly) && f.write(eigen) == eigen.size();
+         },
+         {}, {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"another settings folder's statement at the target", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             if (!QDir().mkpath(ander) || !vanDeRun(ander)) return false;
+             {
+                 // Statement 500 of another settings folder.
+                 Conversie::ZetDatabaseSleutel(ander);
+                 if (!Conversie::MaakDatabase() ||
+                     !Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")) ||
+                     !Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("500")))
+                     return false;
+                 for (const QString& f : QDir(ander).entryList(QDir::Files | QDir::Hidden))
+                     if (!vanDeRun(QDir(ander).filePath(f))) return false;
+                 openInstellingen();
+             }
+             extraOmgeving.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), ander);
+             const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad));
+             extraOmgeving.remove(QStringLiteral("KASTREL_SETTINGS_DIR"));
+             vreemd = inhoud(doelPad);
+             return a.exitCode == 0 && nummers(vreemd) == QList<int>{500};
+         },
+         {}, {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"the folder through a link and through its real path", nullptr, [&] { return QFile::link(map, link); },
+         "voor-hernoemen:faal", QDir(link).filePath(QStringLiteral("afschrift.sta")), [&] { return QFile::remove(link); },
+         doelPad, {7, 1240, Plek::Wacht, 1},
+         [&] {
+             vreemd = inhoud(doelPad);
+             return QFile::link(map, link);
+         },
+         {0, 353, Plek::Apart, 2}},
+        {"a record of the previous table form", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             {
+                 SqlDb db = Conversie::OpenDatabase();
+                 db.exec("CREATE TABLE Oud AS SELECT Wachtend, Doel FROM Publicatie");
+                 db.exec("DROP TABLE Publicatie");
+                 db.exec("ALTER TABLE Oud RENAME TO Publicatie");
+             }
+             for (const QString& f : QDir(instellingen()).entryList(QDir::Files | QDir::Hidden))
+                 if (!vanDeRun(QDir(instellingen()).filePath(f))) return false;
+             return QDir().rename(map, weg);
+         },
+         {}, {7, 1241, Plek::Wacht, 1}, [&] { return QDir().rename(weg, map); }, {0, 0, Plek::Geplaatst, 2}},
+        {"the folder read-only", geenRechten, niets, "voor-hernoemen:faal", doelPad, [&] { return chmodMap(0500); }, {},
+         {7, 350, Plek::Wacht, 1}, [&] { return chmodMap(0700); }, {0, 0, Plek::Geplaatst, 2}},
+    };
+    for (const Rij& r : rijen) {
+        SCOPED_TRACE(r.naam);
+        if (r.nodig) {
+            std::cout << "[ SKIPPED  ] " << r.naam << ": " << r.nodig << std::endl;
+            continue;
+        }
+        vreemd.clear();
+        for (const QString& pad : {instellingen(), map, weg, elders, ander}) QDir(pad).removeRecursively();
+        QFile::remove(link);
+        for (const QString& pad : {instellingen(), map, elders}) {
+            ASSERT_TRUE(QDir().mkpath(pad));
+            ASSERT_TRUE(vanDeRun(pad));
+        }
+        ASSERT_TRUE(zetInstellingen());
+        if (!r.voor()) {
+            if (QByteArray(r.naam) == "another file system at the path") {
+                std::cout << "[ SKIPPED  ] " << r.naam << ": a file system cannot be mounted here" << std::endl;
+                continue;
+            }
+            FAIL() << "the row's setting up failed";
+        }
+
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QString::fromLatin1(r.storing));
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING_MAP"), map);
+        const Afloop een = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), r.doel));
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING_MAP"));
+        programma = QStringLiteral(KASTREL_EXE);
+        ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+        EXPECT_TRUE(noemt(een.fout, 350)) << een.fout.toStdString();
+        const QString bij = QFileInfo::exists(map) ? map : weg;
+        const QStringList w = wachtend(bij);
+        ASSERT_EQ(w.size(), 1) << een.fout.toStdString();
+        const QByteArray afschrift = inhoud(QDir(bij).filePath(w[0]));
+        ASSERT_EQ(nummers(afschrift).size(), 1);
+        const int eerste = nummers(afschrift)[0];
+        const QString bewaar =
+            QDir(map).filePath(QStringLiteral("afschrift.ouder-%1.sta").arg(w[0].section(u'.', -2, -2)));
+
+        ASSERT_TRUE(r.verander());
+        int run = 0;
+        for (const Verwacht* v : {&r.na, &r.terug}) {
+            SCOPED_TRACE(++run == 1 ? "after the change" : "after the world is set right");
+            if (run == 2) ASSERT_TRUE(r.herstel());
+            const QString eigenDoel = run == 1 && !r.tweedeDoel.isEmpty()
+                                          ? r.tweedeDoel
+                                          : QDir(elders).filePath(QStringLiteral("run%1.sta").arg(run));
+            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), eigenDoel));
+            EXPECT_EQ(a.exitCode, v->exit) << a.fout.toStdString();
+            EXPECT_EQ(nummers(inhoud(eigenDoel)), QList<int>{eerste + v->volgende}) << a.fout.toStdString();
+            for (const int m : kPublicatieMeldingen)
+                EXPECT_EQ(noemt(a.fout, m), m == v->melding) << "message " << m << "\n" << a.fout.toStdString();
+            // Where the first run's statement stands; a pending file hidden under a file system is not looked for.
+            const QString nu = QFileInfo::exists(QDir(map).filePath(w[0])) ? map : weg;
+            switch (v->plek) {
+                case Plek::Wacht:
+                    if (koppelingen.size() < 2) EXPECT_EQ(inhoud(QDir(nu).filePath(w[0])), afschrift);
+                    EXPECT_NE(inhoud(doelPad), afschrift);
+                    EXPECT_FALSE(QFileInfo::exists(bewaar));
+                    break;
+                case Plek::Geplaatst:
+                    EXPECT_EQ(inhoud(doelPad), afschrift);
+                    EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+                    break;
+                case Plek::Apart:
+                    EXPECT_EQ(inhoud(bewaar), afschrift);
+                    EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+                    break;
+            }
+            if (!vreemd.isEmpty()) EXPECT_EQ(inhoud(doelPad), vreemd);
+        }
+        while (ontkoppel()) {
+        }
+        ::chmod(QFile::encodeName(map).constData(), 0700);
+    }
+    kind = {};
+    ::chmod(QFile::encodeName(werk.path()).constData(), 0700);
 }
 
 // A journal or a file of the database that is there but cannot be read or written (here another

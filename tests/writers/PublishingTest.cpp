@@ -356,12 +356,15 @@ TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
         const char* naam;
         bool naarDoel;  // the pending file takes its target's name by hand; else it is removed
         bool oud;       // the record is one an older version made (no folder noted)
+        bool inode;     // the record is one a later version made (the folder's inode alone, no target noted)
         Conversie::VorigeRun stand;
         const char* melding;  // "" for none
     } gevallen[] = {
-        {"renamed, record left", true, false, Conversie::VorigeRun::Klaar, ""},
-        {"removed", false, false, Conversie::VorigeRun::NietGeplaatst, "Afschrift %1 voor %2 wachtte als %3"},
-        {"removed, older record", false, true, Conversie::VorigeRun::Klaar, ""},
+        {"renamed, record left", true, false, false, Conversie::VorigeRun::Klaar, ""},
+        {"removed", false, false, false, Conversie::VorigeRun::NietGeplaatst, "Afschrift %1 voor %2 wachtte als %3"},
+        {"removed, older record", false, true, false, Conversie::VorigeRun::Klaar, ""},
+        {"removed, record with the folder's inode alone", false, false, true, Conversie::VorigeRun::NietGeplaatst,
+         "Afschrift %1 voor %2 wachtte als %3"},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -377,6 +380,10 @@ TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
         if (g.oud) {
             SqlDb db = Conversie::OpenDatabase();
             db.exec("UPDATE Publicatie SET Map = NULL, Inode = NULL, Nummers = NULL");
+        }
+        if (g.inode) {
+            SqlDb db = Conversie::OpenDatabase();
+            db.exec("UPDATE Publicatie SET Map = substr(Map, instr(Map, ':') + 1), Onder = NULL");
         }
         if (g.naarDoel) {
             ASSERT_TRUE(QFile::remove(doel()));

@@ -8,6 +8,8 @@
 // "sync-instellingenmap-<n>" (the settings folder) and "sync-instellingenbestand-<n>" (another file
 // written in the settings folder). "wissel-<name>-<n>:<target>" puts a symbolic link to <target>
 // under <name> in the settings folder just before its n-th open (after the look at the name).
+// "verplaats" after a step moves the folder KASTREL_STORING_MAP to "<folder>-weg" there and lets the
+// step go on, as a share that drops at that moment.
 #include "app/Startup.h"
 #include "platform/FileSync.h"
 #include "platform/RegularFile.h"
@@ -32,6 +34,7 @@ namespace {
 Conversie::PublicatieStap stap = Conversie::PublicatieStap::VoorCommit;
 bool stop = false;
 bool vergrendel = false;
+QString verplaats;  // the folder moved away at the step, "" for none
 SqlDb grendel;  // holds the database locked for the rest of the run
 bool actief = false;
 QString faalNaam;  // "sync-<kind>-<n>" of the sync that fails, "" for none
@@ -45,6 +48,10 @@ int wisselOpens = 0;
 bool storing(Conversie::PublicatieStap s) {
     if (!actief || s != stap) return true;
     if (stop) ::kill(::getpid(), SIGKILL);
+    if (!verplaats.isEmpty()) {
+        if (!QDir().rename(verplaats, verplaats + QStringLiteral("-weg"))) std::abort();
+        return true;
+    }
     if (vergrendel && !grendel) {
         // Without the lock the case would test nothing: the run ends abnormally instead.
         grendel = SqlDb::open(Conversie::fDatabase, Conversie::sDatabaseSleutel, SqlDb::Mode::ReadWrite);
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
         }
     stop = opdracht.section(u':', 1) == u"stop";
     vergrendel = opdracht.section(u':', 1) == u"vergrendeld";
+    if (opdracht.section(u':', 1) == u"verplaats") verplaats = QDir::cleanPath(qEnvironmentVariable("KASTREL_STORING_MAP"));
     if (naam.startsWith(QStringLiteral("sync-"))) {
         faalNaam = naam;
         instellingen = QDir::cleanPath(qEnvironmentVariable("KASTREL_SETTINGS_DIR"));

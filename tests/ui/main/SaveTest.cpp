@@ -519,3 +519,63 @@ TEST_F(ImportSaveTest, TheSaveSaysWhatAFaultLeft) {
         Conversie::VoltooiPublicaties(&na);
     }
 }
+
+namespace {
+
+QString verplaatsMap;  // the folder a step of the save moves away, as a share that drops then
+
+bool verplaatsBijHernoemen(Conversie::PublicatieStap stap) {
+    if (stap == Conversie::PublicatieStap::VoorHernoemen) QDir().rename(verplaatsMap, verplaatsMap + QStringLiteral("-weg"));
+    return true;
+}
+
+}  // namespace
+
+// The statement's folder goes away between the commit and the rename: the save says that the
+// statement waits, and it stays recorded in the journal and the database alike. A start without the
+// folder names it and keeps it; the first start with the folder back puts it in place.
+TEST_F(ImportSaveTest, AFolderThatGoesAwayDuringTheSaveKeepsTheStatementForItsReturn) {
+    const QString map = dir.path(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(map));
+    const QString uit = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    storeAccount("NL02RABO0123456789", 1000.0, "N", "231231");
+    open("rabo-begin.csv");
+    verplaatsMap = map;
+    Conversie::ZetPublicatieStoring(&verplaatsBijHernoemen);
+    recorder.messages.clear();
+    editor.calls.clear();
+    dialogs.saveAnswers.push_back(uit);
+    window().ButOpslaanAls()->click();
+    Conversie::ZetPublicatieStoring(nullptr);
+
+    ASSERT_FALSE(QFileInfo::exists(map));
+    const QStringList wachtend =
+        QDir(map + QStringLiteral("-weg")).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(wachtend.size(), 1);
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(messages()[0].contains(wachtend[0])) << messages()[0].toStdString();
+    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_EQ(stored("NL02RABO0123456789").Saldo, 1250.50);
+    QFile journaal(QDir(dir.root()).filePath(QStringLiteral("kastrel.journal")));
+    ASSERT_TRUE(journaal.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(journaal.readAll().contains(wachtend[0].toUtf8().toPercentEncoding())) << "its journal line is gone";
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        QStringList na;
+        Conversie::VorigeRun stand = Conversie::VorigeRun::Klaar;
+        EXPECT_FALSE(Conversie::VoltooiPublicaties(&na, &stand));
+        EXPECT_EQ(stand, Conversie::VorigeRun::NietGeplaatst);
+        ASSERT_EQ(na.size(), 1) << na.join(u'\n').toStdString();
+        EXPECT_TRUE(na[0].contains(QDir::toNativeSeparators(map))) << na[0].toStdString();
+    }
+    ASSERT_TRUE(QDir().rename(map + QStringLiteral("-weg"), map));
+    QStringList na;
+    Conversie::VorigeRun stand = Conversie::VorigeRun::NietGeplaatst;
+    EXPECT_TRUE(Conversie::VoltooiPublicaties(&na, &stand)) << na.join(u'\n').toStdString();
+    EXPECT_EQ(stand, Conversie::VorigeRun::Klaar);
+    QFile f(uit);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(":28C:"));
+    EXPECT_TRUE(QDir(map).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden).isEmpty());
+}
