@@ -159,9 +159,12 @@ void Meegeven(Import& imp);
 // Ends the import early: the closing steps do not run, and the line is not counted.
 void Stop(Import& imp);
 inline bool bGestopt(const Import& imp) { return imp.uitkomst == Uitkomst::Gestopt; }
-// Adds a row to the transaction table. When the table is full the import stops with a message
-// and false is returned; nothing is written past the table.
+// Adds a row to the transaction table, read from the current line. When the table is full the
+// import stops with a message and false is returned; nothing is written past the table.
 bool bNieuweRij(Import& imp);
+// Whether row n, just filled, is one every writer takes (Conversie::rijfout); else the row is taken
+// back and the line named with what does not read.
+bool bSchrijfbaar(Import& imp, int n);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).

@@ -85,6 +85,7 @@ bool bNieuweRij(Import& imp) {
         return false;
     }
     ++iAantalTransacties;
+    iBronRegel.set(iAantalTransacties, imp.iRegelNummer);
     return true;
 }
 
