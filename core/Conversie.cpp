@@ -22,6 +22,7 @@ TextArray sCode("sCode", kMaxTransacties);
 TextArray sTegrek("sTegrek", kMaxTransacties);
 TextArray sEREF("sEREF", kMaxTransacties);
 TextArray sKostenINFO("sKostenINFO", kMaxTransacties);
+BoundedArray<int> iBronRegel("iBronRegel", kMaxTransacties);
 
 TextArray sRegels("sRegels", kMaxRegels);
 TextArray sVelden("sVelden", kMaxVelden);
@@ -84,6 +85,7 @@ void ResetState() {
     for (TextArray* a : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF,
                          &sKostenINFO, &sRegels})
         a->redim(kMaxTransacties);
+    iBronRegel.redim(kMaxTransacties);
     sVelden.redim(kMaxVelden);
     sVoorbeeldVelden.redim(kMaxVelden);
     for (TextArray* a : {&sStandaardCode, &sStandaardGegevens, &sStandaardHerkenning, &sStandaardBanknaam,

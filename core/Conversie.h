@@ -25,6 +25,9 @@ extern TextArray sCode;
 extern TextArray sTegrek;
 extern TextArray sEREF;
 extern TextArray sKostenINFO;  // "KST|" + number of the row a cost row belongs to
+// The file line or sheet row (from 1) a row was read from, 0 for a row of no line (a counter
+// booking, a table filled otherwise): what a report names the row by.
+extern BoundedArray<int> iBronRegel;
 
 extern TextArray sRegels;           // input lines from element 0
 extern TextArray sVelden;           // fields of the current line

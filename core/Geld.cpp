@@ -242,6 +242,37 @@ qsizetype geldendeCijfers(QStringView heel) {
 
 }  // namespace
 
+namespace {
+
+bool isGroepsspatie(QChar c) {
+    return c == u' ' || c == u'\u00A0' || c == u'\u202F';
+}
+
+// Whether the blank at k stands between a digit and a group of exactly three digits.
+bool bGroepeert(const QChar* t, qsizetype n, qsizetype k) {
+    if (k == 0 || k + 4 > n) return false;
+    if (!Conversie::isCijfer(t[k - 1])) return false;
+    for (qsizetype j = k + 1; j <= k + 3; ++j)
+        if (!Conversie::isCijfer(t[j])) return false;
+    return k + 4 == n || !Conversie::isCijfer(t[k + 4]);
+}
+
+}  // namespace
+
+QString sZonderGroepsspaties(const QString& tekst) {
+    const QChar* t = tekst.constData();
+    const qsizetype n = tekst.size();
+    qsizetype k = 0;
+    while (k < n && !(isGroepsspatie(t[k]) && bGroepeert(t, n, k))) ++k;
+    if (k == n) return tekst;
+    QString uit;
+    uit.reserve(n - 1);
+    uit.append(t, k);
+    for (++k; k < n; ++k)
+        if (!(isGroepsspatie(t[k]) && bGroepeert(t, n, k))) uit += t[k];
+    return uit;
+}
+
 Decimaal wTabelbedrag(QStringView tekst) {
     const Conversie::Tweedelen d = Conversie::ontleedTwee(tekst, true);
     return Decimaal::uitCijfers(d.bNegatief(), {&d.heel, 1}, d.decimalen());

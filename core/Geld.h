@@ -90,6 +90,11 @@ constexpr Centen kMaxSaldoCenten = 100000000000000000LL;
 // Exact to eight decimals, for the sums of an import; iCenten() gives its cents.
 Conversie::Decimaal wTabelbedrag(QStringView tekst);
 
+// An amount field of a bank file as the table takes it: the blanks that group its thousands (a space,
+// a no-break space U+00A0 or a narrow no-break space U+202F between a digit and a group of exactly
+// three digits) are taken out; a text without such a blank comes back as it is, without a copy.
+QString sZonderGroepsspaties(const QString& tekst);
+
 // A bank file's balance: points before the first comma group thousands; else as a table amount
 // (within ±kMaxSaldoCenten).
 Centen iBanksaldo(QStringView tekst);

@@ -63,25 +63,28 @@ void SorteerTransacties() {
     // Row j takes old row volgorde[j - 1]: each cycle of that permutation is walked once per
     // column, so the rows move in place without a copy of the column.
     std::vector<bool> geplaatst(static_cast<size_t>(n) + 1);
-    for (TextArray* kolom :
-         {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO}) {
+    const auto verplaats = [&](auto& kolom) {
         std::fill(geplaatst.begin(), geplaatst.end(), false);
         for (int begin = 1; begin <= n; ++begin) {
             if (geplaatst[size_t(begin)]) continue;
-            QString eerste = std::move(kolom->at(begin));
+            auto eerste = std::move(kolom.at(begin));
             int j = begin;
             for (;;) {
                 geplaatst[size_t(j)] = true;
                 const int van = volgorde[size_t(j - 1)];
                 if (van == begin) {
-                    kolom->at(j) = std::move(eerste);
+                    kolom.at(j) = std::move(eerste);
                     break;
                 }
-                kolom->at(j) = std::move(kolom->at(van));
+                kolom.at(j) = std::move(kolom.at(van));
                 j = van;
             }
         }
-    }
+    };
+    for (TextArray* kolom :
+         {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO})
+        verplaats(*kolom);
+    verplaats(iBronRegel);
 
     // A cost row points at the row it belongs to: follow that row to its new place.
     static const QString kst = QStringLiteral("KST|");

@@ -1,6 +1,8 @@
 #include "core/TextHelpers.h"
 
+#include "core/Conversie.h"
 #include "core/CoreSettings.h"
+#include "core/Geld.h"
 
 #include <QDate>
 #include <QStringList>
@@ -73,6 +75,19 @@ bool bIsDDMMdatum(const QString& tekst) {
     // The two-digit years 00 to 31 stand for 2000 to 2031; a first pair above 31 is no year.
     if (d[0] * 10 + d[1] > 31) return false;
     return QDate(2000 + d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]).isValid();
+}
+
+Rijfout rijfout(int r, qint64* centen) {
+    if (!bIsDDMMdatum(sDatum[r])) return Rijfout::Boekdatum;
+    const QString& rente = sRenteDatum[r];
+    if (!rente.isEmpty() && !bIsDDMMdatum(rente)) return Rijfout::Valutadatum;
+    const QString& dc = sDC[r];
+    if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
+        return Rijfout::Teken;
+    const auto c = Geld::iStriktBedrag(sBedrag[r], Geld::Strikt::Bedrag);
+    if (!c) return Rijfout::Bedrag;
+    if (centen) *centen = *c;
+    return Rijfout::Geen;
 }
 
 QString sNormaliseerEOL(const QString& tekst) {

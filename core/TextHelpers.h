@@ -15,6 +15,14 @@ int iTelVoorkomens(const QString& tekst, const QString& deel);
 bool bIsDDMMdatum(const QString& tekst);
 QString sNormaliseerEOL(const QString& tekst);
 
+// What keeps row r of the transaction table out of a statement; the import and every writer check a
+// row with this one rule.
+enum class Rijfout { Geen, Boekdatum, Valutadatum, Teken, Bedrag };
+// The first fault of row r: a booking date that is no yymmdd date (bIsDDMMdatum), a value date that
+// is neither empty nor one, a mark other than "D" or "C" (either case), an amount that is no row
+// amount (Geld::iStriktBedrag). `centen` gets the amount of a row without a fault.
+Rijfout rijfout(int r, qint64* centen = nullptr);
+
 // Reference of `lengte` characters: the prefix, then the number in the free width
 // (lengte - prefix length) using only 0-9 and A-Z. In order of the number:
 //   all digits, zero-padded            0 .. 10^w - 1           (7 -> XY07)

@@ -50,6 +50,8 @@ Decimaal wKommaWaarde(const QString& t) { return Decimaal::uitPuntgetal(sVervang
 }  // namespace
 
 QString sBedrag() {
+    // Thousands grouped by blanks are read whole in every variant.
+    const auto bedragveld = [](qsizetype k) { return Geld::sZonderGroepsspaties(veld(k)); };
     QString resultaat;
     Decimaal som;
     QString credit, debet;
@@ -60,95 +62,96 @@ QString sBedrag() {
         const char16_t v = variant(i).unicode();
         switch (v) {
         case u'1': {
-            if (bAlSchoon(veld(i))) {
-                resultaat = veld(i);
+            const QString veldtekst = bedragveld(i);
+            if (bAlSchoon(veldtekst)) {
+                resultaat = veldtekst;
                 break;
             }
-            QString t = sZonder(veld(i), u'.').trimmed();
+            QString t = sZonder(veldtekst, u'.').trimmed();
             t = sZonder(sZonderEerste(t, u"+"), u' ');
             resultaat = sZonderEerste(sZonderEerste(sZonderEerste(t, u"\u20AC"), u"\u00A3"), u"$");
             break;
         }
         case u'2': {
-            QString t = sVervangEerste(sZonder(veld(i), u','), u".", u",").trimmed();
+            QString t = sVervangEerste(sZonder(bedragveld(i), u','), u".", u",").trimmed();
             for (QChar c : {QChar(u' '), QChar(u'$'), QChar(u'\u20AC'), QChar(u'\'')}) t = sZonder(t, c);
             resultaat = sHaakjesNegatief(t);
             break;
         }
         case u'3': {
-            const QString eerste = sZonder(sZonderEerste(sAlleenASCII(veld(i)), u"."), u' ');
+            const QString eerste = sZonder(sZonderEerste(sAlleenASCII(bedragveld(i)), u"."), u' ');
             if (!isEenVan(eerste, {u"", u"0"}))
                 resultaat = sNegatief(eerste);
             else
-                resultaat = sZonder(sZonder(sAlleenASCII(veld(i + 1)), u'.'), u' ');
+                resultaat = sZonder(sZonder(sAlleenASCII(bedragveld(i + 1)), u'.'), u' ');
             break;
         }
         case u'4': {
-            const QString eerste = sZonderEerste(veld(i), u".");
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(veld(i + 1), u'.'));
+            const QString eerste = sZonderEerste(bedragveld(i), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(bedragveld(i + 1), u'.'));
             break;
         }
         case u'5': {
             auto schoon = [](const QString& t) {
                 return sZonder(sVervangAlle(sZonder(t, u','), u'.', u','), u'\'');
             };
-            const QString eerste = schoon(veld(i));
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00", u"0000000000"}) ? sNegatief(eerste) : schoon(veld(i + 1));
+            const QString eerste = schoon(bedragveld(i));
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00", u"0000000000"}) ? sNegatief(eerste) : schoon(bedragveld(i + 1));
             break;
         }
-        case u'6': resultaat = wKommaWaarde(veld(i)).sBedrag(u','); break;
+        case u'6': resultaat = wKommaWaarde(bedragveld(i)).sBedrag(u','); break;
         case u'7': {
-            const QString eerste = sZonderEerste(veld(i), u",");
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0.00"}) ? eerste : sNegatief(sZonderEerste(veld(i + 1), u","));
+            const QString eerste = sZonderEerste(bedragveld(i), u",");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0.00"}) ? eerste : sNegatief(sZonderEerste(bedragveld(i + 1), u","));
             break;
         }
-        case u'8': resultaat = Decimaal::uitPuntgetal(veld(i)).gedeeldDoor100().sBedrag(u','); break;
+        case u'8': resultaat = Decimaal::uitPuntgetal(bedragveld(i)).gedeeldDoor100().sBedrag(u','); break;
         case u'9':
-            resultaat = sZonder(sZonder(veld(i), u'.'), u',').trimmed() + u',' + veld(i + 1);
+            resultaat = sZonder(sZonder(bedragveld(i), u'.'), u',').trimmed() + u',' + bedragveld(i + 1);
             break;
         case u'A': {
-            const QString& t = veld(i);
+            const QString& t = bedragveld(i);
             const QString geheel = t.size() > 3 ? sZonder(t.left(t.size() - 3), u'.') : QString();
             resultaat = geheel + u',' + t.right(2);
             break;
         }
         case u'B': {
             auto schoon = [](const QString& t) { return sVervangAlle(sZonder(t, u','), u'.', u','); };
-            const QString eerste = schoon(veld(i));
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(schoon(veld(i + 1)));
+            const QString eerste = schoon(bedragveld(i));
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(schoon(bedragveld(i + 1)));
             break;
         }
         case u'C':
-            som += Decimaal::uitPuntgetal(sZonder(veld(i), u','));
+            som += Decimaal::uitPuntgetal(sZonder(bedragveld(i), u','));
             resultaat = som.sBedrag(u',');
             continue;
         case u'D': {
-            const QString eerste = sZonderEerste(veld(i), u".");
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(veld(i + 2), u'.'));
+            const QString eerste = sZonderEerste(bedragveld(i), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(bedragveld(i + 2), u'.'));
             break;
         }
         case u'E': {
-            const QString eerste = sZonderEerste(veld(i + 1), u".");
-            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? sNegatief(eerste) : sZonder(veld(i + 3), u'.');
+            const QString eerste = sZonderEerste(bedragveld(i + 1), u".");
+            resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? sNegatief(eerste) : sZonder(bedragveld(i + 3), u'.');
             break;
         }
         case u'X':
-            resultaat = sGenormaliseerd(veld(i));
+            resultaat = sGenormaliseerd(bedragveld(i));
             if (sValuta.isEmpty() && !ParseFunctions::sGevondenValuta.isEmpty()) sValuta = ParseFunctions::sGevondenValuta;
             break;
         case u'Y': {
-            const QString& eerste = veld(i);
-            resultaat = isEenVan(eerste, {u"", u"0"}) ? sGenormaliseerd(veld(i + 1)) : sNegatief(sGenormaliseerd(eerste));
+            const QString& eerste = bedragveld(i);
+            resultaat = isEenVan(eerste, {u"", u"0"}) ? sGenormaliseerd(bedragveld(i + 1)) : sNegatief(sGenormaliseerd(eerste));
             break;
         }
         case u'+':
             // The normaliser gives "" for a field without an amount; the pair counts that as 0.
-            credit = sGenormaliseerd(veld(i));
+            credit = sGenormaliseerd(bedragveld(i));
             creditGezien = true;
             if (debetGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;
         case u'-':
-            debet = sNegatief(sGenormaliseerd(veld(i)));
+            debet = sNegatief(sGenormaliseerd(bedragveld(i)));
             debetGezien = true;
             if (creditGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;

@@ -164,6 +164,9 @@ void NaStop();
 // Adds a row to the transaction table. When the table is full the import stops (Stop) with a
 // message naming the line at which reading stopped, or the close.
 void NieuweRij(Import& imp);
+// Whether row n, just filled, is one every writer takes (Conversie::rijfout); else the row is taken
+// back and the line named with what does not read.
+bool bSchrijfbaar(Import& imp, int n);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).

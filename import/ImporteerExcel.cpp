@@ -174,10 +174,10 @@ const char* sOverslaan(Werkblad& w) {
 
 // --- One row ---
 
-// The entry of a named row in the report: its index (from 0) and, but for a bad date, the text of
-// the message.
+// The entry of a named row in the report: its sheet row (from 1, as the other messages and the
+// writers name it) and, but for a bad date, the text of the message.
 void NoemFouteRij(Import& imp, int melding) {
-    imp.sFouteRegels += QStringLiteral("Regel: ") + QString::number(imp.iRegelNummer - 1) +
+    imp.sFouteRegels += QStringLiteral("Regel: ") + QString::number(imp.iRegelNummer) +
                         (melding == 0 ? QString() : u' ' + Melding::sTekst(melding)) + QStringLiteral(" , ");
 }
 
@@ -215,6 +215,7 @@ void VerwerkRij(Werkblad& w) {
         Genoemd(imp, 0, "datum");
         return;
     }
+    if (!bSchrijfbaar(imp, n)) return;
     Geboekt(imp, n);
     // Costs only of a row that became a transaction.
     Kosten(imp);
@@ -382,6 +383,7 @@ void ZonderGeheugenGestopt(const QString& bestand, Importeer importeer) {
     }
     for (TextArray* a : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO})
         a->redim(a->ubound());
+    iBronRegel.redim(iBronRegel.ubound());
     sVelden.redim(-1);
     iAantalTransacties = 0;
     bImportGelukt = false;

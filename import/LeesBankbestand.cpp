@@ -78,6 +78,7 @@ void NaStop() {
 void NieuweRij(Import& imp) {
     if (iAantalTransacties < kMaxTransacties) {
         ++iAantalTransacties;
+        iBronRegel.set(iAantalTransacties, imp.iRegelNummer);
         return;
     }
     // Reading stopped at the current line, or, at the close, after the last one.

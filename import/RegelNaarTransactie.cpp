@@ -510,6 +510,19 @@ bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& w
     return true;
 }
 
+bool bSchrijfbaar(Import& imp, int n) {
+    const Rijfout fout = rijfout(n);
+    if (fout == Rijfout::Geen) return true;
+    --iAantalTransacties;
+    switch (fout) {
+    case Rijfout::Boekdatum: Genoemd(imp, 0, "datum"); break;
+    case Rijfout::Valutadatum: Genoemd(imp, 1311, "valutadatum"); break;
+    case Rijfout::Teken: Genoemd(imp, 1310, "teken"); break;
+    default: Genoemd(imp, 1013, "bedrag"); break;
+    }
+    return false;
+}
+
 void MaakTransactie(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, sDataScheiding(imp, imp.sRegel));
     const bool open = bSplitsOpen;
@@ -569,6 +582,7 @@ void MaakTransactie(Import& imp) {
         Genoemd(imp, 0, "datum");
         return;
     }
+    if (!bSchrijfbaar(imp, n)) return;
 
     Geboekt(imp, n);
     Belastingen(imp);

@@ -25,6 +25,7 @@ Tegenboeking VoegTegenboekingToe() {
     sTegrek.set(n, QString());
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
+    iBronRegel.set(n, 0);
     iAantalTransacties = n;
     dTotaal = 0;
     return Tegenboeking::Toegevoegd;

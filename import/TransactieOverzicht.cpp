@@ -201,6 +201,11 @@ int VerwijderOpOmschrijving(const QString& filter, bool behouden) {
         }
         for (int i = blijft + 1; i <= n; ++i) kolom->at(i).clear();
     }
+    for (int i = 1; i <= n; ++i) {
+        const int j = nieuweRij[size_t(i)];
+        if (j != 0 && j != i) iBronRegel.at(j) = iBronRegel[i];
+    }
+    for (int i = blijft + 1; i <= n; ++i) iBronRegel.at(i) = 0;
     for (int j = 1; j <= blijft; ++j) {
         const KostenMarker m = leesMarker(sKostenINFO[j]);
         if (!m.bKosten) continue;

@@ -43,20 +43,15 @@ void controleerAantal(int n) {
 
 qint64 rijCenten(int r) {
     using namespace Conversie;
-    const QString& datum = sDatum[r];
-    if (!bIsDDMMdatum(datum))
-        throw schrijffout(1104, {{u"[DATUM]", datum}});
-    const QString& rente = sRenteDatum[r];
-    if (!rente.isEmpty() && !bIsDDMMdatum(rente))
-        throw schrijffout(1105, {{u"[DATUM]", rente}});
-    const QString& dc = sDC[r];
-    if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
-        throw schrijffout(1106, {{u"[DC]", dc}});
-    const QString& bedrag = sBedrag[r];
-    const auto c = Geld::iStriktBedrag(bedrag, Geld::Strikt::Bedrag);
-    if (!c)
-        throw schrijffout(1107, {{u"[BEDRAG]", bedrag}});
-    return *c;
+    qint64 centen = 0;
+    switch (rijfout(r, &centen)) {
+    case Rijfout::Geen: break;
+    case Rijfout::Boekdatum: throw schrijffout(1104, {{u"[DATUM]", sDatum[r]}});
+    case Rijfout::Valutadatum: throw schrijffout(1105, {{u"[DATUM]", sRenteDatum[r]}});
+    case Rijfout::Teken: throw schrijffout(1106, {{u"[DC]", sDC[r]}});
+    case Rijfout::Bedrag: throw schrijffout(1107, {{u"[BEDRAG]", sBedrag[r]}});
+    }
+    return centen;
 }
 
 bool isCredit(const QString& dc) {
@@ -209,7 +204,9 @@ void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij) {
     ErrorLog::AddError(QString());
     ErrorLog::AddError(QStringLiteral("Foutcode / naam        : ") + QString::number(f.nummer) +
                        QStringLiteral("  --->  ") + f.tekst);
-    ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(rij));
+    // A row read from a file is named by its line there, as the import names it; the table sorts it.
+    const int regel = Conversie::iBronRegel[rij] > 0 ? Conversie::iBronRegel[rij] : rij;
+    ErrorLog::AddError(QStringLiteral("Regel / row                   : ") + QString::number(regel));
     // The advice about a file open elsewhere or a folder without rights fits file errors only.
     if (f.nummer != 0) {
         ErrorLog::AddError(QString());

@@ -98,7 +98,9 @@ QString splitsPad(const QString& basis, const QString& datum, bool perDag);
 
 // The lines of a failed write in the error log (eight for a file error, which adds the advice about
 // the file and its folder; six for anything else), with `kop` naming the format and its type
-// ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none.
+// ("MT940 / 5"); sets ErrorLog::bFoutGelogd. `rij` is the transaction being written, 0 for none;
+// the log names it by the file line or sheet row it was read from (Conversie::iBronRegel), a row
+// of no line by its place in the table.
 void meldSchrijffout(const QString& kop, const Schrijffout& f, int rij);
 
 // A writer's whole write: runs `werk` and gives true; when it throws, the failure goes to the error

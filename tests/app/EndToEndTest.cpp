@@ -801,6 +801,69 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     }
 }
 
+// Amounts that the import once took and every writer refused, so that one line sank the statement
+// (exit 4): thousands grouped by a no-break or narrow no-break space are read whole, in a text file
+// and in a workbook's text cell; a workbook amount cell of text is named with its sheet row, and the
+// other rows are written.
+TEST_F(EndToEndTest, AnAmountTheWriterCannotTakeIsReadWholeOrNamedWithItsLine) {
+    QDir(instellingen()).removeRecursively();
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const QByteArray ing = inhoud(doel());
+    ASSERT_FALSE(ing.isEmpty());
+    for (const char* spatie : {"\u00A0", "\u202F"}) {
+        SCOPED_TRACE(spatie);
+        QByteArray tekst = inhoud(fixture("ing-nl.csv"));
+        ASSERT_TRUE(tekst.contains("\"1.234,56\""));
+        tekst.replace("\"1.234,56\"", QByteArray("\"1") + spatie + "234,56\"");
+        const QString bron = werk.filePath(QStringLiteral("spatie.csv"));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tekst);
+        f.close();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("Regels niet ingelezen"))) << a.fout.toStdString();
+        EXPECT_EQ(inhoud(doel()), ing);
+    }
+
+    // The third row's amount -0,38 (sheet row 3) as a text cell.
+    const QByteArray cel = "<c r=\"F3\"><v>-0.38</v></c>";
+    const auto tekstcel = [](const char* t) { return QByteArray("<c r=\"F3\" t=\"inlineStr\"><is><t>") + t + "</t></is></c>"; };
+    const struct {
+        QByteArray cel;
+        const char* genoemd;  // nullptr: nothing named
+        std::vector<qint64> bedragen;
+    } gevallen[] = {
+        {tekstcel("n.v.t."), "Regel: 3 bedrag niet leesbaar / amount not readable , ", {1, -75, 112, -149}},
+        {tekstcel("-1\u00A0917,32"), nullptr, {1, -191732, -75, 112, -149}},
+        {tekstcel("-1\u202F917,32"), nullptr, {1, -191732, -75, 112, -149}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.cel.toStdString());
+        const QString bron = werk.filePath(QStringLiteral("cel.xlsx"));
+        QFile::remove(bron);
+        QProcess p;
+        p.start(QStringLiteral(KASTREL_PYTHON),
+                {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("statement"), bron, QStringLiteral("5"),
+                 QStringLiteral("deflated"), QStringLiteral("swap"), QStringLiteral("sheet"), QString::fromUtf8(cel),
+                 QString::fromUtf8(g.cel)});
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        if (g.genoemd)
+            EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.genoemd))) << a.fout.toStdString();
+        else
+            EXPECT_FALSE(a.fout.contains(QStringLiteral("Regels niet ingelezen"))) << a.fout.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].bedragen, g.bedragen);
+    }
+}
+
 // A source above the size limit is refused before it is read: no memory filled, no statement.
 TEST_F(EndToEndTest, ASourceAboveTheLimitIsRefused) {
     const QString bron = werk.filePath(QStringLiteral("groot.csv"));

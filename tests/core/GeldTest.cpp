@@ -231,3 +231,38 @@ TEST(GeldTest, AWrittenAmountReadsBack) {
         EXPECT_EQ(Geld::iOrderbedrag(t), c) << t.toStdString();
     }
 }
+
+// Blanks that group thousands in an amount field go, and the table and every writer then read the
+// same whole amount; a blank that groups nothing stays, and the writers refuse what is left.
+TEST(GeldTest, BlanksThatGroupThousandsAreTakenOutOfAnAmountField) {
+    const struct {
+        const char16_t* veld;
+        const char16_t* zonder;
+        std::optional<Centen> bedrag;  // the writer's row amount of the field as the table holds it
+    } gevallen[] = {
+        {u"1\u00A0917,32", u"1917,32", 191732},
+        {u"1\u202F917,32", u"1917,32", 191732},
+        {u"1 917,32", u"1917,32", 191732},
+        {u"12\u00A0345\u00A0678,90", u"12345678,90", 1234567890},
+        {u"-1\u00A0000", u"-1000", nullopt},  // the import takes the sign off first
+        {u"1\u00A0917", u"1917", 191700},
+        {u"1917,32", u"1917,32", 191732},
+        {u"12\u00A034,50", u"12\u00A034,50", nullopt},      // two digits after the blank
+        {u"1\u00A01917,32", u"1\u00A01917,32", nullopt},    // four
+        {u"EUR\u00A0917,32", u"EUR\u00A0917,32", nullopt},  // no digit in front
+        {u"917,32\u00A0", u"917,32\u00A0", 91732},          // a blank at the end is trimmed
+    };
+    for (const auto& g : gevallen) {
+        const QString veld = QString::fromUtf16(g.veld);
+        SCOPED_TRACE(veld.toStdString());
+        const QString zonder = Geld::sZonderGroepsspaties(veld);
+        EXPECT_EQ(zonder, QString::fromUtf16(g.zonder));
+        EXPECT_EQ(Geld::iStriktBedrag(zonder, Geld::Strikt::Bedrag), g.bedrag);
+        if (g.bedrag) {
+            EXPECT_EQ(Geld::wTabelbedrag(zonder).iCenten(), *g.bedrag);
+        }
+        if (zonder == veld) {
+            EXPECT_EQ(zonder.constData(), veld.constData());  // no copy
+        }
+    }
+}

@@ -20,6 +20,7 @@ protected:
         sTegrek.set(i, QStringLiteral("NL%1").arg(i));
         sEREF.set(i, QStringLiteral("E%1").arg(i));
         sKostenINFO.set(i, kosten);
+        iBronRegel.set(i, 10 + i);
     }
 };
 
@@ -40,6 +41,7 @@ TEST_F(SortTransactionsTest, WholeRowsMoveInDateOrder) {
         EXPECT_EQ(sTegrek[j], QStringLiteral("NL%1").arg(i));
         EXPECT_EQ(sEREF[j], QStringLiteral("E%1").arg(i));
         EXPECT_EQ(sDC[j], i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
+        EXPECT_EQ(iBronRegel[j], 10 + i);  // the line a row was read from goes with it
     }
     EXPECT_EQ(sEersteDatum, QStringLiteral("240101"));
     EXPECT_EQ(sLaatsteDatum, QStringLiteral("240105"));

@@ -1,4 +1,5 @@
 #include "bankdefs/Upgrade.h"
+#include "core/TextHelpers.h"
 #include "tests/import/EngineTestSupport.h"
 
 using namespace Conversie;
@@ -491,4 +492,45 @@ TEST_F(LineToTransactionTest, TwoDigitYearsFrom32AreNoBookingDate) {
     ASSERT_EQ(afloop.size(), 5u);
     EXPECT_STREQ(afloop[1].sReden, "datum");
     EXPECT_STREQ(afloop[2].sReden, "datum");
+}
+
+// Amounts and marks that the import once took and every writer refused, so that one line sank the
+// whole statement: blanks that group thousands are read whole, and a line whose amount or mark no
+// statement can carry is named with its line and leaves the other rows as they are.
+TEST_F(LineToTransactionTest, ALineNoStatementCanCarryIsNamedAndTheRestStays) {
+    using S = RegelAfloop;
+    manueel("D2B1X1",
+            {QStringLiteral("20240101;1,00;C"), QStringLiteral("20240102;1\u00A0917,32;C"),
+             QStringLiteral("20240103;2\u202F500,00;D"), QStringLiteral("20240104;5,00;?"),
+             QStringLiteral("20240105;12\u00A034,50;C"), QStringLiteral("20240106;4,00;Bij"),
+             QStringLiteral("20240107;3,00;d")},
+            "");
+    EXPECT_EQ(bedragen(), (QStringList{"1,00 C", "1917,32 C", "2500,00 D", "3,00 d"}));
+    for (int r = 1; r <= iAantalTransacties; ++r) EXPECT_EQ(rijfout(r), Rijfout::Geen) << r;
+    EXPECT_EQ((std::vector<int>{iBronRegel[1], iBronRegel[2], iBronRegel[3], iBronRegel[4]}),
+              (std::vector<int>{1, 2, 3, 7}));
+    EXPECT_TRUE(bImportGelukt);
+
+    const struct {
+        int regel;
+        S::Soort soort;
+        const char* reden;
+    } verwacht[] = {
+        {1, S::Transactie, ""}, {2, S::Transactie, ""},   {3, S::Transactie, ""}, {4, S::Gelogd, "teken"},
+        {5, S::Gelogd, "bedrag"}, {6, S::Gelogd, "teken"}, {7, S::Transactie, ""},
+    };
+    const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+    ASSERT_EQ(afloop.size(), std::size(verwacht));
+    for (size_t k = 0; k < afloop.size(); ++k) {
+        SCOPED_TRACE("line " + std::to_string(verwacht[k].regel));
+        EXPECT_EQ(afloop[k].iRegel, verwacht[k].regel);
+        EXPECT_EQ(afloop[k].soort, verwacht[k].soort);
+        EXPECT_STREQ(afloop[k].sReden, verwacht[k].reden);
+    }
+    EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
+    EXPECT_EQ(logRegelsMet("Regel 4 af/bij niet leesbaar: 20240104;5,00;? [ENDROW] "
+                           "Regel 5 bedrag niet leesbaar: 20240105;12\u00A034,50;C [ENDROW] "
+                           "Regel 6 af/bij niet leesbaar: 20240106;4,00;Bij [ENDROW] "),
+              1)
+        << log().join(u'\n').toStdString();
 }

@@ -342,6 +342,7 @@ TEST_F(TransactionListTest, RemovalByDescriptionTextIgnoresLetterCaseAndTakesThe
                   {"240104", "4,00", "C", ""},
                   {"240105", "5,00", "D", "achterstallige huur"},
                   {"240106", "6,00", "C", "rente (a.b)"}});
+        for (int i = 1; i <= 6; ++i) iBronRegel.set(i, 20 + i);
     };
     const struct {
         const char* filter;
@@ -371,7 +372,9 @@ TEST_F(TransactionListTest, RemovalByDescriptionTextIgnoresLetterCaseAndTakesThe
             EXPECT_EQ(sDatum[i], QStringLiteral("24010%1").arg(was));
             for (const TextArray* a : {&sNaam, &sCode, &sEREF, &sTegrek})
                 EXPECT_TRUE((*a)[i].endsWith(QStringLiteral(" %1").arg(was))) << (*a)[i].toStdString();
+            EXPECT_EQ(iBronRegel[i], 20 + was);
         }
+        for (int i = iAantalTransacties + 1; i <= 6; ++i) EXPECT_EQ(iBronRegel[i], 0) << i;
         for (int i = iAantalTransacties + 1; i <= 6; ++i)
             for (const TextArray* a : {&sNaam, &sOmschr, &sDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF})
                 EXPECT_TRUE((*a)[i].isEmpty()) << a->name() << " " << i;

@@ -1,5 +1,6 @@
 // The workbook import on sheets built in the test: recognition, processing options, row filters,
 // costs, the end-of-import reports and the closing of the statement header.
+#include "core/TextHelpers.h"
 #include "import/ImporteerExcel.h"
 #include "tests/import/EngineTestSupport.h"
 #include "settings/Language.h"
@@ -403,7 +404,7 @@ TEST_F(WorkbookImportTest, ReportForDroppedRows) {
         "Columncount             : 4",
         "",
         "Regels met fouten / Rows with mistakes",
-        "Regel: 4 , Regel: 7 , ",
+        "Regel: 5 , Regel: 8 , ",
         "",
         "",
         "Eerste vier regels / first four rows:",
@@ -444,7 +445,7 @@ TEST_F(WorkbookImportTest, AYearOutsideTheCenturyNamesItsRow) {
     EXPECT_EQ(bedragen(), (QStringList{"5,00 C", "8,00 C"}));
     EXPECT_EQ(sLaatsteDatum, u"311231");
     EXPECT_EQ(logRegelsMet("Datum niet correct / Date not correct"), 1);
-    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , Regel: 5 , Regel: 6 , "), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 3 , Regel: 4 , Regel: 6 , Regel: 7 , "), 1);
 }
 
 // Rows that name a second own account stop the import: no row stays, and the message names both
@@ -506,7 +507,7 @@ TEST_F(WorkbookImportTest, AnAmountCellWithoutAnAmountNamesItsRow) {
         EXPECT_TRUE(ErrorLog::bFoutGelogd);
         ASSERT_GE(log().size(), 12);
         EXPECT_EQ(log()[0], u"Regels niet ingelezen / Rows not imported");
-        EXPECT_EQ(log()[11], u"Regel: 2 bedrag leeg , ");
+        EXPECT_EQ(log()[11], u"Regel: 3 bedrag leeg , ");
         QStringList redenen;
         for (const RegelAfloop& a : LaatsteRegelAfloop()) redenen << QString::fromLatin1(a.sReden);
         EXPECT_EQ(redenen, (QStringList{"R", "", "bedrag", ""}));
@@ -521,7 +522,7 @@ TEST_F(WorkbookImportTest, AFormulaWithoutItsResultNamesItsRow) {
     ASSERT_EQ(iAantalTransacties, 2);
     EXPECT_EQ(rij(1), u"240301  12,50 D | Jansen |  |  |  x |  | ");
     EXPECT_EQ(rij(2), u"240303  100,00 C | Werkgever |  |  |  x |  | ");
-    EXPECT_EQ(logRegelsMet("Regel: 2 bedrag leeg , "), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 3 bedrag leeg , "), 1);
 }
 
 TEST_F(WorkbookImportTest, ReportWithoutTransactions) {
@@ -895,4 +896,29 @@ TEST_F(WorkbookImportTest, WhatBecameOfEveryRow) {
     EXPECT_EQ(t.iTransactie, 2);
     EXPECT_EQ(t.iOvergeslagen, 3);
     EXPECT_EQ(t.iGelogd, 1);
+}
+
+// Cells that the import once took and every writer refused, so that one row sank the statement:
+// thousands grouped by a no-break or narrow no-break space are read whole; a text that is no amount
+// and a mark that is neither name their sheet row, and the other rows stay.
+TEST_F(WorkbookImportTest, ACellNoStatementCanCarryNamesItsSheetRow) {
+    definities({{"{5}{0}{0}I{5}Datum{0}{0}E", "R2E", "D5B1N1O1X1", "Bank"}});
+    importeer(blad({
+        {t("Datum"), t("Bedrag"), t("Naam"), t("Omschrijving"), t("Af Bij")},
+        {d(2024, 1, 1), g(1), t("a"), t("x"), t("C")},
+        {d(2024, 1, 2), t("n.v.t."), t("b"), t("x"), t("D")},
+        {d(2024, 1, 3), t("1\u00A0917,32"), t("c"), t("x"), t("C")},
+        {d(2024, 1, 4), t("2\u202F500,00"), t("d"), t("x"), t("D")},
+        {d(2024, 1, 5), g(5), t("e"), t("x"), t("?")},
+        {d(2024, 1, 6), g(-3), t("f"), t("x"), t("D")},
+    }));
+    EXPECT_TRUE(bImportGelukt);
+    EXPECT_EQ(bedragen(), (QStringList{"1,00 C", "1917,32 C", "2500,00 D", "3,00 D"}));
+    for (int r = 1; r <= iAantalTransacties; ++r) EXPECT_EQ(rijfout(r), Rijfout::Geen) << r;
+    EXPECT_EQ((std::vector<int>{iBronRegel[1], iBronRegel[2], iBronRegel[3], iBronRegel[4]}),
+              (std::vector<int>{2, 4, 5, 7}));
+    EXPECT_DOUBLE_EQ(dTotaal, 1.0 + 1917.32 - 2500.0 - 3.0);
+    EXPECT_EQ(log().value(0), u"Regels niet ingelezen / Rows not imported");
+    EXPECT_EQ(logRegelsMet("Regel: 3 bedrag niet leesbaar , Regel: 6 af/bij niet leesbaar , "), 1)
+        << log().join(u'\n').toStdString();
 }

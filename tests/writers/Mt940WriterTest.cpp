@@ -266,6 +266,29 @@ TEST_F(Mt940WriterTest, RefusesWhatItCannotWriteAsItIs) {
     EXPECT_TRUE(r.contains(QStringLiteral(":62F:D230116EUR98,50")));
 }
 
+// A refused row is named by the file line or sheet row it was read from, as the import report names
+// it, not by its place in the sorted table; a row of no line is named by that place.
+TEST_F(Mt940WriterTest, ARefusedRowIsNamedByTheLineItWasReadFrom) {
+    iMT940soort = 1;
+    sValuta = QStringLiteral("EUR");
+    sBankrekening = QStringLiteral("1234567");
+    sBeginsaldo = QStringLiteral("100,00");
+    sSaldo.clear();
+    for (const bool metRegels : {true, false}) {
+        SCOPED_TRACE(metRegels);
+        ErrorLog::Reset();
+        tabel({{"230117", "C", "1"}, {"230115", "X", "2"}, {"230116", "C", "3"}});
+        const int regels[] = {4, 7, 9};
+        for (int r = 1; r <= 3; ++r) iBronRegel.set(r, metRegels ? regels[r - 1] : 0);
+        EXPECT_FALSE(Exportformaten::SchrijfMT940(pad(), kNu));
+        EXPECT_TRUE(log().contains(QStringLiteral("\"X\""))) << log().toStdString();
+        // The row of "X" sorts first.
+        EXPECT_TRUE(logRegels().contains(QStringLiteral("Regel / row                   : %1").arg(metRegels ? 7 : 1)))
+            << log().toStdString();
+        EXPECT_TRUE(bestanden().isEmpty());
+    }
+}
+
 TEST_F(Mt940WriterTest, NoStatementNumberNoFile) {
     tabel({{"230115", "C", "1"}});
     loseKey();
