@@ -2466,36 +2466,46 @@ TEST_F(EndToEndTest, AJournalOrDatabaseFileThatCannotBeUsedStopsTheStartNamingIt
     ::chmod(QFile::encodeName(werk.path()).constData(), 0700);
 }
 
-// A lock file that has a second name (a hard link to a file of the user's) is no lock file of the
-// program's: the settings folder's lock and the single-copy guard alike stop the run with exit 6
-// naming it, write nothing into it and leave both names; the run changes nothing.
-TEST_F(EndToEndTest, ALockFileWithASecondNameIsNeverWrittenInto) {
-    ASSERT_TRUE(QDir().mkpath(instellingen()));
+// A lock file, a side file of the database or the journal that has a second name (a hard link to a
+// file of the user's) is none of the program's own: the settings folder's lock, the single-copy guard
+// and the start alike stop the run with exit 6 naming it, before the database is opened; nothing is
+// written into it and both names stay. The run changes nothing.
+TEST_F(EndToEndTest, AFileOfTheProgramWithASecondNameIsNeverWrittenInto) {
+    // Settings as a run leaves them, so that the side files stand beside a database of the program's.
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    ASSERT_TRUE(QFile::remove(doel()));
     const QByteArray eigen = "de administratie van de klant\r\n";
-    for (const QString& slot : {QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
-                                QDir(runtime()).filePath(QStringLiteral("Kastrel.lock"))}) {
-        SCOPED_TRACE(slot.toStdString());
+    const QDir map(instellingen());
+    for (const QString& naam : {map.filePath(QStringLiteral("kastrel.lock")),
+                                QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
+                                map.filePath(QStringLiteral("main.sqlite-wal")),
+                                map.filePath(QStringLiteral("main.sqlite-shm")),
+                                map.filePath(QStringLiteral("main.sqlite-journal")),
+                                map.filePath(QStringLiteral("kastrel.journal"))}) {
+        SCOPED_TRACE(naam.toStdString());
         const QString gebruiker = werk.filePath(QStringLiteral("klant.txt"));
         {
             QFile f(gebruiker);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(eigen);
         }
-        ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(slot).constData()), 0);
-        const QStringList voor = QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(naam).constData()), 0);
+        const QStringList voor = map.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray database = inhoud(map.filePath(QStringLiteral("main.sqlite")));
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
-        for (const QString& deel : {QDir::toNativeSeparators(slot), QStringLiteral("heeft 2 namen"),
-                                    QStringLiteral("has 2 names (hard links)")})
+        for (const QString& deel : {QDir::toNativeSeparators(naam) + QStringLiteral(" heeft 2 namen"),
+                                    QDir::toNativeSeparators(naam) + QStringLiteral(" has 2 names (hard links)")})
             EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
         EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
         EXPECT_EQ(inhoud(gebruiker), eigen);
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(slot).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(naam).constData(), &st), 0);
         EXPECT_EQ(st.st_nlink, 2u);
         EXPECT_FALSE(QFile::exists(doel()));
-        EXPECT_EQ(QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
-        ASSERT_EQ(::unlink(QFile::encodeName(slot).constData()), 0);
+        EXPECT_EQ(map.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
+        EXPECT_EQ(inhoud(map.filePath(QStringLiteral("main.sqlite"))), database);
+        ASSERT_EQ(::unlink(QFile::encodeName(naam).constData()), 0);
     }
     const Afloop vrij = converteer("ing-nl.csv");
     EXPECT_EQ(vrij.exitCode, 0) << vrij.fout.toStdString();
