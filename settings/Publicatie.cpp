@@ -107,12 +107,12 @@ bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
         ::close(geopend.fd);
         return faal(f.errorString());
     }
-    if (::fchmod(geopend.fd, 0600) != 0) return faal(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fchmod(geopend.fd, 0600) != 0) return faal(Melding::sSysteemReden(errno));
     if (f.write(regel) != regel.size() || !f.flush()) return faal(f.errorString());
-    if (!platform::syncDescriptor(f.handle())) return faal(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!platform::syncDescriptor(f.handle())) return faal(Melding::sSysteemReden(errno));
     f.close();
     if (nieuw && !platform::syncPath(QFileInfo(pad).absolutePath()))
-        return faal(QString::fromLocal8Bit(std::strerror(errno)));
+        return faal(Melding::sSysteemReden(errno));
     return true;
 }
 
@@ -264,7 +264,7 @@ bool Publicatie::syncMappen(QString* fout) const {
         if (!platform::syncPath(map)) {
             if (fout)
                 *fout = Melding::sTekst(358, {{u"[MAP]", Melding::sPad(map)},
-                                              {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
+                                              Melding::wSysteemReden(u"[FOUT]", errno)});
             return false;
         }
         gedaan.insert(map);
@@ -456,7 +456,7 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     if (wachtend && !platform::syncPath(QFileInfo(fDatabase).absolutePath())) {
         durabel = false;
         uit.meldingen << Melding::sTekst(360, {{u"[MAP]", Melding::sPad(QFileInfo(fDatabase).absolutePath())},
-                                               {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
+                                               Melding::wSysteemReden(u"[FOUT]", errno)});
     }
     uit.stand = publicatie.publiceer(&uit.meldingen, durabel);
     return uit;

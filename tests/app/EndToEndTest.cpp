@@ -9,6 +9,7 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/Mt940Judge.h"
+#include "tests/support/SystemReason.h"
 #include "tests/writers/CamtReader.h"
 
 #include <QCryptographicHash>
@@ -37,6 +38,8 @@
 #include <unistd.h>
 
 namespace {
+
+using kastreltest::systeemReden;
 
 struct Afloop {
     int exitCode = -1;
@@ -1687,9 +1690,12 @@ TEST_F(EndToEndTest, AWrittenLineThatStandardOutputCannotTakeIsReportedOnStandar
     EXPECT_EQ(nummers(inhoud(doel())).size(), 1);
     EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
     for (const QString& deel : {QStringLiteral("\"geschreven naar\""), QStringLiteral("standaarduitvoer"),
-                                QStringLiteral("standard output"), QDir::toNativeSeparators(doel()),
-                                QString::fromLocal8Bit(std::strerror(ENOSPC))})
+                                QStringLiteral("standard output"), QDir::toNativeSeparators(doel())})
         EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+    // The system's reason in the language of each half.
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("worden geschreven: %1 / ").arg(systeemReden(ENOSPC, "nl_NL.UTF-8"))))
+        << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("standard output: %1").arg(systeemReden(ENOSPC, "C")))) << a.fout.toStdString();
 
     // With a standard output that takes it, the line is there and standard error says nothing of it.
     const Afloop b = converteer("ing-nl.csv");
@@ -1962,15 +1968,20 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
         QString home;  // "": the test's home with the runtime folder; else no runtime folder
         QString mapAlsSlot;  // a folder made where the lock file belongs
         QString pad;  // named in the message
-        QString reden;
+        QString nl;   // the reason in the Dutch half
+        QString en;   // and in the English one
     } gevallen[] = {
         {"a home folder that is a file", bestand, {}, bestand + QStringLiteral("/.local/share/Kastrel/Kastrel.lock"),
-         QString()},
-        {"a guard folder open to everyone", open, {}, openMap + QStringLiteral("/Kastrel.lock"), QStringLiteral("0777")},
+         QStringLiteral("(de map kan niet worden gemaakt)"), QStringLiteral("(the folder cannot be made)")},
+        {"a guard folder open to everyone", open, {}, openMap + QStringLiteral("/Kastrel.lock"),
+         QStringLiteral("(de map staat open voor andere gebruikers (modus 0777); dat moet 0700 zijn)"),
+         QStringLiteral("(the folder is open to other users (mode 0777); it must be 0700)")},
         {"a guard that is a folder", {}, QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
-         QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
+         QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), u'(' + systeemReden(EISDIR, "nl_NL.UTF-8") + u')',
+         u'(' + systeemReden(EISDIR, "C") + u')'},
         {"a settings folder lock that is a folder", {}, QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
          QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
+         QStringLiteral("in de instellingenmap is een map, geen gewoon bestand"),
          QStringLiteral("in the settings folder is a folder, not a regular file")},
     };
     for (const auto& g : gevallen) {
@@ -1986,7 +1997,11 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(g.pad))) << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(g.reden)) << a.fout.toStdString();
+        // Each half in its own language, the system's reason included.
+        const qsizetype helft = a.fout.indexOf(QStringLiteral(" / "));
+        ASSERT_GT(helft, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.left(helft).contains(g.nl)) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.mid(helft).contains(g.en)) << a.fout.toStdString();
         EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
         EXPECT_FALSE(QFile::exists(doel()));
         if (!g.mapAlsSlot.isEmpty()) ASSERT_TRUE(QDir(g.mapAlsSlot).removeRecursively());
