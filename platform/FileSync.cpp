@@ -1,7 +1,5 @@
 #include "platform/FileSync.h"
 
-#include "platform/SystemReason.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -142,20 +140,6 @@ bool renameNew(const QString& from, const QString& to, int* error) {
     }
     ::unlink(QFile::encodeName(from).constData());
     return true;
-}
-
-Replaced replaceFile(const QString& from, const QString& to, QString* error) {
-    int e = 0;
-    const Replaced r = replaceFile(from, to, &e);
-    if (error && r != Replaced::Done) *error = systemReason(e);
-    return r;
-}
-
-bool renameNew(const QString& from, const QString& to, QString* error) {
-    int e = 0;
-    if (renameNew(from, to, &e)) return true;
-    if (error) *error = systemReason(e);
-    return false;
 }
 
 }  // namespace platform

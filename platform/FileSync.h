@@ -43,8 +43,5 @@ enum class Replaced { Done, Unsynced, Failed };
 Replaced replaceFile(const QString& from, const QString& to, int* error = nullptr);
 // Renames `from` to `to` unless `to` exists. False with the system's error number in `error`.
 bool renameNew(const QString& from, const QString& to, int* error = nullptr);
-// The same with the C library's text of the error (systemReason) in `error`.
-Replaced replaceFile(const QString& from, const QString& to, QString* error);
-bool renameNew(const QString& from, const QString& to, QString* error);
 
 }  // namespace platform

@@ -167,14 +167,17 @@ void vergeet(SqlDb& db, const QString& wachtend) {
     db.prepare("DELETE FROM Publicatie WHERE Wachtend = ?").bind(1, wachtend).run();
 }
 
-QString sNietGeplaatst(const Bestand& b, const QString& reden) {
-    return Melding::sTekst(350, {{u"[DOEL]", Melding::sPad(b.doel)},
-                                 {u"[FOUT]", reden},
-                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
+QString sNietGeplaatst(const Bestand& b, const Melding::Waarde& reden) {
+    return Melding::sTekst(350, {{u"[DOEL]", Melding::sPad(b.doel)}, reden, {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
-QString sNietGesynct(const Bestand& b, const QString& reden) {
-    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[FOUT]", reden}});
+QString sNietGesynct(const Bestand& b, const Melding::Waarde& reden) {
+    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(b.doel)}, reden});
+}
+
+// Why a rename did not finish: the system's reason, or (a step that was stopped) text 352.
+Melding::Waarde wHernoemReden(int fout) {
+    return fout != 0 ? Melding::wSysteemReden(u"[FOUT]", fout) : Melding::wTekst(u"[FOUT]", 352);
 }
 
 // A pending file superseded by a later statement to its target keeps its contents under a name of
@@ -191,13 +194,13 @@ QString sBewaarnaam(const Bestand& b) {
 // Puts a superseded pending file under its own name; the line for the user either way.
 QString sBewaarOuder(const Bestand& b, bool* gelukt) {
     const QString bewaar = sBewaarnaam(b);
-    QString reden = Melding::sTekst(352);
+    int reden = 0;
     *gelukt = bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, bewaar, &reden);
     if (*gelukt)
         return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(bewaar)}});
     return Melding::sTekst(354, {{u"[DOEL]", Melding::sPad(b.doel)},
                                  {u"[BEWAAR]", Melding::sPad(bewaar)},
-                                 {u"[FOUT]", reden},
+                                 wHernoemReden(reden),
                                  {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
@@ -282,17 +285,17 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen) {
             QFile::remove(b.wachtend);
             continue;
         }
-        QString reden = Melding::sTekst(352);
+        int reden = 0;
         const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                               : platform::Replaced::Failed;
         if (r != platform::Replaced::Failed) afgehandeld << b.wachtend;
         if (r == platform::Replaced::Done) continue;
         if (r == platform::Replaced::Unsynced) {
-            if (meldingen) *meldingen << sNietGesynct(b, reden);
+            if (meldingen) *meldingen << sNietGesynct(b, wHernoemReden(reden));
             continue;
         }
         uit = Gepubliceerd::Wacht;
-        if (meldingen) *meldingen << sNietGeplaatst(b, reden);
+        if (meldingen) *meldingen << sNietGeplaatst(b, wHernoemReden(reden));
     }
     for (const Bestand& b : staat.vervangen) {
         if (!doorgaan || !bBestaat(b.wachtend)) continue;
@@ -553,12 +556,12 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                     if (gelukt) afgehandeld << b.wachtend;
                     continue;
                 }
-                QString reden = Melding::sTekst(352);
+                int reden = 0;
                 const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
                                                  ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                                  : platform::Replaced::Failed;
-                if (p == platform::Replaced::Unsynced) uit << sNietGesynct(b, reden);
-                if (p == platform::Replaced::Failed) uit << sNietGeplaatst(b, reden);
+                if (p == platform::Replaced::Unsynced) uit << sNietGesynct(b, wHernoemReden(reden));
+                if (p == platform::Replaced::Failed) uit << sNietGeplaatst(b, wHernoemReden(reden));
                 if (p != platform::Replaced::Failed) afgehandeld << b.wachtend;
             }
             for (const QString& w : afgehandeld) vergeet(db, w);
