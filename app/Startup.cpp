@@ -29,7 +29,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -37,16 +36,39 @@ namespace Kastrel {
 
 namespace {
 
-// The text on standard output, flushed: false with the reason when it did not get there.
-bool bNaarStandaardUitvoer(const QString& tekst, QString* fout) {
+// The text on standard output, flushed: false with the system's error number when it did not get there.
+bool bNaarStandaardUitvoer(const QString& tekst, int* fout) {
     const QByteArray bytes = tekst.toUtf8();
     errno = 0;
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
         std::fflush(stdout) == 0)
         return true;
-    *fout = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    *fout = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
     return false;
+}
+
+// Why a lock could not be taken, as the value [FOUT] of a message.
+Melding::Waarde wSlotReden(const platform::LockFailure& reden) {
+    using Kind = platform::LockFailure::Kind;
+    switch (reden.kind) {
+        case Kind::KeepsChanging:
+            return Melding::wTekst(u"[FOUT]", 1290);
+        case Kind::NotMade:
+            return Melding::wTekst(u"[FOUT]", 1291);
+        case Kind::NotAFolder:
+            return Melding::wTekst(u"[FOUT]", 1292);
+        case Kind::OtherOwner:
+            return Melding::wTekst(u"[FOUT]", 1293, {{u"[WAARDE]", QString::number(reden.value)}});
+        case Kind::OpenToOthers:
+            return Melding::wTekst(u"[FOUT]", 1294,
+                                   {{u"[WAARDE]", QString::number(reden.value, 8).rightJustified(4, u'0')}});
+        case Kind::System:
+        case Kind::Links:
+        case Kind::None:
+            break;
+    }
+    return Melding::wSysteemReden(u"[FOUT]", reden.error != 0 ? reden.error : EIO);
 }
 
 // The program's own read-only databases: without them a BIC, a currency name or the interface texts
@@ -70,12 +92,28 @@ QString sOntbrekendProgrammabestand() {
 
 int (*vensterweg)(const QString& klantmap) = nullptr;
 
+// The interface language of the start, until the settings are loaded: the one the settings file of
+// the folder names, read before the first reason the start may give.
+QString startTaal = QStringLiteral("NL");
+
+bool bBekendeTaal(const QString& code) {
+    return QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
+        .contains(code);
+}
+
+// The language code in the settings file of settings folder `map`; "NL" without one.
+QString sTaalVanMap(const QString& map) {
+    const std::optional<QByteArray> ini = platform::readRegular(QDir(map).filePath(QStringLiteral("kastrel.ini")));
+    const QString code = ini ? Conversie::sINIleesUit(*ini, QStringLiteral("TAAL"), 1) : QString();
+    return bBekendeTaal(code) ? code : QStringLiteral("NL");
+}
+
 }  // namespace
 
 void ZetVensterweg(int (*start)(const QString& klantmap)) { vensterweg = start; }
 
 int NeemEnigeKopie(platform::SingleInstance& guard) {
-    QString fout;
+    platform::LockFailure fout;
     switch (guard.acquire(&fout)) {
         case platform::SingleInstance::Result::Held:
             return kGelukt;
@@ -92,7 +130,7 @@ int NeemEnigeKopie(platform::SingleInstance& guard) {
                                               {u"[AANTAL]", QString::number(guard.linkCount())}}));
         return kInstellingen;
     }
-    host().message(Melding::sTekst(386, {{u"[BESTAND]", Melding::sPad(guard.lockPath())}, {u"[FOUT]", fout}}));
+    host().message(Melding::sTekst(386, {{u"[BESTAND]", Melding::sPad(guard.lockPath())}, wSlotReden(fout)}));
     return kInstellingen;
 }
 
@@ -101,7 +139,7 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
         host().message(Melding::sTekst(387, {{u"[MAP]", Melding::sPad(map)}}));
         return kInstellingen;
     }
-    QString fout;
+    platform::LockFailure fout;
     platform::Entry vreemd = platform::Entry::None;
     switch (slot.acquire(&fout, &vreemd)) {
         case platform::FolderLock::Result::Held:
@@ -126,7 +164,7 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
     }
     host().message(Melding::sTekst(389, {{u"[MAP]", Melding::sPad(map)},
                                          {u"[BESTAND]", Melding::sPad(slot.lockPath())},
-                                         {u"[FOUT]", fout}}));
+                                         wSlotReden(fout)}));
     return kInstellingen;
 }
 
@@ -171,7 +209,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
     const Upgrade::Verslag verslag =
         Upgrade::UpgradeInstellingen({platform::settingsFolder(), QDir::toNativeSeparators(klantmap)});
     if (!verslag.bGelukt) {
-        host().message(Melding::sTekst(391, {{u"[FOUT]", verslag.sFout}}));
+        host().message(Melding::sTekst(391, {verslag.wFout}));
         return false;
     }
 
@@ -180,9 +218,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
         Conversie::sTaalCode = QStringLiteral("NL");
         Conversie::INIschrijf(QStringLiteral("TAAL"), 1, Conversie::sTaalCode, false);
     }
-    if (!Conversie::LaadTaalTekstenEenmaal(Conversie::sTaalCode) &&
-        QStringList({QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")})
-            .contains(Conversie::sTaalCode)) {
+    if (!Conversie::LaadTaalTekstenEenmaal(Conversie::sTaalCode) && bBekendeTaal(Conversie::sTaalCode)) {
         // Said without the program's texts: they are what cannot be read.
         host().message(
             QStringLiteral("De teksten van het programma (%1) kunnen niet worden gelezen. / The program's texts (%1) "
@@ -208,7 +244,7 @@ bool LaadReferentiegegevens() {
         return false;
     }
     // The reasons of the start are numbered texts, there before the settings name a language.
-    if (Conversie::sTaalCode.isEmpty()) Conversie::LaadTaalTekstenEenmaal(QStringLiteral("NL"));
+    if (Conversie::sTaalCode.isEmpty()) Conversie::LaadTaalTekstenEenmaal(startTaal);
     try {
         BICcodes::LaadBICcodes();
         Valutacodes::LaadValutacodes();
@@ -227,6 +263,7 @@ bool OpentVenster(const QStringList& arguments) {
 int Start(const QStringList& arguments) {
     BatchHost uit;
     setHost(&uit);
+    startTaal = QStringLiteral("NL");
 
     const QString opdrachtregel = sArgumenten(arguments).trimmed();
     QString klantmap;
@@ -246,6 +283,10 @@ int Start(const QStringList& arguments) {
         }
         setHost(nullptr);
         Conversie::bBatchModus = false;
+        // The window speaks the language of its settings folder from its first message on.
+        startTaal = sTaalVanMap(klantmap.isEmpty() ? platform::settingsFolder()
+                                                   : QDir::cleanPath(QDir::fromNativeSeparators(klantmap)));
+        Conversie::LaadTaalTekstenEenmaal(startTaal);
         return vensterweg(klantmap);
     }
 
@@ -306,9 +347,9 @@ int Start(const QStringList& arguments) {
             break;
         case Conversie::Gepubliceerd::Geplaatst:
             // The statement is in place whatever becomes of its line: a lost line is said, the exit stays.
-            if (QString reden; !bNaarStandaardUitvoer(gelukt, &reden))
+            if (int reden = 0; !bNaarStandaardUitvoer(gelukt, &reden))
                 uit.line(Melding::sTekst(413, {{u"[BESTAND]", Melding::sPad(QFileInfo(opdracht.targetfile).absoluteFilePath())},
-                                               {u"[FOUT]", reden}}));
+                                               Melding::wSysteemReden(u"[FOUT]", reden)}));
             break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);

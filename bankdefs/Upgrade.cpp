@@ -115,8 +115,8 @@ bool stapNaar200(const Mappen& mappen, Verslag& verslag, Melding::Waarde& fout) 
         fout = Melding::wTekst(u"[FOUT]", 373, {{u"[SLEUTEL]", QStringLiteral("VERSIE")}, {u"[MAX]", QString::number(kMaxINIregels + 1)}});
         return false;
     }
-    if (QString reden; !INIbewaren(bestand, nullptr, &reden)) {
-        fout = Melding::wTekst(u"[FOUT]", 407, {{u"[BESTAND]", Melding::sPad(bestand)}, {u"[FOUT]", reden}});
+    if (Melding::Waarde reden{u"[FOUT]", {}}; !INIbewaren(bestand, nullptr, &reden)) {
+        fout = Melding::wTekst(u"[FOUT]", 407, {{u"[BESTAND]", Melding::sPad(bestand)}, reden});
         // Not done: the next start runs this step again.
         INIschrijf(kVersie, 1, QStringLiteral("1.29"), false);
         return false;
@@ -138,10 +138,16 @@ bool voerStapUit(int k, const Mappen& mappen, Verslag& verslag, Melding::Waarde&
     return true;
 }
 
+// The reason a run stopped: as a value with its halves, and as a text.
+void zetFout(Verslag& v, const Melding::Waarde& fout) {
+    v.wFout = fout;
+    v.sFout = Conversie::bBatchModus && !fout.nl.isEmpty() ? fout.nl + QStringLiteral(" / ") + fout.en : fout.tekst;
+}
+
 QString melding(const Verslag& v) {
     QStringList delen;
     if (!v.sFout.isEmpty())
-        delen << Melding::sTekst(397, {{u"[FOUT]", v.sFout}});
+        delen << Melding::sTekst(397, {v.wFout});
     if (!v.nietOvergezet.isEmpty()) {
         QString tekst = Melding::sTekst(398) + u'\n' + v.nietOvergezet.join(u'\n');
         if (!v.sReservekopie.isEmpty())
@@ -254,7 +260,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
     // run in the middle of this one.
     static bool bBezig = false;
     if (bBezig) {
-        verslag.sFout = Melding::sTekst(356);
+        zetFout(verslag, Melding::wTekst(u"[FOUT]", 356));
         return verslag;
     }
     struct Vlag {
@@ -276,11 +282,11 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         // Without the whole stored table the corrections of the user's rows would be lost with their
         // version, and a save would drop the rows not loaded.
         if (!LeesCodes()) {
-            verslag.sFout = Melding::sTekst(427);
+            zetFout(verslag, Melding::wTekst(u"[FOUT]", 427));
             return verslag;
         }
         if (!VulStandaardStuurcodes()) {
-            verslag.sFout = Melding::sTekst(431);
+            zetFout(verslag, Melding::wTekst(u"[FOUT]", 431));
             host().message(melding(verslag));
             return verslag;
         }
@@ -290,7 +296,7 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
             if (k < 0) break;  // a version no step knows: leave it as it is
             Melding::Waarde fout{u"[FOUT]", {}};
             if (!voerStapUit(k, mappen, verslag, fout)) {
-                verslag.sFout = Melding::sTekst(450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, fout});
+                zetFout(verslag, Melding::wTekst(u"[FOUT]", 450, {{u"[VERSIE]", QString::fromLatin1(kStappen[k])}, fout}));
                 host().message(melding(verslag));
                 return verslag;
             }
@@ -303,9 +309,9 @@ Verslag UpgradeInstellingen(const Mappen& opgegeven) {
         const bool bOpgeslagen = BewaarCodes();
         const QString tekst = melding(verslag);
         if (!tekst.isEmpty()) host().message(tekst);
-        if (!bOpgeslagen) verslag.sFout = Melding::sTekst(453);
+        if (!bOpgeslagen) zetFout(verslag, Melding::wTekst(u"[FOUT]", 453));
     } catch (const std::exception& e) {
-        verslag.sFout = QString::fromUtf8(e.what());
+        zetFout(verslag, {u"[FOUT]", QString::fromUtf8(e.what())});
         host().message(melding(verslag));
     }
     verslag.bGelukt = verslag.sFout.isEmpty();

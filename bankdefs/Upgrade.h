@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Meldingen.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,8 @@ struct Verslag {
     int iGeenRuimte = 0;        // built-in rows left out because the active table was full
     QStringList nietOvergezet;  // accounts of [Rekeningen] that were not stored, with the reason
     QString sReservekopie;      // copy of the settings file made before the step to 2.00 replaced it
-    QString sFout;              // why the run stopped early; empty when it did not
+    QString sFout;              // why the run stopped early, as a message; empty when it did not
+    Melding::Waarde wFout{u"[FOUT]", {}};  // the same as the value [FOUT] of a message, with its halves
 };
 
 // One run: read VERSIE, record UPDATEFROM, load table Codes, fill the built-in table, run the due

@@ -91,11 +91,9 @@ void ExactOnlineAPI::zetTokens(const TokenInfo& t) {
     if (tokensChanged) tokensChanged(CurrentToken);
 }
 
-QString ExactOnlineAPI::sZonderTokens(QString tekst) const {
-    for (const QString& geheim : {CurrentToken.AccessToken, CurrentToken.RefreshToken, clientSecret})
-        if (geheim.size() >= 4) tekst.replace(geheim, QStringLiteral("***"));
-    return tekst;
-}
+QStringList ExactOnlineAPI::geheimen() const { return {CurrentToken.AccessToken, CurrentToken.RefreshToken, clientSecret}; }
+
+QString ExactOnlineAPI::sZonderTokens(QString tekst) const { return sZonderGeheimen(tekst, geheimen()); }
 
 bool ExactOnlineAPI::IsTokenValid() const {
     const QDateTime verval = QDateTime::fromString(CurrentToken.ExpireDateTime, kTokenVervalFormaat);
@@ -159,7 +157,7 @@ void ExactOnlineAPI::ShowinlogUser() {
     const platform::HttpResponse a = tokenVerzoek(form);
     if (!a.ok()) {
         bError = true;
-        sErrorMessage = sZonderTokens(Melding::sTekst(1275, {wVerbindingsreden(u"[FOUT]", a)}));
+        sErrorMessage = sZonderTokens(Melding::sTekst(1275, {wVerbindingsreden(u"[FOUT]", a, geheimen())}));
         sGemeld = sErrorMessage;
         ::host().message(sErrorMessage);
         return;
@@ -190,7 +188,7 @@ bool ExactOnlineAPI::RefreshAccessToken() {
                             "&client_secret=" + enc(clientSecret);
     const platform::HttpResponse a = tokenVerzoek(form);
     if (!a.ok()) {
-        sErrorMessage = sZonderTokens(Melding::sTekst(1276, {wVerbindingsreden(u"[FOUT]", a)}));
+        sErrorMessage = sZonderTokens(Melding::sTekst(1276, {wVerbindingsreden(u"[FOUT]", a, geheimen())}));
         return false;
     }
     const QString tekst = QString::fromUtf8(a.body);
@@ -268,7 +266,7 @@ QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, c
         bError = true;
         bUitkomstOnbekend =
             bPost && a.error != platform::HttpError::RefusedScheme && a.error != platform::HttpError::Redirected;
-        sErrorMessage = sZonderTokens(sVerbindingsfout(QStringLiteral("Exact Online"), a));
+        sErrorMessage = sZonderTokens(sVerbindingsfout(QStringLiteral("Exact Online"), a, geheimen()));
         return {};
     }
     bError = false;
@@ -280,7 +278,7 @@ QString ExactOnlineAPI::verzoek(const QByteArray& methode, const QString& pad, c
     }
     if (tekst.contains(u"\"error\":", Qt::CaseInsensitive)) {
         bError = true;
-        sErrorMessage = sZonderTokens(QStringLiteral("API geeft fout: ") + tekst);
+        sErrorMessage = QStringLiteral("API geeft fout: ") + sAntwoordInMelding(tekst, geheimen());
         return {};
     }
     if (!bAanvaard && !bPost) return {};

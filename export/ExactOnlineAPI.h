@@ -96,4 +96,6 @@ private:
     void LeegAntwoord();
     void zetTokens(const TokenInfo& t);
     QString sZonderTokens(QString tekst) const;
+    // The tokens and the client secret, which never reach a message.
+    QStringList geheimen() const;
 };

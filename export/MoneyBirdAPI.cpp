@@ -49,13 +49,10 @@ platform::HttpResponse MoneyBirdAPI::verzoek(const QByteArray& methode, const QS
     return platform::httpRequest(r);
 }
 
-QString MoneyBirdAPI::sZonderSleutel(QString tekst) const {
-    if (!sAccessToken.isEmpty()) tekst.replace(sAccessToken, QStringLiteral("***"));
-    return tekst;
-}
+QString MoneyBirdAPI::sZonderSleutel(QString tekst) const { return sZonderGeheimen(tekst, {sAccessToken}); }
 
 QString MoneyBirdAPI::sVerbindingsfout(const platform::HttpResponse& a) const {
-    return sZonderSleutel(::sVerbindingsfout(QStringLiteral("Moneybird"), a));
+    return sZonderSleutel(::sVerbindingsfout(QStringLiteral("Moneybird"), a, {sAccessToken}));
 }
 
 // The status and, when the answer is a JSON object with an error, that error in short.
@@ -67,7 +64,7 @@ QString MoneyBirdAPI::sStatusfout(const platform::HttpResponse& a) const {
                         ? QString::fromUtf8(fout.isObject() ? QJsonDocument(fout.toObject()).toJson(QJsonDocument::Compact)
                                                             : QJsonDocument(fout.toArray()).toJson(QJsonDocument::Compact))
                         : QString();
-    reden = sKnipUtf8(reden.simplified(), 200);
+    reden = sAntwoordInMelding(reden, {sAccessToken});
     QString status = QString::number(a.status);
     if (!reden.isEmpty()) status += QStringLiteral(": ") + reden;
     return sZonderSleutel(Melding::sTekst(426, {{u"[STATUS]", status}}));

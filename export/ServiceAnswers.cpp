@@ -1,7 +1,11 @@
 #include "export/ServiceAnswers.h"
 
+#include "core/Meldingen.h"
+#include "export/BankStatementLine.h"
+
 #include <QJsonValue>
 #include <QList>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QVariant>
 
@@ -354,4 +358,59 @@ GeplakteCode LeesGeplakteCode(const QString& geplakt) {
     uit.bEenduidig = codes <= 1 && states <= 1;
     uit.bHeeftState = states > 0;
     return uit;
+}
+
+namespace {
+
+// The pattern of one character (one UTF-16 unit, or a surrogate pair) in each form it may be written in.
+QString sTekenVormen(QStringView c) {
+    QString escapes;
+    for (const QChar eenheid : c)
+        escapes += QStringLiteral("\\\\u(?i:") + QString::number(eenheid.unicode(), 16).rightJustified(4, u'0') + u')';
+    QString vormen = QRegularExpression::escape(c.toString()) + u'|' + escapes;
+    if (c == u"/") vormen += QStringLiteral("|\\\\/");
+    if (c.size() == 1 && c[0].unicode() < 0x80)
+        vormen += QStringLiteral("|%(?i:") + QString::number(c[0].unicode(), 16).rightJustified(2, u'0') + u')';
+    return QStringLiteral("(?:") + vormen + u')';
+}
+
+}  // namespace
+
+QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen) {
+    QString uit = tekst;
+    for (const QString& geheim : geheimen) {
+        if (geheim.size() < 4) continue;
+        QString patroon;
+        for (qsizetype i = 0; i < geheim.size(); ++i) {
+            const bool paar = geheim[i].isHighSurrogate() && i + 1 < geheim.size() && geheim[i + 1].isLowSurrogate();
+            patroon += sTekenVormen(QStringView(geheim).mid(i, paar ? 2 : 1));
+            if (paar) ++i;
+        }
+        const QRegularExpression vormen(patroon);
+        // A secret that makes no pattern (a lone surrogate) is still masked as written.
+        if (vormen.isValid())
+            uit.replace(vormen, QStringLiteral("***"));
+        else
+            uit.replace(geheim, QStringLiteral("***"));
+    }
+    return uit;
+}
+
+namespace {
+
+QString sGeknipt(const QString& tekst) {
+    // The cut falls within the first characters: only one past it is written out.
+    const QString kort = Melding::sZichtbaar(QStringView(tekst).left(kAntwoordInMelding + 1));
+    const QString geknipt = sKnipUtf8(kort, kAntwoordInMelding);
+    return geknipt.size() < kort.size() ? geknipt + QChar(0x2026) : geknipt;
+}
+
+}  // namespace
+
+QString sAntwoordInMelding(const QString& tekst, const QStringList& geheimen) {
+    return sGeknipt(sZonderGeheimen(tekst, geheimen).simplified());
+}
+
+QString sAdresInMelding(const QString& adres, const QStringList& geheimen) {
+    return sGeknipt(sZonderGeheimen(adres, geheimen));
 }

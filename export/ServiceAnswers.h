@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Reading ids out of the services' answers, and the authorisation code out of what the user pasted.
 
@@ -89,3 +90,18 @@ struct GeplakteCode {
     QString state;            // percent-decoded
 };
 GeplakteCode LeesGeplakteCode(const QString& geplakt);
+
+// The text with every secret of `geheimen` (of four characters or more) put out of sight as "***":
+// as written and in each form a JSON text or a form may write it, every character on its own as
+// itself, as "\uXXXX" (either case of hex digits), "/" also as "\/", and an ASCII character also as
+// "%XX".
+QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen);
+
+// A text that a service sent (the body of its error answer, a part of it, an address it gave) as it
+// goes into a message: the secrets masked (sZonderGeheimen), white space folded, control characters
+// written out, and cut at kAntwoordInMelding bytes of UTF-8 on a character boundary, with "…" where
+// it was cut.
+inline constexpr qsizetype kAntwoordInMelding = 200;
+QString sAntwoordInMelding(const QString& tekst, const QStringList& geheimen);
+// The same without folding white space: for an address, whose line breaks are written out.
+QString sAdresInMelding(const QString& adres, const QStringList& geheimen);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -30,7 +29,9 @@ bool probeAllows(int fd, const QString& path) {
     return false;
 }
 
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+void setError(int* error) {
+    if (error) *error = errno != 0 ? errno : EIO;
+}
 
 }  // namespace
 
@@ -110,31 +111,31 @@ bool syncPath(const QString& path) {
 #endif
 }
 
-Replaced replaceFile(const QString& from, const QString& to, QString* error) {
+Replaced replaceFile(const QString& from, const QString& to, int* error) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (error) *error = systemReason();
+        setError(error);
         return Replaced::Failed;
     }
     if (!syncPath(QFileInfo(to).absolutePath())) {
-        if (error) *error = systemReason();
+        setError(error);
         return Replaced::Unsynced;
     }
     return Replaced::Done;
 }
 
-bool renameNew(const QString& from, const QString& to, QString* error) {
+bool renameNew(const QString& from, const QString& to, int* error) {
 #ifdef Q_OS_LINUX
     if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
                     RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
-        if (error) *error = systemReason();
+        setError(error);
         return false;
     }
 #endif
     // Without an atomic form: a link never replaces a name.
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (error) *error = systemReason();
+        setError(error);
         return false;
     }
     ::unlink(QFile::encodeName(from).constData());

@@ -39,9 +39,9 @@ bool syncPath(const QString& path);
 // How a replaceFile ended: Unsynced means that the file is in place but its folder's sync failed.
 enum class Replaced { Done, Unsynced, Failed };
 // Renames `from` to `to`, replacing `to` when it exists, in one step; the folder of `to` is synced
-// afterwards. The system's reason in `error` unless Done.
-Replaced replaceFile(const QString& from, const QString& to, QString* error = nullptr);
-// Renames `from` to `to` unless `to` exists. False with the system's reason in `error`.
-bool renameNew(const QString& from, const QString& to, QString* error = nullptr);
+// afterwards. The system's error number in `error` unless Done.
+Replaced replaceFile(const QString& from, const QString& to, int* error = nullptr);
+// Renames `from` to `to` unless `to` exists. False with the system's error number in `error`.
+bool renameNew(const QString& from, const QString& to, int* error = nullptr);
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,12 +53,12 @@ FolderLock::~FolderLock() {
     ::close(fd_);
 }
 
-FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
+FolderLock::Result FolderLock::acquire(LockFailure* why, Entry* foreign) {
     if (fd_ >= 0) return Result::Held;
     links_ = 0;
     const QByteArray name = QFile::encodeName(path_);
-    const auto fail = [&](int e) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(e));
+    const auto fail = [&](LockFailure::Kind kind, int e = 0, qint64 value = 0) {
+        if (why) *why = {kind, e, value};
         return Result::Failed;
     };
     // A lock file removed or replaced between the open and the lock is opened again; a name that keeps
@@ -69,14 +68,14 @@ FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
         const int fd = opened.fd;
         if (fd < 0) {
             if (foreign && isForeign(opened.entry)) *foreign = opened.entry;
-            return fail(opened.error);
+            return fail(LockFailure::Kind::System, opened.error);
         }
         const int e = lockExclusive(fd);
         if (e != 0) {
             ::close(fd);
             if (e == EINTR) continue;
             if (e == EWOULDBLOCK || e == EAGAIN) return Result::Busy;
-            return fail(e);
+            return fail(LockFailure::Kind::System, e);
         }
         if (!nameLeadsTo(name, fd)) {
             ::close(fd);
@@ -86,8 +85,7 @@ FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
         if (struct stat st {}; ::fstat(fd, &st) == 0 && st.st_nlink > 1) {
             ::close(fd);
             links_ = qint64(st.st_nlink);
-            if (error) *error = QStringLiteral("the file has %1 names").arg(links_);
-            return Result::Failed;
+            return fail(LockFailure::Kind::Links, 0, links_);
         }
         fd_ = fd;
         // For people only: a failed write leaves the lock as it is.
@@ -97,8 +95,7 @@ FolderLock::Result FolderLock::acquire(QString* error, Entry* foreign) {
         (void)written;
         return Result::Held;
     }
-    if (error) *error = QStringLiteral("the lock file keeps being replaced");
-    return Result::Failed;
+    return fail(LockFailure::Kind::KeepsChanging);
 }
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,23 +19,21 @@ SingleInstance::~SingleInstance() = default;
 
 namespace {
 
-// Why a folder is no place for the guard: "" when it is a folder owned by this user that no one else
-// may enter (mode 0700 or narrower).
-QString whyNotPrivate(const QString& folder) {
+// Why a folder is no place for the guard: None when it is a folder owned by this user that no one
+// else may enter (mode 0700 or narrower).
+LockFailure whyNotPrivate(const QString& folder) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return QString::fromLocal8Bit(std::strerror(errno));
-    if (!S_ISDIR(st.st_mode)) return QStringLiteral("not a folder");
-    if (st.st_uid != ::geteuid()) return QStringLiteral("the folder belongs to another user (uid %1)").arg(st.st_uid);
-    if ((st.st_mode & 077) != 0)
-        return QStringLiteral("the folder is open to other users (mode %1); it must be 0700")
-            .arg(QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0'));
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return {LockFailure::Kind::System, errno};
+    if (!S_ISDIR(st.st_mode)) return {LockFailure::Kind::NotAFolder};
+    if (st.st_uid != ::geteuid()) return {LockFailure::Kind::OtherOwner, 0, qint64(st.st_uid)};
+    if ((st.st_mode & 077) != 0) return {LockFailure::Kind::OpenToOthers, 0, qint64(st.st_mode & 07777)};
     return {};
 }
 
 // The user's runtime folder when it is the user's alone; "" otherwise.
 QString ownRuntimeFolder() {
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !whyNotPrivate(folder).isEmpty()) return {};
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || whyNotPrivate(folder).kind != LockFailure::Kind::None) return {};
     return folder;
 }
 
@@ -51,24 +48,24 @@ QString SingleInstance::lockPath() const {
     return QDir(folder).filePath(QStringLiteral("Kastrel.lock"));
 }
 
-SingleInstance::Result SingleInstance::acquire(QString* error) {
+SingleInstance::Result SingleInstance::acquire(LockFailure* why) {
     links_ = 0;
-    if (lock_) return lock_->acquire(error);
+    if (lock_) return lock_->acquire(why);
     const QString path = lockPath();
     const QString folder = QFileInfo(path).absolutePath();
     // The fall-back folder is made the user's alone; one that already exists is used only when it is,
     // and is otherwise left as it is and named: another user who may write into it could take or
     // remove the guard.
     if (!QFileInfo(folder).exists() && !makePrivateFolder(folder)) {
-        if (error) *error = QStringLiteral("the folder cannot be made");
+        if (why) *why = {LockFailure::Kind::NotMade};
         return Result::Failed;
     }
-    if (const QString why = whyNotPrivate(folder); !why.isEmpty()) {
-        if (error) *error = why;
+    if (const LockFailure reden = whyNotPrivate(folder); reden.kind != LockFailure::Kind::None) {
+        if (why) *why = reden;
         return Result::Failed;
     }
     auto lock = std::make_unique<FolderLock>(folder, QStringLiteral("Kastrel.lock"));
-    const Result result = lock->acquire(error);
+    const Result result = lock->acquire(why);
     links_ = lock->linkCount();
     if (result == Result::Held) lock_ = std::move(lock);
     return result;

@@ -21,9 +21,9 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Held when this copy now holds the guard, Busy when another copy holds it, Failed when the guard
-    // cannot be made (`error` says why): the per-user data folder cannot be made, is not the user's
+    // cannot be made (`why` says why): the per-user data folder cannot be made, is not the user's
     // own or is open to others, or the lock file cannot be made or locked there.
-    Result acquire(QString* error = nullptr);
+    Result acquire(LockFailure* why = nullptr);
     QString lockPath() const;
     // The number of names of a lock file that the last acquire refused for it (FolderLock); 0 otherwise.
     qint64 linkCount() const { return links_; }

@@ -211,6 +211,22 @@ bool INIladenUitBytes(const QByteArray& bytes, const QString& sPad, bool* bOnlee
     return true;
 }
 
+QString sINIleesUit(const QByteArray& bytes, const QString& sSleutel, int iSectie) {
+    const std::optional<QString> tekst = sINItekst(bytes);
+    if (!tekst) return {};
+    QChar sectie = u'0';
+    const QChar gezocht = QChar(u'0' + iSectie);
+    for (const QString& regel : splitsRegels(*tekst)) {
+        if (const QChar kop = sectieVanKop(regel); !kop.isNull()) {
+            sectie = kop;
+        } else if (sectie == gezocht && regel.size() > sSleutel.size() && regel[sSleutel.size()] == u'=' &&
+                   regel.startsWith(sSleutel, Qt::CaseInsensitive)) {
+            return regel.mid(sSleutel.size() + 1);
+        }
+    }
+    return {};
+}
+
 QString sINIlees(const QString& sSleutel, int iSectie) {
     const int i = zoekRegel(sSleutel, iSectie);
     if (i < 0) return {};
@@ -273,7 +289,7 @@ bool bAlBewaard(const QString& pad, const QByteArray& tekst) {
 
 }  // namespace
 
-bool INIbewaren(const QString& fBestand, QString* fout, QString* oorzaak) {
+bool INIbewaren(const QString& fBestand, QString* fout, Melding::Waarde* oorzaak) {
     const QByteArray tekst = INIinhoud();
 
     // A file that already holds these bytes, the user's alone, stays as it is.
@@ -282,9 +298,8 @@ bool INIbewaren(const QString& fBestand, QString* fout, QString* oorzaak) {
     // The file can hold an access key: it is the user's alone.
     platform::Opened gevonden;
     if (platform::writeRegular(fBestand, tekst, platform::Replace::File, &gevonden)) return true;
-    const QString reden = sReden(fBestand, gevonden);
-    if (fout)
-        *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, wReden(u"[FOUT]", fBestand, gevonden)});
+    const Melding::Waarde reden = wReden(u"[FOUT]", fBestand, gevonden);
+    if (fout) *fout = Melding::sTekst(407, {{u"[BESTAND]", Melding::sPad(fBestand)}, reden});
     if (oorzaak) *oorzaak = reden;
     return false;
 }

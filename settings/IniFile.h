@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Meldingen.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,8 @@ std::optional<QString> sINItekst(const QByteArray& bytes);
 
 // The value of a key, "" when absent.
 QString sINIlees(const QString& sSleutel, int iSectie);
+// The same in the bytes of a settings file, without loading them.
+QString sINIleesUit(const QByteArray& bytes, const QString& sSleutel, int iSectie);
 
 // The keys of a section in line order, each followed by "|".
 QString sINIsleutels(int iSectie);
@@ -47,8 +51,8 @@ QByteArray INIinhoud();
 
 // Writes "[Algemeen]" and the section-1 lines (UTF-8, CR LF) to fBestand, replacing it only once the
 // whole file is written. On failure the earlier file stays as it was, fout gets the message and
-// reden the bare cause.
-bool INIbewaren(const QString& fBestand, QString* fout = nullptr, QString* reden = nullptr);
+// reden the bare cause (as the value [FOUT] of a message).
+bool INIbewaren(const QString& fBestand, QString* fout = nullptr, Melding::Waarde* reden = nullptr);
 
 // Writes the start-up defaults of [Algemeen] for the keys that are empty or absent. False when one of
 // them did not fit (see INIschrijf).

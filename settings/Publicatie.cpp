@@ -127,12 +127,12 @@ bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
         ::close(geopend.fd);
         return faal(f.errorString());
     }
-    if (::fchmod(geopend.fd, 0600) != 0) return faal(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fchmod(geopend.fd, 0600) != 0) return faal(Melding::sSysteemReden(errno));
     if (f.write(regel) != regel.size() || !f.flush()) return faal(f.errorString());
-    if (!platform::syncDescriptor(f.handle())) return faal(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!platform::syncDescriptor(f.handle())) return faal(Melding::sSysteemReden(errno));
     f.close();
     if (nieuw && !platform::syncPath(QFileInfo(pad).absolutePath()))
-        return faal(QString::fromLocal8Bit(std::strerror(errno)));
+        return faal(Melding::sSysteemReden(errno));
     return true;
 }
 
@@ -185,14 +185,17 @@ void vergeet(SqlDb& db, const QString& wachtend) {
     db.prepare("DELETE FROM Publicatie WHERE Wachtend = ?").bind(1, wachtend).run();
 }
 
-QString sNietGeplaatst(const Bestand& b, const QString& reden) {
-    return Melding::sTekst(350, {{u"[DOEL]", Melding::sPad(b.doel)},
-                                 {u"[FOUT]", reden},
-                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
+QString sNietGeplaatst(const Bestand& b, const Melding::Waarde& reden) {
+    return Melding::sTekst(350, {{u"[DOEL]", Melding::sPad(b.doel)}, reden, {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
-QString sNietGesynct(const Bestand& b, const QString& reden) {
-    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[FOUT]", reden}});
+QString sNietGesynct(const Bestand& b, const Melding::Waarde& reden) {
+    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(b.doel)}, reden});
+}
+
+// Why a rename did not finish: the system's reason, or (a step that was stopped) text 352.
+Melding::Waarde wHernoemReden(int fout) {
+    return fout != 0 ? Melding::wSysteemReden(u"[FOUT]", fout) : Melding::wTekst(u"[FOUT]", 352);
 }
 
 // A pending file superseded by a later statement to its target keeps its contents under a name of
@@ -206,9 +209,10 @@ QString sBewaarnaam(const Bestand& b) {
     return doel.absoluteDir().filePath(uit);
 }
 
-// Puts a pending file under its own name beside its target. False with the reason in `reden`.
-bool bZetApart(const Bestand& b, QString* reden) {
-    *reden = Melding::sTekst(352);
+// Puts a pending file under its own name beside its target. False with the system's error number in
+// `reden` (0: the step was stopped).
+bool bZetApart(const Bestand& b, int* reden) {
+    *reden = 0;
     return bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, sBewaarnaam(b), reden);
 }
 
@@ -216,10 +220,10 @@ QString sApart(const Bestand& b) {
     return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))}});
 }
 
-QString sNietApart(const Bestand& b, const QString& reden) {
+QString sNietApart(const Bestand& b, const Melding::Waarde& reden) {
     return Melding::sTekst(354, {{u"[DOEL]", Melding::sPad(b.doel)},
                                  {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))},
-                                 {u"[FOUT]", reden},
+                                 reden,
                                  {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
 }
 
@@ -260,7 +264,7 @@ struct Uitkomst {
     Geval geval = Geval::Geplaatst;
     Zicht zicht = Zicht::MapWeg;
     int fout = 0;            // Onleesbaar: the errno of the look
-    QString reden;           // Mislukt, Hernoemd: why the rename or the sync after it failed
+    int reden = 0;           // Mislukt, Hernoemd: the errno of the rename or the sync after it (0: stopped)
     bool ongesynct = false;  // Hernoemd: its folder was not synced
     bool apart = false;      // Mislukt: the rename to its own name failed
     bool oneens = false;     // NietEigen: of this program's form, but not in the journal
@@ -370,7 +374,6 @@ Uitkomst plaats(const Rij& r, bool inJournaal) {
         u.apart = !gelukt;
         return u;
     }
-    u.reden = Melding::sTekst(352);
     const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
                                      ? platform::replaceFile(r.b.wachtend, r.b.doel, &u.reden)
                                      : platform::Replaced::Failed;
@@ -459,7 +462,7 @@ bool Publicatie::syncMappen(QString* fout) const {
         if (!platform::syncPath(map)) {
             if (fout)
                 *fout = Melding::sTekst(358, {{u"[MAP]", Melding::sPad(map)},
-                                              {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
+                                              Melding::wSysteemReden(u"[FOUT]", errno)});
             return false;
         }
         gedaan.insert(map);
@@ -478,26 +481,26 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool*
             QFile::remove(b.wachtend);
             continue;
         }
-        QString reden = Melding::sTekst(352);
+        int reden = 0;
         const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
                                               : platform::Replaced::Failed;
         if (r != platform::Replaced::Failed) afgehandeld << b.wachtend;
         if (r == platform::Replaced::Done) continue;
         if (r == platform::Replaced::Unsynced) {
-            if (meldingen) *meldingen << sNietGesynct(b, reden);
+            if (meldingen) *meldingen << sNietGesynct(b, wHernoemReden(reden));
             continue;
         }
         // Committed: its record and its journal line stay, whatever the reason (its folder gone too).
         bewaard.insert(b.wachtend);
         uit = Gepubliceerd::Wacht;
-        if (meldingen) *meldingen << sNietGeplaatst(b, reden);
+        if (meldingen) *meldingen << sNietGeplaatst(b, wHernoemReden(reden));
     }
     for (const Rij& r : staat.vervangen) {
         bool apart = false;
         if (doorgaan && bBestaat(r.b.wachtend)) {
-            QString reden;
+            int reden = 0;
             apart = bZetApart(r.b, &reden);
-            if (meldingen) *meldingen << (apart ? sApart(r.b) : sNietApart(r.b, reden));
+            if (meldingen) *meldingen << (apart ? sApart(r.b) : sNietApart(r.b, wHernoemReden(reden)));
         } else if (bOpZijnPlaats(r)) {
             apart = true;
         }
@@ -684,7 +687,7 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     if (wachtend && !platform::syncPath(QFileInfo(fDatabase).absolutePath())) {
         durabel = false;
         uit.meldingen << Melding::sTekst(360, {{u"[MAP]", Melding::sPad(QFileInfo(fDatabase).absolutePath())},
-                                               {u"[FOUT]", QString::fromLocal8Bit(std::strerror(errno))}});
+                                               Melding::wSysteemReden(u"[FOUT]", errno)});
     }
     uit.stand = publicatie.publiceer(&uit.meldingen, durabel, &uit.ouderWacht);
     return uit;
@@ -727,7 +730,7 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                     case Geval::Geplaatst:
                         break;
                     case Geval::Hernoemd:
-                        if (u.ongesynct) uit << sNietGesynct(b, u.reden);
+                        if (u.ongesynct) uit << sNietGesynct(b, wHernoemReden(u.reden));
                         break;
                     case Geval::Apart:
                         uit << sApart(b);
@@ -742,7 +745,7 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                         vergeten = false;
                         break;
                     case Geval::Mislukt:
-                        uit << (u.apart ? sNietApart(b, u.reden) : sNietGeplaatst(b, u.reden));
+                        uit << (u.apart ? sNietApart(b, wHernoemReden(u.reden)) : sNietGeplaatst(b, wHernoemReden(u.reden)));
                         nietGeplaatst = true;
                         vergeten = false;
                         break;

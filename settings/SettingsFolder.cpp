@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Conversie {
@@ -103,7 +104,13 @@ QString sOnbruikbaarBestand(const QString& map) {
         if (platform::entryAt(pad) == platform::Entry::None) continue;
         const platform::Opened o = platform::openRegular(pad, O_RDWR);
         if (o.fd >= 0) {
+            // A side file or the journal is rewritten from its start: one with a second name is another
+            // file of the user's, never ours to write. The database itself may well have one.
+            struct stat st {};
+            const bool eigen = ::fstat(o.fd, &st) != 0 || st.st_nlink <= 1 || QLatin1StringView(naam) == "main.sqlite";
             ::close(o.fd);
+            if (!eigen)
+                return Melding::sTekst(1245, {{u"[BESTAND]", Melding::sPad(pad)}, {u"[AANTAL]", QString::number(st.st_nlink)}});
             continue;
         }
         // Gone meanwhile: nothing stands in the way.

@@ -28,7 +28,8 @@ Melding::Waarde wReden(QStringView naam, const QString& pad, const platform::Ope
 // something else than a regular file stands; "" when there is none.
 QString sVreemdeInvoer(const QString& map);
 // The message for the first of the database's files or the journal in `map` that is there but
-// cannot be opened for reading and writing; "" when there is none.
+// cannot be opened for reading and writing, or (a side file of the database or the journal) has
+// more than one name; "" when there is none.
 QString sOnbruikbaarBestand(const QString& map);
 // Removes what an interrupted rewrite of one of the program's own files left in `map`: regular
 // files named "<own name>.<8 hex>.tmp" (also for the upgrade's copy of the settings file), nothing else. Only while the folder's lock is held.

@@ -10,6 +10,7 @@
 #include "tests/support/LockHolder.h"
 #include "tests/support/Mt940Judge.h"
 #include "tests/support/PaypalExport.h"
+#include "tests/support/SystemReason.h"
 #include "tests/writers/CamtReader.h"
 
 #include <QCryptographicHash>
@@ -41,6 +42,8 @@
 #include <unistd.h>
 
 namespace {
+
+using kastreltest::systeemReden;
 
 struct Afloop {
     int exitCode = -1;
@@ -1826,9 +1829,12 @@ TEST_F(EndToEndTest, AWrittenLineThatStandardOutputCannotTakeIsReportedOnStandar
     EXPECT_EQ(nummers(inhoud(doel())).size(), 1);
     EXPECT_TRUE(wachtend(werk.path()).isEmpty()) << wachtend(werk.path()).join(u' ').toStdString();
     for (const QString& deel : {QStringLiteral("\"geschreven naar\""), QStringLiteral("standaarduitvoer"),
-                                QStringLiteral("standard output"), QDir::toNativeSeparators(doel()),
-                                QString::fromLocal8Bit(std::strerror(ENOSPC))})
+                                QStringLiteral("standard output"), QDir::toNativeSeparators(doel())})
         EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
+    // The system's reason in the language of each half.
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("worden geschreven: %1 / ").arg(systeemReden(ENOSPC, "nl_NL.UTF-8"))))
+        << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("standard output: %1").arg(systeemReden(ENOSPC, "C")))) << a.fout.toStdString();
 
     // With a standard output that takes it, the line is there and standard error says nothing of it.
     const Afloop b = converteer("ing-nl.csv");
@@ -2101,15 +2107,20 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
         QString home;  // "": the test's home with the runtime folder; else no runtime folder
         QString mapAlsSlot;  // a folder made where the lock file belongs
         QString pad;  // named in the message
-        QString reden;
+        QString nl;   // the reason in the Dutch half
+        QString en;   // and in the English one
     } gevallen[] = {
         {"a home folder that is a file", bestand, {}, bestand + QStringLiteral("/.local/share/Kastrel/Kastrel.lock"),
-         QString()},
-        {"a guard folder open to everyone", open, {}, openMap + QStringLiteral("/Kastrel.lock"), QStringLiteral("0777")},
+         QStringLiteral("(de map kan niet worden gemaakt)"), QStringLiteral("(the folder cannot be made)")},
+        {"a guard folder open to everyone", open, {}, openMap + QStringLiteral("/Kastrel.lock"),
+         QStringLiteral("(de map staat open voor andere gebruikers (modus 0777); dat moet 0700 zijn)"),
+         QStringLiteral("(the folder is open to other users (mode 0777); it must be 0700)")},
         {"a guard that is a folder", {}, QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
-         QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), QString::fromLocal8Bit(std::strerror(EISDIR))},
+         QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")), u'(' + systeemReden(EISDIR, "nl_NL.UTF-8") + u')',
+         u'(' + systeemReden(EISDIR, "C") + u')'},
         {"a settings folder lock that is a folder", {}, QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
          QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
+         QStringLiteral("in de instellingenmap is een map, geen gewoon bestand"),
          QStringLiteral("in the settings folder is a folder, not a regular file")},
     };
     for (const auto& g : gevallen) {
@@ -2125,7 +2136,11 @@ TEST_F(EndToEndTest, ALockThatCannotBeMadeStopsTheRunWithItsPath) {
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(g.pad))) << a.fout.toStdString();
-        EXPECT_TRUE(a.fout.contains(g.reden)) << a.fout.toStdString();
+        // Each half in its own language, the system's reason included.
+        const qsizetype helft = a.fout.indexOf(QStringLiteral(" / "));
+        ASSERT_GT(helft, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.left(helft).contains(g.nl)) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.mid(helft).contains(g.en)) << a.fout.toStdString();
         EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
         EXPECT_FALSE(QFile::exists(doel()));
         if (!g.mapAlsSlot.isEmpty()) ASSERT_TRUE(QDir(g.mapAlsSlot).removeRecursively());
@@ -2880,36 +2895,46 @@ TEST_F(EndToEndTest, AJournalOrDatabaseFileThatCannotBeUsedStopsTheStartNamingIt
     ::chmod(QFile::encodeName(werk.path()).constData(), 0700);
 }
 
-// A lock file that has a second name (a hard link to a file of the user's) is no lock file of the
-// program's: the settings folder's lock and the single-copy guard alike stop the run with exit 6
-// naming it, write nothing into it and leave both names; the run changes nothing.
-TEST_F(EndToEndTest, ALockFileWithASecondNameIsNeverWrittenInto) {
-    ASSERT_TRUE(QDir().mkpath(instellingen()));
+// A lock file, a side file of the database or the journal that has a second name (a hard link to a
+// file of the user's) is none of the program's own: the settings folder's lock, the single-copy guard
+// and the start alike stop the run with exit 6 naming it, before the database is opened; nothing is
+// written into it and both names stay. The run changes nothing.
+TEST_F(EndToEndTest, AFileOfTheProgramWithASecondNameIsNeverWrittenInto) {
+    // Settings as a run leaves them, so that the side files stand beside a database of the program's.
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    ASSERT_TRUE(QFile::remove(doel()));
     const QByteArray eigen = "de administratie van de klant\r\n";
-    for (const QString& slot : {QDir(instellingen()).filePath(QStringLiteral("kastrel.lock")),
-                                QDir(runtime()).filePath(QStringLiteral("Kastrel.lock"))}) {
-        SCOPED_TRACE(slot.toStdString());
+    const QDir map(instellingen());
+    for (const QString& naam : {map.filePath(QStringLiteral("kastrel.lock")),
+                                QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")),
+                                map.filePath(QStringLiteral("main.sqlite-wal")),
+                                map.filePath(QStringLiteral("main.sqlite-shm")),
+                                map.filePath(QStringLiteral("main.sqlite-journal")),
+                                map.filePath(QStringLiteral("kastrel.journal"))}) {
+        SCOPED_TRACE(naam.toStdString());
         const QString gebruiker = werk.filePath(QStringLiteral("klant.txt"));
         {
             QFile f(gebruiker);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(eigen);
         }
-        ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(slot).constData()), 0);
-        const QStringList voor = QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(::link(QFile::encodeName(gebruiker).constData(), QFile::encodeName(naam).constData()), 0);
+        const QStringList voor = map.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray database = inhoud(map.filePath(QStringLiteral("main.sqlite")));
         const Afloop a = converteer("ing-nl.csv");
         EXPECT_EQ(a.exitCode, 6) << a.fout.toStdString();
-        for (const QString& deel : {QDir::toNativeSeparators(slot), QStringLiteral("heeft 2 namen"),
-                                    QStringLiteral("has 2 names (hard links)")})
+        for (const QString& deel : {QDir::toNativeSeparators(naam) + QStringLiteral(" heeft 2 namen"),
+                                    QDir::toNativeSeparators(naam) + QStringLiteral(" has 2 names (hard links)")})
             EXPECT_TRUE(a.fout.contains(deel)) << deel.toStdString() << "\n" << a.fout.toStdString();
         EXPECT_FALSE(a.fout.contains(QStringLiteral("more than one copy"))) << a.fout.toStdString();
         EXPECT_EQ(inhoud(gebruiker), eigen);
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(slot).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(naam).constData(), &st), 0);
         EXPECT_EQ(st.st_nlink, 2u);
         EXPECT_FALSE(QFile::exists(doel()));
-        EXPECT_EQ(QDir(instellingen()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
-        ASSERT_EQ(::unlink(QFile::encodeName(slot).constData()), 0);
+        EXPECT_EQ(map.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
+        EXPECT_EQ(inhoud(map.filePath(QStringLiteral("main.sqlite"))), database);
+        ASSERT_EQ(::unlink(QFile::encodeName(naam).constData()), 0);
     }
     const Afloop vrij = converteer("ing-nl.csv");
     EXPECT_EQ(vrij.exitCode, 0) << vrij.fout.toStdString();

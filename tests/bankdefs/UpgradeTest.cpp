@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <vector>
 
 #include "bankdefs/Upgrade.h"
@@ -9,6 +10,7 @@
 #include "settings/Language.h"
 #include "tests/bankdefs/BankdefTestSupport.h"
 #include "tests/settings/SettingsDbFixture.h"
+#include "tests/support/SystemReason.h"
 
 using namespace Conversie;
 using Upgrade::Mappen;
@@ -379,6 +381,20 @@ TEST_F(UpgradeMigrationTest, TheReasonOfAFailedStepIsInTheLanguageOfEachHalf) {
     EXPECT_FALSE(nl.contains(u" / ")) << nl.toStdString();
     EXPECT_FALSE(en.contains(u" / ") || en.contains(u"instellingenbestand")) << en.toStdString();
     EXPECT_TRUE(nl.contains(QStringLiteral("bestaat/niet")) && en.contains(QStringLiteral("bestaat/niet")));
+
+    // The message says it the same way, the system's reason in the language of each half.
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    const QString melding = recorder.messages[0].text;
+    const qsizetype mHelft = melding.indexOf(u" / The settings were not fully brought up to date: the step to version 2.00 ");
+    ASSERT_GT(mHelft, 0) << melding.toStdString();
+    const QString mNl = melding.left(mHelft), mEn = melding.mid(mHelft + 3);
+    const auto reden = [](const char* locale) { return kastreltest::systeemReden(ENOENT, locale); };
+    EXPECT_TRUE(mNl.startsWith(u"De instellingen zijn niet volledig bijgewerkt: de stap naar versie 2.00 is mislukt: "))
+        << mNl.toStdString();
+    EXPECT_TRUE(mNl.contains(reden("nl_NL.UTF-8"))) << mNl.toStdString();
+    EXPECT_FALSE(mNl.contains(reden("C"))) << mNl.toStdString();
+    EXPECT_TRUE(mEn.contains(reden("C"))) << mEn.toStdString();
+    EXPECT_FALSE(mEn.contains(u" / ") || mEn.contains(u"instellingenbestand")) << mEn.toStdString();
 }
 
 TEST_F(UpgradeMigrationTest, FailedRewriteKeepsTheOldSettingsAndIsTriedAgain) {

@@ -1122,3 +1122,24 @@ TEST_F(ExactOnlineAPITest, ANetworkReasonIsGivenInTheInterfaceLanguageAndInBatch
     // The other server was never asked, so the token did not go there.
     EXPECT_TRUE(ander.requests().isEmpty());
 }
+
+// An error answer of a megabyte gives a short message, with the tokens and the client secret masked
+// however the answer writes them.
+TEST_F(ExactOnlineAPITest, AHugeErrorAnswerGivesAShortMessageWithoutTheSecrets) {
+    const QByteArray vulling(1 << 20, 'x');
+    server.setScript({json(R"({"error":{"code":"","message":{"value":"Bearer AT\u002dold\u002daaaa, refresh RT-old\/bbbb, )"
+                           R"(secret s3cr%26t: )" + vulling + R"("}}})", 401)});
+    ExactOnlineAPI c = client();
+    c.SETtokens(QStringLiteral("AT-old-aaaa"), QStringLiteral("RT-old/bbbb"), c.CurrentToken.ExpireDateTime);
+    c.iReadDeadlineMs = 10000;
+    c.sAdministrationID = QStringLiteral("42");
+    EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("1290")).isEmpty());
+    EXPECT_TRUE(c.bError);
+    EXPECT_LT(c.sErrorMessage.size(), 300) << c.sErrorMessage.left(400).toStdString();
+    EXPECT_TRUE(c.sErrorMessage.startsWith(
+        QStringLiteral(R"(API geeft fout: {"error":{"code":"","message":{"value":"Bearer ***, refresh ***, secret ***: xxx)")))
+        << c.sErrorMessage.toStdString();
+    EXPECT_TRUE(c.sErrorMessage.endsWith(QChar(0x2026))) << c.sErrorMessage.toStdString();
+    for (const char* deel : {"AT", "old", "RT", "s3cr"})
+        EXPECT_FALSE(c.sErrorMessage.contains(QLatin1String(deel))) << deel << "\n" << c.sErrorMessage.toStdString();
+}

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 
 namespace {
 
@@ -386,5 +387,74 @@ TEST_F(MoneyBirdAPITest, AReasonIsGivenInTheInterfaceLanguageAndInBatchInDutchAn
             EXPECT_TRUE(mb.bError);
             EXPECT_EQ(mb.sErrorMessage, QString::fromUtf8(batch ? c.nlEn : c.de));
         }
+    }
+}
+
+// A host that refuses the connection and one that cannot be found are named in the program's own
+// texts, not in the network library's.
+TEST_F(MoneyBirdAPITest, ARefusedConnectionAndAnUnknownHostAreNamedInTheProgramsTexts) {
+    quint16 gesloten = 0;
+    {
+        QTcpServer vrij;
+        ASSERT_TRUE(vrij.listen(QHostAddress::LocalHost, 0));
+        gesloten = vrij.serverPort();
+    }
+    const QString adres = QStringLiteral("127.0.0.1:%1").arg(gesloten);
+    const struct {
+        const char* naam;
+        QString host;
+        QString de;
+        QString nlEn;
+    } gevallen[] = {
+        {"refused", QStringLiteral("http://") + adres, QStringLiteral("Keine Verbindung mit Moneybird: %1 verweigert die Verbindung").arg(adres),
+         QStringLiteral("Geen verbinding met Moneybird: %1 weigert de verbinding / No connection with Moneybird: %1 "
+                        "refuses the connection")
+             .arg(adres)},
+        {"unknown host", QStringLiteral("https://kastrel-proef.invalid"),
+         QStringLiteral("Keine Verbindung mit Moneybird: Server kastrel-proef.invalid nicht gefunden"),
+         QStringLiteral("Geen verbinding met Moneybird: server kastrel-proef.invalid niet gevonden / No connection with "
+                        "Moneybird: server kastrel-proef.invalid not found")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        for (const bool batch : {false, true}) {
+            ASSERT_TRUE(Conversie::LaadTaalTeksten(QStringLiteral("DE")));
+            Conversie::bBatchModus = batch;
+            MoneyBirdAPI mb = client();
+            mb.host = QUrl(g.host);
+            mb.iDeadlineMs = 5000;
+            mb.GetAdministrationIDs();
+            EXPECT_TRUE(mb.bError);
+            EXPECT_EQ(mb.sErrorMessage.toStdString(), (batch ? g.nlEn : g.de).toStdString());
+        }
+    }
+}
+
+// An error answer of a megabyte gives a short message, with the key masked however the answer
+// writes it, also where the cut falls inside it.
+TEST_F(MoneyBirdAPITest, AHugeErrorAnswerGivesAShortMessageWithoutTheKey) {
+    const QByteArray vulling(1 << 20, 'x');
+    const QByteArray voor(190, 'v');
+    const struct {
+        const char* naam;
+        QByteArray body;
+    } gevallen[] = {
+        {"the key across the cut", R"({"error":")" + voor + "mb-SECRET-key-123 " + vulling + R"("})"},
+        {"the key escaped, in an object", R"({"error":{"detail":")" + voor.left(180) + R"(mb\u002dSECRET\u002dkey\u002d123 )" +
+                                              vulling + R"("}})"},
+        {"the key escaped in the text", R"({"error":"key mb\\u002dSECRET\\u002dkey\\u002d123 )" + vulling + R"("})"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.setScript({FakeHttpServer::Answer{422, {{"Content-Type", "application/json"}}, g.body}});
+        MoneyBirdAPI mb = client();
+        mb.iDeadlineMs = 10000;
+        mb.GetAdministrationIDs();
+        EXPECT_TRUE(mb.bError);
+        EXPECT_LT(mb.sErrorMessage.size(), 300) << mb.sErrorMessage.left(400).toStdString();
+        EXPECT_TRUE(mb.sErrorMessage.startsWith(QStringLiteral("Moneybird antwoordt met status 422: "))) << mb.sErrorMessage.left(400).toStdString();
+        EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("***"))) << mb.sErrorMessage.toStdString();
+        for (const char* deel : {"mb-S", "mb\\u002d", "SECRET"})
+            EXPECT_FALSE(mb.sErrorMessage.contains(QLatin1String(deel))) << deel << "\n" << mb.sErrorMessage.toStdString();
     }
 }

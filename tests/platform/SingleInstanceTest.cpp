@@ -99,10 +99,11 @@ TEST(FolderLock, OneHolderPerFolderAndAFolderWithoutRoomForTheLockFails) {
     platform::FolderLock derde(ander);
     EXPECT_EQ(derde.acquire(), platform::FolderLock::Result::Held);
 
-    QString fout;
+    platform::LockFailure fout;
     platform::FolderLock nergens(werk.filePath(QStringLiteral("bestaat/niet")));
     EXPECT_EQ(nergens.acquire(&fout), platform::FolderLock::Result::Failed);
-    EXPECT_FALSE(fout.isEmpty());
+    EXPECT_EQ(fout.kind, platform::LockFailure::Kind::System);
+    EXPECT_EQ(fout.error, ENOENT);
 }
 
 // A lock left by a copy that died is taken over.
@@ -296,10 +297,11 @@ TEST(Locks, ALockThatCannotBeMadeFailsWithItsReason) {
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
-        QString fout;
+        platform::LockFailure fout;
         platform::FolderLock slot(g.map);
         EXPECT_EQ(slot.acquire(&fout), platform::FolderLock::Result::Failed);
-        EXPECT_EQ(fout, QString::fromLocal8Bit(std::strerror(g.reden)));
+        EXPECT_EQ(fout.kind, platform::LockFailure::Kind::System);
+        EXPECT_EQ(fout.error, g.reden);
     }
     EXPECT_EQ(QFile(werk.filePath(QStringLiteral("bestand"))).size(), 1);
 }
@@ -316,13 +318,13 @@ TEST(SingleInstance, TheFallBackFolderIsUsedOnlyWhenItIsTheUsersAlone) {
         int recht;  // -1: missing
         bool anderEigenaar;
         bool gebruikt;
-        const char* reden;
+        platform::LockFailure reden;
     } gevallen[] = {
-        {"missing", -1, false, true, ""},
-        {"the user's alone", 0700, false, true, ""},
-        {"open to everyone", 0777, false, false, "mode 0777"},
-        {"readable by the group", 0750, false, false, "mode 0750"},
-        {"another user's", 0700, true, false, "another user"},
+        {"missing", -1, false, true, {}},
+        {"the user's alone", 0700, false, true, {}},
+        {"open to everyone", 0777, false, false, {platform::LockFailure::Kind::OpenToOthers, 0, 0777}},
+        {"readable by the group", 0750, false, false, {platform::LockFailure::Kind::OpenToOthers, 0, 0750}},
+        {"another user's", 0700, true, false, {platform::LockFailure::Kind::OtherOwner, 0, 65534}},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -335,10 +337,11 @@ TEST(SingleInstance, TheFallBackFolderIsUsedOnlyWhenItIsTheUsersAlone) {
         }
         platform::SingleInstance guard;
         EXPECT_EQ(guard.lockPath(), QDir(map).filePath(QStringLiteral("Kastrel.lock")));
-        QString fout;
+        platform::LockFailure fout;
         EXPECT_EQ(guard.acquire(&fout),
                   g.gebruikt ? platform::SingleInstance::Result::Held : platform::SingleInstance::Result::Failed);
-        EXPECT_TRUE(fout.contains(QLatin1String(g.reden))) << fout.toStdString();
+        EXPECT_EQ(fout.kind, g.reden.kind);
+        EXPECT_EQ(fout.value, g.reden.value);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(map).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode_t(g.recht < 0 ? 0700 : g.recht));
@@ -349,8 +352,8 @@ TEST(SingleInstance, TheFallBackFolderIsUsedOnlyWhenItIsTheUsersAlone) {
     schrijf(bestand, "x");
     qputenv("XDG_DATA_HOME", bestand.toUtf8());
     platform::SingleInstance guard;
-    QString fout;
+    platform::LockFailure fout;
     EXPECT_EQ(guard.acquire(&fout), platform::SingleInstance::Result::Failed);
-    EXPECT_FALSE(fout.isEmpty());
+    EXPECT_EQ(fout.kind, platform::LockFailure::Kind::NotMade);
     qunsetenv("XDG_DATA_HOME");
 }

@@ -24,6 +24,7 @@
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/StatementNumber.h"
+#include "tests/support/SystemReason.h"
 #include "writers/WriterSupport.h"
 
 namespace {
@@ -88,9 +89,9 @@ protected:
         return QDir(uitmap()).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
     }
 
-    // A run that draws a number and writes it as its statement.
-    Conversie::PublicatieUitslag run() {
-        return Conversie::PubliceerRun([] {
+    // A run that draws a number and writes it as its statement; `daarna` runs once it is written.
+    Conversie::PublicatieUitslag run(const std::function<bool()>& daarna = {}) {
+        return Conversie::PubliceerRun([&daarna] {
             bool ok = false;
             const QString nummer = Conversie::sAfschriftnummer(3, &ok);
             if (!ok) return false;
@@ -102,7 +103,7 @@ protected:
             } catch (const Exportformaten::Schrijffout&) {
                 return false;
             }
-            return true;
+            return !daarna || daarna();
         });
     }
 
@@ -192,6 +193,50 @@ TEST_F(PublishingTest, AFailedSyncLeavesWhatItsPlaceSays) {
         EXPECT_TRUE(wachtend().isEmpty());
         EXPECT_EQ(inhoud(doel()), QByteArray(g.nummer == QByteArray("8") ? "afschrift 007\n" : "vorig afschrift\n"));
     }
+}
+
+// In batch each half of a publishing message gives the system's reason in its own language: a
+// failed sync of the pending file's folder before the commit, of the settings folder after it, of
+// the target's folder after the rename, and a rename onto a folder.
+TEST_F(PublishingTest, TheSystemsReasonIsInTheLanguageOfEachHalf) {
+    Conversie::bBatchModus = true;
+    const struct {
+        std::optional<size_t> faal;  // the sync that fails
+        bool bezet;                  // a folder stands under the target
+        int nummer;                  // of the message
+        const char* nl;              // its Dutch text up to the reason
+        const char* en;              // its English text up to the reason
+        int fout;
+    } gevallen[] = {
+        {3, false, 358, "kon niet worden gesynchroniseerd (", "could not be synced (", EIO},
+        {4, false, 360, "kon niet worden gesynchroniseerd (", "could not be synced (", EIO},
+        {5, false, 351, "de map kon niet worden gesynchroniseerd (", "its folder could not be synced (", EIO},
+        {std::nullopt, true, 350, "kon niet op zijn plaats worden gezet (", "could not be put in place (", EISDIR},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.nummer);
+        QFile::remove(doel());
+        faal = g.faal;
+        gezien.clear();
+        // A folder that is not empty, made in the target's place while the run wrote.
+        const Conversie::PublicatieUitslag u =
+            g.bezet ? run([this] { return QDir().mkpath(doel() + QStringLiteral("/bezet")); }) : run();
+        faal.reset();
+        const QString nl = QString::fromUtf8(g.nl) + kastreltest::systeemReden(g.fout, "nl_NL.UTF-8") + u')';
+        const QString en = QString::fromUtf8(g.en) + kastreltest::systeemReden(g.fout, "C") + u')';
+        bool gevonden = false;
+        for (const QString& m : u.meldingen) {
+            const qsizetype helft = m.indexOf(QStringLiteral(" / "));
+            if (helft < 0 || !m.left(helft).contains(nl)) continue;
+            gevonden = true;
+            EXPECT_TRUE(m.mid(helft).contains(en)) << m.toStdString();
+        }
+        EXPECT_TRUE(gevonden) << nl.toStdString() << "\n" << u.meldingen.join(u'\n').toStdString();
+        QDir(doel()).removeRecursively();
+        QStringList na;
+        Conversie::VoltooiPublicaties(&na);
+    }
+    Conversie::bBatchModus = false;
 }
 
 // A failed run rolls its whole transaction back, and a commit is made durable with its journal's

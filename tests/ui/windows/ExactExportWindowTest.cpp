@@ -443,3 +443,20 @@ TEST_F(ExactExportWindowTest, AJournalListingThatFailsShowsItsReason) {
     }
     EXPECT_EQ(codeWindows, 0);
 }
+
+// An error answer of a megabyte shows at once, as a short message without the token.
+TEST_F(ExactExportWindowTest, AHugeErrorAnswerShowsAtOnceInShort) {
+    storeExact(expiry(3600));
+    const QByteArray body = R"({"error":{"code":"","message":{"value":"Bearer AT\u002dold\u002daaaa )" +
+                            QByteArray(1 << 20, 'x') + R"("}}})";
+    server.setScript({json(401, body)});
+    WindowAPIexport* w = open();
+    const auto [tekst, ms] = firstBox([&] { connect(w); });
+    ASSERT_GE(ms, 0) << "no message box";
+    EXPECT_LT(ms, 2000);
+    EXPECT_LT(tekst.size(), 400) << tekst.left(500).toStdString();
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral(R"(Foutmelding: API geeft fout: {"error":{"code":"","message":{"value":"Bearer *** xxx)")))
+        << tekst.left(500).toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("AT")));
+    EXPECT_EQ(w->LBadministratie()->model()->rowCount(), 0);
+}

@@ -12,6 +12,8 @@
 #include "ui/windows/WindowMakeAPIconnections.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 // The export windows on a temporary settings database, in Dutch, with Moneybird played by a
 // loopback fake.
@@ -108,6 +111,39 @@ protected:
     }
     static QByteArray twoAccounts() {
         return R"([{"id":"901","identifier":"NL91ABNA0417164300"},{"id":"902","identifier":"NL20INGB0001234567"}])";
+    }
+
+    // Runs `f` with every message shown in a real message box, as the program's window shows it.
+    // The box is closed once it shows; the result is the text of the first box and the time from
+    // the start of `f` until it showed (-1 when none did).
+    std::pair<QString, qint64> firstBox(const std::function<void()>& f) {
+        struct BoxHost : RecordingHost {
+            int message(const QString& text, const QStringList& buttons, const QString& title) override {
+                RecordingHost::message(text, buttons, title);
+                QMessageBox box;
+                box.setTextFormat(Qt::PlainText);
+                box.setText(text);
+                box.exec();
+                return 0;
+            }
+        } boxes;
+        setHost(&boxes);
+        QElapsedTimer sinds;
+        std::pair<QString, qint64> eerste{QString(), -1};
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (eerste.second < 0) eerste = {box->text(), sinds.elapsed()};
+            box->reject();
+        });
+        poll.start();
+        sinds.start();
+        f();
+        poll.stop();
+        setHost(&recorder);
+        return eerste;
     }
 
     FakeHttpServer server;

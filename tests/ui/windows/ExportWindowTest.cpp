@@ -451,3 +451,18 @@ TEST_F(ExportWindowTest, AnAccountListingThatFailsShowsItsReasonAndOffersNothing
         delete w;
     }
 }
+
+// An error answer of a megabyte shows at once, as a short message without the key.
+TEST_F(ConnectedExportWindowTest, AHugeErrorAnswerShowsAtOnceInShort) {
+    // The key where the cut falls.
+    const QByteArray voor(197, 'v');
+    const QByteArray body = R"({"error":")" + voor + R"(mb\u002dkey )" + QByteArray(1 << 20, 'x') + R"("})";
+    const auto [tekst, ms] = firstBox([&] { send(json(422, body)); });
+    ASSERT_GE(ms, 0) << "no message box";
+    EXPECT_LT(ms, 2000);
+    EXPECT_LT(tekst.size(), 400) << tekst.left(500).toStdString();
+    EXPECT_EQ(tekst, sTaalTeksten[332] + QStringLiteral(" Moneybird antwoordt met status 422: ") + QString::fromLatin1(voor) +
+                         QStringLiteral("***") + QChar(0x2026));
+    EXPECT_FALSE(tekst.contains(QStringLiteral("mb-")));
+    EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+}
