@@ -194,3 +194,45 @@ TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
 #endif
 }
+
+// Workbooks of a few hundred kilobytes that unpack to much more: an unread attribute and an unread
+// text of 120 million characters behind an entity (the parser would copy either whole; the value
+// also with a "<" every 64 Ki characters, which the parser lets a value hold), such an attribute of
+// 220 million characters beyond the size of a part, and inline texts up to the budget of all texts.
+// Each is refused or reported, and each run holds at most 500 MB.
+TEST_F(WorkbookMemoryTest, WorkbooksThatUnpackFarStayWithinTheirMemory) {
+    struct Geval {
+        const char* bestand;
+        QStringList maak;  // the generator's arguments after the file
+        QString melding;   // what the run says
+    };
+    const QString lang = QStringLiteral(
+        "Part xl/worksheets/sheet1.xml of the workbook has a text or an attribute value with a reference that is "
+        "longer than 1048576 bytes; the workbook is not read.");
+    const Geval gevallen[] = {
+        {"attribuut.xlsx", {"referenced", "attribute", "120000000"}, lang},
+        {"tekst.xlsx", {"referenced", "text", "120000000"}, lang},
+        {"haken.xlsx", {"referenced", "brackets", "120000000"}, lang},
+        {"groot.xlsx", {"referenced", "attribute", "220000000"}, QStringLiteral("bytes, more than the 134217728")},
+        // 1024 inline texts of 65,536 characters: all the budget holds. No bank layout knows the
+        // sheet, so its first rows are reported.
+        {"budget.xlsx", {"texts", "inline", "1024", "65536"}, QStringLiteral("Eerste vier regels / first four rows:")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bron = pad(g.bestand);
+        ASSERT_TRUE(maak(QStringList{g.maak.first(), bron} + g.maak.mid(1)));
+        EXPECT_LT(QFileInfo(bron).size(), 1 << 20);
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+        const QString fout = QString::fromUtf8(r.fout);
+        EXPECT_TRUE(fout.contains(g.melding)) << fout.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+        EXPECT_GT(r.megabytes, 0);
+        std::printf("%s: %ld MB\n", g.bestand, r.megabytes);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
+#endif
+    }
+}
