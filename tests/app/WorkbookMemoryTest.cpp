@@ -4,6 +4,7 @@
 #include "tests/support/KastrelTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -235,4 +236,30 @@ TEST_F(WorkbookMemoryTest, WorkbooksThatUnpackFarStayWithinTheirMemory) {
         EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
 #endif
     }
+}
+
+// An unknown sheet of four rows of 16,384 cells that name 64 texts of 1,000 characters: the report
+// shows the first 40 fields of every row and counts the others, and the run ends within seconds.
+TEST_F(WorkbookMemoryTest, TheReportOfAVeryWideSheetStaysSmall) {
+    const QString bron = pad("breed.xlsx");
+    ASSERT_TRUE(maak({QStringLiteral("wide"), bron, QStringLiteral("4"), QStringLiteral("16384"), QStringLiteral("64"),
+                      QStringLiteral("1000")}));
+    QElapsedTimer klok;
+    klok.start();
+    const Afloop r = converteer(bron);
+    const qint64 ms = klok.elapsed();
+    std::printf("%lld ms, %lld bytes on standard error\n", ms, qint64(r.fout.size()));
+    EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+    const QString fout = QString::fromUtf8(r.fout);
+    QString rij;
+    for (int kolom = 0; kolom < 40; ++kolom)
+        rij += QStringLiteral("|%1 ").arg(kolom % 64, 4, 10, QLatin1Char('0')) + QString(245, u'w') + QStringLiteral("[...+750]");
+    rij += QStringLiteral("|[… +16345 fields]");
+    EXPECT_EQ(fout.count(rij + QStringLiteral("[ENDROW]")), 4) << fout.left(3000).toStdString();
+    EXPECT_EQ(fout.count(QString::fromLatin1(rij.toUtf8().toBase64()) + u'|'), 4);
+    EXPECT_LT(r.fout.size(), 200000);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms, 10000);
+    EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
+#endif
 }
