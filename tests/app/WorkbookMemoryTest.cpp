@@ -199,8 +199,8 @@ TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
 // Workbooks of a few hundred kilobytes that unpack to much more: an unread attribute and an unread
 // text of 120 million characters behind an entity (the parser would copy either whole; the value
 // also with a "<" every 64 Ki characters, which the parser lets a value hold), such an attribute of
-// 220 million characters beyond the size of a part, and inline texts up to the budget of all texts.
-// Each is refused or reported, and each run holds at most 500 MB.
+// 220 million characters beyond the size of a part, and inline texts up to the budget of all texts
+// beside as many cells as a sheet holds. Each is refused, and each run holds at most 500 MB.
 TEST_F(WorkbookMemoryTest, WorkbooksThatUnpackFarStayWithinTheirMemory) {
     struct Geval {
         const char* bestand;
@@ -215,9 +215,10 @@ TEST_F(WorkbookMemoryTest, WorkbooksThatUnpackFarStayWithinTheirMemory) {
         {"tekst.xlsx", {"referenced", "text", "120000000"}, lang},
         {"haken.xlsx", {"referenced", "brackets", "120000000"}, lang},
         {"groot.xlsx", {"referenced", "attribute", "220000000"}, QStringLiteral("bytes, more than the 134217728")},
-        // 1024 inline texts of 65,536 characters: all the budget holds. No bank layout knows the
-        // sheet, so its first rows are reported.
-        {"budget.xlsx", {"texts", "inline", "1024", "65536"}, QStringLiteral("Eerste vier regels / first four rows:")},
+        // 998 rows of an inline text of 65,536 characters of three bytes each and 9,999 empty
+        // cells: the texts all but fill their budget, the cells their cap, and the part is larger
+        // than any part that is read.
+        {"vol.xlsx", {"fill", "998", "10000", "65536", QStringLiteral("\u20ac")}, QStringLiteral("bytes, more than the 134217728")},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.bestand);

@@ -29,6 +29,8 @@
   workbooks.py referenced FILE WHERE LENGTH        writes an .xlsx with an entity reference and LENGTH
                                                    characters more in an unread attribute or text
                                                    (WHERE: attribute, brackets, text)
+  workbooks.py fill FILE ROWS COLS LENGTH CHAR     writes ROWS rows of an inline text of LENGTH characters
+                                                   CHAR and COLS - 1 empty cells
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
   workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
@@ -929,6 +931,16 @@ def referenced(path, where, length):
     write_parts(path, parts)
 
 
+def fill(path, rows, cols, length, char):
+    """`rows` rows of an inline text of `length` characters `char` and `cols` - 1 empty cells."""
+    text = (char * length).encode()
+
+    def sheet():
+        for r in range(rows):
+            yield b'<row r="%d"><c t="inlineStr"><is><t>%s</t></is></c>%s</row>' % (r + 1, text, b"<c/>" * (cols - 1))
+    mini_xlsx(path, sheet())
+
+
 def twoshared(path):
     """The workbook names two shared-strings tables: B1 names text 0, "gedeeld" in the first and
     "anders" in the second."""
@@ -1189,6 +1201,9 @@ def main(argv):
         return 0
     if len(argv) == 5 and argv[1] == "referenced" and argv[3] in ("attribute", "brackets", "text"):
         referenced(argv[2], argv[3], int(argv[4]))
+        return 0
+    if len(argv) == 7 and argv[1] == "fill":
+        fill(argv[2], int(argv[3]), int(argv[4]), int(argv[5]), argv[6])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])
