@@ -224,8 +224,10 @@ void VerwerkRij(Werkblad& w) {
 // --- Report and closing ---
 
 // The characters of a field that the report of the first rows shows; a longer field ends in
-// "[...+n]", n the characters left out.
+// "[...+n]", n the characters left out. Of a row it shows the first kVoorbeeldVelden fields, a
+// longer row ends in "[… +n fields]".
 constexpr qsizetype kVoorbeeldTekens = 250;
+constexpr int kVoorbeeldVelden = 40;
 
 void SchrijfVoorbeeldRijen(const Werkblad& w) {
     ErrorLog::AddError(QStringLiteral("Eerste vier regels / first four rows:"));
@@ -236,13 +238,15 @@ void SchrijfVoorbeeldRijen(const Werkblad& w) {
         const int grens = std::min(eerste + 3, s.lastRow());
         for (int rij = eerste; rij <= grens; ++rij) {
             QString regel;
-            for (int kolom = s.firstColumn(); kolom <= s.lastColumn(); ++kolom) {
+            const int laatste = std::min(s.lastColumn(), s.firstColumn() + kVoorbeeldVelden - 1);
+            for (int kolom = s.firstColumn(); kolom <= laatste; ++kolom) {
                 regel += u'|';
                 bool afgekapt = false;
                 regel += s.field(rij, kolom, kVoorbeeldTekens, &afgekapt);
                 if (afgekapt)
                     regel += QStringLiteral("[...+%1]").arg(s.textLength(s.cell(rij, kolom)) - kVoorbeeldTekens);
             }
+            if (laatste < s.lastColumn()) regel += QStringLiteral("|[… +%1 fields]").arg(s.lastColumn() - laatste);
             ErrorLog::AddError(regel + QStringLiteral("[ENDROW]"));
             base64 << QString::fromLatin1(regel.toUtf8().toBase64());
         }

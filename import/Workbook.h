@@ -147,8 +147,9 @@ inline constexpr std::uint32_t kMaxTexts = 2'000'000;
 inline constexpr std::uint64_t kMaxTextChars = 64ull << 20;
 inline constexpr std::uint64_t kMaxPartBytes = 96ull << 20;  // the .xls workbook stream
 // A part of an .xlsx: a sheet of 100,000 rows of inline texts comes to some 100 MB; what it holds
-// is bounded by the cell cap and the text budget.
-inline constexpr std::uint64_t kMaxXlsxPartBytes = 256ull << 20;
+// is bounded by the cell cap and the text budget. The part is held while its cells and texts are
+// stored, so the three together bound the memory of a read.
+inline constexpr std::uint64_t kMaxXlsxPartBytes = 128ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.
 inline constexpr int kMaxXlsxRows = 1048576, kMaxXlsxColumns = 16384;
@@ -202,6 +203,11 @@ enum class Reason : std::uint8_t {
     ColumnOutside,
     MissingText,        // a cell names a shared text that is not there (its index in `detail`)
     SharedTablesTwice,  // the workbook's relationships name two tables of shared texts
+    // Also no valid XML (in `part`):
+    XmlUnknownEntity,   // a reference to an entity XML does not define (as written, in `detail`)
+    XmlNoUtf8,          // a byte that is no UTF-8 (its place in the part, from 1, in `detail`)
+    XmlAfterRoot,       // content after the root element (its beginning, in `detail`)
+    LongReferencedRun,  // a text or attribute value with a reference, longer than kMaxReferencedRun
 };
 
 // Why a sheet refuses a text or a text cell: the budget of its texts, counted for their names once
@@ -213,6 +219,10 @@ inline Reason textBudgetReason(const Sheet& sheet) {
 // Per XML element, the attributes accepted, and the length of a value that the reader keeps.
 inline constexpr std::size_t kMaxAttributes = 1000;
 inline constexpr std::size_t kMaxAttributeBytes = 4096;
+// The markup around a character or entity reference: a text or an attribute value with one is
+// copied whole by the XML parser. A cell holds at most 32,767 characters, which come to less than
+// a quarter of this even when every one is written as a reference.
+inline constexpr std::size_t kMaxReferencedRun = 1 << 20;
 // The elements open at once in a part; a workbook nests about ten deep.
 inline constexpr std::size_t kMaxXmlDepth = 1000;
 

@@ -113,6 +113,19 @@ void explain(LoadResult& result) {
     case Reason::XmlNoElement:
         result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1224)});
         return;
+    case Reason::XmlUnknownEntity:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1320, {{u"[VERWIJZING]", detail}})});
+        return;
+    case Reason::XmlNoUtf8:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1321, {{u"[POSITIE]", detail}})});
+        return;
+    case Reason::XmlAfterRoot:
+        result.error = Melding::sTekst(481, {{u"[DEEL]", deel}, Melding::wTekst(u"[FOUT]", 1322, {{u"[TEKST]", detail}})});
+        return;
+    case Reason::LongReferencedRun:
+        result.error =
+            Melding::sTekst(1323, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxReferencedRun)}});
+        return;
     case Reason::RowOutside: result.error = Melding::sTekst(487, {{u"[ADRES]", detail}}); return;
     case Reason::CellOutside: result.error = Melding::sTekst(488, {{u"[ADRES]", detail}}); return;
     case Reason::ColumnOutside: result.error = Melding::sTekst(489); return;

@@ -203,13 +203,31 @@ constexpr bool isXmlChar(std::uint32_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// liborcus's parser takes the program down on a character reference beyond U+10FFFF, so every
-// "&#" of a part is checked before the parser sees it: "&#" decimal digits ";" or "&#x" hex digits
-// ";", for a character XML allows. Also inside a comment or a CDATA section, where XML reads it as
-// text; no workbook writer puts either in a part.
-void checkCharacterReferences(std::string_view xml, const QString& part) {
-    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2)) {
-        std::size_t i = at + 2;
+// A reference as written, from its "&": up to its ";", or up to what cannot belong to it.
+QString asWritten(std::string_view xml, std::size_t at, std::size_t end) {
+    while (end < xml.size() && end - at < 64 && xml[end] > ' ' && xml[end] < 0x7F && xml[end] != '<' &&
+           xml[end] != '&' && xml[end] != ';')
+        ++end;
+    if (end < xml.size() && xml[end] == ';') ++end;
+    return shown(xml.substr(at, end - at));
+}
+
+// liborcus's parser takes the program down on a character reference beyond U+10FFFF and reads an
+// entity it does not know as the text of its name. So every "&" of a part is checked before the
+// parser sees it: "&#" decimal digits ";" or "&#x" hex digits ";" for a character XML allows, or one
+// of XML's five entities. Also inside a comment or a CDATA section, where XML reads it as text; no
+// workbook writer puts either in a part.
+void checkReferences(std::string_view xml, const QString& part) {
+    for (std::size_t at = xml.find('&'); at != std::string_view::npos; at = xml.find('&', at + 1)) {
+        std::size_t i = at + 1;
+        if (i >= xml.size() || xml[i] != '#') {
+            const std::string_view name = xml.substr(i, 5);
+            if (name.starts_with("amp;") || name.starts_with("lt;") || name.starts_with("gt;") ||
+                name.starts_with("quot;") || name.starts_with("apos;"))
+                continue;
+            fail(Reason::XmlUnknownEntity, part, asWritten(xml, at, i));
+        }
+        ++i;
         const bool hex = i < xml.size() && xml[i] == 'x';
         if (hex) ++i;
         const std::size_t first = i;
@@ -225,13 +243,131 @@ void checkCharacterReferences(std::string_view xml, const QString& part) {
             value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + std::uint32_t(digit), 0x110000);
         }
         if (i > first && i < xml.size() && xml[i] == ';' && isXmlChar(value)) continue;
-        // The reference as written: up to its ";", or up to what cannot belong to it.
-        std::size_t end = i;
-        while (end < xml.size() && end - at < 64 && xml[end] > ' ' && xml[end] < 0x7F && xml[end] != '<' &&
-               xml[end] != '&' && xml[end] != ';')
-            ++end;
-        if (end < xml.size() && xml[end] == ';') ++end;
-        fail(Reason::XmlCharReference, part, shown(xml.substr(at, end - at)));
+        fail(Reason::XmlCharReference, part, asWritten(xml, at, i));
+    }
+}
+
+// liborcus copies a text or an attribute value with a reference in it whole into a buffer of its
+// own; such a run is at most kMaxReferencedRun bytes long. The runs are found as the parser finds
+// them: texts between tags, values between their quotes (the parser lets a value hold "<" and ">"),
+// comments, CDATA sections and processing instructions stepped over.
+void checkReferencedRuns(std::string_view xml, const QString& part) {
+    const auto run = [&](std::size_t from, std::size_t to) {
+        if (to - from > kMaxReferencedRun && xml.substr(from, to - from).find('&') != std::string_view::npos)
+            fail(Reason::LongReferencedRun, part);
+    };
+    const auto skipTo = [&](std::size_t from, std::string_view end) {
+        const std::size_t at = xml.find(end, from);
+        return at == std::string_view::npos ? xml.size() : at + end.size();
+    };
+    std::size_t i = 0;
+    while (i < xml.size()) {
+        // A text, up to the next tag.
+        std::size_t lt = xml.find('<', i);
+        if (lt == std::string_view::npos) lt = xml.size();
+        run(i, lt);
+        if (lt == xml.size()) return;
+        const std::string_view tag = xml.substr(lt);
+        if (tag.starts_with("<!--")) {
+            i = skipTo(lt + 4, "-->");
+        } else if (tag.starts_with("<![CDATA[")) {
+            i = skipTo(lt + 9, "]]>");
+        } else if (tag.starts_with("<?")) {
+            i = skipTo(lt + 2, "?>");
+        } else {
+            // A tag: its values between their quotes, up to its ">".
+            i = lt + 1;
+            while (i < xml.size() && xml[i] != '>') {
+                if (xml[i] == '"' || xml[i] == '\'') {
+                    std::size_t end = xml.find(xml[i], i + 1);
+                    if (end == std::string_view::npos) end = xml.size();
+                    run(i + 1, end);
+                    i = end;
+                }
+                if (i < xml.size()) ++i;
+            }
+            if (i < xml.size()) ++i;
+        }
+    }
+}
+
+// The part is UTF-8 throughout: no byte outside a character, no character cut short, written in
+// more bytes than it needs, a surrogate or beyond U+10FFFF. The byte that is not, counted from 1,
+// goes into the reason.
+void checkUtf8(std::string_view xml, const QString& part) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(xml.data());
+    const std::size_t n = xml.size();
+    for (std::size_t i = 0; i < n;) {
+        // Eight ASCII bytes at once.
+        if (n - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        std::uint8_t low = 0x80, high = 0xBF;  // the bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            fail(Reason::XmlNoUtf8, part, QString::number(i + 1));
+        }
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            fail(Reason::XmlNoUtf8, part, QString::number(i + 1));
+        for (std::size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) fail(Reason::XmlNoUtf8, part, QString::number(i + 1));
+        i += length;
+    }
+}
+
+// After the root element a part holds only blanks, comments and processing instructions; the
+// parser stops at the root's end tag and reads nothing after it.
+void checkAfterRoot(std::string_view rest, const QString& part) {
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const std::string_view from = rest.substr(i);
+        std::size_t end = std::string_view::npos;
+        if (from.starts_with("<!--")) {
+            end = from.find("-->", 4);
+            if (end != std::string_view::npos && from.substr(4, end - 4).find("--") == std::string_view::npos)
+                end += 3;
+            else
+                end = std::string_view::npos;
+        } else if (from.starts_with("<?")) {
+            // A processing instruction, but no second XML declaration.
+            std::size_t name = 2;
+            while (name < from.size() && from[name] != '?' && from[name] != ' ' && from[name] != '\t' &&
+                   from[name] != '\r' && from[name] != '\n')
+                ++name;
+            const std::string_view target = from.substr(2, name - 2);
+            const bool declaration = target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+                                     (target[2] | 0x20) == 'l';
+            if (!target.empty() && !declaration) {
+                end = from.find("?>", name);
+                if (end != std::string_view::npos) end += 2;
+            }
+        }
+        if (end == std::string_view::npos) fail(Reason::XmlAfterRoot, part, shown(from));
+        i += end;
     }
 }
 
@@ -250,6 +386,7 @@ struct Checked {
     Handler& h;
     std::vector<Name> open;
     bool anyElement = false;
+    std::size_t rootEnd = 0;  // where the root element ends: the byte after its end tag
 
     void doctype(const orcus::sax::doctype_declaration& d) { h.doctype(d); }
     void start_declaration(std::string_view d) { h.start_declaration(d); }
@@ -268,12 +405,15 @@ struct Checked {
                  qualifiedName(e.ns, e.name) + u' ' +
                      (open.empty() ? QString() : qualifiedName(open.back().ns, open.back().name)));
         open.pop_back();
+        if (open.empty()) rootEnd = std::size_t(e.end_pos);
         h.end_element(e);
     }
-    // After the parser: the part held one root element, and it was closed.
-    void finish() {
+    // After the parser: the part held one root element, it was closed, and nothing but blanks,
+    // comments and processing instructions follow it.
+    void finish(std::string_view xml) {
         if (!open.empty()) fail(Reason::XmlElementOpen, h.part, qualifiedName(open.back().ns, open.back().name));
         if (!anyElement) fail(Reason::XmlNoElement, h.part);
+        checkAfterRoot(xml.substr(std::min(rootEnd, xml.size())), h.part);
     }
 };
 
@@ -281,7 +421,9 @@ struct Checked {
 template <class Handler>
 void parse(const std::string& xml, Handler& handler, const QString& part) {
     handler.part = part;
-    checkCharacterReferences(xml, part);
+    checkUtf8(xml, part);
+    checkReferences(xml, part);
+    checkReferencedRuns(xml, part);
     Checked<Handler> checked{handler, {}};
     checked.open.reserve(16);
     try {
@@ -294,7 +436,7 @@ void parse(const std::string& xml, Handler& handler, const QString& part) {
     } catch (const std::exception& e) {
         fail(Reason::NoValidXml, part, QString::fromUtf8(e.what()));
     }
-    checked.finish();
+    checked.finish(xml);
 }
 
 // The handler calls liborcus makes; every one is overridden where it is used.

@@ -4,6 +4,7 @@
 #include "tests/support/KastrelTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -192,5 +193,74 @@ TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     const Afloop daarna = converteer(bron);
     EXPECT_EQ(daarna.exitCode, 0) << daarna.fout.left(2000).toStdString();
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
+#endif
+}
+
+// Workbooks of a few hundred kilobytes that unpack to much more: an unread attribute and an unread
+// text of 120 million characters behind an entity (the parser would copy either whole; the value
+// also with a "<" every 64 Ki characters, which the parser lets a value hold), such an attribute of
+// 220 million characters beyond the size of a part, and inline texts up to the budget of all texts
+// beside as many cells as a sheet holds. Each is refused, and each run holds at most 500 MB.
+TEST_F(WorkbookMemoryTest, WorkbooksThatUnpackFarStayWithinTheirMemory) {
+    struct Geval {
+        const char* bestand;
+        QStringList maak;  // the generator's arguments after the file
+        QString melding;   // what the run says
+    };
+    const QString lang = QStringLiteral(
+        "Part xl/worksheets/sheet1.xml of the workbook has a text or an attribute value with a reference that is "
+        "longer than 1048576 bytes; the workbook is not read.");
+    const Geval gevallen[] = {
+        {"attribuut.xlsx", {"referenced", "attribute", "120000000"}, lang},
+        {"tekst.xlsx", {"referenced", "text", "120000000"}, lang},
+        {"haken.xlsx", {"referenced", "brackets", "120000000"}, lang},
+        {"groot.xlsx", {"referenced", "attribute", "220000000"}, QStringLiteral("bytes, more than the 134217728")},
+        // 998 rows of an inline text of 65,536 characters of three bytes each and 9,999 empty
+        // cells: the texts all but fill their budget, the cells their cap, and the part is larger
+        // than any part that is read.
+        {"vol.xlsx", {"fill", "998", "10000", "65536", QStringLiteral("\u20ac")}, QStringLiteral("bytes, more than the 134217728")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bron = pad(g.bestand);
+        ASSERT_TRUE(maak(QStringList{g.maak.first(), bron} + g.maak.mid(1)));
+        EXPECT_LT(QFileInfo(bron).size(), 1 << 20);
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+        const QString fout = QString::fromUtf8(r.fout);
+        EXPECT_TRUE(fout.contains(g.melding)) << fout.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+        EXPECT_GT(r.megabytes, 0);
+        std::printf("%s: %ld MB\n", g.bestand, r.megabytes);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
+#endif
+    }
+}
+
+// An unknown sheet of four rows of 16,384 cells that name 64 texts of 1,000 characters: the report
+// shows the first 40 fields of every row and counts the others, and the run ends within seconds.
+TEST_F(WorkbookMemoryTest, TheReportOfAVeryWideSheetStaysSmall) {
+    const QString bron = pad("breed.xlsx");
+    ASSERT_TRUE(maak({QStringLiteral("wide"), bron, QStringLiteral("4"), QStringLiteral("16384"), QStringLiteral("64"),
+                      QStringLiteral("1000")}));
+    QElapsedTimer klok;
+    klok.start();
+    const Afloop r = converteer(bron);
+    const qint64 ms = klok.elapsed();
+    std::printf("%lld ms, %lld bytes on standard error\n", ms, qint64(r.fout.size()));
+    EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+    const QString fout = QString::fromUtf8(r.fout);
+    QString rij;
+    for (int kolom = 0; kolom < 40; ++kolom)
+        rij += QStringLiteral("|%1 ").arg(kolom % 64, 4, 10, QLatin1Char('0')) + QString(245, u'w') + QStringLiteral("[...+750]");
+    rij += QStringLiteral("|[… +16345 fields]");
+    EXPECT_EQ(fout.count(rij + QStringLiteral("[ENDROW]")), 4) << fout.left(3000).toStdString();
+    EXPECT_EQ(fout.count(QString::fromLatin1(rij.toUtf8().toBase64()) + u'|'), 4);
+    EXPECT_LT(r.fout.size(), 200000);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms, 10000);
+    EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
 #endif
 }

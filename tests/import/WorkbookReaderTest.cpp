@@ -274,7 +274,7 @@ TEST_F(WorkbookReaderTest, LoadFailuresGiveTheReadersMessage) {
         {dir.path(QStringLiteral("versleuteld-pakket.xls")), Kind::Xls, "It is not a xls file. The workbook is encrypted (protected with a password) and is not read"},
         {dir.path(QStringLiteral("versleuteld-pakket.xlsx")), Kind::Xlsx,
          "The workbook is encrypted (protected with a password) and is not read; open it in Excel and save it without a password."},
-        {dir.path(QStringLiteral("zip64.xlsx")), Kind::Xlsx, "xl/worksheets/sheet1.xml of the workbook unpacks to 10736369814 bytes, more than the 268435456"},
+        {dir.path(QStringLiteral("zip64.xlsx")), Kind::Xlsx, "xl/worksheets/sheet1.xml of the workbook unpacks to 10736369814 bytes, more than the 134217728"},
         {dir.write(QStringLiteral("tekst.xlsx"), "Datum;Bedrag\r\n"), Kind::Xlsx, "The file is no xlsx workbook (no zip archive)."},
         {dir.write(QStringLiteral("binair.xlsx"), xls), Kind::Xlsx, "The file is no xlsx workbook (no zip archive)."},
         {dir.write(QStringLiteral("half.xlsx"), xlsx.left(xlsx.size() / 2)), Kind::Xlsx, "The file is no xlsx workbook (no zip archive)."},

@@ -271,3 +271,118 @@ TEST_F(WorkbookXmlTest, AHundredThousandRowsOfInlineTextsConvertWhole) {
     const std::int64_t eind = (m.captured(1) == u"D" ? -1 : 1) * (m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong());
     EXPECT_EQ(eind, som);
 }
+
+// Whatever follows a sheet part's root element, a second root, a second sheetData, text or a stray
+// end tag, refuses the workbook: the parser stops at the root's end, so its rows would be lost.
+// Blanks, a comment and a processing instruction after the root are XML, and every row is read.
+TEST_F(WorkbookXmlTest, ContentAfterTheRootElementIsRefused) {
+    const QString einde = QStringLiteral("</sheetData></worksheet>");
+    const QString rij12 = QStringLiteral(R"(<row r="12"><c r="A12" t="inlineStr"><is><t>BE68 5390 0754 7034</t></is></c>)");
+    const QString wortel = QStringLiteral(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)");
+    struct Geval {
+        const char* naam;
+        QString van, naar;  // the first `van` of the sheet part becomes `naar`
+        QString genoemd;    // what follows the root, as the message names it
+    };
+    const Geval gevallen[] = {
+        {"a second worksheet", QStringLiteral(R"(<row r="12">)"), einde + wortel + QStringLiteral(R"(<row r="12">)"),
+         wortel.left(64) + QStringLiteral("...")},
+        {"a second sheetData", QStringLiteral(R"(<row r="12">)"), einde + QStringLiteral(R"(<sheetData><row r="12">)"),
+         (QStringLiteral("<sheetData>") + rij12).left(64) + QStringLiteral("...")},
+        {"text", einde, einde + QStringLiteral("x"), QStringLiteral("x")},
+        {"an end tag", einde, einde + QStringLiteral("</worksheet>"), QStringLiteral("</worksheet>")},
+        {"a cut comment", einde, einde + QStringLiteral("<!-- einde"), QStringLiteral("<!-- einde")},
+        {"an XML declaration", einde, einde + QStringLiteral(R"(<?xml version="1.0"?>)"),
+         QStringLiteral(R"(<?xml version="1.0"?>)")},
+    };
+    for (const Geval& g : gevallen) {
+        for (const char* opslag : {"stored", "deflated"}) {
+            SCOPED_TRACE(std::string(g.naam) + ", " + opslag);
+            const QString bron = dir.path(QStringLiteral("na-wortel.xlsx"));
+            maak(bron, 50, opslag, {QStringLiteral("swap"), QStringLiteral("sheet"), g.van, g.naar});
+            geweigerd(converteer(bron), geenXml(kBlad, 1322, {{QStringLiteral("[TEKST]"), g.genoemd}}));
+        }
+    }
+
+    const QString bron = dir.path(QStringLiteral("commentaar.xlsx"));
+    maak(bron, 50, "deflated",
+         {QStringLiteral("swap"), QStringLiteral("sheet"), einde,
+          einde + QStringLiteral("\r\n<!-- einde - van het blad -->\n\t<?kastrel rijen=\"50\"?> \n")});
+    const Afloop a = converteer(bron);
+    EXPECT_EQ(a.exitCode, 0) << a.fout.left(2000).toStdString();
+    EXPECT_EQ(a.afschrift.count(":61:"), 50);
+}
+
+// A reference to an entity XML does not define, in a text, an attribute or the shared texts, is
+// refused with the reference named, never read as the text of its name; XML's five entities are
+// read as their characters.
+TEST_F(WorkbookXmlTest, AnUndefinedEntityIsRefused) {
+    struct Geval {
+        const char* plaats;
+        const char* geschreven;
+        const char* genoemd;
+        QString deel;
+    };
+    const QString gedeeld = QStringLiteral("xl/sharedStrings.xml");
+    const Geval gevallen[] = {
+        {"text", "&foo;", "&foo;", kBlad},
+        {"attribute", "&foo;", "&foo;", kBlad},
+        {"shared", "&nbsp;", "&nbsp;", gedeeld},
+        {"text", "&AMP;", "&AMP;", kBlad},
+        {"text", "&amp", "&amp", kBlad},    // no ";"
+        {"text", "AT&T", "&T", kBlad},      // no reference at all
+        {"text", "& co", "&", kBlad},
+        {"styles", "&euro;", "&euro;", QStringLiteral("xl/styles.xml")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.plaats) + " " + g.geschreven);
+        const QString bron = dir.path(QStringLiteral("entiteit.xlsx"));
+        maak(bron, 50, "deflated", {QString::fromLatin1(g.plaats), QString::fromUtf8(g.geschreven)});
+        geweigerd(converteer(bron), geenXml(g.deel, 1320, {{QStringLiteral("[VERWIJZING]"), QString::fromUtf8(g.genoemd)}}));
+    }
+
+    const QString bron = dir.path(QStringLiteral("vijf.xlsx"));
+    maak(bron, 50, "deflated", {QStringLiteral("text"), QStringLiteral("&amp;&lt;&gt;&quot;&apos;")});
+    const Conversie::workbook::LoadResult r = Conversie::workbook::load(bron, Conversie::workbook::Kind::Xlsx);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.sheet.field(1, 4), QStringLiteral("Overschrijving&<>\"'"));
+}
+
+// A byte that is no UTF-8 in a part's text, an attribute or the shared texts is refused with the
+// part and the byte named (counted from 1), never read as a replacement character; characters of
+// two, three and four bytes are read.
+TEST_F(WorkbookXmlTest, MalformedUtf8IsRefused) {
+    struct Geval {
+        const char* plaats;
+        const char* bytes;  // "\xHH" for the byte HH, as the generator reads it
+        QString deel;
+    };
+    const QString gedeeld = QStringLiteral("xl/sharedStrings.xml");
+    const Geval gevallen[] = {
+        {"text", R"(\x80)", kBlad},                  // a continuation byte alone
+        {"text", R"(\xC3)", kBlad},                  // cut short by the markup after it
+        {"text", R"(\xE2\x82x)", kBlad},             // cut short by an ASCII character
+        {"text", R"(\xC0\xAF)", kBlad},              // "/" in two bytes
+        {"text", R"(\xE0\x80\xAF)", kBlad},          // and in three
+        {"text", R"(\xED\xA0\x80)", kBlad},          // a surrogate
+        {"text", R"(\xF4\x90\x80\x80)", kBlad},      // beyond U+10FFFF
+        {"text", R"(\xFF)", kBlad},
+        {"attribute", R"(\xE9)", kBlad},             // Latin-1
+        {"shared", R"(\xA0)", gedeeld},
+        {"workbook", R"(\xF0\x9F\x98)", QStringLiteral("xl/workbook.xml")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.plaats) + " " + g.bytes);
+        const QString bron = dir.path(QStringLiteral("utf8.xlsx"));
+        const QHash<QString, qint64> maakt = maak(bron, 50, "deflated", {QString::fromLatin1(g.plaats), QString::fromLatin1(g.bytes)});
+        ASSERT_TRUE(maakt.contains(QStringLiteral("@") + QLatin1StringView(g.plaats)));
+        const QString byte = QString::number(maakt.value(QStringLiteral("@") + QLatin1StringView(g.plaats)) + 1);
+        geweigerd(converteer(bron), geenXml(g.deel, 1321, {{QStringLiteral("[POSITIE]"), byte}}));
+    }
+
+    const QString bron = dir.path(QStringLiteral("goed.xlsx"));
+    maak(bron, 50, "deflated", {QStringLiteral("text"), QStringLiteral(R"( \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBD)")});
+    const Conversie::workbook::LoadResult r = Conversie::workbook::load(bron, Conversie::workbook::Kind::Xlsx);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.sheet.field(1, 4), QStringLiteral("Overschrijving ") + QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBD"));
+}

@@ -24,6 +24,13 @@
                                                    writes an Argenta statement of ROWS rows whose messages
                                                    all name one shared text of LENGTH characters (or
                                                    each hold an inline text of that length)
+  workbooks.py wide FILE ROWS COLS COUNT LENGTH    writes ROWS rows of COLS cells that name COUNT shared
+                                                   texts of LENGTH characters in turn
+  workbooks.py referenced FILE WHERE LENGTH        writes an .xlsx with an entity reference and LENGTH
+                                                   characters more in an unread attribute or text
+                                                   (WHERE: attribute, brackets, text)
+  workbooks.py fill FILE ROWS COLS LENGTH CHAR     writes ROWS rows of an inline text of LENGTH characters
+                                                   CHAR and COLS - 1 empty cells
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
   workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
@@ -34,7 +41,9 @@
                                                    "cut" ends PART
                                                    (sheet, shared, types) after its first MARK, "swap PART
                                                    MARK TEXT" puts TEXT in place of the first MARK;
-                                                   prints every part's unpacked size
+                                                   "\\xHH" in a TEXT is the byte HH; prints every
+                                                   part's unpacked size and "@PLACE N", the byte of
+                                                   its part where TEXT begins
 
 Runs with Debian's python3 and its packages python3-openpyxl, python3-xlwt and python3-xlrd.
 """
@@ -807,7 +816,7 @@ def allcaps(path):
     """Every part just within its size, as many texts and text characters as are read, cells up to
     the cap, elements with as many attributes as are read, and many relationships of long types."""
     parts = crafted_parts()
-    part = 95 << 20
+    part = 127 << 20
     # With the two texts of the first row 2,000,000 texts, 66 million characters: just below 64 Mi.
     parts["xl/sharedStrings.xml"][1:2] = repeat(b"<si><t>" + b"y" * 33 + b"</t></si>", 2000000 - 2)
     # 45,000 relationships of 2000 characters: about 93 MB.
@@ -894,6 +903,44 @@ def named_statement(path, rows, length, kind="shared"):
     mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
 
 
+def wide(path, rows, cols, count, length):
+    """`rows` rows of `cols` cells, cell i of a row naming shared text i % `count`, each text
+    `length` characters long."""
+    def sheet():
+        for r in range(rows):
+            yield b'<row r="%d">%s</row>' % (r + 1, b"".join(
+                b'<c r="%s%d" t="s"><v>%d</v></c>' % (column_name(c).encode(), r + 1, c % count) for c in range(cols)))
+    mini_xlsx(path, sheet(), (b"<si><t>%s</t></si>" % ("%04d " % i + "w" * length)[:length].encode()
+                              for i in range(count)))
+
+
+def referenced(path, where, length):
+    """A reference to an entity, then `length` characters more: in an attribute that no reader
+    reads, of the second row's cell ("attribute", or "brackets" with a "<" now and then), or in the
+    text of an element that none reads ("text")."""
+    body = repeat(b"y", length)
+    if where == "brackets":
+        # The parser lets a value hold "<": one every 64 Ki characters.
+        body = repeat(b"y" * 65535 + b"<", length // 65536)
+    if where in ("attribute", "brackets"):
+        chunks = [b'<row r="2"><c r="A2" x="&amp;'] + list(body) + [b'"><v>1</v></c></row>']
+    else:
+        chunks = [b'<row r="2"><c r="A2"><v>1</v><x>&amp;'] + list(body) + [b"</x></c></row>"]
+    parts = crafted_parts()
+    parts["xl/worksheets/sheet1.xml"][2:2] = chunks
+    write_parts(path, parts)
+
+
+def fill(path, rows, cols, length, char):
+    """`rows` rows of an inline text of `length` characters `char` and `cols` - 1 empty cells."""
+    text = (char * length).encode()
+
+    def sheet():
+        for r in range(rows):
+            yield b'<row r="%d"><c t="inlineStr"><is><t>%s</t></is></c>%s</row>' % (r + 1, text, b"<c/>" * (cols - 1))
+    mini_xlsx(path, sheet())
+
+
 def twoshared(path):
     """The workbook names two shared-strings tables: B1 names text 0, "gedeeld" in the first and
     "anders" in the second."""
@@ -976,6 +1023,11 @@ def statement(path, count, compression, args):
     """The export of statement_parts, each part stored or deflated; "cut PART MARK" ends the part at
     the end of the first MARK, "swap PART MARK TEXT" puts TEXT in place of the first MARK."""
     import zipfile
+    import re
+
+    def raw(text):
+        # "\xHH" stands for the byte HH, so that a text may hold bytes that are no UTF-8.
+        return re.sub(rb"\\x([0-9A-Fa-f]{2})", lambda m: bytes([int(m.group(1), 16)]), text.encode())
     places, edits, longer = {}, {}, 0
     i = 0
     while i < len(args):
@@ -983,35 +1035,51 @@ def statement(path, count, compression, args):
             longer = int(args[i + 1])
             i += 2
         elif args[i] == "cut":
-            edits[args[i + 1]] = (args[i + 2].encode(), None)
+            edits[args[i + 1]] = (raw(args[i + 2]), None)
             i += 3
         elif args[i] == "swap":
-            edits[args[i + 1]] = (args[i + 2].encode(), args[i + 3].encode())
+            edits[args[i + 1]] = (raw(args[i + 2]), raw(args[i + 3]))
             i += 4
         else:
-            places[args[i]] = args[i + 1].encode()
+            places[args[i]] = raw(args[i + 1])
             i += 2
     parts = statement_parts(count, places, longer)
     names = {"sheet": "xl/worksheets/sheet1.xml", "shared": "xl/sharedStrings.xml", "types": "[Content_Types].xml"}
     kind = zipfile.ZIP_STORED if compression == "stored" else zipfile.ZIP_DEFLATED
+    found = {}  # the first place of every inserted text in the part it went into
+    contexts = {"text": b"Overschrijving", "attribute": b' x="', "shared": b"EUR", "styles": b'formatCode="0.00',
+                "workbook": b'name="Argenta', "rels": b'Id="rId1', "types": b"application/xml"}
     with zipfile.ZipFile(path, "w", kind) as z:
         for name, chunks in parts.items():
             edit = next((e for k, e in edits.items() if names[k] == name), None)
+            offset = 0
+
+            def write(f, data):
+                nonlocal offset
+                for place, text in places.items():
+                    before = contexts.get(place, b"")
+                    at = data.find(before + text)
+                    if place not in found and at >= 0:
+                        found[place] = offset + at + len(before)
+                f.write(data)
+                offset += len(data)
             with z.open(name, "w", force_zip64=True) as f:
                 if edit is None:
                     for chunk in chunks:
                         if isinstance(chunk, bytes):
-                            f.write(chunk)
+                            write(f, chunk)
                         else:
                             for row in chunk:
-                                f.write(row)
+                                write(f, row)
                     continue
                 data = b"".join(c if isinstance(c, bytes) else b"".join(c) for c in chunks)
                 mark, text = edit
                 at = data.index(mark)
-                f.write(data[:at + len(mark)] if text is None else data[:at] + text + data[at + len(mark):])
+                write(f, data[:at + len(mark)] if text is None else data[:at] + text + data[at + len(mark):])
         for info in z.infolist():
             print(info.filename, info.file_size)
+    for place, at in found.items():
+        print("@" + place, at)
 
 
 def dump_xlsx(path):
@@ -1127,6 +1195,15 @@ def main(argv):
         return 0
     if len(argv) in (5, 6) and argv[1] == "namedstatement":
         named_statement(argv[2], int(argv[3]), int(argv[4]), *argv[5:])
+        return 0
+    if len(argv) == 7 and argv[1] == "wide":
+        wide(argv[2], int(argv[3]), int(argv[4]), int(argv[5]), int(argv[6]))
+        return 0
+    if len(argv) == 5 and argv[1] == "referenced" and argv[3] in ("attribute", "brackets", "text"):
+        referenced(argv[2], argv[3], int(argv[4]))
+        return 0
+    if len(argv) == 7 and argv[1] == "fill":
+        fill(argv[2], int(argv[3]), int(argv[4]), int(argv[5]), argv[6])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])

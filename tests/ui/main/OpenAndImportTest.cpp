@@ -9,11 +9,15 @@
 #include "ui/windows/ManueelRasterModel.h"
 #include "ui/windows/WindowMANUALimport.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -382,3 +386,38 @@ TEST_F(ImportSaveTest, TheManualBoxMapsTheFileInTheManualWindowAndFillsTheStatem
 }
 
 }  // namespace
+
+// A workbook that no bank layout knows, of four rows of 16,384 cells that each name one of 64
+// texts of 1,000 characters: the error window shows its first rows within seconds, each row cut
+// after its first fields and each field after its first characters.
+TEST_F(ImportSaveTest, AVeryWideUnknownWorkbookIsReportedWithinSeconds) {
+    const QString pad = dir.path(QStringLiteral("breed.xlsx"));
+    QProcess maak;
+    maak.start(QStringLiteral(KASTREL_PYTHON), {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("wide"), pad,
+                                                QStringLiteral("4"), QStringLiteral("16384"), QStringLiteral("64"),
+                                                QStringLiteral("1000")});
+    ASSERT_TRUE(maak.waitForFinished(120000) && maak.exitCode() == 0) << maak.readAllStandardError().toStdString();
+    ASSERT_LT(QFileInfo(pad).size(), 300000);
+
+    dialogs.openAnswers.push_back(pad);
+    QElapsedTimer klok;
+    klok.start();
+    openWindow().Bimpselectbestand()->click();
+    const qint64 ms = klok.elapsed();
+    std::printf("shown after %lld ms\n", ms);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms, 30000);
+#else
+    EXPECT_LT(ms, 5000);
+#endif
+    EXPECT_TRUE(saveControls(false));
+    ASSERT_EQ(errorWindows.size(), 1u);
+    const QString& log = errorWindows[0].text;
+    EXPECT_TRUE(log.contains(u"Eerste vier regels / first four rows:")) << log.left(2000).toStdString();
+    // Of every row its first 40 fields, then the count of the others (16,384 cells and the
+    // empty one after them).
+    EXPECT_EQ(log.count(u"|[… +16345 fields][ENDROW]"), 4) << log.left(4000).toStdString();
+    const QString veld = QStringLiteral("0039 ") + QString(245, u'w') + QStringLiteral("[...+750]");
+    EXPECT_EQ(log.count(u'|' + veld + QStringLiteral("|[… +16345 fields]")), 4);
+    EXPECT_LT(log.size(), 200000);
+}
