@@ -242,6 +242,14 @@ void TelVorm(Import& imp) {
     }
 }
 
+// Whether two quotes stand side by side anywhere in the line.
+bool bHeeftDubbeleQuote(QStringView regel) {
+    const QChar* eind = regel.end();
+    for (const QChar* p = std::find(regel.begin(), eind, u'"'); p != eind; p = std::find(p + 1, eind, u'"'))
+        if (p + 1 != eind && p[1] == u'"') return true;
+    return false;
+}
+
 }  // namespace
 
 bool bAfgebroken(Import& imp, int velden) {
@@ -251,8 +259,8 @@ bool bAfgebroken(Import& imp, int velden) {
     if (velden != imp.iVormVelden) return true;
     // A booking date of two quoted parts: a line cut after its quoted date, glued to the next line.
     const int datum = iDatumVeld();
-    return datum >= 0 && sScheidingsteken.size() == 1 && imp.sRegel.contains(QLatin1String("\"\"")) &&
-           iQuotesInVeld(imp.sRegel, datum, sScheidingsteken.at(0)) > 2;
+    return datum >= 0 && sScheidingsteken.size() == 1 &&
+           iQuotesInVeld(imp.sRegel, datum, sScheidingsteken.at(0)) > 2 && bHeeftDubbeleQuote(imp.sRegel);
 }
 
 bool bVoorDataRegels(Import& imp) {
@@ -438,7 +446,9 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
 // such account stops the import with a message naming it, a later one leaves its row out (false).
 bool bNeemEigenRekening(Import& imp) {
     const QString rekening = sGetVeld(RolEigenRekening);
-    if ((sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
+    // The text of the first row's account was checked with that row.
+    const bool alsEersteRij = !imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst;
+    if (!alsEersteRij && (sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
         if (!imp.sRijRekening.isEmpty()) return false;
         host().message(Melding::sTekst(1302, {{u"[REK]", Melding::sZichtbaar(rekening.trimmed())},
                                               {u"[REGEL]", QString::number(imp.iRegelNummer)}}));
