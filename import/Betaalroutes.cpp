@@ -82,12 +82,9 @@ void Boek(Import& imp, const Decimaal& w) {
     dTotaal = imp.dLopendTotaal.dWaarde();
 }
 
-void ControleerDatum(Import& imp, int n) {
-    if (!bIsDDMMdatum(sDatum[n])) Genoemd(imp, 0, "datum");
-}
-
 // A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
-void BijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
+// False when its date is not one: the line that made it is named.
+bool bBijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
     NieuweRij(imp);
     const int n = iAantalTransacties;
     sBedrag.set(n, bedrag);
@@ -100,12 +97,13 @@ void BijRij(Import& imp, const QString& bedrag, const QString& datum, const char
     sOmschr.set(n, omschrijving);
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
-    ControleerDatum(imp, n);
+    return bIsDDMMdatum(sDatum[n]);
 }
 
 // The month's total rows: fees, payments received, reserve, currency conversion. bSlot: the rows
-// after the last line, whose reserve row is spelt with a capital R.
-void SchrijfTotalen(Import& imp, bool bSlot) {
+// after the last line, whose reserve row is spelt with a capital R. False when a row's date is not
+// one.
+bool bSchrijfTotalen(Import& imp, bool bSlot) {
     const QString staart = QStringLiteral(" Paypal ") + sValuta + u' ' + imp.sHuidigeMaand;
     struct Totaal {
         bool aan;
@@ -122,13 +120,15 @@ void SchrijfTotalen(Import& imp, bool bSlot) {
          (bSlot ? QStringLiteral("Totale Reservering") : QStringLiteral("Totale reservering")) + staart, u"C", u"D"},
         {imp.bTotaalValuta, &imp.dTotaalValuta, QStringLiteral("Totale valutaomwisseling") + staart, u"C", u"D"},
     };
+    bool datumsGoed = true;
     for (const Totaal& t : totalen) {
         if (!t.aan || t.som->bNul()) continue;
         imp.bExtraRij = true;
-        BijRij(imp, sZonderTeken(*t.som), imp.sVorigeDatum, t.som->bPositief() ? t.positief : t.negatief,
-               t.omschrijving);
+        datumsGoed &= bBijRij(imp, sZonderTeken(*t.som), imp.sVorigeDatum,
+                              t.som->bPositief() ? t.positief : t.negatief, t.omschrijving);
         *t.som = Decimaal();
     }
+    return datumsGoed;
 }
 
 // The fields of the booked row n that both PayPal roads share: sign, counter-account, name, code,
@@ -229,13 +229,15 @@ void ItemRegel(Import& imp) {
     sOmschr.set(imp.iGeboekteRij, sOmschr[imp.iGeboekteRij] + u' ' + tekst);
 }
 
-// A row of an export with a fee column.
-void TelRij(Import& imp, const QString& saldo) {
+// A row of an export with a fee column: booked as a row of its own or into a total (row 0), or
+// named when a row it made, the month's totals before it included, has a bad date.
+Regeluitkomst TelRij(Import& imp, const QString& saldo) {
     const QString datum = sGetVeld(RolBoekdatum);
     const QString maand = sMaand(datum);
     if (imp.sHuidigeMaand.isEmpty()) imp.sHuidigeMaand = maand;
+    bool datumsGoed = true;
     if (imp.sHuidigeMaand != maand) {
-        SchrijfTotalen(imp, false);
+        datumsGoed = bSchrijfTotalen(imp, false);
         imp.sHuidigeMaand = maand;
     }
     // The totals wrote rows of their own; the fields of this line are read afresh.
@@ -255,7 +257,6 @@ void TelRij(Import& imp, const QString& saldo) {
     else if (imp.bTotaalValuta && klasse == u"C")
         som = &imp.dTotaalValuta;
 
-    Geboekt(imp, 0);
     imp.iGeboekteRij = 0;
     if (som) {
         *som += w;
@@ -266,30 +267,31 @@ void TelRij(Import& imp, const QString& saldo) {
         const int n = iAantalTransacties;
         sDatum.set(n, datum);
         VulGeboekteRij(imp, n, bruto);
-        ControleerDatum(imp, n);
+        datumsGoed &= bIsDDMMdatum(sDatum[n]);
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
-        if (imp.uitkomst == Uitkomst::Transactie) Geboekt(imp, n);
     }
+    const auto uitkomst = [&] { return datumsGoed ? Geboekt(imp.iGeboekteRij) : Genoemd(0, "datum"); };
 
-    if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return;
+    if (kosten.isEmpty() || kosten == u"0,00" || kosten == u"...") return uitkomst();
     const Decimaal f = Geld::wTabelbedrag(kosten);
     if (imp.bTotaalKosten) {
         Boek(imp, f);
         imp.dTotaalKosten -= f;
-        return;
+        return uitkomst();
     }
     ++imp.iKostenVolgnummer;
     const QString oms = sTaal(sTaalTeksten[154], u"Kosten") + QStringLiteral(" Paypal ") + sValuta + u' ' +
                         QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0'));
-    BijRij(imp, Tekst::sZonderEerste(kosten, u"-"), datum, f.bNegatief() ? u"D" : u"C", oms);
+    datumsGoed &= bBijRij(imp, Tekst::sZonderEerste(kosten, u"-"), datum, f.bNegatief() ? u"D" : u"C", oms);
     Boek(imp, f);
     imp.bExtraRij = true;
+    return uitkomst();
 }
 
 // A row of an export without a fee column, in the statement currency, whose balance changed.
-void BoekZonderKosten(Import& imp, const QString& saldo);
+Regeluitkomst BoekZonderKosten(Import& imp, const QString& saldo);
 
 }  // namespace
 
@@ -319,10 +321,10 @@ void HerkenPaypalKop(Import& imp) {
     host().progress(QStringLiteral("Paypal CSV ") + sTaal(sTaalTeksten[153], u"bestand herkend"));
 }
 
-void VerwerkPaypalRegel(Import& imp) {
+Regeluitkomst VerwerkPaypalRegel(Import& imp) {
     if (imp.iRegelNummer == 1) {
         PaypalKopregel(imp);
-        return;
+        return Overgeslagen("");
     }
     const int velden = iSplitsRegel(imp.sRegel, true, QString());
     // A line cut short is named, whatever it would have been: its balance, net amount or
@@ -331,24 +333,22 @@ void VerwerkPaypalRegel(Import& imp) {
     const QString regel = imp.sRegel.trimmed();
     const bool afgebroken =
         !bLegeRegel(regel) && (bAfgebroken(imp, velden) || (imp.bPaypalQuotes && !regel.endsWith(u'"')));
-    if (afgebroken) {
-        Genoemd(imp, 1012, "onvolledig");
-        return;
-    }
+    if (afgebroken) return Genoemd(1012, "onvolledig");
     const QString saldo = sGetVeld(RolSaldo);
     const bool gewijzigd = saldo != imp.sVorigSaldo;
     const bool valuta = Tekst::bGelijk(sGetVeld(RolValuta), sValuta);
     if (valuta && gewijzigd && !bGeenSaldo(saldo) && !sGetVeld(RolStatus).isEmpty()) {
-        TelRij(imp, saldo);
+        const Regeluitkomst uitkomst = TelRij(imp, saldo);
         ItemRegel(imp);
-    } else if (imp.bGeenKostenKolom && valuta && gewijzigd) {
-        BoekZonderKosten(imp, saldo);
+        return uitkomst;
     }
+    if (imp.bGeenKostenKolom && valuta && gewijzigd) return BoekZonderKosten(imp, saldo);
+    return Overgeslagen("");
 }
 
 namespace {
 
-void BoekZonderKosten(Import& imp, const QString& saldo) {
+Regeluitkomst BoekZonderKosten(Import& imp, const QString& saldo) {
     NieuweRij(imp);
     const int n = iAantalTransacties;
     sDatum.set(n, sGetVeld(RolBoekdatum));
@@ -356,13 +356,12 @@ void BoekZonderKosten(Import& imp, const QString& saldo) {
     imp.sVorigSaldo = saldo;
     NeemSaldo(imp, saldo, bruto, sGetVeld(RolKosten));
     VulGeboekteRij(imp, n, bruto);
-    Geboekt(imp, n);
-    ControleerDatum(imp, n);
+    return bIsDDMMdatum(sDatum[n]) ? Geboekt(n) : Genoemd(0, "datum");
 }
 
 }  // namespace
 
-void SluitPaypalAf(Import& imp) { SchrijfTotalen(imp, true); }
+bool bSluitPaypalAf(Import& imp) { return bSchrijfTotalen(imp, true); }
 
 void HerkenBetaalprovider(Import& imp) {
     const QString tag = Betaalproviders::sHerkenBetaalprovider(imp.sKopregelCompact);

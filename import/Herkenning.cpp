@@ -174,17 +174,11 @@ void TestOudeIndeling(Import& imp) {
     }
 }
 
-void VerwerkOudeIndeling(Import& imp) {
+Regeluitkomst VerwerkOudeIndeling(Import& imp) {
     // Every line of this layout has its sixteen fields: one with fewer or more (glued to the next),
     // or ending inside quotes, is named, whatever is left of it. An empty line is none.
-    if (imp.sRegel.trimmed().isEmpty()) {
-        Overgeslagen(imp, "leeg");
-        return;
-    }
-    if (bSplitsOpen || imp.iAantalScheidingen != 15) {
-        Genoemd(imp, 1012, "onvolledig");
-        return;
-    }
+    if (imp.sRegel.trimmed().isEmpty()) return Overgeslagen("leeg");
+    if (bSplitsOpen || imp.iAantalScheidingen != 15) return Genoemd(1012, "onvolledig");
     NieuweRij(imp);
     const int n = iAantalTransacties;
     sDatum.set(n, sKolom2.mid(2));
@@ -204,10 +198,7 @@ void VerwerkOudeIndeling(Import& imp) {
     sEREF.set(n, QString());
     sKostenINFO.set(n, QString());
     // A row with a bad date stays; the report of the close names the problem.
-    if (datumGoed)
-        Geboekt(imp, n);
-    else
-        Gelogd(imp, "datum");
+    return datumGoed ? Geboekt(n) : Gelogd("datum");
 }
 
 }  // namespace Conversie::importengine

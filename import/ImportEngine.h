@@ -8,14 +8,29 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The phases of one run of LeesBankbestand and the values they share. Only the import layer uses
 // this header.
 namespace Conversie::importengine {
 
-// What became of the current line (see Geboekt and the setters below it).
-enum class Uitkomst { Overgeslagen, Transactie, Gelogd };
+// What became of one line (or workbook row): booked as row `iRij`, skipped by the rule `sReden`
+// (an option letter, "R" for a heading, "nul" for a zero amount, ...), named in the end-of-import
+// report with the text of message `iMelding` (0: a bad booking date, the report's first cause) and
+// the reason `sReden`, or logged by a report of its own (nothing in the list of rows with
+// mistakes). The line handlers return it; Neem acts on it. A stop is no outcome: Stop throws.
+struct Regeluitkomst {
+    enum class Soort { Overgeslagen, Geboekt, Genoemd, Gelogd };
+    Soort soort = Soort::Overgeslagen;
+    const char* sReden = "";
+    int iRij = 0;
+    int iMelding = 0;
+};
+Regeluitkomst Geboekt(int rij);
+Regeluitkomst Overgeslagen(const char* regel);
+Regeluitkomst Genoemd(int melding, const char* reden);
+Regeluitkomst Gelogd(const char* reden);
 
 // Thrown by Stop and caught once, at the top of the import: nothing after it runs, and the import
 // ends as failed.
@@ -46,9 +61,6 @@ struct Import {
     // The separator count of the line is still to be made: only for a line that is not split.
     bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
-    Uitkomst uitkomst = Uitkomst::Overgeslagen;
-    const char* sReden = "";  // why the line was skipped or logged (RegelAfloop)
-    int iRij = 0;             // the row the line made
     std::vector<RegelAfloop> afloop;
     ImportTelling telling;
     QSet<QString> gedeeldeTeksten;  // short texts of the rows so far (dates, codes, counter accounts)
@@ -120,24 +132,17 @@ struct Import {
     QString sRijRekeningTekst;
     bool bRekeningVanRijen = false;  // the statement's own account is the one the rows name
     QString sFouteRegels;
-    // Writes the entry of a line that Genoemd names into sFouteRegels (melding 0 for a bad booking
-    // date); unset, the text import's own form: "Regel <number> <text>: <line> [ENDROW] ".
+    // Writes the entry of a named line into sFouteRegels (melding 0 for a bad booking date); unset,
+    // the text import's own form: "Regel <number> <text>: <line> [ENDROW] ".
     void (*noemFouteRegel)(Import& imp, int melding) = nullptr;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
 };
 
-// What became of the current line: booked as row `rij`, skipped by the rule `regel` (an option
-// letter, "R" for a heading, "nul" for a zero amount, ...), named in the end-of-import report
-// with the text of message `melding` and the reason `reden`, or logged by a report of its own
-// (Gelogd: nothing in the list of rows with mistakes). The last one set counts (the line outcome
-// of RegelAfloop).
-void Geboekt(Import& imp, int rij);
-void Overgeslagen(Import& imp, const char* regel);
-void Genoemd(Import& imp, int melding, const char* reden);
-void Gelogd(Import& imp, const char* reden);
-// Counts the current line by its outcome (ImportTelling, RegelAfloop).
-void Tel(Import& imp);
+// Acts on what became of the current line, the one place that does: a named line goes into the
+// end-of-import report, and the line is counted by its outcome (ImportTelling, RegelAfloop). At the
+// close (bSlot) a named outcome is reported and nothing is counted.
+void Neem(Import& imp, const Regeluitkomst& uitkomst);
 
 // Whether a line holds nothing but blanks and control characters: no data line at all.
 bool bLegeRegel(QStringView regel);
@@ -164,9 +169,9 @@ void NaStop();
 // Adds a row to the transaction table. When the table is full the import stops (Stop) with a
 // message naming the line at which reading stopped, or the close.
 void NieuweRij(Import& imp);
-// Whether row n, just filled, is one every writer takes (Conversie::rijfout); else the row is taken
-// back and the line named with what does not read.
-bool bSchrijfbaar(Import& imp, int n);
+// Nothing when row n, just filled, is one every writer takes (Conversie::rijfout); else the row is
+// taken back and the outcome names the line with what does not read.
+std::optional<Regeluitkomst> NietSchrijfbaar(int n);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).
@@ -181,7 +186,7 @@ void Log(const QString& tekst);
 void HerkenBankdefinitie(Import& imp);
 bool bRegelVoldoet(const QString& herkenning, int iKolommenEersteRegel);
 void TestOudeIndeling(Import& imp);
-void VerwerkOudeIndeling(Import& imp);
+Regeluitkomst VerwerkOudeIndeling(Import& imp);
 // The steps after a recognition: progress label and empty table; the description window.
 void MeldHerkend(Import& imp);
 // The description window, when the user asked for it; `voorbeeld` holds the fields of the first row
@@ -212,10 +217,10 @@ bool bEigenRekening(Import& imp);
 QString sZonderEigenBedrag(const Decimaal& saldo);
 // The account window: own account and currency, kept as they were when it is closed unanswered.
 void VraagRekening();
-// The data-line selection: true when the current line is to become a row.
-bool bIsDataRegel(Import& imp);
+// The data-line selection: nothing when the current line is to become a row, else what became of it.
+std::optional<Regeluitkomst> GeenDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.
-void MaakTransactie(Import& imp);
+Regeluitkomst MaakTransactie(Import& imp);
 // Row n (already counted) from the fields of the current line, `bedrag` being its amount field
 // (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
 // counter-account, own account; an empty costs marker. A row naming a second own account, or the
@@ -253,10 +258,10 @@ struct ImportBezig {
 };
 
 // Plug-in places of the PayPal and payment-provider roads, run on the first line and for every
-// line of a PayPal export. Until those roads exist they recognise nothing.
+// line of a PayPal export. The close writes the last total rows: false when one has a bad date.
 void HerkenPaypalKop(Import& imp);
-void VerwerkPaypalRegel(Import& imp);
-void SluitPaypalAf(Import& imp);
+Regeluitkomst VerwerkPaypalRegel(Import& imp);
+bool bSluitPaypalAf(Import& imp);
 void HerkenBetaalprovider(Import& imp);
 // Special format nn of option Q (two characters). Returns false for a number that names no format.
 bool bSpeciaalFormaat(Import& imp, const QString& nummer);

@@ -181,44 +181,35 @@ void NoemFouteRij(Import& imp, int melding) {
                         (melding == 0 ? QString() : u' ' + Melding::sTekst(melding)) + QStringLiteral(" , ");
 }
 
-// The current row; what became of it is its outcome, which Tel counts.
-void VerwerkRij(Werkblad& w) {
+// What became of the current row.
+Regeluitkomst VerwerkRij(Werkblad& w) {
     Import& imp = w.imp;
     ZetVelden(w);
     w.rijTekst = w.velden.join(u' ');
     imp.sRegel = w.rijTekst;
     imp.iRegelNummer = w.rijIndex + 1;
-    Overgeslagen(imp, "");
 
     LeesWerkmapOpties(w);
 
-    if (const char* reden = sOverslaan(w)) {
-        Overgeslagen(imp, reden);
-        return;
-    }
+    if (const char* reden = sOverslaan(w)) return Overgeslagen(reden);
     // An amount cell that gives no field (a Boolean, an error, a formula without its result, an
     // empty cell) is no transaction of 0,00: the row is named in the report.
-    if (sGetVeld(RolBedrag).trimmed().isEmpty()) {
-        Genoemd(imp, 1017, "bedrag");
-        return;
-    }
+    if (sGetVeld(RolBedrag).trimmed().isEmpty()) return Genoemd(1017, "bedrag");
     NieuweRij(imp);
     const int n = iAantalTransacties;
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
     if (!bVulTransactie(imp, n, sGetVeld(RolBedrag))) {
         --iAantalTransacties;
-        Genoemd(imp, 1303, "rekening");
-        return;
+        return Genoemd(1303, "rekening");
     }
     if (!bIsDDMMdatum(sDatum[n])) {
         --iAantalTransacties;
-        Genoemd(imp, 0, "datum");
-        return;
+        return Genoemd(0, "datum");
     }
-    if (!bSchrijfbaar(imp, n)) return;
-    Geboekt(imp, n);
+    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
     // Costs only of a row that became a transaction.
     Kosten(imp);
+    return Geboekt(n);
 }
 
 // --- Report and closing ---
@@ -358,8 +349,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
                 w.kladTekst.clear();
                 if (w.rijTeller == 0) Herken(w);
                 if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
-                VerwerkRij(w);
-                Tel(w.imp);
+                Neem(w.imp, VerwerkRij(w));
                 Meegeven(w.imp);
             }
         } catch (const ImportGestopt&) {

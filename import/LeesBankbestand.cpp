@@ -122,55 +122,45 @@ void NoemFouteRegel(Import& imp, const QString& waarom) {
 
 }  // namespace
 
-void Geboekt(Import& imp, int rij) {
-    imp.uitkomst = Uitkomst::Transactie;
-    imp.sReden = "";
-    imp.iRij = rij;
-}
+Regeluitkomst Geboekt(int rij) { return {Regeluitkomst::Soort::Geboekt, "", rij, 0}; }
 
-void Overgeslagen(Import& imp, const char* regel) {
-    imp.uitkomst = Uitkomst::Overgeslagen;
-    imp.sReden = regel;
-    imp.iRij = 0;
-}
+Regeluitkomst Overgeslagen(const char* regel) { return {Regeluitkomst::Soort::Overgeslagen, regel, 0, 0}; }
 
-void Genoemd(Import& imp, int melding, const char* reden) {
-    // A bad booking date, the report's first cause, goes without a text of its own.
-    if (melding == 0)
-        imp.bFouteRegel = true;
-    else
-        imp.bOnleesbareRegel = true;
-    if (imp.noemFouteRegel)
-        imp.noemFouteRegel(imp, melding);
-    else
-        NoemFouteRegel(imp, melding == 0 ? QString() : Melding::sTekst(melding));
-    imp.uitkomst = Uitkomst::Gelogd;
-    imp.sReden = reden;
-    imp.iRij = 0;
-}
+Regeluitkomst Genoemd(int melding, const char* reden) { return {Regeluitkomst::Soort::Genoemd, reden, 0, melding}; }
 
-void Gelogd(Import& imp, const char* reden) {
-    imp.uitkomst = Uitkomst::Gelogd;
-    imp.sReden = reden;
-    imp.iRij = 0;
-}
+Regeluitkomst Gelogd(const char* reden) { return {Regeluitkomst::Soort::Gelogd, reden, 0, 0}; }
 
-void Tel(Import& imp) {
+void Neem(Import& imp, const Regeluitkomst& uitkomst) {
+    using Soort = Regeluitkomst::Soort;
+    if (uitkomst.soort == Soort::Genoemd) {
+        // A bad booking date, the report's first cause, goes without a text of its own.
+        if (uitkomst.iMelding == 0)
+            imp.bFouteRegel = true;
+        else
+            imp.bOnleesbareRegel = true;
+        if (imp.noemFouteRegel)
+            imp.noemFouteRegel(imp, uitkomst.iMelding);
+        else
+            NoemFouteRegel(imp, uitkomst.iMelding == 0 ? QString() : Melding::sTekst(uitkomst.iMelding));
+    }
+    if (imp.bSlot) return;
+
     ++imp.telling.iGenomen;
     RegelAfloop a;
     a.iRegel = imp.iRegelNummer;
-    a.sReden = imp.sReden;
-    switch (imp.uitkomst) {
-    case Uitkomst::Transactie:
+    a.sReden = uitkomst.sReden;
+    switch (uitkomst.soort) {
+    case Soort::Geboekt:
         ++imp.telling.iTransactie;
         a.soort = RegelAfloop::Transactie;
-        a.iRij = imp.iRij;
+        a.iRij = uitkomst.iRij;
         break;
-    case Uitkomst::Gelogd:
+    case Soort::Genoemd:
+    case Soort::Gelogd:
         ++imp.telling.iGelogd;
         a.soort = RegelAfloop::Gelogd;
         break;
-    case Uitkomst::Overgeslagen:
+    case Soort::Overgeslagen:
         ++imp.telling.iOvergeslagen;
         a.soort = RegelAfloop::Overgeslagen;
         break;
@@ -273,33 +263,25 @@ bool bEersteTekenVanDataRegel(Import& imp) {
     return imp.iHerkenStatus == kIndelingBekend && imp.iRegelNummer >= imp.iEersteDataRegel && !bVoorDataRegels(imp);
 }
 
-// One turn of the line loop.
-void VerwerkRegel(Import& imp) {
+// One turn of the line loop: what became of the line.
+Regeluitkomst VerwerkRegel(Import& imp) {
     imp.sRegel = sRegels[imp.iRegel];
     if (imp.bAlleenLeesbaar) imp.sRegel = sAlleenLeesbaar(imp.sRegel);
     imp.sLaatsteRegel = imp.sRegel;
     ++imp.iRegel;
     ++imp.iRegelNummer;
-    Overgeslagen(imp, "");
 
     if (imp.sRegel.size() == 1 && imp.iRegelNummer != 1) {
         // What is left of a data line cut after its first character is named, as is a stray "x"
         // among the data lines; an end-of-file mark or a line before the data is skipped.
-        if (bEersteTekenVanDataRegel(imp))
-            Genoemd(imp, 1012, "onvolledig");
-        else
-            Overgeslagen(imp, "een teken");
-        return;
+        return bEersteTekenVanDataRegel(imp) ? Genoemd(1012, "onvolledig") : Overgeslagen("een teken");
     }
 
     if (imp.iRegelNummer == 1) {
         imp.sKopregelCompact = Tekst::sZonder(Tekst::sZonder(imp.sRegel, u'"'), u' ');
         HerkenPaypalKop(imp);
     }
-    if (imp.bPaypal) {
-        VerwerkPaypalRegel(imp);
-        return;
-    }
+    if (imp.bPaypal) return VerwerkPaypalRegel(imp);
     if (imp.iRegelNummer == 1) {
         HerkenBetaalprovider(imp);
     }
@@ -320,20 +302,20 @@ void VerwerkRegel(Import& imp) {
 
     switch (imp.iHerkenStatus) {
     case kOudeIndeling:
-        VerwerkOudeIndeling(imp);
-        break;
-    case kIndelingBekend:
+        return VerwerkOudeIndeling(imp);
+    case kIndelingBekend: {
         LeesOpties(imp);
-        if (bIsDataRegel(imp)) MaakTransactie(imp);
+        const std::optional<Regeluitkomst> geenRij = GeenDataRegel(imp);
+        const Regeluitkomst uitkomst = geenRij ? *geenRij : MaakTransactie(imp);
         if (imp.bTellingUitgesteld) {
             imp.iAantalScheidingen = iTelScheidingen(imp.sRegel);
             imp.bTellingUitgesteld = false;
         }
-        break;
+        return uitkomst;
+    }
     default:
         // Nothing recognised: the recognition report names the file.
-        Gelogd(imp, "niet herkend");
-        break;
+        return Gelogd("niet herkend");
     }
 }
 
@@ -432,7 +414,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
 
 void SluitAf(Import& imp) {
     imp.bSlot = true;
-    if (imp.bPaypal) SluitPaypalAf(imp);
+    if (imp.bPaypal && !bSluitPaypalAf(imp)) Neem(imp, Genoemd(0, "datum"));
 
     sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
 
@@ -462,8 +444,7 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
 
     try {
         while (imp.iRegel < iAantalRegels) {
-            VerwerkRegel(imp);
-            Tel(imp);
+            Neem(imp, VerwerkRegel(imp));
             Meegeven(imp);
         }
         SluitAf(imp);

@@ -340,7 +340,7 @@ bool bBevatStoptekst(const QString& regel, const QString& stopteksten) {
     return false;
 }
 
-bool bIsDataRegel(Import& imp) {
+std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
     bool afgewezen = false;
     const char* reden = nullptr;  // the first option that left the line out
     const int eersteDataRegel = imp.iEersteDataRegel;
@@ -401,19 +401,12 @@ bool bIsDataRegel(Import& imp) {
         Splits(imp);
         if (bAfgebroken(imp, iLaatsteVeld) && !bVoorDataRegels(imp)) {
             imp.iEersteDataRegel = eersteDataRegel;
-            Genoemd(imp, 1012, "onvolledig");
-            return false;
+            return Genoemd(1012, "onvolledig");
         }
     }
-    if (imp.iRegelNummer < imp.iEersteDataRegel) {
-        Overgeslagen(imp, reden ? reden : "R");
-        return false;
-    }
-    if (imp.sRegel.isEmpty() && imp.bE) {
-        Overgeslagen(imp, "E");
-        return false;
-    }
-    return true;
+    if (imp.iRegelNummer < imp.iEersteDataRegel) return Overgeslagen(reden ? reden : "R");
+    if (imp.sRegel.isEmpty() && imp.bE) return Overgeslagen("E");
+    return std::nullopt;
 }
 
 namespace {
@@ -520,20 +513,19 @@ bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& w
     return true;
 }
 
-bool bSchrijfbaar(Import& imp, int n) {
+std::optional<Regeluitkomst> NietSchrijfbaar(int n) {
     const Rijfout fout = rijfout(n);
-    if (fout == Rijfout::Geen) return true;
+    if (fout == Rijfout::Geen) return std::nullopt;
     --iAantalTransacties;
     switch (fout) {
-    case Rijfout::Boekdatum: Genoemd(imp, 0, "datum"); break;
-    case Rijfout::Valutadatum: Genoemd(imp, 1311, "valutadatum"); break;
-    case Rijfout::Teken: Genoemd(imp, 1310, "teken"); break;
-    default: Genoemd(imp, 1013, "bedrag"); break;
+    case Rijfout::Boekdatum: return Genoemd(0, "datum");
+    case Rijfout::Valutadatum: return Genoemd(1311, "valutadatum");
+    case Rijfout::Teken: return Genoemd(1310, "teken");
+    default: return Genoemd(1013, "bedrag");
     }
-    return false;
 }
 
-void MaakTransactie(Import& imp) {
+Regeluitkomst MaakTransactie(Import& imp) {
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, sDataScheiding(imp, imp.sRegel));
     const bool open = bSplitsOpen;
     imp.bTellingUitgesteld = false;
@@ -555,48 +547,38 @@ void MaakTransactie(Import& imp) {
     // others are headings.
     bSplitsOpen = open;
     if (bAfgebroken(imp, imp.iAantalScheidingen) &&
-        (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag))) {
-        Genoemd(imp, 1012, "onvolledig");
-        return;
-    }
+        (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag)))
+        return Genoemd(1012, "onvolledig");
     if (waarde.bNul()) {
         if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag))
-            Genoemd(imp, bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
-        else
-            Overgeslagen(imp, "nul");
-        return;
+            return Genoemd(bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
+        return Overgeslagen("nul");
     }
     // No balance holds an amount of more than 12 whole digits: a row with a mistake, which would
     // otherwise overflow the total.
-    if (!waarde.bPastIn(kMaxHeleCijfers)) {
-        Genoemd(imp, 1015, "bedrag");
-        return;
-    }
+    if (!waarde.bPastIn(kMaxHeleCijfers)) return Genoemd(1015, "bedrag");
     NieuweRij(imp);
     const int n = iAantalTransacties;
 
     if (!bVulTransactie(imp, n, bedrag, waarde)) {
         --iAantalTransacties;
-        Genoemd(imp, 1303, "rekening");
-        return;
+        return Genoemd(1303, "rekening");
     }
 
     if (sDatum[n].isEmpty()) {
         // An amount without a date cannot be booked: name the line rather than lose it unseen.
         --iAantalTransacties;
-        Genoemd(imp, 1016, "geen datum");
-        return;
+        return Genoemd(1016, "geen datum");
     }
     if (!bIsDDMMdatum(sDatum[n])) {
         --iAantalTransacties;
-        Genoemd(imp, 0, "datum");
-        return;
+        return Genoemd(0, "datum");
     }
-    if (!bSchrijfbaar(imp, n)) return;
+    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
 
-    Geboekt(imp, n);
     Belastingen(imp);
     Kosten(imp);
+    return Geboekt(n);
 }
 
 }  // namespace Conversie::importengine

@@ -95,6 +95,46 @@ TEST_F(PayPalImportTest, AClosingTotalThatDoesNotFitStopsTheImport) {
     EXPECT_EQ(LaatsteImportTelling().iTransactie, int(kMaxTransacties));
 }
 
+// A line whose rows (its own, its fee, the month's totals it closes) have a bad date is named once
+// in the report, and its outcome says so, whichever of its rows had it.
+TEST_F(PayPalImportTest, ALineWithABadDateIsNamedOnceWhicheverOfItsRowsHadIt) {
+    struct Geval {
+        const char* naam;
+        bool totaalKosten;
+        std::vector<int> genoemd;  // the lines named, in order
+    };
+    const Geval gevallen[] = {
+        // The row and its fee row share the bad date: one entry for line 3.
+        {"fee row", false, {3}},
+        // The fee goes into the month's total; the April line closes February with the bad date
+        // of its last row, so that line is named too.
+        {"month total", true, {3, 4}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        ErrorLog::Reset();
+        INIschrijf(QStringLiteral("TOTALIZECOSTS"), 1, g.totaalKosten ? QStringLiteral("true") : QStringLiteral("false"), false);
+        rekening();
+        LeesBankbestand(bestand({
+                            "Date,Time,TimeZone,Name,Type,Status,Currency,Gross,Fee,Net,Balance",
+                            "01/02/2024,10:00,CET,A,General Payment,Completed,EUR,10.00,-1.00,9.00,109.00",
+                            "30/02/2024,10:00,CET,B,General Payment,Completed,EUR,10.00,-2.00,8.00,117.00",
+                            "02/04/2024,10:00,CET,C,General Payment,Completed,EUR,10.00,-1.00,9.00,126.00",
+                        }),
+                        false);
+        const QString verslag = log().join(u'\n');
+        std::vector<int> genoemd;
+        for (const RegelAfloop& a : LaatsteRegelAfloop())
+            if (a.soort == RegelAfloop::Gelogd) genoemd.push_back(a.iRegel);
+        EXPECT_EQ(genoemd, g.genoemd) << verslag.toStdString();
+        for (int regel = 2; regel <= 4; ++regel) {
+            const bool naam = std::find(g.genoemd.begin(), g.genoemd.end(), regel) != g.genoemd.end();
+            EXPECT_EQ(verslag.count(QStringLiteral("Regel %1:").arg(regel)), naam ? 1 : 0) << regel << verslag.toStdString();
+        }
+        EXPECT_TRUE(verslag.contains(u"Datum niet correct")) << verslag.toStdString();
+    }
+}
+
 TEST_F(PayPalImportTest, ClosingTotalsAlsoAfterAOneCharacterLastLine) {
     rekening();
     aan("TOTALIZECOSTS");

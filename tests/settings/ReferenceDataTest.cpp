@@ -389,8 +389,8 @@ QSet<int> textNumbersInUse() {
         QStringLiteral(R"(\bsTaalTeksten\s*(?:\[|\.get\s*\(|\.at\s*\(|\()\s*(\d+)\s*[\])])"));
     static const QRegularExpression helper(QStringLiteral(R"(\bmessage\s*\(\s*(\d+)\s*,)"));
     static const QRegularExpression melding(QStringLiteral(R"(\bMelding::sTekst(?:Of)?\s*\(\s*(\d+)\s*[,)])"));
-    // A data line named in the end-of-import report: Genoemd(imp, <message>, ...).
-    static const QRegularExpression genoemd(QStringLiteral(R"(\bGenoemd\s*\(\s*\w+\s*,\s*([1-9]\d*)\s*,)"));
+    // A data line named in the end-of-import report: Genoemd(<message>, ...).
+    static const QRegularExpression genoemd(QStringLiteral(R"(\bGenoemd\s*\(\s*([1-9]\d*)\s*,)"));
     QSet<int> used;
     forEachProgramSource([&](const QString&, const QString& text) {
         if (!text.contains(u"sTaalTeksten") && !text.contains(u"Melding::") && !text.contains(u"Genoemd(")) return;
