@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <optional>
 
 namespace {
@@ -386,6 +388,69 @@ TEST_F(ImportSaveTest, TheManualBoxMapsTheFileInTheManualWindowAndFillsTheStatem
 }
 
 }  // namespace
+
+namespace {
+
+// The peak resident memory of this process since the last reset (VmHWM), in MB; -1 when the system
+// does not tell.
+long piekMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string regel;
+    while (std::getline(status, regel))
+        if (regel.rfind("VmHWM:", 0) == 0) return std::stol(regel.substr(6)) / 1024;
+    return -1;
+}
+
+// Starts a new peak from what the process holds now.
+bool nieuwePiek() {
+    std::ofstream herstel("/proc/self/clear_refs");
+    herstel << "5";
+    herstel.flush();
+    return bool(herstel);
+}
+
+}  // namespace
+
+// The workbooks that unpack far, read through the window: each is refused with its reason, and
+// the window's process stays within 500 MB while it reads it.
+TEST_F(ImportSaveTest, WorkbooksThatUnpackFarStayWithinTheirMemoryInTheWindow) {
+    struct Geval {
+        const char* bestand;
+        QStringList maak;  // the generator's arguments after the file
+        const char* melding;  // in the reason the window gives
+    };
+    const Geval gevallen[] = {
+        {"groot.xlsx", {"referenced", "attribute", "220000000"}, "134217728"},
+        {"lang.xlsx", {"referenced", "text", "120000000"}, "1048576"},
+        {"vol.xlsx", {"fill", "998", "10000", "65536", QStringLiteral("\u20ac")}, "134217728"},
+    };
+    openWindow();
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString pad = dir.path(QString::fromLatin1(g.bestand));
+        QProcess maak;
+        maak.start(QStringLiteral(KASTREL_PYTHON),
+                   QStringList{QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), g.maak.first(), pad} + g.maak.mid(1));
+        ASSERT_TRUE(maak.waitForFinished(120000) && maak.exitCode() == 0) << maak.readAllStandardError().toStdString();
+        ASSERT_LT(QFileInfo(pad).size(), 1 << 20);
+        errorWindows.clear();
+        ASSERT_TRUE(nieuwePiek());
+        const long voor = piekMegabytes();
+        dialogs.openAnswers.push_back(pad);
+        window().Bimpselectbestand()->click();
+        const long piek = piekMegabytes();
+        std::printf("%s: %ld MB before, peak %ld MB\n", g.bestand, voor, piek);
+        QString gezegd = messages().join(u'|');
+        for (const auto& e : errorWindows) gezegd += u'|' + e.text;
+        EXPECT_TRUE(gezegd.contains(QString::fromUtf8(g.melding))) << gezegd.toStdString();
+        EXPECT_TRUE(saveControls(false));
+        EXPECT_EQ(Conversie::iAantalTransacties, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_GT(piek, 0);
+        EXPECT_LE(piek, 500) << piek << " MB";
+#endif
+    }
+}
 
 // A workbook that no bank layout knows, of four rows of 16,384 cells that each name one of 64
 // texts of 1,000 characters: the error window shows its first rows within seconds, each row cut
