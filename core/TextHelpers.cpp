@@ -65,11 +65,12 @@ int iTelVoorkomens(const QString& tekst, const QString& deel) {
 
 bool bIsDDMMdatum(const QString& tekst) {
     if (tekst.size() != 6) return false;
+    const QChar* const t = tekst.constData();
     int d[6];
     for (int i = 0; i < 6; ++i) {
-        const char16_t u = tekst[i].unicode();
-        if (u < u'0' || u > u'9') return false;
-        d[i] = u - u'0';
+        const unsigned cijfer = unsigned(t[i].unicode()) - u'0';
+        if (cijfer > 9) return false;
+        d[i] = int(cijfer);
     }
     // The two-digit years 00 to 31 stand for 2000 to 2031; a first pair above 31 is no year.
     const int jaar = d[0] * 10 + d[1];
