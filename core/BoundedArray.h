@@ -53,17 +53,9 @@ public:
     const T& get(qsizetype i) const { return (*this)[i]; }
 
     T& at(qsizetype i) {
-        if (!inRange(i)) [[unlikely]]
-            outside(i);
+        // A stored element at once (a negative index is no stored one); the others through grow.
         if (size_t(i) < items_.size()) return items_[size_t(i)];
-        // The next row of a table that fills in order: one element, within the reserved storage.
-        if (size_t(i) == items_.size()) {
-            --unwritten_;
-            return items_.emplace_back();
-        }
-        unwritten_ -= size_t(i) + 1 - items_.size();
-        items_.resize(size_t(i) + 1);
-        return items_[size_t(i)];
+        return grow(i);
     }
     void set(qsizetype i, T value) { at(i) = std::move(value); }
 
@@ -101,6 +93,18 @@ private:
         if (unwritten_ == 0) return;
         items_.resize(items_.size() + unwritten_);
         unwritten_ = 0;
+    }
+    // Element i of the table past the stored ones: stored from now on, with the ones before it.
+    [[gnu::noinline]] T& grow(qsizetype i) {
+        if (!inRange(i)) outside(i);
+        // The next row of a table that fills in order: one element, within the reserved storage.
+        if (size_t(i) == items_.size()) {
+            --unwritten_;
+            return items_.emplace_back();
+        }
+        unwritten_ -= size_t(i) + 1 - items_.size();
+        items_.resize(size_t(i) + 1);
+        return items_[size_t(i)];
     }
     [[noreturn, gnu::noinline, gnu::cold]] void outside(qsizetype i) const { throw BoundsError(message(i)); }
     std::string message(qsizetype i) const {
