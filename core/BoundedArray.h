@@ -57,7 +57,8 @@ public:
         if (size_t(i) < items_.size()) return items_[size_t(i)];
         return grow(i);
     }
-    void set(qsizetype i, T value) { at(i) = std::move(value); }
+    // Out of line: one copy of the store for all its callers keeps their code small.
+    [[gnu::noinline]] void set(qsizetype i, T value) { at(i) = std::move(value); }
 
     // Grows the table by one element (for the tables without a fixed bound).
     void append(T value) {
