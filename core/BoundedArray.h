@@ -53,14 +53,12 @@ public:
     const T& get(qsizetype i) const { return (*this)[i]; }
 
     T& at(qsizetype i) {
-        if (!inRange(i)) throw BoundsError(message(i));
-        if (size_t(i) >= items_.size()) {
-            unwritten_ -= size_t(i) + 1 - items_.size();
-            items_.resize(size_t(i) + 1);
-        }
-        return items_[size_t(i)];
+        // A stored element at once (a negative index is no stored one); the others through grow.
+        if (size_t(i) < items_.size()) return items_[size_t(i)];
+        return grow(i);
     }
-    void set(qsizetype i, T value) { at(i) = std::move(value); }
+    // Out of line: one copy of the store for all its callers keeps their code small.
+    [[gnu::noinline]] void set(qsizetype i, T value) { at(i) = std::move(value); }
 
     // Grows the table by one element (for the tables without a fixed bound).
     void append(T value) {
@@ -69,7 +67,7 @@ public:
     }
     // Removes element i; the elements after it move one place down and the bound drops by one.
     void removeAt(qsizetype i) {
-        if (!inRange(i)) throw BoundsError(message(i));
+        if (!inRange(i)) outside(i);
         if (size_t(i) < items_.size())
             items_.erase(items_.begin() + i);
         else
@@ -97,6 +95,19 @@ private:
         items_.resize(items_.size() + unwritten_);
         unwritten_ = 0;
     }
+    // Element i of the table past the stored ones: stored from now on, with the ones before it.
+    [[gnu::noinline]] T& grow(qsizetype i) {
+        if (!inRange(i)) outside(i);
+        // The next row of a table that fills in order: one element, within the reserved storage.
+        if (size_t(i) == items_.size()) {
+            --unwritten_;
+            return items_.emplace_back();
+        }
+        unwritten_ -= size_t(i) + 1 - items_.size();
+        items_.resize(size_t(i) + 1);
+        return items_[size_t(i)];
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void outside(qsizetype i) const { throw BoundsError(message(i)); }
     std::string message(qsizetype i) const {
         return std::string(name_ ? name_ : "array") + ": index " + std::to_string(i) + " outside 0.." +
                std::to_string(ubound());

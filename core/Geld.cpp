@@ -314,7 +314,39 @@ std::optional<Centen> iGetyptSaldo(QStringView tekst) {
     return centen(d, {d.runs.data(), size_t(n)}, d.runs[n]);
 }
 
+namespace {
+
+// The plain form of a row amount, read without the general parse: at most twelve whole digits, then
+// optionally "," or "." with at most two decimals, nothing around it. Gives false for any other
+// text, which the general reading then decides.
+bool bKaalBedrag(QStringView t, Centen* c) {
+    const QChar* p = t.data();
+    const QChar* const eind = p + t.size();
+    Centen heel = 0;
+    int cijfers = 0;
+    for (; p != eind && Conversie::isCijfer(*p); ++p) {
+        if (++cijfers > kMaxHeleCijfers) return false;
+        heel = heel * 10 + (p->unicode() - u'0');
+    }
+    Centen breuk = 0;
+    int decimalen = 0;
+    if (p != eind) {
+        if (*p != u',' && *p != u'.') return false;
+        for (++p; p != eind && Conversie::isCijfer(*p); ++p) {
+            if (++decimalen > 2) return false;
+            breuk = breuk * 10 + (p->unicode() - u'0');
+        }
+        if (p != eind) return false;
+    }
+    if (cijfers == 0 && decimalen == 0) return false;
+    *c = heel * 100 + (decimalen == 1 ? breuk * 10 : breuk);
+    return true;
+}
+
+}  // namespace
+
 std::optional<Centen> iStriktBedrag(QStringView tekst, Strikt soort) {
+    if (Centen c; soort == Strikt::Bedrag && bKaalBedrag(tekst, &c)) return c;
     const QStringView t = tekst.trimmed();
     const Conversie::Tweedelen d = Conversie::ontleedTwee(t, false);
     if (d.eind != t.size() || !d.bCijfers()) return std::nullopt;

@@ -62,21 +62,24 @@ void SorteerTransacties() {
 
     // Row j takes old row volgorde[j - 1]: each cycle of that permutation is walked once per
     // column, so the rows move in place without a copy of the column.
-    std::vector<bool> geplaatst(static_cast<size_t>(n) + 1);
+    std::vector<char> geplaatst(static_cast<size_t>(n) + 1);
     const auto verplaats = [&](auto& kolom) {
-        std::fill(geplaatst.begin(), geplaatst.end(), false);
+        // Rows 0..n are stored once row n is: one run of elements, moved through a pointer.
+        kolom.at(n);
+        auto* const rij = &kolom.at(0);
+        std::fill(geplaatst.begin(), geplaatst.end(), char(0));
         for (int begin = 1; begin <= n; ++begin) {
             if (geplaatst[size_t(begin)]) continue;
-            auto eerste = std::move(kolom.at(begin));
+            auto eerste = std::move(rij[begin]);
             int j = begin;
             for (;;) {
-                geplaatst[size_t(j)] = true;
+                geplaatst[size_t(j)] = 1;
                 const int van = volgorde[size_t(j - 1)];
                 if (van == begin) {
-                    kolom.at(j) = std::move(eerste);
+                    rij[j] = std::move(eerste);
                     break;
                 }
-                kolom.at(j) = std::move(kolom.at(van));
+                rij[j] = std::move(rij[van]);
                 j = van;
             }
         }

@@ -4,7 +4,6 @@
 #include "core/CoreSettings.h"
 #include "core/Geld.h"
 
-#include <QDate>
 #include <QStringList>
 
 #include <algorithm>
@@ -66,24 +65,42 @@ int iTelVoorkomens(const QString& tekst, const QString& deel) {
 
 bool bIsDDMMdatum(const QString& tekst) {
     if (tekst.size() != 6) return false;
+    const QChar* const t = tekst.constData();
     int d[6];
     for (int i = 0; i < 6; ++i) {
-        const char16_t u = tekst[i].unicode();
-        if (u < u'0' || u > u'9') return false;
-        d[i] = u - u'0';
+        const unsigned cijfer = unsigned(t[i].unicode()) - u'0';
+        if (cijfer > 9) return false;
+        d[i] = int(cijfer);
     }
     // The two-digit years 00 to 31 stand for 2000 to 2031; a first pair above 31 is no year.
-    if (d[0] * 10 + d[1] > 31) return false;
-    return QDate(2000 + d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5]).isValid();
+    const int jaar = d[0] * 10 + d[1];
+    if (jaar > 31) return false;
+    const int maand = d[2] * 10 + d[3];
+    const int dag = d[4] * 10 + d[5];
+    if (maand < 1 || maand > 12 || dag < 1) return false;
+    // Every fourth year from 2000 to 2031 is a leap year (2000 too: divisible by 400).
+    static constexpr unsigned char kDagen[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return dag <= kDagen[maand - 1] + (maand == 2 && jaar % 4 == 0 ? 1 : 0);
 }
+
+namespace {
+
+// "D" or "C" in either case; a mark of one plain letter is decided without the general compare.
+bool bIsTeken(const QString& dc) {
+    if (dc.size() == 1) {
+        const char16_t u = dc.front().unicode();
+        if (u == u'D' || u == u'd' || u == u'C' || u == u'c') return true;
+    }
+    return dc.compare(u"D", Qt::CaseInsensitive) == 0 || dc.compare(u"C", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
 
 Rijfout rijfout(int r, qint64* centen) {
     if (!bIsDDMMdatum(sDatum[r])) return Rijfout::Boekdatum;
     const QString& rente = sRenteDatum[r];
     if (!rente.isEmpty() && !bIsDDMMdatum(rente)) return Rijfout::Valutadatum;
-    const QString& dc = sDC[r];
-    if (dc.compare(u"D", Qt::CaseInsensitive) != 0 && dc.compare(u"C", Qt::CaseInsensitive) != 0)
-        return Rijfout::Teken;
+    if (!bIsTeken(sDC[r])) return Rijfout::Teken;
     const auto c = Geld::iStriktBedrag(sBedrag[r], Geld::Strikt::Bedrag);
     if (!c) return Rijfout::Bedrag;
     if (centen) *centen = *c;

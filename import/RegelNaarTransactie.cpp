@@ -92,12 +92,15 @@ int iDatumVeld() {
 // The quotes in field `veld` of the line as written, split by `scheiding`.
 int iQuotesInVeld(QStringView regel, int veld, QChar scheiding) {
     int k = 0, quotes = 0;
-    bool binnen = false;
-    for (const QChar c : regel) {
-        if (c == u'"') {
-            binnen = !binnen;
+    const QChar* const eind = regel.end();
+    for (const QChar* p = regel.begin(); p != eind; ++p) {
+        if (*p == u'"') {
+            // Up to the closing quote nothing but that quote counts.
             quotes += k == veld;
-        } else if (!binnen && c == scheiding && k++ == veld) {
+            p = std::find(p + 1, eind, u'"');
+            if (p == eind) break;
+            quotes += k == veld;
+        } else if (*p == scheiding && k++ == veld) {
             break;
         }
     }

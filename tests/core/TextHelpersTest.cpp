@@ -1,6 +1,8 @@
 #include "core/TextHelpers.h"
+#include "core/Conversie.h"
 #include "tests/support/KastrelTest.h"
 
+#include <QDate>
 #include <QSet>
 
 #include <limits>
@@ -151,6 +153,64 @@ TEST_F(TextHelpersTest, AcceptsOnlyRealYymmddDates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tekst);
         EXPECT_EQ(bIsDDMMdatum(u8(c.tekst)), c.geldig);
+    }
+}
+
+// Every six-digit text against the calendar: a date of 2000 to 2031 exactly when it is one.
+TEST_F(TextHelpersTest, YymmddAgreesWithTheCalendarForEverySixDigits) {
+    QString tekst(6, u'0');
+    int geldig = 0;
+    for (int waarde = 0; waarde < 1000000; ++waarde) {
+        int rest = waarde;
+        for (int i = 5; i >= 0; --i, rest /= 10) tekst[i] = QChar(char16_t(u'0' + rest % 10));
+        const int jaar = waarde / 10000, maand = waarde / 100 % 100, dag = waarde % 100;
+        const bool datum = jaar <= 31 && QDate(2000 + jaar, maand, dag).isValid();
+        ASSERT_EQ(bIsDDMMdatum(tekst), datum) << tekst.toStdString();
+        geldig += datum;
+    }
+    EXPECT_EQ(geldig, QDate(2000, 1, 1).daysTo(QDate(2032, 1, 1)));
+}
+
+// The row check: the first fault in the order booking date, value date, mark, amount; the mark "D"
+// or "C" in either case and nothing else, an amount as the writers take it.
+TEST_F(TextHelpersTest, TheRowCheckNamesTheFirstFaultOfARow) {
+    struct Case {
+        const char16_t* datum;
+        const char16_t* rente;
+        const char16_t* dc;
+        const char16_t* bedrag;
+        Rijfout fout;
+        qint64 centen;
+    } const cases[] = {
+        {u"240115", u"", u"D", u"12,50", Rijfout::Geen, 1250},
+        {u"240115", u"240116", u"d", u"12.5", Rijfout::Geen, 1250},
+        {u"240229", u"", u"C", u"0,07", Rijfout::Geen, 7},
+        {u"240115", u"", u"c", u"999999999999,99", Rijfout::Geen, 99999999999999},
+        {u"240115", u"", u"C", u"1000000000000", Rijfout::Bedrag, 0},
+        {u"240115", u"", u"C", u" 12,50 ", Rijfout::Geen, 1250},
+        {u"240115", u"", u"C", u"12,505", Rijfout::Geen, 1251},
+        {u"240115", u"", u"C", u"-12,50", Rijfout::Bedrag, 0},
+        {u"240115", u"", u"C", u"1 917,32", Rijfout::Bedrag, 0},
+        {u"240115", u"", u"C", u"", Rijfout::Bedrag, 0},
+        {u"240115", u"", u"C", u",", Rijfout::Bedrag, 0},
+        {u"240115", u"", u"CD", u"1,00", Rijfout::Teken, 0},
+        {u"240115", u"", u"", u"1,00", Rijfout::Teken, 0},
+        {u"240115", u"", u" D", u"1,00", Rijfout::Teken, 0},
+        {u"240115", u"", u"Ｄ", u"1,00", Rijfout::Teken, 0},  // a full-width D
+        {u"240115", u"", u"B", u"1,00", Rijfout::Teken, 0},
+        {u"240115", u"240230", u"X", u"x", Rijfout::Valutadatum, 0},
+        {u"230229", u"240230", u"X", u"x", Rijfout::Boekdatum, 0},
+        {u"", u"", u"D", u"1,00", Rijfout::Boekdatum, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.dc).toStdString() + " " + QString::fromUtf16(c.bedrag).toStdString());
+        sDatum.set(1, QString::fromUtf16(c.datum));
+        sRenteDatum.set(1, QString::fromUtf16(c.rente));
+        sDC.set(1, QString::fromUtf16(c.dc));
+        sBedrag.set(1, QString::fromUtf16(c.bedrag));
+        qint64 centen = 0;
+        EXPECT_EQ(rijfout(1, &centen), c.fout);
+        EXPECT_EQ(centen, c.centen);
     }
 }
 
