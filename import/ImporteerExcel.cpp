@@ -202,10 +202,7 @@ Regeluitkomst VerwerkRij(Werkblad& w) {
         --iAantalTransacties;
         return Genoemd(1303, "rekening");
     }
-    if (!bIsDDMMdatum(sDatum[n])) {
-        --iAantalTransacties;
-        return Genoemd(0, "datum");
-    }
+    // A bad booking date, value date, mark or amount: the writers' row check names it.
     if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
     // Costs only of a row that became a transaction.
     Kosten(imp);

@@ -573,10 +573,7 @@ Regeluitkomst MaakTransactie(Import& imp) {
         --iAantalTransacties;
         return Genoemd(1016, "geen datum");
     }
-    if (!bIsDDMMdatum(sDatum[n])) {
-        --iAantalTransacties;
-        return Genoemd(0, "datum");
-    }
+    // A bad booking date, value date, mark or amount: the writers' row check names it.
     if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
 
     Belastingen(imp);
