@@ -11,18 +11,30 @@ class SingleInstance;
 
 namespace Kastrel {
 
-// Exit codes of the program.
-enum Afloop {
-    kGelukt = 0,
-    kGebruik = 1,           // the command line is not understood
-    kBronOntbreekt = 2,     // no sourcefile, or the source file does not exist
-    kDoelOnbruikbaar = 2,   // no targetfile, or a target that is no regular file or is the source
-    kImportMislukt = 3,     // the import failed or found no transaction
-    kSchrijvenMislukt = 4,  // the statement file was not written; nothing of the conversion is stored
-    kAlGestart = 5,         // another copy runs
-    kInstellingen = 6,      // the settings or the program's data cannot be used
-    kNietGeplaatst = 7,     // the statement is committed but waits under its pending name for the next start
+// Exit codes of the program: X(name, code). A code may have more than one name.
+#define KASTREL_EXIT_CODES(X)                                                                       \
+    X(kGelukt, 0)                                                                                  \
+    X(kGebruik, 1)          /* the command line is not understood */                               \
+    X(kBronOntbreekt, 2)    /* no sourcefile, or the source file does not exist */                 \
+    X(kDoelOnbruikbaar, 2)  /* no targetfile, or a target that is no regular file or is the source */ \
+    X(kImportMislukt, 3)    /* the import failed or found no transaction */                        \
+    X(kSchrijvenMislukt, 4) /* the statement file was not written; nothing of the conversion is stored */ \
+    X(kAlGestart, 5)        /* another copy runs */                                                \
+    X(kInstellingen, 6)     /* the settings or the program's data cannot be used */                \
+    X(kNietGeplaatst, 7)    /* the statement is committed but waits under its pending name for the next start */
+
+#define KASTREL_EXIT_ENUM(naam, code) naam = code,
+enum Afloop { KASTREL_EXIT_CODES(KASTREL_EXIT_ENUM) };
+#undef KASTREL_EXIT_ENUM
+
+// Every exit code with its name, in the order above.
+struct AfloopNaam {
+    Afloop code;
+    const char* naam;
 };
+#define KASTREL_EXIT_NAME(naam, code) AfloopNaam{naam, #naam},
+inline constexpr AfloopNaam kAfloopNamen[] = {KASTREL_EXIT_CODES(KASTREL_EXIT_NAME)};
+#undef KASTREL_EXIT_NAME
 
 // The program from its command line: the batch conversion without anything of the GUI, or (when the
 // application object is a QApplication and the window road is set) the main window. Returns the exit
