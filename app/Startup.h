@@ -12,16 +12,24 @@ class SingleInstance;
 namespace Kastrel {
 
 // Exit codes of the program: X(name, code). A code may have more than one name.
-#define KASTREL_EXIT_CODES(X)                                                                       \
-    X(kGelukt, 0)                                                                                  \
-    X(kGebruik, 1)          /* the command line is not understood */                               \
-    X(kBronOntbreekt, 2)    /* no sourcefile, or the source file does not exist */                 \
-    X(kDoelOnbruikbaar, 2)  /* no targetfile, or a target that is no regular file or is the source */ \
-    X(kImportMislukt, 3)    /* the import failed or found no transaction */                        \
-    X(kSchrijvenMislukt, 4) /* the statement file was not written; nothing of the conversion is stored */ \
-    X(kAlGestart, 5)        /* another copy runs */                                                \
-    X(kInstellingen, 6)     /* the settings or the program's data cannot be used */                \
-    X(kNietGeplaatst, 7)    /* the statement is committed but waits under its pending name for the next start */
+#define KASTREL_EXIT_CODES(X)                                                                        \
+    X(kGelukt, 0)                                                                                   \
+    /* the command line is not understood */                                                        \
+    X(kGebruik, 1)                                                                                  \
+    /* no sourcefile, or the source file does not exist */                                          \
+    X(kBronOntbreekt, 2)                                                                            \
+    /* no targetfile, or a target that is no regular file or is the source */                       \
+    X(kDoelOnbruikbaar, 2)                                                                          \
+    /* the import failed or found no transaction */                                                 \
+    X(kImportMislukt, 3)                                                                            \
+    /* the statement file was not written; nothing of the conversion is stored */                   \
+    X(kSchrijvenMislukt, 4)                                                                         \
+    /* another copy runs */                                                                         \
+    X(kAlGestart, 5)                                                                                \
+    /* the settings or the program's data cannot be used */                                         \
+    X(kInstellingen, 6)                                                                             \
+    /* the statement is committed but waits under its pending name for the next start */            \
+    X(kNietGeplaatst, 7)
 
 #define KASTREL_EXIT_ENUM(naam, code) naam = code,
 enum Afloop { KASTREL_EXIT_CODES(KASTREL_EXIT_ENUM) };

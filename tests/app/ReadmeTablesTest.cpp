@@ -97,7 +97,7 @@ TEST(ReadmeTablesTest, OutputTypeTableNamesEveryTypeByItsMenuName) {
         const Kastrel::Uitvoersoort* s = Kastrel::ZoekUitvoersoort(soort);
         const auto rij = readme.find(soort);
         if (!s) {
-            EXPECT_EQ(rij, readme.end()) << "the README names type " << soort << ", which the program does not know";
+            EXPECT_EQ(rij, readme.end()) << "the README names type " << soort << ", unknown to the program";
             continue;
         }
         ++bekend;
@@ -241,7 +241,8 @@ TEST(ReadmeTablesTest, NoParagraphOver120WordsNorSentenceOver60) {
             if (woorden > langsteAlinea) langsteAlinea = woorden, waarAlinea = waar;
             for (const QString& zin : Zinnen(s.tekst)) {
                 const int n = Woorden(zin);
-                EXPECT_LE(n, 60) << waar.toStdString() << ": a sentence of " << n << " words: " << zin.toStdString();
+                EXPECT_LE(n, 60) << waar.toStdString() << ": a sentence of " << n << " words: "
+                                 << zin.toStdString();
                 if (n > langsteZin) langsteZin = n, waarZin = waar;
             }
         }
