@@ -253,6 +253,23 @@ TEST(ReadmeTablesTest, NoParagraphOver120WordsNorSentenceOver60) {
                 qPrintable(waarAlinea), langsteZin, qPrintable(waarZin));
 }
 
+namespace {
+
+// The anchors of a Markdown file's headings, as the renderer makes them.
+std::set<QString> Ankers(const QString& pad) {
+    static const QRegularExpression vreemd(QStringLiteral("[^\\p{L}\\p{N} _-]"));
+    std::set<QString> ankers;
+    for (const QString& r : Regels(pad)) {
+        if (!r.startsWith(u'#')) continue;
+        QString kop = r;
+        while (kop.startsWith(u'#')) kop.remove(0, 1);
+        ankers.insert(kop.trimmed().toLower().remove(vreemd).replace(u' ', u'-'));
+    }
+    return ankers;
+}
+
+}  // namespace
+
 TEST(ReadmeTablesTest, EveryDocsFileIsLinkedFromTheReadmeAndEveryLinkLeadsToAFile) {
     const QStringList regels = Regels(kReadme);
     const QString readme = regels.join(u'\n');
@@ -262,15 +279,25 @@ TEST(ReadmeTablesTest, EveryDocsFileIsLinkedFromTheReadmeAndEveryLinkLeadsToAFil
     for (const QString& f : bestanden)
         EXPECT_TRUE(readme.contains(QStringLiteral("](docs/") + f)) << f.toStdString() << " is not linked";
 
-    static const QRegularExpression link(QStringLiteral("\\]\\(([^)#:]+)(#[^)]*)?\\)"));
+    // A link to a file of the tree, or to a heading of this file or another.
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)#:]*)(#([^)]*))?\\)"));
     QStringList alle{kReadme};
     for (const QString& f : bestanden) alle << docs.filePath(f);
+    int gezien = 0;
     for (const QString& pad : alle) {
         const QString tekst = Regels(pad).join(u'\n');
+        const QString naam = QFileInfo(pad).fileName();
         for (auto it = link.globalMatch(tekst); it.hasNext();) {
-            const QString doel = it.next().captured(1);
-            EXPECT_TRUE(QFileInfo::exists(QFileInfo(pad).dir().filePath(doel)))
-                << QFileInfo(pad).fileName().toStdString() << " links to " << doel.toStdString();
+            const auto m = it.next();
+            const QString doel = m.captured(1).isEmpty() ? pad : QFileInfo(pad).dir().filePath(m.captured(1));
+            ++gezien;
+            ASSERT_TRUE(QFileInfo::exists(doel)) << naam.toStdString() << " links to " << doel.toStdString();
+            if (m.hasCaptured(3)) {
+                EXPECT_TRUE(Ankers(doel).count(m.captured(3)))
+                    << naam.toStdString() << " links to #" << m.captured(3).toStdString() << " of "
+                    << QFileInfo(doel).fileName().toStdString() << ", which has no such heading";
+            }
         }
     }
+    EXPECT_GT(gezien, 10);
 }
