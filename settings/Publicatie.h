@@ -65,7 +65,9 @@ public:
     // Syncs the folders of the complete pending files. False with the reason in `fout`.
     bool syncMappen(QString* fout) const;
     // After the settings commit: renames every pending file to its target and syncs its folder, and
-    // keeps the older statements the commit superseded under names of their own. With `hernoemen`
+    // keeps the older statements the commit superseded under names of their own. A statement the
+    // start put under a target of this run is kept under its own name first; while that fails, the
+    // run's file to that target waits. With `hernoemen`
     // false every file stays pending for the next start. Geplaatst or Wacht; one line per file that
     // waits, folder that was not synced or statement kept in `meldingen`.
     // `ouderWacht`: an older statement the commit superseded could not be kept under its own name.
