@@ -8,6 +8,7 @@
 #include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,12 @@ struct Rij {
     QString inode;           // "device:inode" of the pending file
     // What stood under the target at the commit: "device:inode", "" for nothing; none when not noted.
     std::optional<QString> onder;
+    QString digest;  // SHA-256 of the statement (hex); "" when not noted (older records)
+    // SHA-256 of what stood under the target at the commit: "" for nothing, "?" when it could not
+    // be read (its identity then decides); none when not noted.
+    std::optional<QString> onderDigest;
+    bool onderDoel = false;  // the statement stands under its target, put there by a start
+    QString voorDoel;        // onderDoel: the target of the run that keeps it aside first
 };
 
 struct Staat {
@@ -50,8 +57,14 @@ struct Staat {
     QList<Bestand> bestanden;
     QList<Rij> vervangen;      // older files the commit superseded, kept under a name of their own after it
     QString losNummer;         // a number drawn before its file was begun: it goes with the next one
+    QList<Rij> onder;          // statements the start put under a target of this run: kept aside first
 };
 Staat staat;
+
+// Statements the start of this process put in place (or found in place) under their target. The
+// first run that publishes to such a target keeps the statement under its own name before its
+// rename: its user never saw it there.
+QList<Rij> geplaatst;
 
 bool (*storing)(PublicatieStap) = nullptr;
 
@@ -151,13 +164,19 @@ bool bHeeftKolom(SqlDb& db, QLatin1StringView naam) {
 // The table of the committed pending files. A file that a later one to the same target superseded
 // is marked Vervangen; Map holds "device:inode" of its folder, Inode that of the file itself, Onder
 // that of what stood under the target at the commit ("" for nothing) and Nummers its statement
-// numbers. A row of an older version of the program has Map NULL (the folder not noted) or the
-// folder's inode alone, and Onder NULL.
+// numbers. Inhoud is the SHA-256 of the statement, OnderInhoud that of what stood under the target
+// at the commit ("" for nothing, "?" for a file that could not be read). OnderDoel marks a statement
+// a start put under its target, which a later run to that target keeps aside before its own rename.
+// A row of an older version of the program has Map NULL (the folder not noted) or the folder's inode
+// alone, and Onder, Inhoud and OnderInhoud NULL.
 void maakTabel(SqlDb& db) {
     db.exec("CREATE TABLE IF NOT EXISTS Publicatie (Wachtend TEXT, Doel TEXT, Vervangen INTEGER NOT NULL DEFAULT 0, "
-            "Map TEXT, Inode TEXT, Nummers TEXT, Onder TEXT)");
-    if (!bHeeftKolom(db, QLatin1StringView("Vervangen"))) db.exec("ALTER TABLE Publicatie ADD COLUMN Vervangen INTEGER NOT NULL DEFAULT 0");
-    for (const char* kolom : {"Map", "Inode", "Nummers", "Onder"})
+            "Map TEXT, Inode TEXT, Nummers TEXT, Onder TEXT, Inhoud TEXT, OnderInhoud TEXT, "
+            "OnderDoel INTEGER NOT NULL DEFAULT 0)");
+    for (const char* kolom : {"Vervangen", "OnderDoel"})
+        if (!bHeeftKolom(db, QLatin1StringView(kolom)))
+            db.exec(QByteArray("ALTER TABLE Publicatie ADD COLUMN ") + kolom + " INTEGER NOT NULL DEFAULT 0");
+    for (const char* kolom : {"Map", "Inode", "Nummers", "Onder", "Inhoud", "OnderInhoud"})
         if (!bHeeftKolom(db, QLatin1StringView(kolom)))
             db.exec(QByteArray("ALTER TABLE Publicatie ADD COLUMN ") + kolom + " TEXT");
 }
@@ -178,6 +197,70 @@ QString sMapIdentiteit(const QString& pad) {
     struct stat st {};
     if (::stat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     return sId(st);
+}
+
+// What stands under a name, by its bytes.
+struct Gezien {
+    enum class Soort { Niets, Bestand, Anders, Fout };
+    Soort soort = Soort::Niets;  // Niets only for "no such file"; Anders: no regular file
+    int fout = 0;                // Fout, Niets: the errno of the look
+    QString id;                  // "device:inode"
+    QString digest;              // Bestand: SHA-256 of its bytes (hex)
+};
+
+Gezien kijkNaar(const QString& pad) {
+    Gezien g;
+    struct stat st {};
+    const QByteArray naam = QFile::encodeName(pad);
+    if (::lstat(naam.constData(), &st) != 0) {
+        g.fout = errno;
+        g.soort = g.fout == ENOENT || g.fout == ENOTDIR ? Gezien::Soort::Niets : Gezien::Soort::Fout;
+        return g;
+    }
+    g.id = sId(st);
+    if (!S_ISREG(st.st_mode)) {
+        g.soort = Gezien::Soort::Anders;
+        return g;
+    }
+    const int fd = ::open(naam.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        g.fout = errno;
+        g.soort = Gezien::Soort::Fout;
+        return g;
+    }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            g.fout = errno;
+            ::close(fd);
+            g.soort = Gezien::Soort::Fout;
+            return g;
+        }
+        h.addData(QByteArrayView(buf, n));
+    }
+    // The name may have been given to another file meanwhile: then what was read says nothing.
+    struct stat na {};
+    if (::fstat(fd, &na) != 0 || sId(na) != g.id) {
+        g.fout = EAGAIN;
+        ::close(fd);
+        g.soort = Gezien::Soort::Fout;
+        return g;
+    }
+    ::close(fd);
+    g.soort = Gezien::Soort::Bestand;
+    g.digest = QString::fromLatin1(h.result().toHex());
+    return g;
+}
+
+// The target as one name in one folder, whatever path leads there: the folder's identity and the
+// name; the path itself when the folder cannot be looked at.
+QString sDoelSleutel(const QString& doel) {
+    const QString map = sMapIdentiteit(QFileInfo(doel).absolutePath());
+    return map.isEmpty() ? doel : map + u'/' + QFileInfo(doel).fileName();
 }
 
 // Forgets the record of a pending file that is placed, kept or given up.
@@ -220,11 +303,12 @@ QString sApart(const Bestand& b) {
     return Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))}});
 }
 
-QString sNietApart(const Bestand& b, const Melding::Waarde& reden) {
+// `waar`: where the statement stays, when not under its pending name.
+QString sNietApart(const Bestand& b, const Melding::Waarde& reden, const QString& waar = {}) {
     return Melding::sTekst(354, {{u"[DOEL]", Melding::sPad(b.doel)},
                                  {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))},
                                  reden,
-                                 {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
+                                 {u"[WACHTEND]", Melding::sPad(waar.isEmpty() ? b.wachtend : waar)}});
 }
 
 // `waar` is the file that names it: the journal, or the database with its table.
@@ -242,32 +326,36 @@ QString sOneens(const QString& journaal, const Bestand& b) {
 
 // What a start finds of a committed statement.
 enum class Geval {
-    Geplaatst,  // in place already: under its target or its own name, by its identity
+    Geplaatst,  // in place already: under its target or its own name
     UitZicht,   // its pending file cannot be seen and may still be there: it stays recorded
     Weg,        // its folder can be looked at and does not hold it: named once and forgotten
     NietEigen,  // no pending file of this program, or the journal does not name it: left alone
     Apart,      // put under its own name: superseded, or another file stands under its target
     Hernoemd,   // put in place now
     Mislukt,    // its rename failed: it stays recorded
+    Anders,     // its pending file does not hold its bytes: left alone, it stays recorded
 };
 
 // What the look at a statement that is not seen found.
 enum class Zicht {
-    MapWeg,         // its folder is not there, or a link leads elsewhere now
-    Onleesbaar,     // a look failed otherwise than with "no such file"
-    AnderApparaat,  // another file system is at the folder's path
-    BestandWeg,     // the folder is the recorded one, without the file
-    NieuweMap,      // another folder on the same file system is there, without the file
+    MapWeg,          // its folder is not there, or a link leads elsewhere now
+    Onleesbaar,      // a look failed otherwise than with "no such file"
+    AnderApparaat,   // another file system is at the folder's path
+    BestandWeg,      // the folder is the recorded one, without the file
+    NieuweMap,       // another folder on the same file system is there, without the file
+    DoelOnleesbaar,  // the look at what stands under its target failed
 };
 
 struct Uitkomst {
     Geval geval = Geval::Geplaatst;
     Zicht zicht = Zicht::MapWeg;
-    int fout = 0;            // Onleesbaar: the errno of the look
+    int fout = 0;            // Onleesbaar, DoelOnleesbaar: the errno of the look
     int reden = 0;           // Mislukt, Hernoemd: the errno of the rename or the sync after it (0: stopped)
     bool ongesynct = false;  // Hernoemd: its folder was not synced
     bool apart = false;      // Mislukt: the rename to its own name failed
     bool oneens = false;     // NietEigen: of this program's form, but not in the journal
+    bool ander = false;      // Apart: another file stands under its target (not a later statement)
+    bool onderDoel = false;  // Geplaatst, Hernoemd, Apart: it stood under its target
 };
 
 QString sUitZicht(const Bestand& b, const Uitkomst& u) {
@@ -279,9 +367,10 @@ QString sUitZicht(const Bestand& b, const Uitkomst& u) {
         case Zicht::AnderApparaat: nummer = metNummer ? 1282 : 1283; break;
         case Zicht::BestandWeg: nummer = metNummer ? 1242 : 1243; break;
         case Zicht::NieuweMap: nummer = metNummer ? 1284 : 1285; break;
+        case Zicht::DoelOnleesbaar: nummer = metNummer ? 1332 : 1333; break;
     }
     const QString map = QFileInfo(b.wachtend).absolutePath();
-    if (u.zicht == Zicht::Onleesbaar)
+    if (u.zicht == Zicht::Onleesbaar || u.zicht == Zicht::DoelOnleesbaar)
         return Melding::sTekst(nummer, {{u"[NUMMER]", b.nummers},
                                         {u"[DOEL]", Melding::sPad(b.doel)},
                                         {u"[WACHTEND]", Melding::sPad(b.wachtend)},
@@ -293,21 +382,80 @@ QString sUitZicht(const Bestand& b, const Uitkomst& u) {
                                     {u"[MAP]", Melding::sPad(map)}});
 }
 
-// Whether the file of a record stands under its target or its own name.
-bool bOpZijnPlaats(const Rij& r) {
-    if (r.inode.isEmpty()) return false;
-    return sIdentiteit(r.b.doel) == r.inode ||
-           (bEigenWachtend(r.b.wachtend, r.b.doel) && sIdentiteit(sBewaarnaam(r.b)) == r.inode);
+QString sAnderOnder(const Bestand& b) {
+    return Melding::sTekst(1330, {{u"[DOEL]", Melding::sPad(b.doel)}, {u"[BEWAAR]", Melding::sPad(sBewaarnaam(b))}});
 }
 
-// A statement whose pending file is not seen (`kijk`: the errno of that look). It is gone only when
-// its folder can be looked at: there, searchable, and the recorded folder or one made anew on its
-// file system.
+QString sNietDeInhoud(const Bestand& b) {
+    return Melding::sTekst(b.nummers.isEmpty() ? 1335 : 1334, {{u"[NUMMER]", b.nummers},
+                                                              {u"[DOEL]", Melding::sPad(b.doel)},
+                                                              {u"[WACHTEND]", Melding::sPad(b.wachtend)}});
+}
+
+// Whether what was seen is the statement of a record: its bytes, or (a record without them) its identity.
+bool bIsHet(const Rij& r, const Gezien& g) {
+    if (g.soort != Gezien::Soort::Bestand && g.soort != Gezien::Soort::Anders) return false;
+    return r.digest.isEmpty() ? !r.inode.isEmpty() && g.id == r.inode : g.digest == r.digest;
+}
+
+// Where the statement of a record stands when its pending file is not there: under its target,
+// under its own name, nowhere, or unknown (a look that failed, with its errno in `fout`).
+enum class Plek { Doel, Apart, Nergens, Onbekend };
+Plek waarStaatHet(const Rij& r, int* fout) {
+    const Gezien doel = kijkNaar(r.b.doel);
+    if (doel.soort == Gezien::Soort::Fout) {
+        *fout = doel.fout;
+        return Plek::Onbekend;
+    }
+    if (bIsHet(r, doel)) return Plek::Doel;
+    if (!bEigenWachtend(r.b.wachtend, r.b.doel)) return Plek::Nergens;
+    const Gezien apart = kijkNaar(sBewaarnaam(r.b));
+    if (apart.soort == Gezien::Soort::Fout) {
+        *fout = apart.fout;
+        return Plek::Onbekend;
+    }
+    return bIsHet(r, apart) ? Plek::Apart : Plek::Nergens;
+}
+
+// Whether the file of a record stands under its target or its own name.
+bool bOpZijnPlaats(const Rij& r) {
+    int fout = 0;
+    const Plek s = waarStaatHet(r, &fout);
+    return s == Plek::Doel || s == Plek::Apart;
+}
+
+// A statement whose pending file is not seen (`kijk`: the errno of that look). Under its target it
+// is in place, unless a later statement waits for that name: then it is kept under its own name.
+// It is gone only when its folder can be looked at: there, searchable, and the recorded folder or
+// one made anew on its file system.
 Uitkomst uitZicht(const Rij& r, int kijk) {
     Uitkomst u;
-    if (bOpZijnPlaats(r)) return u;
+    const bool onleesbaar = kijk != ENOENT && kijk != ENOTDIR;
+    int fout = 0;
+    switch (waarStaatHet(r, &fout)) {
+        case Plek::Doel:
+            u.onderDoel = true;
+            if (r.vervangen || r.onderDoel) {
+                // Its target, not its pending name, goes under its own name.
+                const bool gelukt = bStapGaatDoor(PublicatieStap::Voltooien) &&
+                                    platform::renameNew(r.b.doel, sBewaarnaam(r.b), &u.reden);
+                u.geval = gelukt ? Geval::Apart : Geval::Mislukt;
+                u.apart = !gelukt;
+            }
+            return u;
+        case Plek::Apart:
+            return u;
+        case Plek::Onbekend:
+            // A folder that cannot be searched is named as such.
+            u.geval = Geval::UitZicht;
+            u.zicht = onleesbaar ? Zicht::Onleesbaar : Zicht::DoelOnleesbaar;
+            u.fout = onleesbaar ? kijk : fout;
+            return u;
+        case Plek::Nergens:
+            break;
+    }
     u.geval = Geval::UitZicht;
-    if (kijk != ENOENT && kijk != ENOTDIR) {
+    if (onleesbaar) {
         u.zicht = Zicht::Onleesbaar;
         u.fout = kijk;
         return u;
@@ -352,26 +500,57 @@ Uitkomst uitZicht(const Rij& r, int kijk) {
     return u;
 }
 
-// Whether a file stands under the target that was not there at the commit.
-bool bAnderBestandOnder(const Rij& r) {
-    if (!r.onder) return false;
-    const QString nu = sIdentiteit(r.b.doel);
-    return !nu.isEmpty() && nu != *r.onder;
+// Whether `doel` (seen as `nu`) may take the statement of a record: it holds exactly what stood
+// there at the commit (by its bytes; by its identity where they were not noted), or nothing, or the
+// statement itself.
+bool bMagErOver(const Rij& r, const Gezien& nu) {
+    if (nu.soort == Gezien::Soort::Niets) return true;
+    if (!r.digest.isEmpty() && nu.soort == Gezien::Soort::Bestand && nu.digest == r.digest) return true;
+    if (r.onderDigest && *r.onderDigest != u"?") return nu.soort == Gezien::Soort::Bestand && nu.digest == *r.onderDigest;
+    // Its identity, as a record of an earlier version noted it; a record that noted nothing puts it
+    // in place.
+    return !r.onder || nu.id == *r.onder;
 }
 
-// A statement whose pending file is there: put in place, or under its own name when a later
-// statement superseded it or a file stands under its target that it did not see.
-Uitkomst plaats(const Rij& r, bool inJournaal) {
+// A statement whose pending file is there (seen as `w`): put in place, or under its own name when a
+// later statement superseded it or another file stands under its target. `bezet`: a statement that
+// could not be kept aside still stands under the target.
+Uitkomst plaats(const Rij& r, bool inJournaal, const Gezien& w, bool bezet, const QString& journaal) {
     Uitkomst u;
-    if (!bEigenWachtend(r.b.wachtend, r.b.doel) || !inJournaal) {
+    if (!bEigenWachtend(r.b.wachtend, r.b.doel)) {
         u.geval = Geval::NietEigen;
-        u.oneens = bEigenWachtend(r.b.wachtend, r.b.doel);
         return u;
     }
-    if (r.vervangen || bAnderBestandOnder(r)) {
+    // A record whose journal line is gone (the journal removed or emptied) is still the statement
+    // when its pending file is the one it recorded, by identity and bytes: its line is written back.
+    const bool zelfde = !r.digest.isEmpty() && w.soort == Gezien::Soort::Bestand && w.id == r.inode &&
+                        w.digest == r.digest;
+    if (!inJournaal && (!zelfde || !noteerInJournaal(journaal, r.b, nullptr))) {
+        u.geval = Geval::NietEigen;
+        u.oneens = true;
+        return u;
+    }
+    if (!r.digest.isEmpty() && (w.soort != Gezien::Soort::Bestand || w.digest != r.digest)) {
+        u.geval = Geval::Anders;
+        return u;
+    }
+    const Gezien nu = kijkNaar(r.b.doel);
+    if (nu.soort == Gezien::Soort::Fout) {
+        u.geval = Geval::UitZicht;
+        u.zicht = Zicht::DoelOnleesbaar;
+        u.fout = nu.fout;
+        return u;
+    }
+    if (r.vervangen || (!bezet && !bMagErOver(r, nu))) {
+        u.ander = !r.vervangen;
         const bool gelukt = bZetApart(r.b, &u.reden);
         u.geval = gelukt ? Geval::Apart : Geval::Mislukt;
         u.apart = !gelukt;
+        return u;
+    }
+    if (bezet) {
+        u.geval = Geval::Mislukt;
+        u.reden = EEXIST;
         return u;
     }
     const platform::Replaced p = bStapGaatDoor(PublicatieStap::Voltooien)
@@ -379,13 +558,22 @@ Uitkomst plaats(const Rij& r, bool inJournaal) {
                                      : platform::Replaced::Failed;
     u.geval = p == platform::Replaced::Failed ? Geval::Mislukt : Geval::Hernoemd;
     u.ongesynct = p == platform::Replaced::Unsynced;
+    u.onderDoel = u.geval == Geval::Hernoemd;
     return u;
 }
 
 // What the start does with one committed statement.
-Uitkomst voltooi(const Rij& r, bool inJournaal) {
-    const int kijk = iKijk(r.b.wachtend);
-    return kijk == 0 ? plaats(r, inJournaal) : uitZicht(r, kijk);
+Uitkomst voltooi(const Rij& r, bool inJournaal, bool bezet, const QString& journaal) {
+    const Gezien w = kijkNaar(r.b.wachtend);
+    if (w.soort == Gezien::Soort::Niets) return uitZicht(r, w.fout);
+    if (w.soort == Gezien::Soort::Fout) {
+        Uitkomst u;
+        u.geval = Geval::UitZicht;
+        u.zicht = Zicht::Onleesbaar;
+        u.fout = w.fout;
+        return u;
+    }
+    return plaats(r, inJournaal, w, bezet, journaal);
 }
 
 // The journal's lines at a start; none when there is no journal. A journal that is there but
@@ -404,21 +592,29 @@ QList<Bestand> leesStartJournaal(const QString& journaal, QString* geblokkeerd) 
     return regels;
 }
 
+// A row of "SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel".
+Rij leesRij(SqlStatement& q, int van = 0) {
+    Rij r;
+    r.b = {q.text(van), q.text(van + 1), true, q.text(van + 5)};
+    r.vervangen = q.int64(van + 2) != 0;
+    r.oud = q.isNull(van + 3);
+    r.map = q.text(van + 3);
+    r.inode = q.text(van + 4);
+    if (!q.isNull(van + 6)) r.onder = q.text(van + 6);
+    r.digest = q.text(van + 7);
+    if (!q.isNull(van + 8)) r.onderDigest = q.text(van + 8);
+    r.onderDoel = q.int64(van + 9) != 0;
+    return r;
+}
+
 // The records of the table, oldest first.
 QList<Rij> leesRijen(SqlDb& db, const char* waar = "") {
     QList<Rij> uit;
-    SqlStatement q = db.prepare(QByteArray("SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder FROM Publicatie ") +
-                                waar + " ORDER BY rowid");
-    while (q.next()) {
-        Rij r;
-        r.b = {q.text(0), q.text(1), true, q.text(5)};
-        r.vervangen = q.int64(2) != 0;
-        r.oud = q.isNull(3);
-        r.map = q.text(3);
-        r.inode = q.text(4);
-        if (!q.isNull(6)) r.onder = q.text(6);
-        uit.append(r);
-    }
+    SqlStatement q = db.prepare(
+        QByteArray("SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel "
+                   "FROM Publicatie ") +
+        waar + " ORDER BY rowid");
+    while (q.next()) uit.append(leesRij(q));
     return uit;
 }
 
@@ -476,14 +672,41 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool*
     Gepubliceerd uit = Gepubliceerd::Geplaatst;
     const bool doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
     QStringList afgehandeld;  // the records that are done with: the file took its name
+    // A statement the start put under a target of this run goes under its own name first; where
+    // that fails, the run's file to that target waits.
+    QSet<QString> bezet;
+    for (const Rij& r : staat.vervangen) {
+        if (!r.onderDoel) continue;
+        int reden = 0;
+        bool gedaan = false;
+        if (doorgaan) {
+            const Gezien nu = kijkNaar(r.voorDoel);
+            if (nu.soort == Gezien::Soort::Fout) {
+                reden = nu.fout;
+            } else if (!bIsHet(r, nu)) {
+                // No longer there: nothing of it is published over.
+                gedaan = true;
+            } else if (platform::renameNew(r.voorDoel, sBewaarnaam(r.b), &reden)) {
+                gedaan = true;
+                if (meldingen) *meldingen << sApart(r.b);
+            }
+            if (!gedaan && meldingen) *meldingen << sNietApart(r.b, wHernoemReden(reden), r.voorDoel);
+        }
+        if (gedaan) {
+            afgehandeld << r.b.wachtend;
+        } else {
+            bewaard.insert(r.b.wachtend);
+            bezet.insert(r.voorDoel);
+        }
+    }
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) {
             QFile::remove(b.wachtend);
             continue;
         }
-        int reden = 0;
-        const platform::Replaced r = doorgaan ? platform::replaceFile(b.wachtend, b.doel, &reden)
-                                              : platform::Replaced::Failed;
+        int reden = bezet.contains(b.doel) ? EEXIST : 0;
+        const platform::Replaced r = doorgaan && reden == 0 ? platform::replaceFile(b.wachtend, b.doel, &reden)
+                                                            : platform::Replaced::Failed;
         if (r != platform::Replaced::Failed) afgehandeld << b.wachtend;
         if (r == platform::Replaced::Done) continue;
         if (r == platform::Replaced::Unsynced) {
@@ -496,6 +719,7 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool*
         if (meldingen) *meldingen << sNietGeplaatst(b, wHernoemReden(reden));
     }
     for (const Rij& r : staat.vervangen) {
+        if (r.onderDoel) continue;
         bool apart = false;
         if (doorgaan && bBestaat(r.b.wachtend)) {
             int reden = 0;
@@ -550,6 +774,8 @@ std::optional<bool> Publicatie::vastgelegd() const {
 
 void Publicatie::verwerp() {
     for (const Bestand& b : staat.bestanden) QFile::remove(b.wachtend);
+    // Nothing was published over them: the next run to their target keeps them aside.
+    geplaatst += staat.onder;
     ruimJournaalOp(staat.journaal);
     staat = Staat();
 }
@@ -574,6 +800,23 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
                                       .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0')));
     Bestand b{wachtend, fi.absoluteFilePath(), false, staat.losNummer};
     if (!noteerInJournaal(staat.journaal, b, fout)) return {};
+    // A statement the start put under this target is noted too: its record goes with this commit.
+    const QString sleutel = sDoelSleutel(b.doel);
+    for (qsizetype i = 0; i < geplaatst.size(); ++i) {
+        Rij& r = geplaatst[i];
+        if (r.b.doel != b.doel && sDoelSleutel(r.b.doel) != sleutel) continue;
+        // One that is no longer there (moved, written over) is nothing to keep.
+        if (const Gezien nu = kijkNaar(b.doel); nu.soort != Gezien::Soort::Fout && !bIsHet(r, nu)) {
+            geplaatst.removeAt(i--);
+            continue;
+        }
+        if (!noteerInJournaal(staat.journaal, r.b, fout)) return {};
+        r.voorDoel = b.doel;
+        r.vervangen = true;
+        r.onderDoel = true;
+        staat.onder.append(r);
+        geplaatst.removeAt(i--);
+    }
     staat.losNummer.clear();
     staat.bestanden.append(b);
     return wachtend;
@@ -611,10 +854,30 @@ void NoteerWachtend(SqlDb& db) {
     maakTabel(db);
     staat.vervangen.clear();
     SqlStatement ouder = db.prepare(
-        "SELECT rowid, Wachtend, Doel, Map, Inode, Nummers, Onder FROM Publicatie WHERE Vervangen = 0 ORDER BY rowid");
+        "SELECT rowid, Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel "
+        "FROM Publicatie WHERE Vervangen = 0 ORDER BY rowid");
     SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE rowid = ?");
     SqlStatement ins = db.prepare(
-        "INSERT INTO Publicatie (Wachtend, Doel, Map, Inode, Nummers, Onder) VALUES (?, ?, ?, ?, ?, ?)");
+        "INSERT INTO Publicatie (Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // A statement the start put under a target of this run is recorded again, before the run's own
+    // files: it goes under its own name before the run's file takes the target, also when that is
+    // left to the next start.
+    for (const Rij& r : staat.onder) {
+        ins.bind(1, r.b.wachtend)
+            .bind(2, r.b.doel)
+            .bindInt64(3, 1)
+            .bind(4, r.map)
+            .bind(5, r.inode)
+            .bind(6, r.b.nummers)
+            .bindNull(7)
+            .bind(8, r.digest)
+            .bindNull(9)
+            .bindInt64(10, 1)
+            .run();
+        ins.reset();
+        staat.vervangen.append(r);
+    }
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) continue;
         const QString map = sMapIdentiteit(QFileInfo(b.wachtend).absolutePath());
@@ -625,17 +888,12 @@ void NoteerWachtend(SqlDb& db) {
         QList<qint64> vervangen;
         while (ouder.next()) {
             const QString doel = ouder.text(2);
-            const QString hunMap = ouder.text(3);
+            const QString hunMap = ouder.text(4);
             const bool zelfde = doel == b.doel || (!map.isEmpty() && hunMap == map && QFileInfo(doel).fileName() == naam);
             if (!zelfde) continue;
             vervangen << ouder.int64(0);
-            Rij r;
-            r.b = {ouder.text(1), doel, true, ouder.text(5)};
+            Rij r = leesRij(ouder, 1);
             r.vervangen = true;
-            r.oud = ouder.isNull(3);
-            r.map = hunMap;
-            r.inode = ouder.text(4);
-            if (!ouder.isNull(6)) r.onder = ouder.text(6);
             if (bEigenWachtend(r.b.wachtend, r.b.doel)) staat.vervangen.append(r);
         }
         ouder.reset();
@@ -643,12 +901,23 @@ void NoteerWachtend(SqlDb& db) {
             markeer.bind(1, rij).run();
             markeer.reset();
         }
+        // The statement and what stands under its target now, by their bytes: a start places it only
+        // over exactly that.
+        const Gezien zelf = kijkNaar(b.wachtend);
+        const Gezien onder = kijkNaar(b.doel);
+        const QString onderInhoud = onder.soort == Gezien::Soort::Niets     ? QString()
+                                    : onder.soort == Gezien::Soort::Bestand ? onder.digest
+                                                                            : QStringLiteral("?");
         ins.bind(1, b.wachtend)
             .bind(2, b.doel)
-            .bind(3, map)
-            .bind(4, sIdentiteit(b.wachtend))
-            .bind(5, b.nummers)
-            .bind(6, sIdentiteit(b.doel))
+            .bindInt64(3, 0)
+            .bind(4, map)
+            .bind(5, sIdentiteit(b.wachtend))
+            .bind(6, b.nummers)
+            .bind(7, sIdentiteit(b.doel))
+            .bind(8, zelf.soort == Gezien::Soort::Bestand ? zelf.digest : QString())
+            .bind(9, onderInhoud)
+            .bindInt64(10, 0)
             .run();
         ins.reset();
     }
@@ -716,6 +985,9 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
     QStringList uit;
     QSet<QString> vastgelegd;
     bool nietGeplaatst = false;
+    geplaatst.clear();
+    // Targets under which a statement still stands that had to go under its own name first.
+    QSet<QString> bezet;
     try {
         if (bTabelBestaat(db)) {
             maakTabel(db);
@@ -723,7 +995,13 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
             for (const Rij& r : leesRijen(db)) {
                 const Bestand& b = r.b;
                 vastgelegd.insert(b.wachtend);
-                const Uitkomst u = voltooi(r, inJournaal(b));
+                const Uitkomst u = voltooi(r, inJournaal(b), bezet.contains(sDoelSleutel(b.doel)), journaal);
+                if (u.geval == Geval::Mislukt && u.onderDoel) bezet.insert(sDoelSleutel(b.doel));
+                if (u.onderDoel && (u.geval == Geval::Geplaatst || u.geval == Geval::Hernoemd)) {
+                    Rij p = r;
+                    p.inode = sIdentiteit(b.doel);
+                    geplaatst.append(p);
+                }
                 // Forgotten once it is in place or proven gone; a statement not in place is no success.
                 bool vergeten = true;
                 switch (u.geval) {
@@ -733,7 +1011,12 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                         if (u.ongesynct) uit << sNietGesynct(b, wHernoemReden(u.reden));
                         break;
                     case Geval::Apart:
-                        uit << sApart(b);
+                        uit << (u.ander ? sAnderOnder(b) : sApart(b));
+                        break;
+                    case Geval::Anders:
+                        uit << sNietDeInhoud(b);
+                        nietGeplaatst = true;
+                        vergeten = false;
                         break;
                     case Geval::Weg:
                         uit << sUitZicht(b, u);
@@ -745,7 +1028,8 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                         vergeten = false;
                         break;
                     case Geval::Mislukt:
-                        uit << (u.apart ? sNietApart(b, wHernoemReden(u.reden)) : sNietGeplaatst(b, wHernoemReden(u.reden)));
+                        uit << (u.apart ? sNietApart(b, wHernoemReden(u.reden), u.onderDoel ? b.doel : QString())
+                                        : sNietGeplaatst(b, wHernoemReden(u.reden)));
                         nietGeplaatst = true;
                         vergeten = false;
                         break;
@@ -753,6 +1037,8 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
                         uit << (u.oneens ? sOneens(journaal, b)
                                          : sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b));
                         bewaard.remove(b.wachtend);
+                        // A statement of this program that is not in place is no success.
+                        if (u.oneens) nietGeplaatst = true;
                         continue;
                 }
                 if (vergeten) {

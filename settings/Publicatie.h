@@ -65,7 +65,9 @@ public:
     // Syncs the folders of the complete pending files. False with the reason in `fout`.
     bool syncMappen(QString* fout) const;
     // After the settings commit: renames every pending file to its target and syncs its folder, and
-    // keeps the older statements the commit superseded under names of their own. With `hernoemen`
+    // keeps the older statements the commit superseded under names of their own. A statement the
+    // start put under a target of this run is kept under its own name first; while that fails, the
+    // run's file to that target waits. With `hernoemen`
     // false every file stays pending for the next start. Geplaatst or Wacht; one line per file that
     // waits, folder that was not synced or statement kept in `meldingen`.
     // `ouderWacht`: an older statement the commit superseded could not be kept under its own name.
@@ -110,13 +112,19 @@ enum class VorigeRun {
 };
 
 // At start, with the settings folder locked and the database open: renames the pending files that
-// the last run committed, keeps superseded ones (and those whose target holds a file that was not
-// there at their commit) under a name of their own and removes those it did not commit. Every line
-// of the journal and row of the database that names another file, or on which the two disagree, is
-// left alone. A committed statement stays recorded until it is seen in place; one whose pending file
-// cannot be seen is forgotten (and named once) only when its folder can be looked at and does not
-// hold it: the recorded folder, searchable, or a folder made anew on its file system. Otherwise (its
-// folder not there, another file system there, a look that failed) it is named at every start.
+// the last run committed, keeps superseded ones (and those whose target holds other bytes than stood
+// there at their commit) under a name of their own and removes those it did not commit. A pending
+// file is placed only when it holds the statement's bytes, and over exactly the bytes that stood
+// under its target at the commit, or nothing; records without digests (an earlier version) go by
+// the identity they noted. Every line of the journal and row of the database that names another
+// file, or on which the two disagree, is left alone; a record whose journal line is gone is placed
+// when its pending file is the one it recorded (identity and bytes), its line written back. A
+// committed statement stays recorded until it is seen in place; one whose pending file cannot be
+// seen is forgotten (and named once) only when its folder can be looked at and does not hold it:
+// the recorded folder, searchable, or a folder made anew on its file system. Otherwise (its folder
+// not there, another file system there, a look that failed otherwise than with "no such file") it
+// is named at every start. A statement it places (or finds) under its target is kept under its own
+// name by the first run that publishes to that target, before that run's rename.
 // One line per file it could not finish, kept or left alone in `meldingen`; false when there is
 // any.
 bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand = nullptr);

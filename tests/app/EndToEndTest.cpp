@@ -1661,7 +1661,8 @@ TEST_F(EndToEndTest, TheStartTouchesOnlyItsOwnPendingFiles) {
         SCOPED_TRACE(run);
         const QString volgende = doel("volgende.sta");
         const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), volgende));
-        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        // Rows of this program's form that the journal does not name are statements not in place.
+        EXPECT_EQ(a.exitCode, 7) << a.fout.toStdString();
         EXPECT_EQ(nummers(inhoud(volgende)).size(), 1);
         for (const Bestand& b : eigen) {
             EXPECT_EQ(inhoud(b.pad), b.inhoud) << b.pad.toStdString();
@@ -2564,8 +2565,8 @@ bool noemt(const QString& uitvoer, int nummer) {
 }
 
 // The messages a start gives about the statements of earlier runs.
-constexpr int kPublicatieMeldingen[] = {350, 351, 353, 354, 355, 357, 1240, 1241, 1242, 1243,
-                                        1280, 1281, 1282, 1283, 1284, 1285};
+constexpr int kPublicatieMeldingen[] = {350,  351,  353,  354,  355,  357,  1240, 1241, 1242, 1243, 1280,
+                                        1281, 1282, 1283, 1284, 1285, 1330, 1332, 1333, 1334, 1335};
 
 }  // namespace
 
@@ -2623,6 +2624,24 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
     };
     const QByteArray eigen = "een bestand van de gebruiker\r\n";
     QByteArray vreemd;  // what another hand put under the target: it stays there
+    QByteArray ersatz;  // what another hand put under the pending name: it stays there
+    QString wachtNaam;      // the pending file of the first run
+    QByteArray statement;  // and its bytes
+    const QString journaal = QDir(instellingen()).filePath(QStringLiteral("kastrel.journal"));
+    QByteArray journaalInhoud;
+    // A statement of the runs under the target before the first run: the first run's commit sees it.
+    const auto eerder = [&] {
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad));
+        return a.exitCode == 0 && !inhoud(doelPad).isEmpty();
+    };
+    // Writes `bytes` under `pad` as a new file of the runs' (another inode), or in place.
+    const auto schrijf = [&](const QString& pad, const QByteArray& bytes, bool opDePlek) {
+        const QString nieuw = opDePlek ? pad : pad + QStringLiteral(".nieuw");
+        QFile f(nieuw);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) return false;
+        f.close();
+        return vanDeRun(nieuw) && (opDePlek || ::rename(QFile::encodeName(nieuw).constData(), QFile::encodeName(pad).constData()) == 0);
+    };
     QStringList koppelingen;  // file systems mounted by the row, the last on top
     const auto koppel = [&](const QString& pad) {
         const QByteArray opties = alsNiemand ? QByteArray("mode=0700,uid=65534,gid=65534") : QByteArray("mode=0700");
@@ -2640,6 +2659,7 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         Wacht,      // under its pending name, wherever its folder is; not under its target
         Geplaatst,  // under its target, no pending file left
         Apart,      // under its ".ouder-" name beside its target; the target keeps what another hand put there
+        Ander,      // its pending name holds what another hand put there, left as it is; not under its target
     };
     struct Verwacht {
         int exit;
@@ -2658,6 +2678,7 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         Verwacht na;
         std::function<bool()> herstel;
         Verwacht terug;
+        bool doelFaalt = false;  // the first look at the target in the run after the change fails (EIO)
     };
     const auto niets = [] { return true; };
     const char* geenRechten = rechtenGelden ? nullptr : "the runs are root's here: folder rights do not bind them";
@@ -2681,7 +2702,7 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
              QFile f(doelPad);
              return f.open(QIODevice::WriteOnly) && f.write(eigen) == eigen.size();
          },
-         {}, {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
         {"another settings folder's statement at the target", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] {
              if (!QDir().mkpath(ander) || !vanDeRun(ander)) return false;
@@ -2702,7 +2723,7 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
              vreemd = inhoud(doelPad);
              return a.exitCode == 0 && nummers(vreemd) == QList<int>{500};
          },
-         {}, {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
         {"the folder through a link and through its real path", nullptr, [&] { return QFile::link(map, link); },
          "voor-hernoemen:faal", QDir(link).filePath(QStringLiteral("afschrift.sta")), [&] { return QFile::remove(link); },
          doelPad, {7, 1240, Plek::Wacht, 1},
@@ -2726,6 +2747,83 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
          {}, {7, 1241, Plek::Wacht, 1}, [&] { return QDir().rename(weg, map); }, {0, 0, Plek::Geplaatst, 2}},
         {"the folder read-only", geenRechten, niets, "voor-hernoemen:faal", doelPad, [&] { return chmodMap(0500); }, {},
          {7, 350, Plek::Wacht, 1}, [&] { return chmodMap(0700); }, {0, 0, Plek::Geplaatst, 2}},
+        // The bookkeeper runs the same command again: the start places the statement, and the run
+        // keeps it under its own name before its own takes the target.
+        {"the same command again", nullptr, niets, "voor-hernoemen:faal", doelPad, niets, doelPad,
+         {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"the same command again through a second path of the folder", nullptr, [&] { return QFile::link(map, link); },
+         "voor-hernoemen:faal", doelPad, niets, QDir(link).filePath(QStringLiteral("afschrift.sta")),
+         {0, 353, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"the target replaced by an identical copy", nullptr, eerder, "voor-hernoemen:faal", doelPad,
+         [&] { return schrijf(doelPad, inhoud(doelPad), false); }, {}, {0, 0, Plek::Geplaatst, 1}, niets,
+         {0, 0, Plek::Geplaatst, 2}},
+        // A record noted without the bytes (the last version's) goes by the identity it noted.
+        {"a record without bytes, the target replaced by an identical copy", nullptr, eerder, "voor-hernoemen:faal",
+         doelPad,
+         [&] {
+             {
+                 SqlDb db = Conversie::OpenDatabase();
+                 db.exec("UPDATE Publicatie SET Inhoud = NULL, OnderInhoud = NULL");
+             }
+             for (const QString& f : QDir(instellingen()).entryList(QDir::Files | QDir::Hidden))
+                 if (!vanDeRun(QDir(instellingen()).filePath(f))) return false;
+             vreemd = inhoud(doelPad);
+             return schrijf(doelPad, vreemd, false);
+         },
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"the share mounted again under another device", geenKoppeling, [&] { return koppel(map) && eerder(); },
+         "voor-hernoemen:faal", doelPad,
+         [&] {
+             // What the share holds, out and back in: the same names and bytes on another device.
+             QMap<QString, QByteArray> bestanden;
+             for (const QString& f : QDir(map).entryList(QDir::Files | QDir::Hidden)) bestanden.insert(f, inhoud(QDir(map).filePath(f)));
+             struct stat voor {};
+             if (::stat(QFile::encodeName(map).constData(), &voor) != 0 || !ontkoppel()) return false;
+             // The freed device number goes to another mount for a moment: the share gets a new one.
+             const QString bezet = werk.filePath(QStringLiteral("bezet"));
+             if (!QDir().mkpath(bezet) || !koppel(bezet) || !koppel(map)) return false;
+             koppelingen.removeAll(bezet);
+             if (::umount(QFile::encodeName(bezet).constData()) != 0) return false;
+             struct stat na {};
+             if (::stat(QFile::encodeName(map).constData(), &na) != 0 || na.st_dev == voor.st_dev) return false;
+             for (auto it = bestanden.cbegin(); it != bestanden.cend(); ++it)
+                 if (!schrijf(QDir(map).filePath(it.key()), it.value(), true)) return false;
+             return true;
+         },
+         {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
+        {"a user's new file at the target, written over the one there", nullptr, eerder, "voor-hernoemen:faal", doelPad,
+         [&] {
+             vreemd = eigen;
+             return schrijf(doelPad, eigen, true);
+         },
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"a pending file whose bytes were replaced", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             ersatz = eigen;
+             return schrijf(QDir(map).filePath(wachtNaam), eigen, false);
+         },
+         {}, {7, 1334, Plek::Ander, 1},
+         [&] {
+             ersatz.clear();
+             return schrijf(QDir(map).filePath(wachtNaam), statement, false);
+         },
+         {0, 0, Plek::Geplaatst, 2}},
+        {"the journal removed while the statement waits", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] { return QFile::remove(journaal); }, {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
+        {"the journal removed and the pending file copied", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             journaalInhoud = inhoud(journaal);
+             return !journaalInhoud.isEmpty() && QFile::remove(journaal) &&
+                    schrijf(QDir(map).filePath(wachtNaam), statement, false);
+         },
+         {}, {7, 357, Plek::Wacht, 1}, [&] { return schrijf(journaal, journaalInhoud, false); },
+         {0, 0, Plek::Geplaatst, 2}},
+        {"one look at the target that fails", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             vreemd = eigen;
+             return schrijf(doelPad, eigen, false);
+         },
+         {}, {7, 1332, Plek::Wacht, 1}, niets, {0, 1330, Plek::Apart, 2}, true},
     };
     for (const Rij& r : rijen) {
         SCOPED_TRACE(r.naam);
@@ -2734,6 +2832,8 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
             continue;
         }
         vreemd.clear();
+        ersatz.clear();
+        journaalInhoud.clear();
         for (const QString& pad : {instellingen(), map, weg, elders, ander}) QDir(pad).removeRecursively();
         QFile::remove(link);
         for (const QString& pad : {instellingen(), map, elders}) {
@@ -2764,6 +2864,8 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         const QByteArray afschrift = inhoud(QDir(bij).filePath(w[0]));
         ASSERT_EQ(nummers(afschrift).size(), 1);
         const int eerste = nummers(afschrift)[0];
+        wachtNaam = w[0];
+        statement = afschrift;
         const QString bewaar =
             QDir(map).filePath(QStringLiteral("afschrift.ouder-%1.sta").arg(w[0].section(u'.', -2, -2)));
 
@@ -2775,7 +2877,27 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
             const QString eigenDoel = run == 1 && !r.tweedeDoel.isEmpty()
                                           ? r.tweedeDoel
                                           : QDir(elders).filePath(QStringLiteral("run%1.sta").arg(run));
-            const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), eigenDoel));
+            const QString opdracht = QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), eigenDoel);
+            Afloop a;
+            if (run == 1 && r.doelFaalt) {
+                // One I/O error, on the first look at the target: the start's.
+                const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+                if (strace.isEmpty()) {
+                    std::cout << "[ SKIPPED  ] " << r.naam << ": no strace here" << std::endl;
+                    break;
+                }
+                programma = strace;
+                extraOmgeving.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+                a = kastrel({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                             QStringLiteral("-P"), doelPad, QStringLiteral("-e"),
+                             QStringLiteral("trace=lstat,newfstatat,statx"), QStringLiteral("-e"),
+                             QStringLiteral("inject=lstat,newfstatat,statx:error=EIO:when=1"), QStringLiteral(KASTREL_EXE),
+                             QStringLiteral("-e"), opdracht});
+                extraOmgeving.remove(QStringLiteral("ASAN_OPTIONS"));
+                programma = QStringLiteral(KASTREL_EXE);
+            } else {
+                a = batch(opdracht);
+            }
             EXPECT_EQ(a.exitCode, v->exit) << a.fout.toStdString();
             EXPECT_EQ(nummers(inhoud(eigenDoel)), QList<int>{eerste + v->volgende}) << a.fout.toStdString();
             for (const int m : kPublicatieMeldingen)
@@ -2795,6 +2917,12 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
                 case Plek::Apart:
                     EXPECT_EQ(inhoud(bewaar), afschrift);
                     EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+                    break;
+                case Plek::Ander:
+                    EXPECT_EQ(inhoud(QDir(map).filePath(w[0])), ersatz);
+                    EXPECT_NE(inhoud(doelPad), afschrift);
+                    EXPECT_NE(inhoud(doelPad), ersatz);
+                    EXPECT_FALSE(QFileInfo::exists(bewaar));
                     break;
             }
             if (!vreemd.isEmpty()) EXPECT_EQ(inhoud(doelPad), vreemd);

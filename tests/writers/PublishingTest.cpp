@@ -455,3 +455,48 @@ TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
         if (g.naarDoel) EXPECT_EQ(inhoud(doel()), afschrift);
     }
 }
+
+// A statement the start put under its target goes under its own name before the run's file takes
+// that target. While its own name is taken, the run's file waits and both are named; the record of
+// the placed statement goes with the commit, so the next start (once the name is free) keeps it
+// there first and then puts the run's file in place.
+TEST_F(PublishingTest, AStatementTheStartPlacedIsKeptAsideFirstAlsoByTheNextStart) {
+    Conversie::ZetPublicatieStoring(&faalHernoemen);
+    ASSERT_EQ(run().stand, Gepubliceerd::Wacht);
+    Conversie::ZetPublicatieStoring(nullptr);
+    const QStringList w = wachtend();
+    ASSERT_EQ(w.size(), 1);
+    const QString bewaar = QDir(uitmap()).filePath(QStringLiteral("afschrift.ouder-%1.sta").arg(w[0].section(u'.', -2, -2)));
+    QStringList na;
+    ASSERT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+    ASSERT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
+
+    // The name it would be kept under is taken.
+    {
+        QFile f(bewaar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bezet\n");
+    }
+    const Conversie::PublicatieUitslag u = run();
+    EXPECT_EQ(u.stand, Gepubliceerd::Wacht);
+    const QString meldingen = u.meldingen.join(u'\n');
+    for (const QString& deel : {QStringLiteral("kon niet worden bewaard als %1").arg(bewaar),
+                                QStringLiteral("het blijft staan als %1").arg(doel()),
+                                QStringLiteral("het staat klaar als")})
+        EXPECT_TRUE(meldingen.contains(deel)) << deel.toStdString() << "\n" << meldingen.toStdString();
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 007\n"));
+    EXPECT_EQ(inhoud(bewaar), QByteArray("bezet\n"));
+    EXPECT_EQ(rijen(), 2);
+
+    ASSERT_TRUE(QFile::remove(bewaar));
+    na.clear();
+    Conversie::VorigeRun stand = Conversie::VorigeRun::Geblokkeerd;
+    Conversie::VoltooiPublicaties(&na, &stand);
+    EXPECT_EQ(stand, Conversie::VorigeRun::Klaar);
+    ASSERT_EQ(na.size(), 1) << na.join(u'\n').toStdString();
+    EXPECT_EQ(na[0], Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(doel())}, {u"[BEWAAR]", Melding::sPad(bewaar)}}));
+    EXPECT_EQ(inhoud(bewaar), QByteArray("afschrift 007\n"));
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 008\n"));
+    EXPECT_TRUE(wachtend().isEmpty()) << wachtend().join(u' ').toStdString();
+    EXPECT_EQ(rijen(), 0);
+}

@@ -1,4 +1,5 @@
 // The balance fields, the save button and the save command of the main window.
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/LeesBankbestand.h"
 #include "platform/FileSync.h"
@@ -578,4 +579,79 @@ TEST_F(ImportSaveTest, AFolderThatGoesAwayDuringTheSaveKeepsTheStatementForItsRe
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains(":28C:"));
     EXPECT_TRUE(QDir(map).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+bool faalHernoemen(Conversie::PublicatieStap stap) { return stap != Conversie::PublicatieStap::VoorHernoemen; }
+
+QByteArray inhoudVan(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A save whose rename failed waits; the window's next start puts the statement in place, and the
+// first save to that target then keeps it under its own name before its own takes the name, saying
+// so. A later save to that target replaces the window's own statement as usual. A file of the
+// user's that stands under the target meanwhile is named as such, not as a later statement.
+TEST_F(ImportSaveTest, AStatementTheStartPlacedIsKeptAsideBeforeTheNextSaveToItsTarget) {
+    const QString uit = dir.path(QStringLiteral("afschrift.sta"));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+    ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("20")));
+    const auto bewaar = [&] {
+        storeAccount("NL02RABO0123456789", 1000.0, "N", "231231");
+        open("rabo-begin.csv");
+        recorder.messages.clear();
+        dialogs.saveAnswers.push_back(uit);
+        window().ButOpslaanAls()->click();
+    };
+    const auto wachtNaam = [&] {
+        const QStringList w = QDir(dir.root()).entryList({QStringLiteral("*.pending")}, QDir::Files | QDir::Hidden);
+        return w.size() == 1 ? w[0] : QString();
+    };
+    const auto bewaarNaam = [&](const QString& wachtend) {
+        return dir.path(QStringLiteral("afschrift.ouder-%1.sta").arg(wachtend.section(u'.', -2, -2)));
+    };
+
+    Conversie::ZetPublicatieStoring(&faalHernoemen);
+    bewaar();
+    Conversie::ZetPublicatieStoring(nullptr);
+    const QString eerste = wachtNaam();
+    ASSERT_FALSE(eerste.isEmpty());
+    const QByteArray afschrift = inhoudVan(dir.path(eerste));
+    QStringList na;
+    EXPECT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+    EXPECT_EQ(inhoudVan(uit), afschrift);
+
+    bewaar();
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(messages()[0], Melding::sTekst(353, {{u"[DOEL]", Melding::sPad(uit)},
+                                                   {u"[BEWAAR]", Melding::sPad(bewaarNaam(eerste))}}));
+    EXPECT_EQ(inhoudVan(bewaarNaam(eerste)), afschrift);
+    const QByteArray tweede = inhoudVan(uit);
+    EXPECT_TRUE(tweede.contains(":28C:") && tweede != afschrift);
+
+    bewaar();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_NE(inhoudVan(uit), tweede);
+    EXPECT_EQ(QDir(dir.root()).entryList({QStringLiteral("afschrift.ouder-*")}, QDir::Files).size(), 1);
+
+    // The user's own file under the target while a statement waits.
+    Conversie::ZetPublicatieStoring(&faalHernoemen);
+    bewaar();
+    Conversie::ZetPublicatieStoring(nullptr);
+    const QString derde = wachtNaam();
+    ASSERT_FALSE(derde.isEmpty());
+    const QByteArray wacht = inhoudVan(dir.path(derde));
+    ASSERT_TRUE(QFile::remove(uit));
+    dir.write(QStringLiteral("afschrift.sta"), "mijn eigen bestand");
+    na.clear();
+    Conversie::VoltooiPublicaties(&na);
+    ASSERT_EQ(na.size(), 1) << na.join(u'\n').toStdString();
+    EXPECT_EQ(na[0], Melding::sTekst(1330, {{u"[DOEL]", Melding::sPad(uit)},
+                                            {u"[BEWAAR]", Melding::sPad(bewaarNaam(derde))}}));
+    EXPECT_EQ(inhoudVan(uit), QByteArray("mijn eigen bestand"));
+    EXPECT_EQ(inhoudVan(bewaarNaam(derde)), wacht);
 }
