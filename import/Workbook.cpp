@@ -16,6 +16,12 @@ constexpr double kLastSerial = 2958465.0;  // 31 December 9999 in the 1900 syste
 
 }  // namespace
 
+QString cellName(int row, int column) {
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
 QString numberField(double value) {
     if (!std::isfinite(value)) return QString();
     // The shortest decimal form that reads back as the same double, as an exact decimal.

@@ -208,6 +208,11 @@ enum class Reason : std::uint8_t {
     XmlNoUtf8,          // a byte that is no UTF-8 (its place in the part, from 1, in `detail`)
     XmlAfterRoot,       // content after the root element (its beginning, in `detail`)
     LongReferencedRun,  // a text or attribute value with a reference, longer than kMaxReferencedRun
+    // Both readers; the part of an .xlsx in `part`, none for an .xls.
+    LongCellText,       // a cell whose text is longer than kMaxCellChars (the cell, as "E3", in `detail`)
+    CellTwice,          // a cell at the place of the cell before it (the cell in `detail`)
+    CellBack,           // a cell left of an earlier one of its row ("C3 E3": the cell, the earlier one)
+    RowBack,            // a row above an earlier one ("3 4": the row, the earlier one, from 1)
 };
 
 // Why a sheet refuses a text or a text cell: the budget of its texts, counted for their names once
@@ -215,6 +220,12 @@ enum class Reason : std::uint8_t {
 inline Reason textBudgetReason(const Sheet& sheet) {
     return sheet.namesTextsAgain() ? Reason::TooManyTextNames : Reason::TooManyTexts;
 }
+
+// The characters a cell holds at most, as the spreadsheet programs write them.
+inline constexpr qsizetype kMaxCellChars = 32767;
+
+// A cell's name as a spreadsheet shows it: row 2, column 4 (from 0) is "E3".
+QString cellName(int row, int column);
 
 // Per XML element, the attributes accepted, and the length of a value that the reader keeps.
 inline constexpr std::size_t kMaxAttributes = 1000;

@@ -126,6 +126,25 @@ void explain(LoadResult& result) {
         result.error =
             Melding::sTekst(1323, {{u"[DEEL]", deel}, {u"[AANTAL]", QString::number(kMaxReferencedRun)}});
         return;
+    case Reason::LongCellText:
+        result.error = Melding::sTekst(1324, {{u"[CEL]", detail}, {u"[AANTAL]", QString::number(kMaxCellChars)}});
+        return;
+    case Reason::CellTwice:
+    case Reason::CellBack:
+    case Reason::RowBack: {
+        // Two names hold no blank: the cell or row, then the earlier one.
+        const qsizetype blank = detail.indexOf(u' ');
+        const QString eerste = detail.left(blank), vorige = blank < 0 ? QString() : detail.mid(blank + 1);
+        const Melding::Waarde fout =
+            result.reason == Reason::CellTwice ? Melding::wTekst(u"[FOUT]", 1325, {{u"[CEL]", detail}})
+            : result.reason == Reason::CellBack
+                ? Melding::wTekst(u"[FOUT]", 1326, {{u"[CEL]", eerste}, {u"[VORIGE]", vorige}})
+                : Melding::wTekst(u"[FOUT]", 1327, {{u"[RIJ]", eerste}, {u"[VORIGE]", vorige}});
+        // An .xls has no parts: its sheet is named.
+        result.error = result.part.isEmpty() ? Melding::sTekst(1328, {fout})
+                                             : Melding::sTekst(481, {{u"[DEEL]", deel}, fout});
+        return;
+    }
     case Reason::RowOutside: result.error = Melding::sTekst(487, {{u"[ADRES]", detail}}); return;
     case Reason::CellOutside: result.error = Melding::sTekst(488, {{u"[ADRES]", detail}}); return;
     case Reason::ColumnOutside: result.error = Melding::sTekst(489); return;

@@ -340,7 +340,16 @@ private:
         if (unique > kMaxTexts) tooManyTexts();
         if (std::uint64_t(unique) * 3 > c.left()) damaged("SST count");
         sstBase_ = sheet_->textCount();
-        for (std::uint32_t i = 0; i < unique; ++i) keep(c.unicode());
+        for (std::uint32_t i = 0; i < unique; ++i) {
+            // A text longer than a cell holds is kept empty: the cell that names it is refused.
+            QString t = c.unicode();
+            if (t.size() > kMaxCellChars) {
+                if (longSst_.size() <= i) longSst_.resize(std::size_t(i) + 1);
+                longSst_[i] = true;
+                t.clear();
+            }
+            keep(t);
+        }
         sstCount_ = unique;
     }
 
@@ -373,13 +382,22 @@ private:
 
     bool isDateXf(std::uint16_t xf) const { return xf < dateXf_.size() && dateXf_[xf]; }
 
-    void put(int row, int column, const Cell& c) {
+    // A cell in its place: after the cells before it (but for the text of a formula, whose place
+    // its FORMULA record took).
+    void put(int row, int column, const Cell& c, bool placed = false) {
         if (column > 255) damaged("column outside the sheet");
+        if (!placed) inOrder(row, column);
         if (!sheet_->set(row, column, c)) {
             if (sheet_->refusedForTexts()) fail(Reason::TooManyTextNames);
             tooManyCells();
         }
     }
+
+    void inOrder(int row, int column) {
+        if (const CellOrder::Fault f = order_.cell(row, column)) fail(f.reason, f.detail);
+    }
+
+    [[noreturn]] static void tooLong(int row, int column) { fail(Reason::LongCellText, cellName(row, column)); }
 
     void number(int row, int column, std::uint16_t xf, double value) {
         Cell c;
@@ -389,11 +407,12 @@ private:
         put(row, column, c);
     }
 
-    void text(int row, int column, const QString& t) {
+    void text(int row, int column, const QString& t, bool placed = false) {
+        if (t.size() > kMaxCellChars) tooLong(row, column);
         Cell c;
         c.type = CellType::Text;
         c.text = keep(t);
-        put(row, column, c);
+        put(row, column, c, placed);
     }
 
     void error(int row, int column, std::uint8_t code) {
@@ -417,10 +436,10 @@ private:
         put(row, column, c);
     }
 
-    void blank(int row, int column) {
+    void blank(int row, int column, bool placed = false) {
         Cell c;
         c.type = CellType::Blank;
-        put(row, column, c);
+        put(row, column, c, placed);
     }
 
     // The cell records of the sheet whose BOF stands at `at`, up to its EOF.
@@ -434,7 +453,7 @@ private:
         bool ended = false;
         std::optional<std::pair<int, int>> pendingText;  // a formula whose text result follows
         auto settlePending = [&] {
-            if (pendingText) blank(pendingText->first, pendingText->second);
+            if (pendingText) blank(pendingText->first, pendingText->second, true);
             pendingText.reset();
         };
         while (!ended && rs.next(r)) {
@@ -495,6 +514,7 @@ private:
                 settlePending();
                 const std::uint32_t i = u32(d + 6);
                 if (i >= sstCount_) damaged("LABELSST names a missing text");
+                if (i < longSst_.size() && longSst_[i]) tooLong(u16(d), u16(d + 2));
                 Cell c;
                 c.type = CellType::Text;
                 c.text = sstBase_ + int(i);
@@ -534,7 +554,10 @@ private:
                 const std::uint8_t* v = d + 6;
                 if (v[6] == 0xFF && v[7] == 0xFF) {
                     switch (v[0]) {
-                    case 0: pendingText = std::pair(row, column); break;  // the text comes in a STRING record
+                    case 0:  // the text comes in a STRING record
+                        inOrder(row, column);
+                        pendingText = std::pair(row, column);
+                        break;
                     case 1: boolean(row, column, v[2] != 0); break;
                     case 2: error(row, column, v[2]); break;
                     case 3: text(row, column, QString()); break;
@@ -562,7 +585,7 @@ private:
                 }
                 const auto [row, column] = *pendingText;
                 pendingText.reset();
-                text(row, column, t);
+                text(row, column, t, true);
                 break;
             }
             default: break;
@@ -583,6 +606,8 @@ private:
     Sheet* sheet_ = nullptr;
     int sstBase_ = 0;
     std::uint32_t sstCount_ = 0;
+    std::vector<bool> longSst_;  // the shared texts longer than a cell holds
+    CellOrder order_;
     std::unordered_map<std::uint8_t, int> errors_;
 };
 

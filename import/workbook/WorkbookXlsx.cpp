@@ -43,8 +43,10 @@ struct ReadError {
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Adds UTF-8 characters to the sheet's open text, decoded a slice at a time so that a long text
-// is never held twice; beyond the budget of all texts the workbook is not read.
-void appendUtf8(Sheet& sheet, std::string_view s) {
+// is never held twice; beyond the budget of all texts the workbook is not read. False, and the
+// rest left out, once the open text is longer than a cell holds: it then holds at most one slice
+// more than that.
+[[nodiscard]] bool appendUtf8(Sheet& sheet, std::string_view s) {
     constexpr std::size_t kSlice = 1 << 16;
     while (!s.empty()) {
         std::size_t n = std::min(s.size(), kSlice);
@@ -52,8 +54,10 @@ void appendUtf8(Sheet& sheet, std::string_view s) {
         if (n < s.size())
             for (std::size_t back = 0; back < 3 && n > 1 && (std::uint8_t(s[n]) & 0xC0) == 0x80; ++back) --n;
         if (!sheet.appendText(fromUtf8(s.substr(0, n)))) fail(textBudgetReason(sheet));
+        if (sheet.openTextSize() > kMaxCellChars) return false;
         s.remove_prefix(n);
     }
+    return true;
 }
 
 void endText(Sheet& sheet, int& index) {
@@ -587,15 +591,19 @@ struct WorkbookHandler : Handler {
 };
 
 // The shared texts: every <si>, its runs joined, phonetic runs left out.
+// A text longer than a cell holds is kept empty and listed in `tooLong`: the cell that names it
+// is refused.
 struct SharedStringsHandler : Handler {
     Sheet* sheet = nullptr;
     int count = 0;
-    bool inItem = false, inText = false;
+    bool inItem = false, inText = false, longItem = false;
     int phonetic = 0;
+    std::vector<bool> tooLong;
 
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "si") {
             inItem = true;
+            longItem = false;
             sheet->dropText();
         } else if (e.name == "rPh") {
             ++phonetic;
@@ -609,6 +617,10 @@ struct SharedStringsHandler : Handler {
             int index;
             endText(*sheet, index);
             count = index + 1;
+            if (longItem) {
+                if (tooLong.size() <= std::size_t(index)) tooLong.resize(std::size_t(index) + 1);
+                tooLong[std::size_t(index)] = true;
+            }
             inItem = false;
         } else if (e.name == "rPh") {
             --phonetic;
@@ -617,7 +629,9 @@ struct SharedStringsHandler : Handler {
         }
     }
     void characters(std::string_view s, bool) {
-        if (inText) appendUtf8(*sheet, s);
+        if (!inText || longItem || appendUtf8(*sheet, s)) return;
+        longItem = true;
+        sheet->dropText();
     }
 };
 
@@ -687,6 +701,8 @@ struct SheetHandler : Handler {
     Sheet* sheet = nullptr;
     const std::vector<bool>* dateStyles = nullptr;
     int sharedCount = 0;
+    const std::vector<bool>* longShared = nullptr;  // the shared texts longer than a cell holds
+    CellOrder order;
 
     int declared[4] = {-1, -1, -1, -1};  // first row, last row, first column, last column
     int row = -1, column = -1;
@@ -730,6 +746,7 @@ struct SheetHandler : Handler {
             } else {
                 ++row;
             }
+            inOrder(order.row(row));
             column = -1;
         } else if (n == "dimension") {
             dimension(attr("ref"));
@@ -749,15 +766,21 @@ struct SheetHandler : Handler {
     void characters(std::string_view s, bool) {
         if (!(inlineCell ? inText : inValue)) return;
         if (textCell || longValue) {
-            appendUtf8(*sheet, s);
+            if (!appendUtf8(*sheet, s)) tooLong();
             return;
         }
         value.append(s);
         if (value.size() > kLongValue) {
-            appendUtf8(*sheet, value);
+            if (!appendUtf8(*sheet, value)) tooLong();
             std::string().swap(value);
             longValue = true;
         }
+    }
+
+    [[noreturn]] void tooLong() const { fail(Reason::LongCellText, part, cellName(row, column)); }
+
+    void inOrder(const CellOrder::Fault& f) const {
+        if (f) fail(f.reason, part, f.detail);
     }
 
     void dimension(std::string_view ref) {
@@ -790,6 +813,7 @@ struct SheetHandler : Handler {
             if (row < 0) row = 0;
         }
         if (column >= kMaxXlsxColumns) fail(Reason::ColumnOutside, part);
+        inOrder(order.cell(row, column));
         type = std::string(attr("t"));
         inlineCell = type == "inlineStr";
         textCell = inlineCell || type == "str" || type == "e";
@@ -823,6 +847,7 @@ struct SheetHandler : Handler {
         } else if (type == "s") {
             const long i = toLong(value);
             if (i < 0 || i >= sharedCount) fail(Reason::MissingText, part, QString::number(i));
+            if (std::size_t(i) < longShared->size() && (*longShared)[std::size_t(i)]) tooLong();
             c.type = CellType::Text;
             c.text = int(i);
         } else if (type == "b") {
@@ -839,7 +864,7 @@ struct SheetHandler : Handler {
             if (longValue || r.ec != std::errc() || r.ptr != value.data() + value.size()) {
                 // What is no number is kept as an error text.
                 c.type = CellType::Error;
-                if (!longValue) appendUtf8(*sheet, value);
+                if (!longValue && !appendUtf8(*sheet, value)) tooLong();
                 endText(*sheet, c.text);
             } else {
                 c.type = CellType::Number;
@@ -920,6 +945,7 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         cells.dateStyles = &dateStyles;
         // The shared texts are the sheet's first texts, so a cell's index is the text's.
         cells.sharedCount = strings.count;
+        cells.longShared = &strings.tooLong;
         parse(zip.read(*rels.ofId), cells, *rels.ofId);
         if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
             fail(Reason::UsedRangeTooLarge, *rels.ofId);

@@ -108,10 +108,10 @@ protected:
     QTemporaryDir werk;
 };
 
-// Cells that name one long shared text: in .xlsx and in .xls, and on a sheet that no bank layout
-// knows, whose first rows the report shows. Each name counts against the budget of the texts:
-// beyond it the workbook is refused with a message naming it; within it the report shows at most
-// 250 characters of a field, its cut marked. No run holds more than 500 MB.
+// Cells that name one shared text as long as a cell holds: in .xlsx and in .xls, and on a sheet
+// that no bank layout knows, whose first rows the report shows. Each name counts against the
+// budget of the texts: beyond it the workbook is refused with a message naming it; within it the
+// report shows at most 250 characters of a field, its cut marked. No run holds more than 500 MB.
 TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
     struct Geval {
         const char* bestand;
@@ -124,15 +124,15 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
         "The cells of the workbook name more than 67108864 characters of text together (a text counts once for every "
         "cell that names it); it is not read.");
     const Geval gevallen[] = {
-        // 200 rows of three cells that name one text of a million characters (18 kB).
-        {"gedeeld.xlsx", {"named", "200", "3", "1000000"}, 3, "", 100000},
-        // 300 rows of 256 cells that name one text of 65535 characters (1.1 MB).
-        {"gedeeld.xls", {"named", "300", "256", "65535"}, 3, "", 100000},
-        // The first four rows name such a text in 200 cells: refused as well.
-        {"onbekend.xlsx", {"named", "4", "50", "1000000"}, 3, "", 100000},
-        // 64 cells of a million characters are within the budget: the sheet is not recognised and
-        // its first four rows are reported, each field cut.
-        {"kop.xlsx", {"named", "4", "16", "1000000"}, 3, "report", 200000},
+        // 700 rows of three cells that name one text of 32767 characters.
+        {"gedeeld.xlsx", {"named", "700", "3", "32767"}, 3, "", 100000},
+        // 300 rows of 256 cells that name such a text (1.1 MB).
+        {"gedeeld.xls", {"named", "300", "256", "32767"}, 3, "", 100000},
+        // The first four rows name such a text in 2400 cells: refused as well.
+        {"onbekend.xlsx", {"named", "4", "600", "32767"}, 3, "", 100000},
+        // 64 such cells are within the budget: the sheet is not recognised and its first four rows
+        // are reported, each field cut.
+        {"kop.xlsx", {"named", "4", "16", "32767"}, 3, "report", 200000},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.bestand);
@@ -145,7 +145,7 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
         EXPECT_LE(r.fout.size(), g.hoogstensFout);
         const QString fout = QString::fromUtf8(r.fout);
         if (*g.melding) {
-            const QString veld = QStringLiteral("1000000 ") + QString(242, u'y') + QStringLiteral("[...+999750]");
+            const QString veld = QStringLiteral("0032767 ") + QString(242, u'y') + QStringLiteral("[...+32517]");
             EXPECT_TRUE(fout.contains(QStringLiteral("Eerste vier regels / first four rows:"))) << fout.left(2000).toStdString();
             EXPECT_EQ(fout.count(QStringLiteral("|") + veld), 4 * 16) << fout.left(2000).toStdString();
             EXPECT_EQ(fout.count(QStringLiteral("[ENDROW]")), 4);
@@ -166,13 +166,13 @@ TEST_F(WorkbookMemoryTest, CellsNamingALongTextStayWithinTheBudget) {
     }
 }
 
-// A statement of 60 rows whose messages name one text of a million characters is converted, and
-// the run holds no more than 500 MB. With less memory than it needs the program gives the message
+// A statement of 2000 rows whose messages name one text of 32767 characters is converted, and the
+// run holds no more than 500 MB. With less memory than it needs the program gives the message
 // that the memory is not enough and ends as a failed import: no abort, no statement written, and
 // the next run with memory enough converts the same file.
 TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
     const QString bron = pad("afschrift.xlsx");
-    ASSERT_TRUE(maak({QStringLiteral("namedstatement"), bron, QStringLiteral("60"), QStringLiteral("1000000")}));
+    ASSERT_TRUE(maak({QStringLiteral("namedstatement"), bron, QStringLiteral("2000"), QStringLiteral("32767")}));
     const Afloop ruim = converteer(bron);
     ASSERT_EQ(ruim.exitCode, 0) << ruim.fout.left(2000).toStdString();
     EXPECT_TRUE(QFile::exists(pad("afschrift.sta")));
@@ -182,7 +182,7 @@ TEST_F(WorkbookMemoryTest, AnAllocationThatFailsEndsTheImportWithAMessage) {
 #else
     EXPECT_LT(ruim.megabytes, 500) << ruim.megabytes << " MB";
     ASSERT_TRUE(QFile::remove(pad("afschrift.sta")));
-    // Room for the program and the workbook as it is read (one text of 2 MB), not for the rows'
+    // Room for the program and the workbook as it is read (one text of 64 kB), not for the rows'
     // copies of that text.
     const rlim_t grens = rlim_t(ruim.megabytes / 2) << 20;
     const Afloop krap = converteer(bron, grens);
@@ -263,4 +263,83 @@ TEST_F(WorkbookMemoryTest, TheReportOfAVeryWideSheetStaysSmall) {
     EXPECT_LT(ms, 10000);
     EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
 #endif
+}
+
+// Statements of at most 10 MB that pass every cap of the workbook, each with a message longer
+// than a cell holds: one of 67 million characters in a shared text, four of 16.7 million in inline
+// texts (together all but the budget of the texts), and one of 44.7 million characters of three
+// bytes that makes the sheet all but as large as a part may be. Each is refused with the cell
+// named, nothing is written, and no run holds more than 500 MB.
+TEST_F(WorkbookMemoryTest, ACellTextLongerThanACellHoldsIsRefusedWithinTheMemory) {
+    struct Geval {
+        const char* bestand;
+        QStringList maak;  // the generator's arguments after the file
+    };
+    const Geval gevallen[] = {
+        {"gedeeld.xlsx", {"namedstatement", "1", "67000000"}},
+        {"budget.xlsx", {"namedstatement", "4", "16700000", "inline"}},
+        {"deel.xlsx", {"namedstatement", "1", "44700000", "inline", QStringLiteral("\u20ac")}},
+    };
+    const QString melding = QStringLiteral(
+        "Cell K2 of the sheet holds a text of more than 32767 characters, the most a cell holds; the workbook is not "
+        "read.");
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bron = pad(g.bestand);
+        ASSERT_TRUE(maak(QStringList{g.maak.first(), bron} + g.maak.mid(1)));
+        EXPECT_LT(QFileInfo(bron).size(), 10 << 20);
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.fout).contains(melding)) << r.fout.left(2000).toStdString();
+        EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+        EXPECT_GT(r.megabytes, 0);
+        std::printf("%s: %ld MB\n", g.bestand, r.megabytes);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
+#endif
+    }
+}
+
+// A statement whose cells stand in order converts; one with a cell given twice (the amount, once
+// more with the next row's), a cell left of an earlier one of its row, or a row given again after
+// later rows is refused with its place named, in .xlsx and in .xls, and nothing is written. Each
+// run holds at most 500 MB.
+TEST_F(WorkbookMemoryTest, ACellOutOfItsPlaceRefusesTheStatement) {
+    struct Geval {
+        const char* bestand;
+        const char* hoe;
+        const char* melding;  // nothing: converted
+    };
+    const Geval gevallen[] = {
+        {"volgorde.xlsx", "order", ""},
+        {"volgorde.xls", "order", ""},
+        {"twee.xlsx", "twice", "Part xl/worksheets/sheet1.xml of the workbook is no valid XML: cell F3 is given twice."},
+        {"twee.xls", "twice", "The sheet of the workbook is not read: cell F3 is given twice."},
+        {"terug.xlsx", "back", "no valid XML: cell F3 comes after cell K3 of the same row."},
+        {"terug.xls", "back", "The sheet of the workbook is not read: cell F3 comes after cell K3 of the same row."},
+        {"rij.xlsx", "rowback", "no valid XML: row 3 comes after row 7."},
+        {"rij.xls", "rowback", "The sheet of the workbook is not read: row 3 comes after row 7."},
+        {"celrij.xlsx", "cellrowback", "no valid XML: row 3 comes after row 4."},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.bestand);
+        const QString bron = pad(g.bestand);
+        ASSERT_TRUE(maak({QStringLiteral("misplaced"), bron, QLatin1StringView(g.hoe)}));
+        // Each statement into settings of its own: the same rows again would be a second statement.
+        ASSERT_TRUE(QDir(pad("instellingen")).removeRecursively());
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        const bool omgezet = !*g.melding;
+        EXPECT_EQ(r.exitCode, omgezet ? 0 : 3) << r.fout.left(2000).toStdString();
+        if (!omgezet) {
+            EXPECT_TRUE(QString::fromUtf8(r.fout).contains(QLatin1StringView(g.melding))) << r.fout.left(2000).toStdString();
+        }
+        EXPECT_EQ(QFile::exists(pad("afschrift.sta")), omgezet);
+        QFile::remove(pad("afschrift.sta"));
+        EXPECT_GT(r.megabytes, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
+#endif
+    }
 }

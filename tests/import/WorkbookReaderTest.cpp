@@ -431,27 +431,80 @@ TEST_F(WorkbookReaderTest, TheCellCapCountsTheRoomOfTheRows) {
     }
 }
 
-// Workbooks whose rows stand in descending order, their cells from right to left, and a few cells
-// given again at the end: the same sheet as with the rows in order, the later cells counting.
-TEST_F(WorkbookReaderTest, RowsInDescendingOrderGiveTheSameSheet) {
-    TempDir dir;
-    ASSERT_TRUE(maak({QStringLiteral("order"), dir.root()}));
+// A statement whose cells stand in order is read; one whose cell comes again at its place, stands
+// left of an earlier cell of its row, or whose row (of a row element or of a cell) stands above an
+// earlier row is refused with the cell or row named, in the .xlsx with its part, and no cell of
+// it is kept: never a cell read over an earlier one.
+TEST_F(WorkbookReaderTest, ACellOutOfItsPlaceIsRefusedWithItsPlaceNamed) {
+    struct Geval {
+        const char* hoe;
+        const char* soort;
+        Reason reden;
+        const char* fout;  // after the part or the sheet
+    };
+    const Geval gevallen[] = {
+        {"twice", "xlsx", Reason::CellTwice, "cell F3 is given twice."},
+        {"back", "xlsx", Reason::CellBack, "cell F3 comes after cell K3 of the same row."},
+        {"rowback", "xlsx", Reason::RowBack, "row 3 comes after row 7."},
+        {"cellrowback", "xlsx", Reason::RowBack, "row 3 comes after row 4."},
+        {"twice", "xls", Reason::CellTwice, "cell F3 is given twice."},
+        {"back", "xls", Reason::CellBack, "cell F3 comes after cell K3 of the same row."},
+        {"rowback", "xls", Reason::RowBack, "row 3 comes after row 7."},
+    };
     for (const char* soortNaam : {"xlsx", "xls"}) {
         SCOPED_TRACE(soortNaam);
-        const Kind soort = QByteArray(soortNaam) == "xls" ? Kind::Xls : Kind::Xlsx;
-        const LoadResult op = load(dir.path(QStringLiteral("volgorde-oplopend.") + QLatin1StringView(soortNaam)), soort);
-        const LoadResult af = load(dir.path(QStringLiteral("volgorde-aflopend.") + QLatin1StringView(soortNaam)), soort);
-        ASSERT_TRUE(op.ok) << op.error.toStdString();
-        ASSERT_TRUE(af.ok) << af.error.toStdString();
-        EXPECT_EQ(op.sheet.lastRow(), 299);
-        EXPECT_EQ(op.sheet.lastColumn(), 4);
-        EXPECT_EQ(op.sheet.field(5, 1), u"rij 5");
-        EXPECT_EQ(op.sheet.field(5, 3), u"1,25");
-        EXPECT_EQ(op.sheet.field(7, 1), u"later");
-        EXPECT_EQ(op.sheet.field(150, 3), u"-1,50");
-        EXPECT_EQ(op.sheet.field(299, 0), u"12,00");
-        EXPECT_EQ(op.sheet.field(298, 0), u"298,00");
-        zelfdeBlad(op.sheet, af.sheet);
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("volgorde.") + QLatin1StringView(soortNaam));
+        ASSERT_TRUE(maak({QStringLiteral("misplaced"), pad, QStringLiteral("order")}));
+        const LoadResult r = load(pad, QByteArray(soortNaam) == "xls" ? Kind::Xls : Kind::Xlsx);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.sheet.lastRow(), 6);
+        EXPECT_EQ(r.sheet.field(2, 5), u"-30,75");
+        EXPECT_EQ(r.sheet.field(3, 10), u"Factuur 4");
+    }
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(testing::Message() << g.hoe << " " << g.soort);
+        TempDir dir;
+        const bool xls = QByteArray(g.soort) == "xls";
+        const QString pad = dir.path(QStringLiteral("volgorde.") + QLatin1StringView(g.soort));
+        ASSERT_TRUE(maak({QStringLiteral("misplaced"), pad, QLatin1StringView(g.hoe)}));
+        const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+        EXPECT_FALSE(r.ok) << r.sheet.field(2, 5).toStdString();
+        EXPECT_EQ(r.reason, g.reden);
+        EXPECT_EQ(r.part, xls ? QString() : QStringLiteral("xl/worksheets/sheet1.xml"));
+        EXPECT_EQ(r.error, (xls ? QStringLiteral("The sheet of the workbook is not read: ")
+                                : QStringLiteral("Part xl/worksheets/sheet1.xml of the workbook is no valid XML: ")) +
+                               QLatin1StringView(g.fout));
+        EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+}
+
+// A cell holds at most 32,767 characters. A text of that length is read, of every kind: shared,
+// inline, formula texts, errors and values that are no number in an .xlsx; LABEL, RSTRING, formula
+// STRING and SST texts in an .xls. One character more and the workbook is refused with the cell
+// named, whatever kind of text it is.
+TEST_F(WorkbookReaderTest, ACellTextLongerThanACellHoldsIsRefusedWithItsCell) {
+    for (const char* soort : {"shared", "inline", "str", "e", "n", "label", "rstring", "string", "sst"}) {
+        const QString s = QString::fromLatin1(soort);
+        const bool xls = s == u"label" || s == u"rstring" || s == u"string" || s == u"sst";
+        for (const qsizetype lengte : {kMaxCellChars, kMaxCellChars + 1}) {
+            SCOPED_TRACE(testing::Message() << soort << " " << lengte);
+            TempDir dir;
+            const QString pad = dir.path(QStringLiteral("lang.") + QString::fromLatin1(xls ? "xls" : "xlsx"));
+            ASSERT_TRUE(maak({QStringLiteral("texts"), pad, s, QStringLiteral("2"), QString::number(lengte)}));
+            const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
+            if (lengte == kMaxCellChars) {
+                ASSERT_TRUE(r.ok) << r.error.toStdString();
+                EXPECT_EQ(r.sheet.text(r.sheet.cell(1, 0)),
+                          QStringLiteral("0000001 ") + QString(kMaxCellChars - 8, u'x'));
+                continue;
+            }
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.reason, Reason::LongCellText);
+            EXPECT_EQ(r.error, u"Cell A1 of the sheet holds a text of more than 32767 characters, the most a cell "
+                               u"holds; the workbook is not read.");
+            EXPECT_EQ(r.sheet.storedCells(), 0u);
+        }
     }
 }
 
@@ -462,13 +515,13 @@ TEST_F(WorkbookReaderTest, RowsInDescendingOrderGiveTheSameSheet) {
 TEST_F(WorkbookReaderTest, AllTextsShareOneBudget) {
     struct Geval {
         const char* soort;
-        const char* aantal;  // of 65000 characters each: 520 are half of the budget
+        const char* aantal;  // of 32767 characters each: 1025 are just over half of the budget
         bool gelezen;
     };
     const Geval gevallen[] = {
-        {"inline", "520", true},           {"shared+inline", "1040", false}, {"str+e", "1040", false},
-        {"n+inline", "1040", false},       {"label", "520", true},           {"sst+label", "1040", false},
-        {"rstring+string", "1040", false},
+        {"inline", "1025", true},          {"shared+inline", "2050", false}, {"str+e", "2050", false},
+        {"n+inline", "2050", false},       {"label", "1025", true},          {"sst+label", "2050", false},
+        {"rstring+string", "2050", false},
     };
     for (const Geval& g : gevallen) {
         const QString soort = QString::fromLatin1(g.soort);
@@ -476,12 +529,12 @@ TEST_F(WorkbookReaderTest, AllTextsShareOneBudget) {
         TempDir dir;
         const bool xls = soort.startsWith(u"label") || soort.startsWith(u"rstring") || soort.startsWith(u"sst");
         const QString pad = dir.path(QStringLiteral("teksten.") + QString::fromLatin1(xls ? "xls" : "xlsx"));
-        ASSERT_TRUE(maak({QStringLiteral("texts"), pad, soort, QString::fromLatin1(g.aantal), QStringLiteral("65000")}));
+        ASSERT_TRUE(maak({QStringLiteral("texts"), pad, soort, QString::fromLatin1(g.aantal), QStringLiteral("32767")}));
         const LoadResult r = load(pad, xls ? Kind::Xls : Kind::Xlsx);
         if (g.gelezen) {
             ASSERT_TRUE(r.ok) << r.error.toStdString();
-            EXPECT_EQ(r.sheet.lastRow(), 519);
-            EXPECT_EQ(r.sheet.field(519, 0), QStringLiteral("0000519 ") + QString(65000 - 8, u'x'));
+            EXPECT_EQ(r.sheet.lastRow(), 1024);
+            EXPECT_EQ(r.sheet.field(1024, 0), QStringLiteral("0001024 ") + QString(32767 - 8, u'x'));
             continue;
         }
         EXPECT_FALSE(r.ok);
@@ -538,9 +591,10 @@ TEST_F(WorkbookReaderTest, ASharedTextNamedByManyCellsIsReadWithinTheBudget) {
         int rijen, kolommen, lengte;
         bool gelezen;
     };
+    // 2048 names of a text of 32767 characters are within the budget, 2049 are not.
     const Geval gevallen[] = {
-        {"xlsx", 8, 8, 1 << 20, true}, {"xlsx", 5, 13, 1 << 20, false},  // 64 and 65 names of 1 Mi
-        {"xls", 4, 256, 65535, true},  {"xls", 5, 205, 65535, false},    // 1024 and 1025 names
+        {"xlsx", 32, 64, 32767, true}, {"xlsx", 3, 683, 32767, false},  // 2048 and 2049 names
+        {"xls", 8, 256, 32767, true},  {"xls", 10, 205, 32767, false},  // 2048 and 2050 names
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(testing::Message() << g.soort << " " << g.rijen << "x" << g.kolommen << " of " << g.lengte);
@@ -659,12 +713,12 @@ Apart leesApart(const char* soortNaam, const QString& pad) {
 
 }  // namespace
 
-// The workbook of 1000 inline texts of 90000 characters each (about 100 kB) is refused, and the
+// The workbook of 2100 inline texts of 32767 characters each (about 100 kB) is refused, and the
 // reader, run in a process of its own, never holds more than 500 MB while it refuses it.
 TEST_F(WorkbookReaderTest, InlineTextsAreRefusedWithinTheirMemory) {
     TempDir dir;
     const QString pad = dir.path(QStringLiteral("inline.xlsx"));
-    ASSERT_TRUE(maak({QStringLiteral("texts"), pad, QStringLiteral("inline"), QStringLiteral("1000"), QStringLiteral("90000")}));
+    ASSERT_TRUE(maak({QStringLiteral("texts"), pad, QStringLiteral("inline"), QStringLiteral("2100"), QStringLiteral("32767")}));
     EXPECT_LT(QFileInfo(pad).size(), 1 << 20);
     const Apart a = leesApart("xlsx", pad);
     EXPECT_EQ(a.exit, 1) << a.uit.toStdString();  // refused
@@ -767,9 +821,9 @@ TEST_F(WorkbookReaderTest, AttributesAndTheirLengthsAreBounded) {
     }
 }
 
-// Texts longer than the slices the reader decodes them in, with a character of two, three or
-// four bytes across the end of the first slice at each of its places: read whole, as inline and
-// as shared texts.
+// Texts longer than the slices the reader decodes them in (of characters of three bytes, so that
+// they stay within what a cell holds), with a character of two, three or four bytes across the end
+// of the first slice at each of its places: read whole, as inline and as shared texts.
 TEST_F(WorkbookReaderTest, ACharacterAcrossTheSliceOfALongTextIsKept) {
     TempDir dir;
     const QString pad = dir.path(QStringLiteral("grens.xlsx"));
@@ -782,7 +836,8 @@ TEST_F(WorkbookReaderTest, ACharacterAcrossTheSliceOfALongTextIsKept) {
         const int bytes = int(t.toUtf8().size());
         for (int voor = 1; voor < bytes; ++voor, ++rij) {
             SCOPED_TRACE(testing::Message() << bytes << " bytes, " << voor << " before the end");
-            const QString verwacht = QString(65536 - voor, u'x') + t + QString(70000, u'z') + t;
+            const QString verwacht =
+                QString(21000, u'\u20ac') + QString(65536 - voor - 63000, u'x') + t + QString(5000, u'z') + t;
             EXPECT_EQ(r.sheet.field(rij, 0), verwacht);
             EXPECT_EQ(r.sheet.field(rij, 1), verwacht);
         }

@@ -8,7 +8,6 @@
   workbooks.py broken DIR                          writes small .xlsx files that are refused with a value
   workbooks.py texts FILE KIND [COUNT LENGTH]      writes a workbook of COUNT texts of LENGTH characters
                                                    of one kind (or half of each of two, "a+b")
-  workbooks.py order DIR                           writes the same cells with their rows in both orders
   workbooks.py rows FILE ROWS ORDER                writes ROWS rows of two cells, in order or reversed
   workbooks.py attributes FILE PART COUNT          writes an .xlsx with an element of COUNT attributes in
                                                    PART (package, workbook, rels, shared, styles, sheet)
@@ -20,10 +19,10 @@
                                                    slices of 65536 bytes
   workbooks.py named FILE ROWS COLS LENGTH         writes ROWS rows of COLS cells that all name one shared
                                                    text of LENGTH characters (.xlsx or .xls by the name)
-  workbooks.py namedstatement FILE ROWS LENGTH [inline]
+  workbooks.py namedstatement FILE ROWS LENGTH [inline [CHAR]]
                                                    writes an Argenta statement of ROWS rows whose messages
                                                    all name one shared text of LENGTH characters (or
-                                                   each hold an inline text of that length)
+                                                   each hold an inline text of that length, of CHAR)
   workbooks.py wide FILE ROWS COLS COUNT LENGTH    writes ROWS rows of COLS cells that name COUNT shared
                                                    texts of LENGTH characters in turn
   workbooks.py referenced FILE WHERE LENGTH        writes an .xlsx with an entity reference and LENGTH
@@ -31,6 +30,13 @@
                                                    (WHERE: attribute, brackets, text)
   workbooks.py fill FILE ROWS COLS LENGTH CHAR     writes ROWS rows of an inline text of LENGTH characters
                                                    CHAR and COLS - 1 empty cells
+  workbooks.py longcells FILE WHERE COUNT LENGTH CHAR
+                                                   writes an .xlsx of COUNT cells in row 1, each a text of
+                                                   LENGTH characters CHAR (WHERE: shared, inline)
+  workbooks.py misplaced FILE HOW                  writes an Argenta statement of six rows (.xlsx or .xls
+                                                   by the name) with its cells in order ("order") or
+                                                   with one out of its place (HOW: twice, back, rowback,
+                                                   cellrowback)
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
   workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
@@ -672,34 +678,6 @@ def texts(path, kind, count, length):
     mini_xlsx(path, sheet(), (b"<si><t>%s</t></si>" % text(i).encode() for i in shared) if shared else None)
 
 
-def order(directory):
-    """The same cells with their rows in ascending and in descending order, and a few cells given
-    twice (the later one counts), as .xlsx and .xls; cells within a row from right to left in the
-    descending files."""
-    rows = 300
-    def cells_of(r):
-        return [(r, 0, float(r)), (r, 1, "rij %d" % r), (r, 3, r * 0.25)]
-    again = [(7, 1, "later"), (150, 3, -1.5), (299, 0, 12.0)]
-    for name, rows_order, reverse_cells in (("oplopend", range(rows), False), ("aflopend", range(rows - 1, -1, -1), True)):
-        def ordered():
-            for r in rows_order:
-                cells = cells_of(r)
-                yield r, (cells[::-1] if reverse_cells else cells)
-        def xml_cell(r, c, v):
-            ref = b"%s%d" % (b"ABCD"[c:c + 1], r + 1)
-            if isinstance(v, str):
-                return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, v.encode())
-            return b'<c r="%s"><v>%r</v></c>' % (ref, v)
-        chunks = [b'<row r="%d">' % (r + 1) + b"".join(xml_cell(*c) for c in cells) + b"</row>" for r, cells in ordered()]
-        chunks += [b'<row r="%d">' % (r + 1) + xml_cell(r, c, v) + b"</row>" for r, c, v in again]
-        mini_xlsx(os.path.join(directory, "volgorde-%s.xlsx" % name), chunks)
-
-        def xls_cell(r, c, v):
-            return xls_label(r, c, v) if isinstance(v, str) else xls_number(r, c, v)
-        recs = [xls_cell(*c) for _, cells in ordered() for c in cells] + [xls_cell(*c) for c in again]
-        xls_sheet(os.path.join(directory, "volgorde-%s.xls" % name), b"".join(recs))
-
-
 def row_order(path, count, direction):
     """`count` rows of a number and a text, in order or reversed ("reversed")."""
     indexes = range(count - 1, -1, -1) if direction == "reversed" else range(count)
@@ -835,12 +813,13 @@ def allcaps(path):
 
 def split(path):
     """Inline and shared texts of 65536 bytes and more, each with a character of two, three or four
-    bytes that begins one, two or three bytes before byte 65536 of the text."""
+    bytes that begins one, two or three bytes before byte 65536 of the text: 21,000 characters of
+    three bytes before it, so that the text stays within what a cell holds."""
     texts = []
     for ch in ("\u00e9", "\u20ac", "\U0001F600"):
         size = len(ch.encode())
         for before in range(1, size):
-            texts.append("x" * (65536 - before) + ch + "z" * 70000 + ch)
+            texts.append("\u20ac" * 21000 + "x" * (65536 - before - 63000) + ch + "z" * 5000 + ch)
     rows = b"".join(b'<row r="%d"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c><c r="B%d" t="s"><v>%d</v></c></row>'
                     % (i + 2, i + 2, t.encode(), i + 2, i + 1) for i, t in enumerate(texts))
     parts = crafted_parts(rows)
@@ -877,10 +856,11 @@ def named(path, rows, cols, length):
     mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
 
 
-def named_statement(path, rows, length, kind="shared"):
+def named_statement(path, rows, length, kind="shared", char="z"):
     """An Argenta statement: the bank's header and `rows` rows whose message (the last column) names
     one shared text of `length` characters, or with `kind` "inline" holds an inline text of that
-    length of its own; the other texts are inline, the dates texts."""
+    length of its own (of characters `char` after its number) beside a short shared text; the
+    other texts are inline, the dates texts."""
     def inline(ref, text):
         return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, text.encode())
 
@@ -896,11 +876,11 @@ def named_statement(path, rows, length, kind="shared"):
                 ref = b"%s%d" % (column_name(c).encode(), r)
                 cells += b'<c r="%s"><v>-%d.25</v></c>' % (ref, r) if v is None else inline(ref, v)
             if kind == "inline":
-                cells += inline(b"K%d" % r, ("%07d " % r + "z" * length)[:length])
+                cells += inline(b"K%d" % r, ("%07d " % r + char * length)[:length])
             else:
                 cells += b'<c r="K%d" t="s"><v>0</v></c>' % r
             yield b'<row r="%d">%s</row>' % (r, cells)
-    mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length).encode()])
+    mini_xlsx(path, sheet(), [b"<si><t>%s</t></si>" % long_text(length if kind == "shared" else 8).encode()])
 
 
 def wide(path, rows, cols, count, length):
@@ -939,6 +919,78 @@ def fill(path, rows, cols, length, char):
         for r in range(rows):
             yield b'<row r="%d"><c t="inlineStr"><is><t>%s</t></is></c>%s</row>' % (r + 1, text, b"<c/>" * (cols - 1))
     mini_xlsx(path, sheet())
+
+
+def longcells(path, where, count, length, char):
+    """`count` cells in row 1, each a text of `length` characters `char`: shared or inline."""
+    text = char.encode()
+
+    def cell(c):
+        ref = b"%s1" % column_name(c).encode()
+        if where == "shared":
+            return [b'<c r="%s" t="s"><v>%d</v></c>' % (ref, c)]
+        return [b'<c r="%s" t="inlineStr"><is><t>' % ref] + list(repeat(text, length)) + [b"</t></is></c>"]
+
+    def sheet():
+        yield b'<row r="1">'
+        for c in range(count):
+            yield from cell(c)
+        yield b"</row>"
+
+    def shared():
+        for _ in range(count):
+            yield b"<si><t>"
+            yield from repeat(text, length)
+            yield b"</t></si>"
+    mini_xlsx(path, sheet(), shared() if where == "shared" else None)
+
+
+def misplaced(path, how):
+    """An Argenta statement of six rows whose texts are all texts of their own (the dates too), its
+    cells in order, or with one out of its place: "twice" gives F3 (the amount) a second time with
+    the next row's amount, "back" moves F3 after K3, "rowback" gives row 3 again after row 7 with
+    other values, "cellrowback" puts a cell of row 3 into row 4 (.xlsx only)."""
+    rows = []
+    for r in range(2, 8):
+        day = "2024-02-%02d" % r
+        rows.append((r, ["BE68 5390 0754 7034", day, day, "REF%05d" % r, "Overschrijving", -10.25 * r, "EUR", day,
+                         "BE71 0961 2345 6769", "Jansen %d" % r, "Factuur %d" % r]))
+    cells = [(1, c, h) for c, h in enumerate(STATEMENT_HEADER)]
+    for r, values in rows:
+        row = [(r, c, v) for c, v in enumerate(values)]
+        if r == 3 and how == "twice":
+            row.insert(6, (3, 5, rows[2][1][5]))
+        if r == 3 and how == "back":
+            row.append(row.pop(5))
+        if r == 4 and how == "cellrowback":
+            row.insert(1, (3, 10, "Later"))
+        cells += row
+    if how == "rowback":
+        cells += [(3, c, v) for c, v in enumerate(rows[1][1][:5] + [-99.5] + rows[1][1][6:])]
+    if path.lower().endswith(".xls"):
+        xls_sheet(path, b"".join(xls_number(r - 1, c, v) if isinstance(v, float) else xls_label(r - 1, c, v)
+                                 for r, c, v in cells))
+        return
+
+    def xml(r, c, v):
+        ref = b"%s%d" % (column_name(c).encode(), r)
+        if isinstance(v, float):
+            return b'<c r="%s"><v>%r</v></c>' % (ref, v)
+        return b'<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, xml_text(v))
+    chunks, open_row = [], None
+    for r, c, v in cells:
+        # A cell put into the row of another keeps the row it stands in.
+        if how == "cellrowback" and (r, c) == (3, 10) and open_row == 4:
+            chunks.append(xml(r, c, v))
+            continue
+        if r != open_row:
+            if open_row is not None:
+                chunks.append(b"</row>")
+            chunks.append(b'<row r="%d">' % r)
+            open_row = r
+        chunks.append(xml(r, c, v))
+    chunks.append(b"</row>")
+    mini_xlsx(path, chunks)
 
 
 def twoshared(path):
@@ -1169,9 +1221,6 @@ def main(argv):
         count, length = (int(argv[4]), int(argv[5])) if len(argv) == 6 else (1040, 65000)
         texts(argv[2], argv[3], count, length)
         return 0
-    if len(argv) == 3 and argv[1] == "order":
-        order(argv[2])
-        return 0
     if len(argv) == 5 and argv[1] == "rows":
         row_order(argv[2], int(argv[3]), argv[4])
         return 0
@@ -1193,7 +1242,7 @@ def main(argv):
     if len(argv) == 6 and argv[1] == "named":
         named(argv[2], int(argv[3]), int(argv[4]), int(argv[5]))
         return 0
-    if len(argv) in (5, 6) and argv[1] == "namedstatement":
+    if len(argv) in (5, 6, 7) and argv[1] == "namedstatement":
         named_statement(argv[2], int(argv[3]), int(argv[4]), *argv[5:])
         return 0
     if len(argv) == 7 and argv[1] == "wide":
@@ -1204,6 +1253,12 @@ def main(argv):
         return 0
     if len(argv) == 7 and argv[1] == "fill":
         fill(argv[2], int(argv[3]), int(argv[4]), int(argv[5]), argv[6])
+        return 0
+    if len(argv) == 7 and argv[1] == "longcells" and argv[3] in ("shared", "inline"):
+        longcells(argv[2], argv[3], int(argv[4]), int(argv[5]), argv[6])
+        return 0
+    if len(argv) == 4 and argv[1] == "misplaced" and argv[3] in ("order", "twice", "back", "rowback", "cellrowback"):
+        misplaced(argv[2], argv[3])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])

@@ -33,6 +33,8 @@ inline void check(const Conversie::workbook::LoadResult& r) {
             if (cut ? part.size() != 8 || !whole.startsWith(part) : part != whole) std::abort();
             const Conversie::workbook::Cell& c = s.cell(row, column);
             if (c.type == Conversie::workbook::CellType::Text) named += std::uint64_t(s.textLength(c));
+            // No cell holds a text longer than a cell can.
+            if (s.textLength(c) > Conversie::workbook::kMaxCellChars) std::abort();
         }
     if (named > s.textBudgetUsed()) std::abort();
 }

@@ -411,8 +411,9 @@ bool nieuwePiek() {
 
 }  // namespace
 
-// The workbooks that unpack far, read through the window: each is refused with its reason, and
-// the window's process stays within 500 MB while it reads it.
+// The workbooks that unpack far, and statements with a cell text longer than a cell holds, read
+// through the window: each is refused with its reason, and the window's process stays within
+// 500 MB while it reads it.
 TEST_F(ImportSaveTest, WorkbooksThatUnpackFarStayWithinTheirMemoryInTheWindow) {
     struct Geval {
         const char* bestand;
@@ -423,6 +424,11 @@ TEST_F(ImportSaveTest, WorkbooksThatUnpackFarStayWithinTheirMemoryInTheWindow) {
         {"groot.xlsx", {"referenced", "attribute", "220000000"}, "134217728"},
         {"lang.xlsx", {"referenced", "text", "120000000"}, "1048576"},
         {"vol.xlsx", {"fill", "998", "10000", "65536", QStringLiteral("\u20ac")}, "134217728"},
+        // Statements within every cap whose message cells hold more than a cell holds: one text
+        // of 67 million characters, four of 16.7 million, and one that all but fills its part.
+        {"gedeeld.xlsx", {"namedstatement", "1", "67000000"}, "32767"},
+        {"budget.xlsx", {"namedstatement", "4", "16700000", "inline"}, "32767"},
+        {"deel.xlsx", {"namedstatement", "1", "44700000", "inline", QStringLiteral("\u20ac")}, "32767"},
     };
     openWindow();
     for (const Geval& g : gevallen) {
