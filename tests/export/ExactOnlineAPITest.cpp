@@ -1143,3 +1143,56 @@ TEST_F(ExactOnlineAPITest, AHugeErrorAnswerGivesAShortMessageWithoutTheSecrets) 
     for (const char* deel : {"AT", "old", "RT", "s3cr"})
         EXPECT_FALSE(c.sErrorMessage.contains(QLatin1String(deel))) << deel << "\n" << c.sErrorMessage.toStdString();
 }
+
+// However the connection ends after the service has read a token request, the request went out once (the
+// code or refresh token it carries is spent by then) and the tokens stay as they were.
+TEST_F(ExactOnlineAPITest, ATokenRequestWhoseConnectionEndsWithoutAnAnswerWentOutOnce) {
+    using Answer = FakeHttpServer::Answer;
+    using Ending = FakeHttpServer::Ending;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const struct {
+        const char* what;
+        Ending ending;
+        int delayMs;
+    } endings[] = {
+        {"closed", Ending::Close, 0},
+        {"reset", Ending::Reset, 0},
+        {"closed after a while", Ending::Close, 200},
+        {"only a status line", Ending::StatusLine, 0},
+    };
+    for (const bool refresh : {false, true}) {
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            for (const auto& e : endings) {
+                SCOPED_TRACE(std::string(refresh ? "refresh" : "login") + (scheme == Scheme::Https ? " https " : " http ") +
+                             e.what);
+                FakeHttpServer service(scheme);
+                ASSERT_TRUE(service.listening());
+                // A request sent again would get new tokens.
+                service.setScript({Answer{200, {}, {}, e.delayMs, true, e.ending}, json(kTokens)});
+                ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+                c.host = service.url();
+                c.iTokenDeadlineMs = 5000;
+                int changes = 0;
+                c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo&) { ++changes; };
+                if (refresh) {
+                    EXPECT_FALSE(c.RefreshAccessToken());
+                } else {
+                    c.ShowinlogUser();
+                    EXPECT_TRUE(c.bError);
+                }
+                EXPECT_EQ(service.requests().size(), 1);
+                for (const auto& seen : service.requests()) {
+                    EXPECT_EQ(seen.path, "/api/oauth2/token");
+                    EXPECT_TRUE(seen.body.startsWith(refresh ? "grant_type=refresh_token" : "grant_type=authorization_code"));
+                }
+                EXPECT_EQ(changes, 0);
+                EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+                EXPECT_EQ(c.CurrentToken.RefreshToken, QStringLiteral("RT-old-bbbb"));
+                EXPECT_EQ(c.sErrorMessage, QStringLiteral("%1 van de tokens bij Exact Online mislukt: de server verbrak de "
+                                                          "verbinding voordat het antwoord compleet was")
+                                               .arg(refresh ? QStringLiteral("Vernieuwen") : QStringLiteral("Ophalen")));
+            }
+        }
+    }
+}
