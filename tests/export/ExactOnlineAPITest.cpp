@@ -5,6 +5,7 @@
 #include "core/Meldingen.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "tests/support/EchoedSecrets.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
@@ -1193,6 +1194,36 @@ TEST_F(ExactOnlineAPITest, ATokenRequestWhoseConnectionEndsWithoutAnAnswerWentOu
                                                           "verbinding voordat het antwoord compleet was")
                                                .arg(refresh ? QStringLiteral("Vernieuwen") : QStringLiteral("Ophalen")));
             }
+        }
+    }
+}
+
+// An error answer that echoes a token or the client secret, in any form and at any length, gives a message
+// without it: the answer's text goes into the message as the service wrote it.
+TEST_F(ExactOnlineAPITest, ASecretEchoedInAnyFormOfAnyLengthNeverShows) {
+    int row = 0;
+    for (const int length : echoed::kLengths) {
+        for (const echoed::Form& form : echoed::forms()) {
+            const QString secret = echoed::secret(length);
+            const QString echo = form.of(secret);
+            const char* which[] = {"access token", "refresh token", "client secret"};
+            SCOPED_TRACE(std::string(which[row % 3]) + ", " + form.name + ", " + std::to_string(length));
+            server.setScript({json(R"({"error":{"code":"","message":{"value":"Bearer )" + echo.toUtf8() + R"("}}})", 401)});
+            ExactOnlineAPI c = client();
+            if (row % 3 == 0) c.SETtokens(secret, c.CurrentToken.RefreshToken, c.CurrentToken.ExpireDateTime);
+            if (row % 3 == 1) c.SETtokens(c.CurrentToken.AccessToken, secret, c.CurrentToken.ExpireDateTime);
+            if (row % 3 == 2) c.SETclientAPP(c.clientID, c.redirectURI, secret);
+            ++row;
+            c.iReadDeadlineMs = 5000;
+            c.sAdministrationID = QStringLiteral("42");
+            EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("1290")).isEmpty());
+            EXPECT_TRUE(c.bError);
+            EXPECT_TRUE(c.sErrorMessage.startsWith(
+                QStringLiteral(R"(API geeft fout: {"error":{"code":"","message":{"value":"Bearer ***)")))
+                << c.sErrorMessage.toStdString();
+            const QString read = QJsonDocument::fromJson(("[\"" + echo + "\"]").toUtf8()).array().at(0).toString();
+            for (const QString& part : {secret.left(8), echo.left(12), read.left(12)})
+                EXPECT_FALSE(c.sErrorMessage.contains(part)) << part.toStdString() << "\n" << c.sErrorMessage.toStdString();
         }
     }
 }
