@@ -222,3 +222,39 @@ TEST_F(AccountingServiceTest, AStatementWhoseConnectionEndsWithoutAnAnswerWentOu
         }
     }
 }
+
+// An answer to a statement that does not end is cut off at the cap while it comes in: the run ends with the
+// too-large reason, the outcome unknown (the service may have booked the statement) and the number kept.
+TEST_F(AccountingServiceTest, AnEndlessAnswerToAStatementEndsWithTheTooLargeReason) {
+    using Answer = FakeHttpServer::Answer;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const QString expiry = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& [name, value] : {std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/cb")},
+                                      std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                      std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(INIschrijf(QString::fromLatin1(name), 1, value, false));
+    QList<BankStatementLine> lines(1);
+    lines[0].sDatum = QStringLiteral("2024-01-01");
+    for (const char* type : {"Moneybird", "Exact Online"}) {
+        const bool exact = QLatin1String(type) == QLatin1String("Exact Online");
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https" : " http"));
+            FakeHttpServer service(scheme);
+            ASSERT_TRUE(service.listening());
+            ASSERT_TRUE(INIschrijf(QString::fromLatin1(exact ? "EXACTHOST" : "MONEYBIRDHOST"), 1, service.url().toString(), false));
+            QList<Answer> script;
+            if (exact) script.append(Answer{200, {}, R"({"d":{"results":[{"ID":"guid-20600"}]}})"});
+            script.append(Answer{201, {{"Content-Type", "application/json"}}, {}, 0, false, FakeHttpServer::Ending::Endless});
+            service.setScript(script);
+            auto client = makeAccountingService(QString::fromLatin1(type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
+            ASSERT_TRUE(client);
+            const SendResult r = client->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
+            EXPECT_EQ(r.outcome, SendResult::Unknown);
+            EXPECT_EQ(r.reason, QStringLiteral("Geen verbinding met %1: antwoord groter dan 16777216 bytes").arg(QLatin1String(type)));
+            EXPECT_EQ(service.requests().size(), exact ? 2 : 1);
+            EXPECT_LT(service.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
+            EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+        }
+    }
+}
