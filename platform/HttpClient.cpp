@@ -164,6 +164,8 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
     if (method != "GET") {
         upload = std::make_unique<BodyReadOnce>(body);
         request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.size()));
+        // Over HTTP/1.1 only, whose resends the body is proved to refuse.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     }
     std::unique_ptr<QNetworkReply> reply(method == "GET" ? manager.get(request)
                                                          : manager.sendCustomRequest(request, method, upload.get()));

@@ -562,3 +562,32 @@ TEST(HttpClientTest, AnAnswerWithoutEndIsCutOffAtTheCapWhileItIsRead) {
         }
     }
 }
+
+// A request with a body goes over HTTP/1.1 even where the server offers HTTP/2: the transport whose resends
+// the body refuses, as proved above. A read may take HTTP/2.
+TEST(HttpClientTest, ARequestWithABodyGoesOverHttp11EvenWhereTheServerOffersHttp2) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    for (const QByteArray method : {"POST", "PUT"}) {
+        SCOPED_TRACE(method.toStdString());
+        FakeHttpServer server(FakeHttpServer::Scheme::Https);
+        ASSERT_TRUE(server.listening());
+        server.offerHttp2();
+        server.answer("created");
+        HttpRequest request = get(server.url("/create"));
+        request.method = method;
+        request.body = "{}";
+        const auto r = httpRequest(request);
+        ASSERT_TRUE(r.ok()) << show(r);
+        EXPECT_EQ(r.body, QByteArray("created"));
+        ASSERT_EQ(server.negotiatedProtocols().size(), 1);
+        EXPECT_NE(server.negotiatedProtocols()[0], QByteArray("h2"));
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+    FakeHttpServer server(FakeHttpServer::Scheme::Https);
+    server.offerHttp2();
+    HttpRequest read = get(server.url("/list"));
+    read.deadlineMs = 1000;
+    httpRequest(read);
+    EXPECT_EQ(server.negotiatedProtocols().value(0), QByteArray("h2"));
+}

@@ -83,6 +83,18 @@ public:
         listening_ = server_->listen(QHostAddress::LocalHost, 0);
     }
 
+    // Over https: offers HTTP/2 before HTTP/1.1 in the TLS handshake (the server itself speaks only
+    // HTTP/1.1, so a client that takes HTTP/2 gets no answer).
+    void offerHttp2() {
+        if (auto* tls = qobject_cast<QSslServer*>(server_.get())) {
+            QSslConfiguration config = tls->sslConfiguration();
+            config.setAllowedNextProtocols({QByteArrayLiteral("h2"), QByteArrayLiteral("http/1.1")});
+            tls->setSslConfiguration(config);
+        }
+    }
+    // The protocol each https connection settled on in its handshake ("" none).
+    const QList<QByteArray>& negotiatedProtocols() const { return negotiated_; }
+
     // The test certificate (CN and address 127.0.0.1).
     static QSslCertificate certificate() {
         QFile f(QStringLiteral(KASTREL_TLS_FIXTURES "/selfsigned-cert.pem"));
@@ -119,6 +131,8 @@ private:
 
     void accept() {
         while (QTcpSocket* socket = server_->nextPendingConnection()) {
+            if (auto* tls = qobject_cast<QSslSocket*>(socket))
+                negotiated_.append(tls->sslConfiguration().nextNegotiatedProtocol());
             auto connection = std::make_shared<Connection>();
             connection->socket = socket;
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -217,6 +231,7 @@ private:
     QList<Answer> script_;
     int next_ = 0;
     QList<Request> requests_;
+    QList<QByteArray> negotiated_;
     bool listening_ = false;
     bool https_ = false;
     qint64 endlessSent_ = 0;
