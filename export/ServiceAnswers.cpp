@@ -426,16 +426,25 @@ private:
         }
     }
 
+    // The end of the run of backslashes that `i` lies in; the last run is kept, so that every place in
+    // a long run costs the walk through it once.
+    qsizetype reeksEinde(qsizetype i) const {
+        if (i < reeksVan_ || i >= reeksTot_) {
+            qsizetype j = i;
+            while (j < t_.size() && t_[j] == u'\\') ++j;
+            reeksVan_ = i;
+            reeksTot_ = j;
+        }
+        return reeksTot_;
+    }
+
     // Where one UTF-16 unit written as itself or JSON-escaped, starting at `i`, may end. Each escape
-    // doubles the backslashes in front; a run longer than kLangsteReeks is no escape of a secret.
-    static constexpr qsizetype kLangsteReeks = 256;
+    // doubles the backslashes in front.
     void eenheidEinden(char16_t c, qsizetype i, QList<qsizetype>& uit) const {
         if (i >= t_.size()) return;
         if (t_[i].unicode() == c) voegToe(uit, i + 1);
         if (t_[i] != u'\\') return;
-        qsizetype j = i;
-        while (j < t_.size() && t_[j] == u'\\' && j - i <= kLangsteReeks) ++j;
-        if (j - i > kLangsteReeks) return;
+        const qsizetype j = reeksEinde(i);
         // A backslash escaped once, twice, ... is a run of two, four, ...
         if (c == u'\\')
             for (qsizetype n = 2; i + n <= j; n *= 2) voegToe(uit, i + n);
@@ -477,6 +486,8 @@ private:
     }
 
     QStringView t_;
+    mutable qsizetype reeksVan_ = 0;
+    mutable qsizetype reeksTot_ = 0;
 };
 
 }  // namespace
@@ -489,11 +500,14 @@ QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen) {
     for (const QString& geheim : geheimen) {
         if (geheim.size() < 4) continue;
         const char16_t eerste = geheim[0].unicode();
+        qsizetype vorigEinde = 0;  // where the last echo ended
         for (qsizetype i = 0; i < tekst.size();) {
             const char16_t c = tekst[i].unicode();
-            // Every form of a character starts with itself, a backslash, "%" or (a blank) "+"; an escape
-            // is tried from the first backslash of a run, which also takes the echoes later in the run.
-            const bool inReeks = c == u'\\' && i > 0 && tekst[i - 1] == u'\\' && eerste != u'\\';
+            // Every form of a character starts with itself, a backslash, "%" or (a blank) "+". An echo
+            // that starts inside a run of backslashes is found from the place before it in the run,
+            // which takes a longer run: so the rest of a run whose start found none is passed over.
+            const bool inReeks =
+                c == u'\\' && i > vorigEinde && tekst[i - 1] == u'\\' && eerste != u'\\';
             if ((c != eerste && c != u'\\' && c != u'%' && c != u'+') || inReeks) {
                 ++i;
                 continue;
@@ -501,7 +515,7 @@ QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen) {
             const qsizetype einde = zoeker.echoEinde(geheim, i);
             if (einde > i) {
                 stukken.append({i, einde});
-                i = einde;
+                i = vorigEinde = einde;
             } else {
                 ++i;
             }

@@ -108,4 +108,7 @@ TEST(ServiceAnswers, OnlyAnEchoOfTheWholeSecretIsMasked) {
     }
     EXPECT_EQ(sZonderGeheimen(QStringLiteral("x abcdefgh y"), {QStringLiteral("abcdef"), QStringLiteral("defgh")}),
               QStringLiteral("x *** y"));
+    // An echo that ends inside a run of backslashes, and an escaped echo that starts in the rest of the run.
+    EXPECT_EQ(sZonderGeheimen(QStringLiteral(R"(key\\\\\u006b\u0065\u0079\u005c!)"), {QStringLiteral("key\\")}),
+              QStringLiteral("******!"));
 }
