@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <algorithm>
@@ -373,15 +374,15 @@ public:
 
     // The end of the longest echo of `geheim` that starts at `begin`, or -1.
     qsizetype echoEinde(QStringView geheim, qsizetype begin) const {
-        QList<qsizetype> plekken{begin};
-        QList<qsizetype> volgende;
+        Plekken plekken{begin};
+        Plekken volgende;
         for (qsizetype k = 0; k < geheim.size() && !plekken.isEmpty();) {
             const bool paar =
                 geheim[k].isHighSurrogate() && k + 1 < geheim.size() && geheim[k + 1].isLowSurrogate();
             const QStringView teken = geheim.mid(k, paar ? 2 : 1);
             volgende.clear();
             for (const qsizetype p : plekken) tekenEinden(teken, p, volgende);
-            plekken.swap(volgende);
+            plekken = volgende;
             k += teken.size();
         }
         qsizetype einde = -1;
@@ -390,7 +391,10 @@ public:
     }
 
 private:
-    static void voegToe(QList<qsizetype>& uit, qsizetype p) {
+    // The places an echo may have reached; a few at most, so they stay out of the heap.
+    using Plekken = QVarLengthArray<qsizetype, 8>;
+
+    static void voegToe(Plekken& uit, qsizetype p) {
         if (!uit.contains(p)) uit.append(p);
     }
 
@@ -440,7 +444,7 @@ private:
 
     // Where one UTF-16 unit written as itself or JSON-escaped, starting at `i`, may end. Each escape
     // doubles the backslashes in front.
-    void eenheidEinden(char16_t c, qsizetype i, QList<qsizetype>& uit) const {
+    void eenheidEinden(char16_t c, qsizetype i, Plekken& uit) const {
         if (i >= t_.size()) return;
         if (t_[i].unicode() == c) voegToe(uit, i + 1);
         if (t_[i] != u'\\') return;
@@ -455,31 +459,50 @@ private:
     }
 
     // Where the UTF-8 bytes of `teken`, percent-encoded, starting at `i`, may end.
-    void procentEinden(QStringView teken, qsizetype i, QList<qsizetype>& uit) const {
+    void procentEinden(QStringView teken, qsizetype i, Plekken& uit) const {
+        if (i >= t_.size() || (t_[i] != u'%' && t_[i] != u'+')) return;
         if (teken.size() == 1 && teken[0].isSurrogate()) return;
-        const QByteArray bytes = teken.toUtf8();
-        if (bytes.size() == 1 && bytes[0] == ' ' && i < t_.size() && t_[i] == u'+') voegToe(uit, i + 1);
-        QList<qsizetype> plekken{i};
-        for (const char b : bytes) {
-            QList<qsizetype> volgende;
+        const char32_t code = teken.size() == 2 ? QChar::surrogateToUcs4(teken[0], teken[1]) : teken[0].unicode();
+        if (code == U' ' && t_[i] == u'+') voegToe(uit, i + 1);
+        uchar bytes[4];
+        int n = 0;
+        if (code < 0x80) {
+            bytes[n++] = uchar(code);
+        } else if (code < 0x800) {
+            bytes[n++] = uchar(0xc0 | (code >> 6));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        } else if (code < 0x10000) {
+            bytes[n++] = uchar(0xe0 | (code >> 12));
+            bytes[n++] = uchar(0x80 | ((code >> 6) & 0x3f));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        } else {
+            bytes[n++] = uchar(0xf0 | (code >> 18));
+            bytes[n++] = uchar(0x80 | ((code >> 12) & 0x3f));
+            bytes[n++] = uchar(0x80 | ((code >> 6) & 0x3f));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        }
+        Plekken plekken{i};
+        for (int k = 0; k < n; ++k) {
+            Plekken volgende;
             for (const qsizetype p : plekken) {
                 if (p >= t_.size() || t_[p] != u'%') continue;
-                if (hexWaarde(p + 1, 2) == int(uchar(b))) voegToe(volgende, p + 3);
-                if (hexWaarde(p + 1, 2) == 0x25 && hexWaarde(p + 3, 2) == int(uchar(b))) voegToe(volgende, p + 5);
+                const int waarde = hexWaarde(p + 1, 2);
+                if (waarde == bytes[k]) voegToe(volgende, p + 3);
+                if (waarde == 0x25 && hexWaarde(p + 3, 2) == bytes[k]) voegToe(volgende, p + 5);
             }
-            plekken.swap(volgende);
+            plekken = volgende;
             if (plekken.isEmpty()) return;
         }
         for (const qsizetype p : plekken) voegToe(uit, p);
     }
 
     // Where one character of the secret (one unit, or a surrogate pair) may end when it starts at `i`.
-    void tekenEinden(QStringView teken, qsizetype i, QList<qsizetype>& uit) const {
-        QList<qsizetype> plekken{i};
+    void tekenEinden(QStringView teken, qsizetype i, Plekken& uit) const {
+        Plekken plekken{i};
         for (const QChar eenheid : teken) {
-            QList<qsizetype> volgende;
+            Plekken volgende;
             for (const qsizetype p : plekken) eenheidEinden(eenheid.unicode(), p, volgende);
-            plekken.swap(volgende);
+            plekken = volgende;
         }
         for (const qsizetype p : plekken) voegToe(uit, p);
         procentEinden(teken, i, uit);
