@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 namespace platform {
