@@ -5,10 +5,11 @@
 
 #include <QJsonValue>
 #include <QList>
-#include <QRegularExpression>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 bool bIsIdCijfers(const QString& tekst) {
@@ -362,37 +363,201 @@ GeplakteCode LeesGeplakteCode(const QString& geplakt) {
 
 namespace {
 
-// The pattern of one character (one UTF-16 unit, or a surrogate pair) in each form it may be written in.
-QString sTekenVormen(QStringView c) {
-    QString escapes;
-    for (const QChar eenheid : c)
-        escapes += QStringLiteral("\\\\u(?i:") + QString::number(eenheid.unicode(), 16).rightJustified(4, u'0') + u')';
-    QString vormen = QRegularExpression::escape(c.toString()) + u'|' + escapes;
-    if (c == u"/") vormen += QStringLiteral("|\\\\/");
-    if (c.size() == 1 && c[0].unicode() < 0x80)
-        vormen += QStringLiteral("|%(?i:") + QString::number(c[0].unicode(), 16).rightJustified(2, u'0') + u')';
-    return QStringLiteral("(?:") + vormen + u')';
-}
+// The forms a service may echo a secret in, read by hand: each character of it as itself, as a JSON
+// escape "\uXXXX" (either case of hex digits; "\/" for "/", "\"" and "\\" likewise, the letter
+// escapes of the control characters), with any run of backslashes in front for a JSON text that was
+// escaped once more, or percent-encoded (its UTF-8 bytes as "%XX", the "%" also as "%25"; a blank
+// also as "+"). The forms may mix within one secret.
+class GeheimZoeker {
+public:
+    explicit GeheimZoeker(QStringView tekst) : t_(tekst) {}
+
+    // The end of the longest echo of `geheim` that starts at `begin`, or -1.
+    qsizetype echoEinde(QStringView geheim, qsizetype begin) const {
+        Plekken plekken{begin};
+        Plekken volgende;
+        for (qsizetype k = 0; k < geheim.size() && !plekken.isEmpty();) {
+            const bool paar =
+                geheim[k].isHighSurrogate() && k + 1 < geheim.size() && geheim[k + 1].isLowSurrogate();
+            const QStringView teken = geheim.mid(k, paar ? 2 : 1);
+            volgende.clear();
+            for (const qsizetype p : plekken) tekenEinden(teken, p, volgende);
+            plekken = volgende;
+            k += teken.size();
+        }
+        qsizetype einde = -1;
+        for (const qsizetype p : plekken) einde = qMax(einde, p);
+        return einde;
+    }
+
+private:
+    // The places an echo may have reached; a few at most, so they stay out of the heap.
+    using Plekken = QVarLengthArray<qsizetype, 8>;
+
+    static void voegToe(Plekken& uit, qsizetype p) {
+        if (!uit.contains(p)) uit.append(p);
+    }
+
+    static int hex(char16_t c) {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+    }
+
+    // The value of `n` hex digits at `i`, or -1.
+    int hexWaarde(qsizetype i, int n) const {
+        if (i + n > t_.size()) return -1;
+        int waarde = 0;
+        for (int k = 0; k < n; ++k) {
+            const int h = hex(t_[i + k].unicode());
+            if (h < 0) return -1;
+            waarde = waarde * 16 + h;
+        }
+        return waarde;
+    }
+
+    static char16_t letterEscape(char16_t c) {
+        switch (c) {
+        case u'\b': return u'b';
+        case u'\f': return u'f';
+        case u'\n': return u'n';
+        case u'\r': return u'r';
+        case u'\t': return u't';
+        case u'/':
+        case u'"': return c;
+        default: return 0;
+        }
+    }
+
+    // The end of the run of backslashes that `i` lies in; the last run is kept, so that every place in
+    // a long run costs the walk through it once.
+    qsizetype reeksEinde(qsizetype i) const {
+        if (i < reeksVan_ || i >= reeksTot_) {
+            qsizetype j = i;
+            while (j < t_.size() && t_[j] == u'\\') ++j;
+            reeksVan_ = i;
+            reeksTot_ = j;
+        }
+        return reeksTot_;
+    }
+
+    // Where one UTF-16 unit written as itself or JSON-escaped, starting at `i`, may end. Each escape
+    // doubles the backslashes in front.
+    void eenheidEinden(char16_t c, qsizetype i, Plekken& uit) const {
+        if (i >= t_.size()) return;
+        if (t_[i].unicode() == c) voegToe(uit, i + 1);
+        if (t_[i] != u'\\') return;
+        const qsizetype j = reeksEinde(i);
+        // A backslash escaped once, twice, ... is a run of two, four, ...
+        if (c == u'\\')
+            for (qsizetype n = 2; i + n <= j; n *= 2) voegToe(uit, i + n);
+        if (j >= t_.size()) return;
+        if (t_[j] == u'u' && hexWaarde(j + 1, 4) == c) voegToe(uit, j + 5);
+        const char16_t letter = letterEscape(c);
+        if (letter && t_[j].unicode() == letter) voegToe(uit, j + 1);
+    }
+
+    // Where the UTF-8 bytes of `teken`, percent-encoded, starting at `i`, may end.
+    void procentEinden(QStringView teken, qsizetype i, Plekken& uit) const {
+        if (i >= t_.size() || (t_[i] != u'%' && t_[i] != u'+')) return;
+        if (teken.size() == 1 && teken[0].isSurrogate()) return;
+        const char32_t code = teken.size() == 2 ? QChar::surrogateToUcs4(teken[0], teken[1]) : teken[0].unicode();
+        if (code == U' ' && t_[i] == u'+') voegToe(uit, i + 1);
+        uchar bytes[4];
+        int n = 0;
+        if (code < 0x80) {
+            bytes[n++] = uchar(code);
+        } else if (code < 0x800) {
+            bytes[n++] = uchar(0xc0 | (code >> 6));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        } else if (code < 0x10000) {
+            bytes[n++] = uchar(0xe0 | (code >> 12));
+            bytes[n++] = uchar(0x80 | ((code >> 6) & 0x3f));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        } else {
+            bytes[n++] = uchar(0xf0 | (code >> 18));
+            bytes[n++] = uchar(0x80 | ((code >> 12) & 0x3f));
+            bytes[n++] = uchar(0x80 | ((code >> 6) & 0x3f));
+            bytes[n++] = uchar(0x80 | (code & 0x3f));
+        }
+        Plekken plekken{i};
+        for (int k = 0; k < n; ++k) {
+            Plekken volgende;
+            for (const qsizetype p : plekken) {
+                if (p >= t_.size() || t_[p] != u'%') continue;
+                const int waarde = hexWaarde(p + 1, 2);
+                if (waarde == bytes[k]) voegToe(volgende, p + 3);
+                if (waarde == 0x25 && hexWaarde(p + 3, 2) == bytes[k]) voegToe(volgende, p + 5);
+            }
+            plekken = volgende;
+            if (plekken.isEmpty()) return;
+        }
+        for (const qsizetype p : plekken) voegToe(uit, p);
+    }
+
+    // Where one character of the secret (one unit, or a surrogate pair) may end when it starts at `i`.
+    void tekenEinden(QStringView teken, qsizetype i, Plekken& uit) const {
+        Plekken plekken{i};
+        for (const QChar eenheid : teken) {
+            Plekken volgende;
+            for (const qsizetype p : plekken) eenheidEinden(eenheid.unicode(), p, volgende);
+            plekken = volgende;
+        }
+        for (const qsizetype p : plekken) voegToe(uit, p);
+        procentEinden(teken, i, uit);
+    }
+
+    QStringView t_;
+    mutable qsizetype reeksVan_ = 0;
+    mutable qsizetype reeksTot_ = 0;
+};
 
 }  // namespace
 
 QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen) {
-    QString uit = tekst;
+    const GeheimZoeker zoeker(tekst);
+    // The stretches that echo a secret, from the text as it came: masking one secret cannot hide
+    // another from the search.
+    QList<QPair<qsizetype, qsizetype>> stukken;
     for (const QString& geheim : geheimen) {
         if (geheim.size() < 4) continue;
-        QString patroon;
-        for (qsizetype i = 0; i < geheim.size(); ++i) {
-            const bool paar = geheim[i].isHighSurrogate() && i + 1 < geheim.size() && geheim[i + 1].isLowSurrogate();
-            patroon += sTekenVormen(QStringView(geheim).mid(i, paar ? 2 : 1));
-            if (paar) ++i;
+        const char16_t eerste = geheim[0].unicode();
+        qsizetype vorigEinde = 0;  // where the last echo ended
+        for (qsizetype i = 0; i < tekst.size();) {
+            const char16_t c = tekst[i].unicode();
+            // Every form of a character starts with itself, a backslash, "%" or (a blank) "+". An echo
+            // that starts inside a run of backslashes is found from the place before it in the run,
+            // which takes a longer run: so the rest of a run whose start found none is passed over.
+            const bool inReeks =
+                c == u'\\' && i > vorigEinde && tekst[i - 1] == u'\\' && eerste != u'\\';
+            if ((c != eerste && c != u'\\' && c != u'%' && c != u'+') || inReeks) {
+                ++i;
+                continue;
+            }
+            const qsizetype einde = zoeker.echoEinde(geheim, i);
+            if (einde > i) {
+                stukken.append({i, einde});
+                i = vorigEinde = einde;
+            } else {
+                ++i;
+            }
         }
-        const QRegularExpression vormen(patroon);
-        // A secret that makes no pattern (a lone surrogate) is still masked as written.
-        if (vormen.isValid())
-            uit.replace(vormen, QStringLiteral("***"));
-        else
-            uit.replace(geheim, QStringLiteral("***"));
     }
+    if (stukken.isEmpty()) return tekst;
+    std::sort(stukken.begin(), stukken.end());
+    QString uit;
+    qsizetype gedaan = 0;
+    for (qsizetype k = 0; k < stukken.size();) {
+        const qsizetype begin = stukken[k].first;
+        qsizetype einde = stukken[k].second;
+        // Overlapping stretches are one; stretches side by side stay apart.
+        for (++k; k < stukken.size() && stukken[k].first < einde; ++k) einde = qMax(einde, stukken[k].second);
+        uit += QStringView(tekst).mid(gedaan, begin - gedaan);
+        uit += QStringLiteral("***");
+        gedaan = einde;
+    }
+    uit += QStringView(tekst).mid(gedaan);
     return uit;
 }
 

@@ -91,10 +91,11 @@ struct GeplakteCode {
 };
 GeplakteCode LeesGeplakteCode(const QString& geplakt);
 
-// The text with every secret of `geheimen` (of four characters or more) put out of sight as "***":
-// as written and in each form a JSON text or a form may write it, every character on its own as
-// itself, as "\uXXXX" (either case of hex digits), "/" also as "\/", and an ASCII character also as
-// "%XX".
+// The text with every secret of `geheimen` (of four characters or more) put out of sight as "***", in
+// every form a JSON text or a form may write it, whatever its length: every character on its own as
+// itself, as "\uXXXX" (either case of hex digits), "/" also as "\/", each of these also with more
+// backslashes in front (a JSON text escaped again inside another), and percent-encoded ("%XX" for each
+// UTF-8 byte, "%25XX" when encoded twice).
 QString sZonderGeheimen(const QString& tekst, const QStringList& geheimen);
 
 // A text that a service sent (the body of its error answer, a part of it, an address it gave) as it

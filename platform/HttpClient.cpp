@@ -3,11 +3,13 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -38,8 +40,11 @@ bool isRedirect(int status) {
 }
 
 // Errors that Qt reports for an HTTP answer that did come in whole (a 4xx or 5xx status; Qt maps 400 to
-// "invalid operation"): the answer counts.
-bool isStatusError(QNetworkReply::NetworkError e) {
+// "invalid operation"): the answer counts. After a whole 307 or 308 answer Qt rewinds the body of the
+// request, ready to send it again; the body refuses, and that is the resend error, after an answer all
+// the same. Any other refused resend followed a connection that ended without an answer.
+bool isAnswer(QNetworkReply::NetworkError e, int status) {
+    if (e == QNetworkReply::ContentReSendError) return status == 307 || status == 308;
     const int code = int(e);
     return code == 0 || (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError ||
            (code >= 401 && code <= 499);
@@ -76,6 +81,39 @@ HttpResponse refused(const QUrl& url, const QUrl& target, bool redirect) {
 
 QString deadlineReason(int deadlineMs) { return QStringLiteral("no complete answer within %1 ms").arg(deadlineMs); }
 
+// The body of a POST or PUT, read once. Qt's HTTP/1.1 transport sends a request again by itself when the
+// connection closes before an answer came, and it first rewinds the body; this body cannot be rewound, so
+// the transport gives up with an error instead and the request has gone out once.
+class BodyReadOnce : public QIODevice {
+public:
+    explicit BodyReadOnce(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return false; }  // a known size, so nothing copies it first
+    qint64 size() const override { return data_.size(); }
+    bool seek(qint64 pos) override { return pos == QIODevice::pos() && QIODevice::seek(pos); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(data_.size()) - next_);
+        if (n <= 0) return next_ >= data_.size() ? -1 : 0;
+        memcpy(out, data_.constData() + next_, size_t(n));
+        next_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 next_ = 0;
+};
+
+// How much of an answer the transport holds before the program takes it: it reads no more from the
+// connection until this much is taken, so an answer that does not end is never held beyond the cap.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+// A body beyond this size gets its room up to the cap at once, so that growing it never holds two copies.
+constexpr qint64 kGrowInOneStep = 1 << 20;
+
 // One exchange without following redirects.
 struct Hop {
     HttpError error = HttpError::None;
@@ -100,6 +138,7 @@ void networkFailure(Hop& hop, const QNetworkReply& reply, const QUrl& url) {
         break;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ContentReSendError:  // the transport would have sent the request again
         hop.why = HttpReason::ConnectionClosed;
         break;
     case QNetworkReply::HostNotFoundError:
@@ -121,8 +160,17 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
 
+    // The body outlives the reply that reads it.
+    std::unique_ptr<QIODevice> upload;
+    if (method != "GET") {
+        upload = std::make_unique<BodyReadOnce>(body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.size()));
+        // Over HTTP/1.1 only, whose resends the body is proved to refuse.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    }
     std::unique_ptr<QNetworkReply> reply(method == "GET" ? manager.get(request)
-                                                         : manager.sendCustomRequest(request, method, body));
+                                                         : manager.sendCustomRequest(request, method, upload.get()));
+    reply->setReadBufferSize(kReadBufferBytes);
     Hop hop;
     bool timedOut = false;
     bool tooLarge = false;
@@ -133,12 +181,20 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
     QNetworkReply* r = reply.get();
     auto drain = [&] {
         if (tooLarge || timedOut) return;
-        if (hop.body.size() + r->bytesAvailable() > maxBody) {
+        const qint64 available = r->bytesAvailable();
+        if (available <= 0) return;
+        const qint64 size = hop.body.size() + available;
+        if (size > maxBody) {
             tooLarge = true;
             r->abort();
             return;
         }
-        hop.body += r->readAll();
+        if (size > hop.body.capacity()) {
+            bool known = false;
+            const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            hop.body.reserve(qMin(maxBody, known && length >= size ? length : size > kGrowInOneStep ? maxBody : 2 * size));
+        }
+        hop.body += r->read(available);
     };
     QObject::connect(r, &QNetworkReply::metaDataChanged, &loop, [&] {
         bool known = false;
@@ -168,6 +224,7 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
     }
     if (!tooLarge) drain();
     if (tooLarge) {
+        hop.body = QByteArray();
         hop.error = HttpError::TooLarge;
         hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
         hop.why = HttpReason::TooLarge;
@@ -175,7 +232,7 @@ Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUr
         return hop;
     }
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isStatusError(r->error())) {
+    if (!status.isValid() || !isAnswer(r->error(), status.toInt())) {
         networkFailure(hop, *r, url);
         hop.body.clear();
         return hop;

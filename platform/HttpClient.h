@@ -9,7 +9,9 @@
 // The one way the program talks to a remote service: a synchronous request with a total deadline, a cap on
 // the answer's size and redirects followed by hand, only those of a GET to the same scheme, host and port.
 // TLS certificates are always checked; plain http is accepted only for a loopback host (tests, local
-// proxies).
+// proxies). A POST or PUT goes out once: when the connection ends without an answer, the transport does
+// not send it again, and the exchange fails as a closed connection. The answer is cut off while it is read,
+// where the cap is reached.
 namespace platform {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
@@ -20,7 +22,7 @@ struct HttpRequest {
     HttpHeaders headers;
     QByteArray body;
     int deadlineMs = 30000;            // for the whole exchange, redirects included
-    qint64 maxBodyBytes = 16 << 20;    // larger answers are cut off
+    qint64 maxBodyBytes = 16 << 20;    // larger answers are cut off where they reach it
     int maxRedirects = 5;
 };
 
@@ -47,7 +49,7 @@ enum class HttpReason {
     RedirectElsewhere,   // to another scheme, host or port; detail: scheme://host:port of the target
     TooManyRedirects,    // limit: the cap
     ConnectionRefused,   // detail: host:port
-    ConnectionClosed,    // the server closed the connection before the answer was whole
+    ConnectionClosed,    // the connection ended before the answer was whole (a POST or PUT is not sent again)
     HostNotFound,        // detail: the host
     Tls,                 // detail: the TLS library's text
     OtherNetwork,        // detail: the network library's text

@@ -162,3 +162,99 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         EXPECT_TRUE(recorder.messages.empty());
     }
 }
+
+// However the connection ends after the service has read the statement, the statement went out once: the
+// outcome is unknown, with the reason why, and Moneybird's statement number stays for the next try.
+TEST_F(AccountingServiceTest, AStatementWhoseConnectionEndsWithoutAnAnswerWentOutOnceWithAnUnknownOutcome) {
+    using Answer = FakeHttpServer::Answer;
+    using Ending = FakeHttpServer::Ending;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const QString expiry = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& [name, value] : {std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/cb")},
+                                      std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                      std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(INIschrijf(QString::fromLatin1(name), 1, value, false));
+    const Answer account{200, {{"Content-Type", "application/json"}}, R"({"d":{"results":[{"ID":"guid-20600"}]}})"};
+    const struct {
+        const char* what;
+        Ending ending;
+        int delayMs;
+    } endings[] = {
+        {"closed", Ending::Close, 0},
+        {"reset", Ending::Reset, 0},
+        {"closed after a while", Ending::Close, 300},
+        {"only a status line", Ending::StatusLine, 0},
+    };
+    QList<BankStatementLine> lines(1);
+    lines[0].sDatum = QStringLiteral("2024-01-01");
+    lines[0].dBedrag = 12.5;
+    for (const char* type : {"Moneybird", "Exact Online"}) {
+        const bool exact = QLatin1String(type) == QLatin1String("Exact Online");
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            for (const auto& e : endings) {
+                SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https " : " http ") + e.what);
+                FakeHttpServer service(scheme);
+                ASSERT_TRUE(service.listening());
+                ASSERT_TRUE(INIschrijf(QString::fromLatin1(exact ? "EXACTHOST" : "MONEYBIRDHOST"), 1, service.url().toString(), false));
+                QList<Answer> script;
+                if (exact) script.append(account);
+                // A statement sent again would be accepted.
+                script += {Answer{200, {}, {}, e.delayMs, true, e.ending}, Answer{201, {}, "{}"}};
+                service.setScript(script);
+                auto client = makeAccountingService(QString::fromLatin1(type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
+                ASSERT_TRUE(client);
+                const SendResult r = client->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
+                EXPECT_EQ(r.outcome, SendResult::Unknown);
+                EXPECT_EQ(r.reason, QStringLiteral("Geen verbinding met %1: de server verbrak de verbinding voordat het "
+                                                   "antwoord compleet was").arg(QLatin1String(type)));
+                qsizetype posts = 0;
+                for (const auto& seen : service.requests()) posts += seen.method == "POST";
+                EXPECT_EQ(posts, 1);
+                EXPECT_EQ(service.requests().size(), exact ? 2 : 1);
+                EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+                if (!exact && !service.requests().isEmpty()) {
+                    const QJsonObject sent = QJsonDocument::fromJson(service.requests().last().body).object();
+                    EXPECT_EQ(sent[QStringLiteral("financial_statement")][QStringLiteral("reference")].toString(),
+                              QStringLiteral("00041"));
+                }
+            }
+        }
+    }
+}
+
+// An answer to a statement that does not end is cut off at the cap while it comes in: the run ends with the
+// too-large reason, the outcome unknown (the service may have booked the statement) and the number kept.
+TEST_F(AccountingServiceTest, AnEndlessAnswerToAStatementEndsWithTheTooLargeReason) {
+    using Answer = FakeHttpServer::Answer;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const QString expiry = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& [name, value] : {std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/cb")},
+                                      std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                      std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(INIschrijf(QString::fromLatin1(name), 1, value, false));
+    QList<BankStatementLine> lines(1);
+    lines[0].sDatum = QStringLiteral("2024-01-01");
+    for (const char* type : {"Moneybird", "Exact Online"}) {
+        const bool exact = QLatin1String(type) == QLatin1String("Exact Online");
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https" : " http"));
+            FakeHttpServer service(scheme);
+            ASSERT_TRUE(service.listening());
+            ASSERT_TRUE(INIschrijf(QString::fromLatin1(exact ? "EXACTHOST" : "MONEYBIRDHOST"), 1, service.url().toString(), false));
+            QList<Answer> script;
+            if (exact) script.append(Answer{200, {}, R"({"d":{"results":[{"ID":"guid-20600"}]}})"});
+            script.append(Answer{201, {{"Content-Type", "application/json"}}, {}, 0, false, FakeHttpServer::Ending::Endless});
+            service.setScript(script);
+            auto client = makeAccountingService(QString::fromLatin1(type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
+            ASSERT_TRUE(client);
+            const SendResult r = client->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
+            EXPECT_EQ(r.outcome, SendResult::Unknown);
+            EXPECT_EQ(r.reason, QStringLiteral("Geen verbinding met %1: antwoord groter dan 16777216 bytes").arg(QLatin1String(type)));
+            EXPECT_EQ(service.requests().size(), exact ? 2 : 1);
+            EXPECT_LT(service.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
+            EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+        }
+    }
+}

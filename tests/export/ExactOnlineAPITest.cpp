@@ -5,6 +5,7 @@
 #include "core/Meldingen.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "tests/support/EchoedSecrets.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
@@ -1142,4 +1143,87 @@ TEST_F(ExactOnlineAPITest, AHugeErrorAnswerGivesAShortMessageWithoutTheSecrets) 
     EXPECT_TRUE(c.sErrorMessage.endsWith(QChar(0x2026))) << c.sErrorMessage.toStdString();
     for (const char* deel : {"AT", "old", "RT", "s3cr"})
         EXPECT_FALSE(c.sErrorMessage.contains(QLatin1String(deel))) << deel << "\n" << c.sErrorMessage.toStdString();
+}
+
+// However the connection ends after the service has read a token request, the request went out once (the
+// code or refresh token it carries is spent by then) and the tokens stay as they were.
+TEST_F(ExactOnlineAPITest, ATokenRequestWhoseConnectionEndsWithoutAnAnswerWentOutOnce) {
+    using Answer = FakeHttpServer::Answer;
+    using Ending = FakeHttpServer::Ending;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const struct {
+        const char* what;
+        Ending ending;
+        int delayMs;
+    } endings[] = {
+        {"closed", Ending::Close, 0},
+        {"reset", Ending::Reset, 0},
+        {"closed after a while", Ending::Close, 200},
+        {"only a status line", Ending::StatusLine, 0},
+    };
+    for (const bool refresh : {false, true}) {
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            for (const auto& e : endings) {
+                SCOPED_TRACE(std::string(refresh ? "refresh" : "login") + (scheme == Scheme::Https ? " https " : " http ") +
+                             e.what);
+                FakeHttpServer service(scheme);
+                ASSERT_TRUE(service.listening());
+                // A request sent again would get new tokens.
+                service.setScript({Answer{200, {}, {}, e.delayMs, true, e.ending}, json(kTokens)});
+                ExactOnlineAPI c = client(QStringLiteral("2024-03-05 13:00:00"));
+                c.host = service.url();
+                c.iTokenDeadlineMs = 5000;
+                int changes = 0;
+                c.tokensChanged = [&](const ExactOnlineAPI::TokenInfo&) { ++changes; };
+                if (refresh) {
+                    EXPECT_FALSE(c.RefreshAccessToken());
+                } else {
+                    c.ShowinlogUser();
+                    EXPECT_TRUE(c.bError);
+                }
+                EXPECT_EQ(service.requests().size(), 1);
+                for (const auto& seen : service.requests()) {
+                    EXPECT_EQ(seen.path, "/api/oauth2/token");
+                    EXPECT_TRUE(seen.body.startsWith(refresh ? "grant_type=refresh_token" : "grant_type=authorization_code"));
+                }
+                EXPECT_EQ(changes, 0);
+                EXPECT_EQ(c.CurrentToken.AccessToken, QStringLiteral("AT-old-aaaa"));
+                EXPECT_EQ(c.CurrentToken.RefreshToken, QStringLiteral("RT-old-bbbb"));
+                EXPECT_EQ(c.sErrorMessage, QStringLiteral("%1 van de tokens bij Exact Online mislukt: de server verbrak de "
+                                                          "verbinding voordat het antwoord compleet was")
+                                               .arg(refresh ? QStringLiteral("Vernieuwen") : QStringLiteral("Ophalen")));
+            }
+        }
+    }
+}
+
+// An error answer that echoes a token or the client secret, in any form and at any length, gives a message
+// without it: the answer's text goes into the message as the service wrote it.
+TEST_F(ExactOnlineAPITest, ASecretEchoedInAnyFormOfAnyLengthNeverShows) {
+    int row = 0;
+    for (const int length : echoed::kLengths) {
+        for (const echoed::Form& form : echoed::forms()) {
+            const QString secret = echoed::secret(length);
+            const QString echo = form.of(secret);
+            const char* which[] = {"access token", "refresh token", "client secret"};
+            SCOPED_TRACE(std::string(which[row % 3]) + ", " + form.name + ", " + std::to_string(length));
+            server.setScript({json(R"({"error":{"code":"","message":{"value":"Bearer )" + echo.toUtf8() + R"("}}})", 401)});
+            ExactOnlineAPI c = client();
+            if (row % 3 == 0) c.SETtokens(secret, c.CurrentToken.RefreshToken, c.CurrentToken.ExpireDateTime);
+            if (row % 3 == 1) c.SETtokens(c.CurrentToken.AccessToken, secret, c.CurrentToken.ExpireDateTime);
+            if (row % 3 == 2) c.SETclientAPP(c.clientID, c.redirectURI, secret);
+            ++row;
+            c.iReadDeadlineMs = 5000;
+            c.sAdministrationID = QStringLiteral("42");
+            EXPECT_TRUE(c.sGetExactAccID(QStringLiteral("1290")).isEmpty());
+            EXPECT_TRUE(c.bError);
+            EXPECT_TRUE(c.sErrorMessage.startsWith(
+                QStringLiteral(R"(API geeft fout: {"error":{"code":"","message":{"value":"Bearer ***)")))
+                << c.sErrorMessage.toStdString();
+            const QString read = QJsonDocument::fromJson(("[\"" + echo + "\"]").toUtf8()).array().at(0).toString();
+            for (const QString& part : {secret.left(8), echo.left(12), read.left(12)})
+                EXPECT_FALSE(c.sErrorMessage.contains(part)) << part.toStdString() << "\n" << c.sErrorMessage.toStdString();
+        }
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "tests/support/EchoedSecrets.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -456,5 +458,42 @@ TEST_F(MoneyBirdAPITest, AHugeErrorAnswerGivesAShortMessageWithoutTheKey) {
         EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("***"))) << mb.sErrorMessage.toStdString();
         for (const char* deel : {"mb-S", "mb\\u002d", "SECRET"})
             EXPECT_FALSE(mb.sErrorMessage.contains(QLatin1String(deel))) << deel << "\n" << mb.sErrorMessage.toStdString();
+    }
+}
+
+namespace {
+
+// The beginnings by which an echo would show in a message: the secret's, the echo's and that of the echo
+// once its JSON string is read.
+QStringList telltales(const QString& secret, const QString& echo) {
+    const QString read = QJsonDocument::fromJson(("[\"" + echo + "\"]").toUtf8()).array().at(0).toString();
+    return {secret.left(8), echo.left(12), read.left(12)};
+}
+
+}  // namespace
+
+// An error answer that echoes the key, in any form and at any length, as a text or inside an object, gives
+// a message without it.
+TEST_F(MoneyBirdAPITest, AKeyEchoedInAnyFormOfAnyLengthNeverShows) {
+    for (const int length : echoed::kLengths) {
+        const QString key = echoed::secret(length);
+        for (const echoed::Form& form : echoed::forms()) {
+            const QString echo = form.of(key);
+            for (const QString& body : {R"({"error":"key )" + echo + R"( is revoked"})",
+                                        R"({"error":{"key":")" + echo + R"(","state":"revoked"}})"}) {
+                SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(length) + ": " + body.left(60).toStdString());
+                server.setScript({FakeHttpServer::Answer{401, {{"Content-Type", "application/json"}}, body.toUtf8()}});
+                MoneyBirdAPI mb = client();
+                mb.sAccessToken = key;
+                mb.iDeadlineMs = 5000;
+                mb.GetAdministrationIDs();
+                EXPECT_TRUE(mb.bError);
+                EXPECT_TRUE(mb.sErrorMessage.startsWith(QStringLiteral("Moneybird antwoordt met status 401: ")))
+                    << mb.sErrorMessage.toStdString();
+                EXPECT_TRUE(mb.sErrorMessage.contains(QStringLiteral("***"))) << mb.sErrorMessage.toStdString();
+                for (const QString& part : telltales(key, echo))
+                    EXPECT_FALSE(mb.sErrorMessage.contains(part)) << part.toStdString() << "\n" << mb.sErrorMessage.toStdString();
+            }
+        }
     }
 }

@@ -1,5 +1,6 @@
 // A service's own text in a message: its secrets masked in every form it may write them, and short.
 #include "export/ServiceAnswers.h"
+#include "tests/support/EchoedSecrets.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,54 @@ TEST(ServiceAnswers, AnAnswerInAMessageIsCutOnACharacterBoundaryAfterItsSecretsA
     // An address keeps its line breaks, written out.
     EXPECT_EQ(sAdresInMelding(QStringLiteral("http://x/a\nb?s=s3cr%26t"), kGeheimen),
               QStringLiteral("http://x/a\\nb?s=***"));
+}
+
+// A secret of any length is masked whole in every form a service may echo it, also when the JSON text
+// that carries it was written into another JSON text, and with characters beyond ASCII.
+TEST(ServiceAnswers, ASecretOfAnyLengthIsMaskedInEveryFormItIsEchoedIn) {
+    for (const bool ascii : {true, false}) {
+        for (const int length : echoed::kLengths) {
+            const QString geheim = echoed::secret(length, ascii);
+            for (const echoed::Form& vorm : echoed::forms()) {
+                SCOPED_TRACE(std::string(vorm.name) + ", " + std::to_string(length) + (ascii ? "" : ", beyond ASCII"));
+                const QString echo = vorm.of(geheim);
+                EXPECT_EQ(sZonderGeheimen(QStringLiteral("v\u00f3\u00f3r ") + echo + QStringLiteral(" na"),
+                                          {QStringLiteral("ander-geheim"), geheim}),
+                          QStringLiteral("v\u00f3\u00f3r *** na"));
+            }
+        }
+    }
+    // A character beyond the 16-bit range, escaped as its two halves or percent-encoded as four bytes.
+    const QString emoji = QStringLiteral("key\U0001F600end");
+    for (const QString& echo : {QStringLiteral("key\\ud83d\\ude00end"), QStringLiteral("key%F0%9F%98%80end"),
+                                QStringLiteral("key\\\\uD83D\\\\uDE00end")})
+        EXPECT_EQ(sZonderGeheimen(u'(' + echo + u')', {emoji}), QStringLiteral("(***)")) << echo.toStdString();
+}
+
+// Text that only resembles a secret stays as it is, and two secrets that overlap in the text are one stretch.
+TEST(ServiceAnswers, OnlyAnEchoOfTheWholeSecretIsMasked) {
+    const QString geheim = QStringLiteral("Ab+cD/eF09");
+    const struct {
+        const char* naam;
+        QString in;
+        QString uit;
+    } gevallen[] = {
+        {"a part of it", QStringLiteral("Ab+cD/eF0"), QStringLiteral("Ab+cD/eF0")},
+        {"one character otherwise", QStringLiteral("Ab+cD/eF08"), QStringLiteral("Ab+cD/eF08")},
+        {"another case", QStringLiteral("ab+cd/ef09"), QStringLiteral("ab+cd/ef09")},
+        {"an escape of another character", QStringLiteral("Ab+cD\\u002eeF09"), QStringLiteral("Ab+cD\\u002eeF09")},
+        {"an escape cut short", QStringLiteral("Ab+cD\\u002"), QStringLiteral("Ab+cD\\u002")},
+        {"a percent cut short", QStringLiteral("Ab%2"), QStringLiteral("Ab%2")},
+        {"backslashes before it", QStringLiteral("\\\\\\\\Ab+cD\\/eF09"), QStringLiteral("\\\\\\\\***")},
+        {"a run of backslashes only", QString(5000, u'\\'), QString(5000, u'\\')},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_EQ(sZonderGeheimen(g.in, {geheim}), g.uit);
+    }
+    EXPECT_EQ(sZonderGeheimen(QStringLiteral("x abcdefgh y"), {QStringLiteral("abcdef"), QStringLiteral("defgh")}),
+              QStringLiteral("x *** y"));
+    // An echo that ends inside a run of backslashes, and an escaped echo that starts in the rest of the run.
+    EXPECT_EQ(sZonderGeheimen(QStringLiteral(R"(key\\\\\u006b\u0065\u0079\u005c!)"), {QStringLiteral("key\\")}),
+              QStringLiteral("******!"));
 }

@@ -1,5 +1,6 @@
-// The readers of what the accounting services answer (ids, token lifetimes, next-page links) and of
-// what the user pastes after the Exact Online login, fed with arbitrary bytes. Besides the sanitizers it checks what the readers promise.
+// The readers of what the accounting services answer (ids, token lifetimes, next-page links), the masking
+// of secrets in their answers, and the reader of what the user pastes after the Exact Online login, fed
+// with arbitrary bytes. Besides the sanitizers it checks what the readers promise.
 
 #include "export/MoneybirdJson.h"
 #include "export/ServiceAnswers.h"
@@ -113,6 +114,35 @@ void checkNextLink(const QString& link) {
     check(!pathPart.contains(doubleEscape));
 }
 
+// Every character of the secret as "\uXXXX", and every UTF-8 byte of it as "%XX".
+QString jsonEscaped(const QString& secret) {
+    QString out;
+    for (const QChar c : secret) out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+    return out;
+}
+QString percentEncoded(const QString& secret) {
+    QString out;
+    for (const char b : secret.toUtf8()) out += u'%' + QString::number(uchar(b), 16).rightJustified(2, u'0');
+    return out;
+}
+
+// The text up to the first line end is a secret, the rest an answer. What goes into a message holds the
+// secret in none of its forms, also when the answer carries an echo of it, and is short.
+void checkMasking(const QString& whole) {
+    const qsizetype end = whole.indexOf(u'\n');
+    const QString secret = end < 0 ? whole.left(16) : whole.left(end);
+    const QString answer = end < 0 ? whole : whole.mid(end + 1);
+    const QString masked = sZonderGeheimen(answer, {secret});
+    check(sAntwoordInMelding(answer, {secret}).toUtf8().size() <= kAntwoordInMelding + 3);
+    // Where the secret holds the mask's own "*", the mask and the text around it may spell it again.
+    if (secret.size() < 4 || secret.contains(u'*')) return;
+    check(!masked.contains(secret));
+    for (const QString& echo : {secret, jsonEscaped(secret), percentEncoded(secret)}) {
+        const QString withEcho = answer.left(answer.size() / 2) + echo + answer.mid(answer.size() / 2);
+        check(!sZonderGeheimen(withEcho, {secret}).contains(echo));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -149,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               !pasted.contains(u"code="));
     if (pasted.contains(u'?') || pasted.contains(u"code=")) check(code.bAdres);
     if (!code.bHeeftState) check(code.state.isEmpty());
+
+    checkMasking(pasted);
 
     // The same bytes as a link, below the interface and as it stands.
     checkNextLink(kApi + pasted);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
+
 using platform::HttpError;
 using platform::HttpRequest;
 using platform::httpRequest;
@@ -21,6 +26,26 @@ HttpRequest get(const QUrl& url) {
 
 std::string show(const platform::HttpResponse& r) {
     return (platform::httpErrorName(r.error) + QStringLiteral(" / ") + r.reason).toStdString();
+}
+
+// The peak resident memory of this process since the last reset (VmHWM), in KiB; -1 when the system does
+// not tell.
+long peakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Starts a new peak from what the process holds now, the allocator's free memory given back first, so
+// that the next exchange cannot hide in what an earlier one left.
+bool resetPeak() {
+    malloc_trim(0);
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    return bool(reset);
 }
 
 }  // namespace
@@ -452,4 +477,117 @@ TEST(HttpClientTest, AnUntrustedCertificateIsRefusedAndATrustedOneAccepted) {
     QSslConfiguration::setDefaultConfiguration(before);
     ASSERT_TRUE(accepted.ok()) << show(accepted);
     EXPECT_EQ(accepted.body, QByteArray("secure"));
+}
+
+// However the connection ends after the server has read a request with a body, the request has gone out
+// once: the transport does not send it again (the server's second answer would accept it), and the
+// exchange is a closed connection without a status.
+TEST(HttpClientTest, ARequestWithABodyIsSentOnceWhenTheConnectionEndsWithoutAnAnswer) {
+    using Ending = FakeHttpServer::Ending;
+    using Scheme = FakeHttpServer::Scheme;
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    struct Case {
+        const char* name;
+        Ending ending;
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"closed", Ending::Close, 0},
+        {"reset", Ending::Reset, 0},
+        {"closed after a while", Ending::Close, 300},
+        {"only a status line", Ending::StatusLine, 0},
+    };
+    for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+        for (const Case& c : cases) {
+            for (const QByteArray method : {"POST", "PUT"}) {
+                SCOPED_TRACE(std::string(scheme == Scheme::Https ? "https " : "http ") + c.name + " " +
+                             method.toStdString());
+                FakeHttpServer server(scheme);
+                ASSERT_TRUE(server.listening());
+                server.setScript({Answer{200, {}, {}, c.delayMs, true, c.ending}, Answer{201, {}, "created again"}});
+                HttpRequest request = get(server.url("/create"));
+                request.method = method;
+                request.body = R"({"statement":"00041"})";
+                const auto r = httpRequest(request);
+                EXPECT_EQ(server.requests().size(), 1);
+                for (const auto& seen : server.requests()) EXPECT_EQ(seen.body, request.body);
+                EXPECT_EQ(r.error, HttpError::Network) << show(r);
+                EXPECT_EQ(r.why, platform::HttpReason::ConnectionClosed) << show(r);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_TRUE(r.body.isEmpty());
+            }
+        }
+    }
+}
+
+// An answer that does not end is cut off where the cap is reached, however fast it comes: the process
+// never holds much more than the cap, and the server stops because the client went, not at its own limit.
+TEST(HttpClientTest, AnAnswerWithoutEndIsCutOffAtTheCapWhileItIsRead) {
+    using Scheme = FakeHttpServer::Scheme;
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    const qint64 cap = HttpRequest().maxBodyBytes;
+    ASSERT_EQ(cap, qint64(16) << 20);
+    for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+        for (const bool chunked : {false, true}) {
+            SCOPED_TRACE(std::string(scheme == Scheme::Https ? "https" : "http") + (chunked ? ", chunked" : ""));
+            FakeHttpServer server(scheme);
+            ASSERT_TRUE(server.listening());
+            QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+            if (chunked) headers.append(QPair<QByteArray, QByteArray>("Transfer-Encoding", "chunked"));
+            server.setScript({Answer{200, headers, {}, 0, false, FakeHttpServer::Ending::Endless}});
+            HttpRequest request = get(server.url("/endless"));
+            request.deadlineMs = 60000;
+            ASSERT_TRUE(resetPeak());
+            const long before = peakKib();
+            QElapsedTimer clock;
+            clock.start();
+            const auto r = httpRequest(request);
+            const long peak = peakKib();
+            std::printf("%s%s: %lld bytes sent, peak %ld KiB over %ld KiB, %lld ms\n",
+                        scheme == Scheme::Https ? "https" : "http", chunked ? " chunked" : "",
+                        server.endlessBytesSent(), peak - before, before, qint64(clock.elapsed()));
+            EXPECT_EQ(r.error, HttpError::TooLarge) << show(r);
+            EXPECT_EQ(r.why, platform::HttpReason::TooLarge);
+            EXPECT_EQ(r.limit, cap);
+            EXPECT_TRUE(r.body.isEmpty());
+            EXPECT_GE(server.endlessBytesSent(), cap);
+            EXPECT_LT(server.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
+#if !defined(__SANITIZE_ADDRESS__)
+            // The cap, one read and the server's own pieces, with room for the allocator's rounding.
+            EXPECT_GT(before, 0);
+            EXPECT_LT(peak - before, (cap >> 10) + 6 * 1024) << peak - before << " KiB over " << before;
+#endif
+        }
+    }
+}
+
+// A request with a body goes over HTTP/1.1 even where the server offers HTTP/2: the transport whose resends
+// the body refuses, as proved above. A read may take HTTP/2.
+TEST(HttpClientTest, ARequestWithABodyGoesOverHttp11EvenWhereTheServerOffersHttp2) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    for (const QByteArray method : {"POST", "PUT"}) {
+        SCOPED_TRACE(method.toStdString());
+        FakeHttpServer server(FakeHttpServer::Scheme::Https);
+        ASSERT_TRUE(server.listening());
+        server.offerHttp2();
+        server.answer("created");
+        HttpRequest request = get(server.url("/create"));
+        request.method = method;
+        request.body = "{}";
+        const auto r = httpRequest(request);
+        ASSERT_TRUE(r.ok()) << show(r);
+        EXPECT_EQ(r.body, QByteArray("created"));
+        ASSERT_EQ(server.negotiatedProtocols().size(), 1);
+        EXPECT_NE(server.negotiatedProtocols()[0], QByteArray("h2"));
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+    FakeHttpServer server(FakeHttpServer::Scheme::Https);
+    server.offerHttp2();
+    HttpRequest read = get(server.url("/list"));
+    read.deadlineMs = 1000;
+    httpRequest(read);
+    EXPECT_EQ(server.negotiatedProtocols().value(0), QByteArray("h2"));
 }
