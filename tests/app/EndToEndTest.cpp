@@ -635,6 +635,16 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
 TEST_F(EndToEndTest, MarksInEitherCaseMakeStatementsThatAgreeWithTheirBalances) {
     const std::vector<qint64> bedragen = {1000, 500, -778, -150};  // c, C, d, D
     const qint64 eind = 572;
+    const QString bron = werk.filePath(QStringLiteral("knab.csv"));
+    QFile f(bron);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "Transactiedatum;Valutacode;CreditDebet;Bedrag;Tegenrekeningnummer;Tegenrekeninghouder;Omschrijving;Omschr2;Omschr3;Omschr4\r\n"
+        "01-03-2024;EUR;c;10,00;NL91ABNA0417164300;Jansen;huur maart;;;\r\n"
+        "02-03-2024;EUR;C;5,00;NL91ABNA0417164300;Jansen;borg terug;;;\r\n"
+        "04-03-2024;EUR;d;7,78;NL91ABNA0417164300;Winkel;boodschappen;;;\r\n"
+        "05-03-2024;EUR;D;1,50;NL91ABNA0417164300;Bakker;brood;;;\r\n");
+    f.close();
     const struct {
         int soort;
         const char* naam;
@@ -644,8 +654,7 @@ TEST_F(EndToEndTest, MarksInEitherCaseMakeStatementsThatAgreeWithTheirBalances) 
         QDir(instellingen()).removeRecursively();
         schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(g.soort).toUtf8());
         const QString pad = doel(g.naam);
-        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2,bankacc=NL02RABO0123456789")
-                                   .arg(fixture("knab-teken-beide-gevallen.csv"), pad));
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2,bankacc=NL02RABO0123456789").arg(bron, pad));
         ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
         qint64 geschrevenEind = -1;
         if (g.soort == 5) {
