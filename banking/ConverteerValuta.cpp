@@ -2,6 +2,7 @@
 
 #include "banking/ECBfunctions.h"
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/Geld.h"
 #include "core/Host.h"
 #include "core/StatementHeader.h"
@@ -116,7 +117,7 @@ ValutaOmzetting ConverteerValuta(ValutaKeuzeVenster& venster) {
     for (int i = 1; i <= n; ++i) {
         sOmschr.set(i, sOmschr[i] + QStringLiteral(" (") + sBronValuta + u' ' + Geld::sTekst(oud[size_t(i)], u',') + u')');
         sBedrag.set(i, Geld::sTekst(nieuw[size_t(i)], u','));
-        totaal += sDC[i] == QLatin1String("D") ? -nieuw[size_t(i)] : nieuw[size_t(i)];
+        totaal += bCredit(sDC[i]) ? nieuw[size_t(i)] : -nieuw[size_t(i)];
     }
     dTotaal = double(static_cast<long double>(totaal) / 100.0L);
     if (saldo) sSaldo = Geld::sTekst(*saldo, u',');

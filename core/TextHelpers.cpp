@@ -83,10 +83,8 @@ bool bIsDDMMdatum(const QString& tekst) {
     return dag <= kDagen[maand - 1] + (maand == 2 && jaar % 4 == 0 ? 1 : 0);
 }
 
-namespace {
-
-// "D" or "C" in either case; a mark of one plain letter is decided without the general compare.
-bool bIsTeken(const QString& dc) {
+// A mark of one plain letter is decided without the general compare.
+bool bIsTeken(QStringView dc) {
     if (dc.size() == 1) {
         const char16_t u = dc.front().unicode();
         if (u == u'D' || u == u'd' || u == u'C' || u == u'c') return true;
@@ -94,7 +92,7 @@ bool bIsTeken(const QString& dc) {
     return dc.compare(u"D", Qt::CaseInsensitive) == 0 || dc.compare(u"C", Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+bool bCredit(QStringView dc) { return !(dc.size() == 1 && (dc.front() == u'D' || dc.front() == u'd')); }
 
 Rijfout rijfout(int r, qint64* centen) {
     if (!bIsDDMMdatum(sDatum[r])) return Rijfout::Boekdatum;

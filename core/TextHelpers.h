@@ -15,6 +15,13 @@ int iTelVoorkomens(const QString& tekst, const QString& deel);
 bool bIsDDMMdatum(const QString& tekst);
 QString sNormaliseerEOL(const QString& tekst);
 
+// Whether a row with mark `dc` is a credit: every mark but "D" (either case) is one, so "c" is a
+// credit and "d" a debit. The import, the totals, the lists and every writer decide a row's
+// direction by this one rule; a row reaches a writer only with "C" or "D" (bIsTeken).
+bool bCredit(QStringView dc);
+// Whether `dc` is a mark every writer takes: "D" or "C", in either case.
+bool bIsTeken(QStringView dc);
+
 // What keeps row r of the transaction table out of a statement; the import and every writer check a
 // row with this one rule.
 enum class Rijfout { Geen, Boekdatum, Valutadatum, Teken, Bedrag };

@@ -1,6 +1,7 @@
 #include "export/BankStatementLine.h"
 
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/Geld.h"
 #include "core/SortTransactions.h"
 
@@ -32,7 +33,7 @@ bool RegelUitTransactie(int i, BankStatementLine& regel) {
     const QString d = sDatum[i];
     regel = BankStatementLine();
     regel.sDatum = QStringLiteral("20") + d.left(2) + u'-' + d.mid(2, 2) + u'-' + d.right(2);
-    regel.dBedrag = sDC[i] == u"C" ? waarde : -waarde;
+    regel.dBedrag = bCredit(sDC[i]) ? waarde : -waarde;
     regel.sTegrek = sTegrek[i];
     regel.sOmschr = sOmschr[i];
     regel.sNaam = sNaam[i];

@@ -245,6 +245,11 @@ Regeluitkomst TelRij(Import& imp, const QString& saldo) {
     imp.sVorigSaldo = saldo;
     const QString bruto = sGetVeld(RolBedrag);
     const QString kosten = sGetVeld(RolKosten);
+    // A fee that is no amount names the line; the month's totals before it stay.
+    if (!sGeenBedragVeld.isEmpty()) {
+        imp.iGeboekteRij = 0;
+        return datumsGoed ? Genoemd(1340, "geen bedrag") : Genoemd(0, "datum");
+    }
     NeemSaldo(imp, saldo, bruto, kosten);
 
     const Decimaal w = Geld::wTabelbedrag(bruto);
@@ -322,6 +327,7 @@ void HerkenPaypalKop(Import& imp) {
 }
 
 Regeluitkomst VerwerkPaypalRegel(Import& imp) {
+    sGeenBedragVeld.clear();
     if (imp.iRegelNummer == 1) {
         PaypalKopregel(imp);
         return Overgeslagen("");

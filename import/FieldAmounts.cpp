@@ -47,6 +47,20 @@ bool bAlSchoon(const QString& t) {
 // Numeric value of a text with a decimal comma (its first "," read as the point).
 Decimaal wKommaWaarde(const QString& t) { return Decimaal::uitPuntgetal(sVervangEerste(t, u",", u".")); }
 
+// A money field beside the amount (costs, commission, tax) as its reading takes it: the blanks that
+// group its thousands are taken out, as in the amount. A field with letters and no digit ("n.v.t.")
+// is no amount: it is noted for the line, never read as 0.
+QString geldveld(qsizetype k) {
+    const QString& f = veld(k);
+    bool letter = false;
+    for (const QChar c : f) {
+        if (c.isDigit()) return Geld::sZonderGroepsspaties(f);
+        letter = letter || c.isLetter();
+    }
+    if (letter && sGeenBedragVeld.isEmpty()) sGeenBedragVeld = f;
+    return f;
+}
+
 }  // namespace
 
 QString sBedrag() {
@@ -206,7 +220,7 @@ QString sKosten() {
     Decimaal som;
     for (const qsizetype i : kolommenVan(u'K')) {
         if (!inScan(i)) break;
-        const QString& f = veld(i);
+        const QString f = geldveld(i);
         switch (variant(i).unicode()) {
         case u'1':
             som += Decimaal::uitPuntgetal(
@@ -246,7 +260,7 @@ QString sDividend() {
     QString t;
     for (const qsizetype i : kolommenVan(u'L')) {
         if (!inScan(i)) break;
-        if (variant(i) == u'1') t = sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+");
+        if (variant(i) == u'1') t = sZonderEerste(sZonder(geldveld(i), u'.').trimmed(), u"+");
         break;
     }
     return wKommaWaarde(t).sBedrag(u',');
@@ -258,7 +272,7 @@ QString sOmzetbelasting() {
         if (!inScan(i)) break;
         if (variant(i) != u'1') continue;
         som += Decimaal::uitPuntgetal(
-            sVervangAlle(sZonderEerste(sZonder(veld(i), u'.').trimmed(), u"+"), u',', u'.'));
+            sVervangAlle(sZonderEerste(sZonder(geldveld(i), u'.').trimmed(), u"+"), u',', u'.'));
     }
     return som.sBedrag(u',');
 }

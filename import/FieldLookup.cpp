@@ -1,6 +1,7 @@
 #include "import/FieldLookup.h"
 
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/Iban.h"
 #include "core/LineSplitter.h"
 #include "import/ImportState.h"
@@ -12,6 +13,8 @@
 #include <climits>
 
 namespace Conversie {
+
+QString sGeenBedragVeld;
 
 namespace veldtoegang {
 
@@ -79,6 +82,10 @@ QString sValutaVeld() {
     return QString();
 }
 
+// The column of a name or counter-account that a mark chooses: none for a mark that is neither.
+bool bCreditTeken(const QString& dc) { return bIsTeken(dc) && bCredit(dc); }
+bool bDebetTeken(const QString& dc) { return bIsTeken(dc) && !bCredit(dc); }
+
 QString sNaamVeld() {
     QString naam;
     for (const qsizetype i : kolommenVan(u'N')) {
@@ -88,9 +95,9 @@ QString sNaamVeld() {
         if (v == u'2') return (veld(i) + u' ' + veld(i + 1)).trimmed();
         if (v == u'3') return (veld(i) + u' ' + veld(i + 1) + u' ' + veld(i + 2)).trimmed();
         if (v == u'5') {
-            if (sGetVeld(RolDebetCredit) == u"C") naam = veld(i);
+            if (bCreditTeken(sGetVeld(RolDebetCredit))) naam = veld(i);
         } else if (v == u'6') {
-            if (sGetVeld(RolDebetCredit) == u"D") naam = veld(i);
+            if (bDebetTeken(sGetVeld(RolDebetCredit))) naam = veld(i);
         } else if (v == u'X') {
             naam += u' ';
             naam += veld(i);
@@ -128,9 +135,9 @@ QString sTegenrekeningVeld() {
             break;
         }
         if (v == u'2') {
-            if (sGetVeld(RolDebetCredit) == u"C") rekening = schoon(veld(i));
+            if (bCreditTeken(sGetVeld(RolDebetCredit))) rekening = schoon(veld(i));
         } else if (v == u'3') {
-            if (sGetVeld(RolDebetCredit) == u"D") rekening = schoon(veld(i));
+            if (bDebetTeken(sGetVeld(RolDebetCredit))) rekening = schoon(veld(i));
         } else if (v == u'X') {
             rekening += u' ';
             rekening += veld(i);

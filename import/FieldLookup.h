@@ -48,6 +48,12 @@ public:
     TegenrekeningInstellingenVast& operator=(const TegenrekeningInstellingenVast&) = delete;
 };
 
+// The first money field beside the amount (costs, commission, dividend or turnover tax) that the
+// reads of roles 8, 15 and 18 found holding no amount (letters and no digit, as "n.v.t."), as
+// written; empty while there is none. A line handler empties it before it reads a line and names
+// the line when it is set after the reads.
+extern QString sGeenBedragVeld;
+
 // "March 15, 2023 14:30" -> "230315": an English month name, day, comma, four-digit year and an
 // optional time, read by positions from the end. A month name outside January..December leaves the
 // month out (a four-character result); a text of fewer than nine characters gives the empty text.

@@ -137,6 +137,9 @@ struct Import {
     void (*noemFouteRegel)(Import& imp, int melding) = nullptr;
     bool bGeenTransacties = false;
     Decimaal dLopendTotaal;
+    // Data lines the layout's row selection (A6, A7, I) left out: rows the file marks as not yet
+    // booked or not completed. The report at the close counts them.
+    int iBuitenSelectie = 0;
 };
 
 // Acts on what became of the current line, the one place that does: a named line goes into the
@@ -172,6 +175,14 @@ void NieuweRij(Import& imp);
 // Nothing when row n, just filled, is one every writer takes (Conversie::rijfout); else the row is
 // taken back and the outcome names the line with what does not read.
 std::optional<Regeluitkomst> NietSchrijfbaar(int n);
+// The outcome of a line once every row it added to the table (the rows after row `voor`: its booked
+// row and its cost, fee, tax and total rows) passes the writers' row check; otherwise those rows are
+// taken back and the line is named with the first fault, unless its outcome named or logged it
+// already.
+Regeluitkomst RijenGekeurd(int voor, const Regeluitkomst& uitkomst);
+// Nothing when every money field beside the amount that the line's reads met holds an amount
+// (sGeenBedragVeld is empty); else the rows after row `voor` are taken back and the line is named.
+std::optional<Regeluitkomst> GeenBedragVeld(int voor);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).

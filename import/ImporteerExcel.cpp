@@ -184,6 +184,7 @@ void NoemFouteRij(Import& imp, int melding) {
 // What became of the current row.
 Regeluitkomst VerwerkRij(Werkblad& w) {
     Import& imp = w.imp;
+    sGeenBedragVeld.clear();
     ZetVelden(w);
     w.rijTekst = w.velden.join(u' ');
     imp.sRegel = w.rijTekst;
@@ -206,6 +207,7 @@ Regeluitkomst VerwerkRij(Werkblad& w) {
     if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
     // Costs only of a row that became a transaction.
     Kosten(imp);
+    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(n - 1)) return *fout;
     return Geboekt(n);
 }
 
@@ -346,7 +348,8 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
                 w.kladTekst.clear();
                 if (w.rijTeller == 0) Herken(w);
                 if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
-                Neem(w.imp, VerwerkRij(w));
+                const int voor = iAantalTransacties;
+                Neem(w.imp, RijenGekeurd(voor, VerwerkRij(w)));
                 Meegeven(w.imp);
             }
         } catch (const ImportGestopt&) {

@@ -405,7 +405,7 @@ void BepaalDatumsEnTotaal(Import& imp) {
         const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[i]);
         if (!bedrag.bHeleCenten()) sBedrag.set(i, bedrag.sBedrag(u','));
         const qint64 centen = bedrag.iCenten();
-        totaal += sDC[i] == u"C" ? centen : -centen;
+        totaal += bCredit(sDC[i]) ? centen : -centen;
         Meegeven(imp);
     }
     dTotaal = double(totaal) / 100.0;
@@ -414,11 +414,19 @@ void BepaalDatumsEnTotaal(Import& imp) {
 
 void SluitAf(Import& imp) {
     imp.bSlot = true;
-    if (imp.bPaypal && !bSluitPaypalAf(imp)) Neem(imp, Genoemd(0, "datum"));
+    if (imp.bPaypal) {
+        const int voor = iAantalTransacties;
+        const bool datumsGoed = bSluitPaypalAf(imp);
+        const Regeluitkomst uitkomst = RijenGekeurd(voor, datumsGoed ? Overgeslagen("") : Genoemd(0, "datum"));
+        if (uitkomst.soort == Regeluitkomst::Soort::Genoemd) Neem(imp, uitkomst);
+    }
 
     sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
 
     BepaalDatumsEnTotaal(imp);
+
+    if (imp.iBuitenSelectie > 0)
+        Log(Melding::sTekst(1341, {{u"[AANTAL]", QString::number(imp.iBuitenSelectie)}}));
 
     if (imp.bFouteRegel || imp.bOnleesbareRegel)
         SchrijfFouteRegelsVerslag(imp);
@@ -444,7 +452,8 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
 
     try {
         while (imp.iRegel < iAantalRegels) {
-            Neem(imp, VerwerkRegel(imp));
+            const int voor = iAantalTransacties;
+            Neem(imp, RijenGekeurd(voor, VerwerkRegel(imp)));
             Meegeven(imp);
         }
         SluitAf(imp);

@@ -275,19 +275,19 @@ void Kosten(Import& imp) {
     const QString kosten = sGetVeld(RolKosten);
     if (kosten == u"0,00") return;
     if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sTypeCredit)) return;
-    if (imp.bK4 && sDC[iAantalTransacties] == u"D") return;
+    if (imp.bK4 && !bCredit(sDC[iAantalTransacties])) return;
 
     if (imp.bBrutering) {
         const int r = iAantalTransacties;
         QString tekst = Tekst::sVervangEerste(kosten, u",", u".");
         if (imp.sTypeDebet.isEmpty()) {
             if (imp.bK2) tekst = Tekst::sZonderEerste(tekst, u"-");
-            if (imp.bK6 && sDC[r] != u"C") tekst.prepend(u'-');
+            if (imp.bK6 && !bCredit(sDC[r])) tekst.prepend(u'-');
         }
         Decimaal product = Decimaal::uitPuntgetal(tekst);
         if (imp.iKostenFactor < 0) product = -product;
         const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[r]);
-        sBedrag.set(r, sBedragZonderTeken(sDC[r] == u"C" ? bedrag + product : bedrag - product));
+        sBedrag.set(r, sBedragZonderTeken(bCredit(sDC[r]) ? bedrag + product : bedrag - product));
     }
 
     const bool vervallen = Geld::wTabelbedrag(sBedrag[iAantalTransacties]).bNul();
@@ -306,7 +306,7 @@ void Kosten(Import& imp) {
     const bool een = imp.iKostenFactor == 1;
     QString dc = QString::fromUtf16(Tekst::bBevat(kosten, u"-") ? (een ? u"C" : u"D") : (een ? u"D" : u"C"));
     if (imp.bK5) dc = QStringLiteral("D");
-    if (imp.bK6) dc = sDC[n - 1] == u"C" ? QStringLiteral("D") : QStringLiteral("C");
+    if (imp.bK6) dc = bCredit(sDC[n - 1]) ? QStringLiteral("D") : QStringLiteral("C");
     sDC.set(n, dc);
     sNaam.set(n, QString());
     sCode.set(n, QStringLiteral("DV"));
@@ -348,6 +348,7 @@ std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
     const char* reden = nullptr;  // the first option that left the line out
     const int eersteDataRegel = imp.iEersteDataRegel;
     bool opVeld = false;  // an option that reads a field of the line left it out
+    bool selectie = false;  // the row selection of the layout (A6, A7, I) left it out
     auto wijsAf = [&](bool vlag, const char* optie) {
         imp.iEersteDataRegel = imp.iRegelNummer + 1;
         if (vlag) afgewezen = true;
@@ -365,11 +366,17 @@ std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
     }
     if (!imp.sA6.isEmpty()) {
         Splits(imp);
-        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) wijsAfOpVeld(true, "A6");
+        if (!Tekst::bGelijk(sGetVeld(RolStatus), imp.sA6)) {
+            wijsAfOpVeld(true, "A6");
+            selectie = true;
+        }
     }
     if (!imp.sA7.isEmpty() && !afgewezen) {
         Splits(imp);
-        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) wijsAfOpVeld(true, "A7");
+        if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sA7)) {
+            wijsAfOpVeld(true, "A7");
+            selectie = true;
+        }
     }
     if (imp.bAM && !afgewezen) {
         Splits(imp);
@@ -395,7 +402,10 @@ std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
         const int n = std::max(iGetal(imp.sI.mid(2, 2)), 0);
         iSplitsRegel(imp.sRegel, true, QString());
         imp.bTellingUitgesteld = false;
-        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) wijsAfOpVeld(true, "I");
+        if (Tekst::bGelijk(veld(f), imp.sI.mid(4, n)) && imp.iRegelNummer >= imp.iEersteDataRegel) {
+            wijsAfOpVeld(true, "I");
+            selectie = true;
+        }
     }
 
     // A data line cut short may have lost the field such an option reads: it is named, never left
@@ -407,6 +417,9 @@ std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
             return Genoemd(1012, "onvolledig");
         }
     }
+    // A whole data line that the selection left out (a row not yet booked, not completed) is
+    // counted for the report.
+    if (selectie && imp.iRegelNummer >= eersteDataRegel) ++imp.iBuitenSelectie;
     if (imp.iRegelNummer < imp.iEersteDataRegel) return Overgeslagen(reden ? reden : "R");
     if (imp.sRegel.isEmpty() && imp.bE) return Overgeslagen("E");
     return std::nullopt;
@@ -496,7 +509,7 @@ bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& w
     if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
 
     const Decimaal zonderMin = wZonderMin(bedrag, waarde, sBedrag[n]);
-    if (sDC[n] == u"C") {
+    if (bCredit(sDC[n])) {
         imp.dLopendTotaal += zonderMin;
     } else {
         const qsizetype lengte = sBedrag[n].size();
@@ -516,10 +529,9 @@ bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& w
     return true;
 }
 
-std::optional<Regeluitkomst> NietSchrijfbaar(int n) {
-    const Rijfout fout = rijfout(n);
-    if (fout == Rijfout::Geen) return std::nullopt;
-    --iAantalTransacties;
+namespace {
+
+Regeluitkomst GenoemdOm(Rijfout fout) {
     switch (fout) {
     case Rijfout::Boekdatum: return Genoemd(0, "datum");
     case Rijfout::Valutadatum: return Genoemd(1311, "valutadatum");
@@ -528,7 +540,35 @@ std::optional<Regeluitkomst> NietSchrijfbaar(int n) {
     }
 }
 
+}  // namespace
+
+std::optional<Regeluitkomst> NietSchrijfbaar(int n) {
+    const Rijfout fout = rijfout(n);
+    if (fout == Rijfout::Geen) return std::nullopt;
+    --iAantalTransacties;
+    return GenoemdOm(fout);
+}
+
+Regeluitkomst RijenGekeurd(int voor, const Regeluitkomst& uitkomst) {
+    for (int r = voor + 1; r <= iAantalTransacties; ++r) {
+        const Rijfout fout = rijfout(r);
+        if (fout == Rijfout::Geen) continue;
+        iAantalTransacties = voor;
+        const bool alGemeld =
+            uitkomst.soort == Regeluitkomst::Soort::Genoemd || uitkomst.soort == Regeluitkomst::Soort::Gelogd;
+        return alGemeld ? uitkomst : GenoemdOm(fout);
+    }
+    return uitkomst;
+}
+
+std::optional<Regeluitkomst> GeenBedragVeld(int voor) {
+    if (sGeenBedragVeld.isEmpty()) return std::nullopt;
+    iAantalTransacties = voor;
+    return Genoemd(1340, "geen bedrag");
+}
+
 Regeluitkomst MaakTransactie(Import& imp) {
+    sGeenBedragVeld.clear();
     imp.iAantalScheidingen = iSplitsRegel(imp.sRegel, true, sDataScheiding(imp, imp.sRegel));
     const bool open = bSplitsOpen;
     imp.bTellingUitgesteld = false;
@@ -578,6 +618,7 @@ Regeluitkomst MaakTransactie(Import& imp) {
 
     Belastingen(imp);
     Kosten(imp);
+    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(n - 1)) return *fout;
     return Geboekt(n);
 }
 

@@ -1,6 +1,7 @@
 #include "import/TransactieOverzicht.h"
 
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/StatementHeader.h"
 #include "core/Geld.h"
 #include "import/Saldo.h"
@@ -27,7 +28,7 @@ const QString kToegepast = QStringLiteral("V");
 TextArray* const kTabelKolommen[] = {&sNaam, &sOmschr,  &sDatum, &sRenteDatum, &sBedrag,
                                 &sDC,   &sCode,    &sTegrek, &sEREF,      &sKostenINFO};
 
-bool bDebet(int i) { return sDC[i] == QLatin1String("D"); }
+bool bDebet(int i) { return !bCredit(sDC[i]); }
 
 qint64 iGetekendeCenten(int i) {
     const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();

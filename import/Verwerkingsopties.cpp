@@ -2,6 +2,7 @@
 // waiting where an option names a later line. The balance, account, currency and statement-number
 // options act here; the others store what the line selection, the row building and the costs read.
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/Host.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
@@ -35,7 +36,7 @@ QString sZonderBlanks(const QString& t) { return Tekst::sZonder(t, u' '); }
 QString sZonderEigenBedrag(const Decimaal& saldo) {
     const QString bedrag = Tekst::sVervangAlle(Tekst::sZonderEerste(sGetVeld(RolBedrag), u"-"), u',', u'.');
     const Decimaal a = Decimaal::uitPuntgetal(bedrag);
-    const Decimaal uitkomst = sGetVeld(RolDebetCredit) == u"C" ? saldo - a : saldo + a;
+    const Decimaal uitkomst = bCredit(sGetVeld(RolDebetCredit)) ? saldo - a : saldo + a;
     return uitkomst.sBedrag(u',');
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/Conversie.h"
+#include "core/TextHelpers.h"
 #include "core/Geld.h"
 #include "core/StatementHeader.h"
 
@@ -94,7 +95,7 @@ void MaakAfschriftOverzicht() {
             perDag = {};
         }
         const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
-        if (sDC[i].compare(u"C", Qt::CaseInsensitive) == 0) {
+        if (bCredit(sDC[i])) {
             for (Tellers* t : {&perMaand, &perDag, &geheel}) {
                 ++t->credit;
                 t->creditSom += c;

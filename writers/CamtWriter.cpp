@@ -303,17 +303,10 @@ class Schrijver {
         }
         rij_ = 0;
         // The statement of the whole table closes on the closing balance the caller gives.
-        if (!sSaldo.trimmed().isEmpty()) {
-            const qint64 eind =
-                saldoCenten(sSaldo, true);
-            if (eind != begin + som)
-                throw schrijffout(1110, {{u"[EIND]", sSaldo},
-                                         {u"[BEGIN]", sBeginsaldo},
-                                         {u"[SOM]", QString::fromLatin1(bedragTekst(begin + som))}});
-        }
+        controleerEindsaldo(begin, som);
     }
 
-    static bool credit(int i) { return sDC[i].compare(u"C", Qt::CaseInsensitive) == 0; }
+    static bool credit(int i) { return bCredit(sDC[i]); }
     const QString& d(int i) const { return sDatum[i]; }
 
     void schrijfBestanden(const QString& basis) {

@@ -178,20 +178,13 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += isCredit(sDC[r]) ? c : -c;
+            som += bCredit(sDC[r]) ? c : -c;
             // Every balance and total is at most the opening balance plus all amounts.
             omvang += c;
             if (omvang >= Geld::kCentenGrens) throw schrijffout(1118);
         }
         rij_ = 0;
-        if (!sSaldo.trimmed().isEmpty()) {
-            const qint64 eind =
-                saldoCenten(sSaldo, true);
-            if (eind != beginsaldo_ + som)
-                throw schrijffout(1110, {{u"[EIND]", Geld::sTekst(eind, u',')},
-                                         {u"[BEGIN]", Geld::sTekst(beginsaldo_, u',')},
-                                         {u"[SOM]", Geld::sTekst(beginsaldo_ + som, u',')}});
-        }
+        controleerEindsaldo(beginsaldo_, som);
     }
 
     // Month files compare year and month, day files the whole date.
@@ -249,7 +242,7 @@ class Schrijver {
         qint64 debet = 0, credit = 0;
         for (int i = van; i <= tot; ++i) {
             rij_ = i;
-            const bool bij = isCredit(sDC[i]);
+            const bool bij = bCredit(sDC[i]);
             const qint64 c = bedragen_[size_t(i)];
             (bij ? credit : debet) += c;
             bestandsSom_ += bij ? c : -c;

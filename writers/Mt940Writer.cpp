@@ -136,17 +136,11 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += isCredit(sDC[r]) ? c : -c;
+            som += bCredit(sDC[r]) ? c : -c;
         }
         rij_ = 0;
         // Without a filter the file's closing balance must be the one the caller expects.
-        if (!opties().MfiltAf && !opties().MfiltBij && !sSaldo.trimmed().isEmpty()) {
-            const qint64 eind = saldoCenten(sSaldo, true);
-            if (eind != beginsaldo_ + som)
-                throw fout(1110, {{u"[EIND]", Geld::sTekst(eind, u',')},
-                                  {u"[BEGIN]", Geld::sTekst(beginsaldo_, u',')},
-                                  {u"[SOM]", Geld::sTekst(beginsaldo_ + som, u',')}});
-        }
+        if (!opties().MfiltAf && !opties().MfiltBij) controleerEindsaldo(beginsaldo_, som);
     }
 
     void schrijfBestanden(const QString& basisPad) {
@@ -323,7 +317,7 @@ class Schrijver {
     }
 
     void transactie(int i) {
-        const bool credit = sDC[i].toUpper() == u"C";
+        const bool credit = bCredit(sDC[i]);
         // The filters leave a row out of the statement altogether: its balances run on the rows written.
         if ((opties().MfiltAf && credit) || (opties().MfiltBij && !credit)) return;
         const qint64 c = bedragen_[size_t(i)];

@@ -157,18 +157,24 @@ class Schrijver {
         if (!eind)
             throw schrijffout(1102, {{u"[BEDRAG]", sSaldo}});
         eindsaldo_ = *eind;
+        const qint64 begin = saldoCenten(sBeginsaldo, false);
 
+        qint64 som = 0;
         bedragen_.assign(size_t(n_) + 1, 0);
         const QString vandaag = nu_.toString(QStringLiteral("yyMMdd"));
         eerste_ = laatste_ = n_ > 0 ? sDatum[1] : vandaag;
         for (int r = 1; r <= n_; ++r) {
             rij_ = r;
-            bedragen_[size_t(r)] = rijCenten(r);
+            const qint64 c = rijCenten(r);
+            bedragen_[size_t(r)] = c;
+            som += bCredit(sDC[r]) ? c : -c;
             // The statement covers every row, whatever the order of the table.
             eerste_ = std::min(eerste_, sDatum[r]);
             laatste_ = std::max(laatste_, sDatum[r]);
         }
         rij_ = 0;
+        // The ledger balance written is the one the rows reach from the opening balance.
+        controleerEindsaldo(begin, som);
     }
 
     void schrijfBestand(const QString& pad) {
@@ -220,7 +226,7 @@ class Schrijver {
             const QString& datum = sDatum[i];
             const QString& naam = sNaam[i];
             const QString& omschrijving = sOmschr[i];
-            const bool debet = sDC[i].compare(u"D", Qt::CaseInsensitive) == 0;
+            const bool debet = !bCredit(sDC[i]);
             const QString bedrag = Geld::sTekst(bedragen_[size_t(i)], u'.');
             sBedrag.set(i, bedrag);
             // Unique per account and the same when the same file is converted again: booking date,

@@ -9,6 +9,7 @@
 #include "core/ErrorLog.h"
 #include "core/Geld.h"
 #include "core/Meldingen.h"
+#include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "platform/FileSync.h"
 #include "settings/Publicatie.h"
@@ -36,6 +37,15 @@ qint64 saldoCenten(const QString& tekst, bool eind) {
     return *c;
 }
 
+void controleerEindsaldo(qint64 begin, qint64 som) {
+    if (Conversie::sSaldo.trimmed().isEmpty()) return;
+    const qint64 eind = saldoCenten(Conversie::sSaldo, true);
+    if (eind != begin + som)
+        throw schrijffout(1110, {{u"[EIND]", Geld::sTekst(eind, u',')},
+                                 {u"[BEGIN]", Geld::sTekst(begin, u',')},
+                                 {u"[SOM]", Geld::sTekst(begin + som, u',')}});
+}
+
 void controleerAantal(int n) {
     if (n < 0 || n > Conversie::sDatum.ubound())
         throw schrijffout(1103, {{u"[AANTAL]", QString::number(n)}});
@@ -52,10 +62,6 @@ qint64 rijCenten(int r) {
     case Rijfout::Bedrag: throw schrijffout(1107, {{u"[BEDRAG]", sBedrag[r]}});
     }
     return centen;
-}
-
-bool isCredit(const QString& dc) {
-    return dc.compare(u"C", Qt::CaseInsensitive) == 0;
 }
 
 Uitvoerbestand::Uitvoerbestand(const QString& pad) : doel_(pad), f_(pad) {

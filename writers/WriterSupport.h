@@ -33,6 +33,10 @@ QString isoValuta(const QString& valuta);
 // A balance text (decimal comma, optional "-"; Geld::iStriktBedrag) in cents, 0 when blank; throws
 // for anything else. `eind` names it the closing balance in the report, else the opening balance.
 qint64 saldoCenten(const QString& tekst, bool eind);
+// The balance check of every writer: a closing balance given (sSaldo, none when blank) is the
+// opening balance `begin` plus `som`, the rows' amounts with credits added and debits taken off
+// (Conversie::bCredit). Throws 1110 naming all three otherwise.
+void controleerEindsaldo(qint64 begin, qint64 som);
 // Throws unless n transactions fit the transaction table.
 void controleerAantal(int n);
 
@@ -40,8 +44,6 @@ void controleerAantal(int n);
 // yymmdd or none, the mark "D" or "C" (either case) and an amount (Geld::iStriktBedrag). Throws
 // naming what is wrong; gives the amount in cents.
 qint64 rijCenten(int r);
-// The mark of a row that rijCenten took.
-bool isCredit(const QString& dc);
 
 // One output file, written through a temporary file that replaces the target only when sluit()
 // succeeds; dropped unfinished, it leaves an earlier file of that name as it was. During a

@@ -31,6 +31,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <numeric>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -626,6 +627,145 @@ TEST_F(EndToEndTest, CodaAndOfxFiles) {
     ASSERT_EQ(o.gelezen.size(), 2u);
     EXPECT_EQ(o.gelezen[0].bedrag, QStringLiteral("1234.56"));
     EXPECT_EQ(o.gelezen[1].bedrag, QStringLiteral("-25.50"));
+}
+
+// A layout that copies the mark as it stands (KNAB) gives "c" and "d" beside "C" and "D": either case
+// means the same at import, in the total and in every writer. Each statement agrees with its own
+// balances, and the account is stored with the closing balance the statement carries.
+TEST_F(EndToEndTest, MarksInEitherCaseMakeStatementsThatAgreeWithTheirBalances) {
+    const std::vector<qint64> bedragen = {1000, 500, -778, -150};  // c, C, d, D
+    const qint64 eind = 572;
+    const QString bron = werk.filePath(QStringLiteral("knab.csv"));
+    QFile f(bron);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "Transactiedatum;Valutacode;CreditDebet;Bedrag;Tegenrekeningnummer;Tegenrekeninghouder;Omschrijving;Omschr2;Omschr3;Omschr4\r\n"
+        "01-03-2024;EUR;c;10,00;NL91ABNA0417164300;Jansen;huur maart;;;\r\n"
+        "02-03-2024;EUR;C;5,00;NL91ABNA0417164300;Jansen;borg terug;;;\r\n"
+        "04-03-2024;EUR;d;7,78;NL91ABNA0417164300;Winkel;boodschappen;;;\r\n"
+        "05-03-2024;EUR;D;1,50;NL91ABNA0417164300;Bakker;brood;;;\r\n");
+    f.close();
+    const struct {
+        int soort;
+        const char* naam;
+    } gevallen[] = {{5, "afschrift.sta"}, {50, "afschrift.xml"}, {90, "afschrift.cod"}, {91, "afschrift.ofx"}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.soort);
+        QDir(instellingen()).removeRecursively();
+        schrijfIni(QStringLiteral("[Algemeen]\r\nMT940SOORT=%1\r\n").arg(g.soort).toUtf8());
+        const QString pad = doel(g.naam);
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2,bankacc=NL02RABO0123456789").arg(bron, pad));
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        qint64 geschrevenEind = -1;
+        if (g.soort == 5) {
+            const Oordeel o = keurMt940Bestand(pad);
+            ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+            ASSERT_EQ(o.afschriften.size(), 1u);
+            const GelezenAfschrift& s = o.afschriften[0];
+            EXPECT_EQ(s.bedragen, bedragen);
+            EXPECT_EQ(s.begin + std::accumulate(s.bedragen.begin(), s.bedragen.end(), qint64(0)), s.eind);
+            geschrevenEind = s.eind;
+        } else if (g.soort == 50) {
+            EXPECT_TRUE(judgeCamt(pad).ok());
+            const GelezenCamt c = leesCamt(inhoud(pad));
+            ASSERT_EQ(c.afschriften.size(), 1u) << c.fout.toStdString();
+            const GelezenCamtAfschrift& s = c.afschriften[0];
+            EXPECT_EQ(s.boekingen, bedragen);
+            const qint64 begin = s.balansen.at(0).bedrag;
+            EXPECT_EQ(begin + std::accumulate(s.boekingen.begin(), s.boekingen.end(), qint64(0)), s.balans("CLBD"));
+            geschrevenEind = s.balans("CLBD");
+        } else if (g.soort == 90) {
+            const CodaVerdict v = judgeCoda(pad);
+            ASSERT_TRUE(v.ok) << v.melding.toStdString();
+            ASSERT_EQ(v.afschriften.size(), 1u);
+            const CodaStatement& s = v.afschriften[0];
+            EXPECT_EQ(s.bewegingen, 4);
+            EXPECT_EQ(s.credit, 1500);
+            EXPECT_EQ(s.debet, 928);
+            EXPECT_EQ(s.oud + s.credit - s.debet, s.nieuw);
+            geschrevenEind = s.nieuw;
+        } else {
+            const OfxVerdict v = judgeOfx(pad, 4);
+            ASSERT_TRUE(v.ok) << v.uitvoer.toStdString();
+            QStringList gelezen;
+            qint64 som = 0;
+            for (const OfxGelezen& t : v.gelezen) {
+                gelezen.append(t.bedrag);
+                som += camtCenten(t.bedrag);
+            }
+            gelezen.sort();
+            EXPECT_EQ(gelezen, QStringList({"-1.50", "-7.78", "10.00", "5.00"}));
+            // The opening balance of a new account is 0,00: the rows reach the ledger balance.
+            EXPECT_EQ(camtCenten(v.saldo), som);
+            geschrevenEind = camtCenten(v.saldo);
+        }
+        EXPECT_EQ(geschrevenEind, eind);
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_EQ(qRound64(rekening(QStringLiteral("NL02RABO0123456789")).Saldo * 100), geschrevenEind);
+    }
+}
+
+// A Sparkasse export marks a row it has not booked yet "Umsatz vorgemerkt": such a row is not
+// booked, and the report counts the rows left out. When the next export holds the same rows as
+// booked, they are booked then, once. Both layouts of the bank's CSV export carry the mark.
+TEST_F(EndToEndTest, RowsTheBankHasNotBookedYetAreLeftOutAndCounted) {
+    for (const char* bron : {"sparkasse-camt-vorgemerkt.csv", "sparkasse-mt940-vorgemerkt.csv"}) {
+        SCOPED_TRACE(bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        Afloop a = converteer(bron);
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("3 line(s) left out by the row selection of the bank definition")))
+            << a.fout.toStdString();
+        Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{100000, -8000, 25000}));
+        EXPECT_EQ(o.afschriften[0].begin, 0);
+        EXPECT_EQ(o.afschriften[0].eind, 117000);
+
+        // The next export: the three rows booked now, and nothing else.
+        QStringList regels = QString::fromUtf8(inhoud(fixture(bron))).split(QStringLiteral("\r\n"));
+        QStringList volgende{regels.takeFirst()};
+        for (const QString& r : regels)
+            if (r.contains(u"Umsatz vorgemerkt")) volgende << QString(r).replace(QStringLiteral("vorgemerkt"), QStringLiteral("gebucht"));
+        const QString tweede = werk.filePath(QStringLiteral("volgende.csv"));
+        QFile f(tweede);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((volgende.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        f.close();
+        a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(tweede, doel()));
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QStringLiteral("left out by the row selection"))) << a.fout.toStdString();
+        o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{-4510, -2345, -70000}));
+        EXPECT_EQ(o.afschriften[0].begin, 117000);
+        EXPECT_EQ(o.afschriften[0].eind, 117000 - 4510 - 2345 - 70000);
+    }
+}
+
+// A line whose cost row no writer would take (a fee of thirteen whole digits) is named with its
+// line, and the other lines make the statement: the one row never sinks it.
+TEST_F(EndToEndTest, ARowNoWriterTakesNamesItsLineAndTheRestIsWritten) {
+    const QString bron = werk.filePath(QStringLiteral("paypal.csv"));
+    QFile f(bron);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Date,Time,TimeZone,Name,Type,Status,Currency,Gross,Fee,Net,Balance\r\n"
+            "01/02/2024,10:00,CET,A,General Payment,Completed,EUR,10.00,-1.00,9.00,109.00\r\n"
+            ",10:00,CET,B,General Payment,Completed,EUR,10.00,-1.00,9.00,118.00\r\n"
+            "03/02/2024,10:00,CET,C,General Payment,Completed,EUR,10.00,-1000000000000.00,-999999999990.00,127.00\r\n"
+            "04/02/2024,10:00,CET,D,General Payment,Completed,EUR,20.00,-2.00,18.00,145.00\r\n");
+    f.close();
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2,bankacc=NL91ABNA0417164300,bankcur=EUR")
+                               .arg(bron, doel()));
+    ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 3"))) << a.fout.toStdString();
+    EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel 4"))) << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(doel());
+    ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+    EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{1000, -100, 2000, -200}));
+    EXPECT_EQ(o.afschriften[0].eind - o.afschriften[0].begin, 2700);
 }
 
 TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {

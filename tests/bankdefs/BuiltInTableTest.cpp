@@ -117,11 +117,12 @@ TEST_F(BuiltInTableTest, DistinctTextsAndShapeMatchTheListing) {
         x6 += d.gegevens.endsWith(u"X6");
     }
     EXPECT_EQ(regels.size(), 470);
-    EXPECT_EQ(opties.size(), 175);
+    // Two Sparkasse rows (4 and 440) leave out the rows not yet booked: "R2EI..Umsatz vorgemerkt".
+    EXPECT_EQ(opties.size(), 177);
     EXPECT_EQ(indelingen.size(), 413);
     EXPECT_EQ(namen.size(), 257);
     EXPECT_EQ(r2ea5, 136);
-    EXPECT_EQ(r2e, 60);
+    EXPECT_EQ(r2e, 58);
     EXPECT_EQ(rCijfer, 436);
     EXPECT_EQ(x3, 378);
     EXPECT_EQ(x6, 26);

@@ -94,7 +94,8 @@ TEST_F(StatementLinesTest, RowsBecomeLinesInDateOrderWithSignedAmounts) {
     const Expected expected[] = {
         {"2024-01-01", -1234.56, "", "Eerste", ""},
         {"2024-01-05", 1234.56, "Jansen", "Factuur 12", "NL91ABNA0417164300"},
-        {"2024-01-31", -12.5, "", "Punt", "NL20INGB0001234567"},
+        // Every mark but "D" (either case) is a credit, as in the list of transactions.
+        {"2024-01-31", 12.5, "", "Punt", "NL20INGB0001234567"},
         {"2024-01-31", 0, "", "", ""},
     };
     for (int k = 0; k < 4; ++k) {

@@ -81,4 +81,69 @@ TEST_F(CostsAndTaxTest, ADroppedTransactionKeepsNoCostMarker) {
     EXPECT_EQ(rij(1), u"240105 240106 1,00 D |  |  | DV |  Alleen kosten |  REF | ");
 }
 
+// Costs, commissions and taxes are read as the amount is: a blank, a no-break space or a narrow
+// no-break space between a digit and three digits groups thousands, and the field is read whole.
+// A field with letters and no digit holds no amount: the line is named, never booked with 0,00.
+TEST_F(CostsAndTaxTest, EveryMoneyFieldOfALineReadsAsTheAmountDoes) {
+    struct Geval {
+        const char* layout;
+        const char* regel;  // "_" stands for the blank under test
+        QStringList rijen;  // empty: the line is named
+    };
+    const Geval gevallen[] = {
+        // Costs with a decimal comma (K1), a decimal point (K2, PayPal's English form) and a
+        // provider's commission (KX).
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;5000,00;1_000,35;0,00;0,00;", {"6000,35 C", "1000,35 D"}},
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;5000,00;-1_000,35;0,00;0,00;", {"3999,65 C", "1000,35 C"}},
+        {"D2O1B1K2L1Z1M1X3", "20240101;a;5000,00;1_000.35;0,00;0,00;", {"6000,35 C", "1000,35 D"}},
+        {"D2O1B1KXL1Z1M1X3", "20240101;a;5000,00;1_000,35;0,00;0,00;", {"6000,35 C", "1000,35 D"}},
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;5000,00;12_345_678,90;0,00;0,00;", {"12350678,90 C", "12345678,90 D"}},
+        // Dividend tax and turnover tax.
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;85,00;0,00;1_015,00;0,00;", {"1100,00 C", "1015,00 D"}},
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;2121,00;0,00;0,00;1_021,00;", {"1100,00 C", "1021,00 C"}},
+        // No amount.
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;5000,00;n.v.t.;0,00;0,00;", {}},
+        {"D2O1B1KXL1Z1M1X3", "20240101;a;5000,00;n.v.t.;0,00;0,00;", {}},
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;85,00;0,00;n.v.t.;0,00;", {}},
+        {"D2O1B1K1L1Z1M1X3", "20240101;a;85,00;0,00;0,00;geen;", {}},
+    };
+    for (const char16_t* blank : {u" ", u"\u00A0", u"\u202F"}) {
+        for (const Geval& g : gevallen) {
+            const QString regel = u8(g.regel).replace(u'_', QString::fromUtf16(blank));
+            SCOPED_TRACE(std::string(g.layout) + " / " + regel.toStdString());
+            ErrorLog::Reset();
+            manueel(g.layout, {regel, QStringLiteral("20240102;b;7,00;0,00;0,00;0,00;")}, "");
+            QStringList verwacht = g.rijen;
+            verwacht << QStringLiteral("7,00 C");
+            EXPECT_EQ(bedragen(), verwacht);
+            const std::vector<RegelAfloop>& afloop = LaatsteRegelAfloop();
+            ASSERT_EQ(afloop.size(), 2u);
+            EXPECT_EQ(afloop[0].soort, g.rijen.isEmpty() ? RegelAfloop::Gelogd : RegelAfloop::Transactie);
+            EXPECT_EQ(logRegelsMet("kosten, belasting of commissie is geen bedrag"), g.rijen.isEmpty() ? 1 : 0)
+                << log().join(u'\n').toStdString();
+        }
+    }
+}
+
+// Every row a line makes passes the writers' row check at import: a cost row the writers would not
+// take (thirteen whole digits) names its line, and neither it nor the row it belongs to is booked;
+// the other lines are.
+TEST_F(CostsAndTaxTest, ALineWhoseCostOrTaxRowNoWriterTakesIsNamedAndTheRestBooked) {
+    const char* gevallen[] = {
+        "20240101;a;99,00;1000000000000,00;0,00;0,00;",
+        "20240101;a;99,00;0,00;1000000000000,00;0,00;",
+        "20240101;a;99,00;0,00;0,00;1000000000000,00;",
+    };
+    for (const char* g : gevallen) {
+        SCOPED_TRACE(g);
+        ErrorLog::Reset();
+        manueel("D2O1B1K1L1Z1M1X3", {u8(g), QStringLiteral("20240102;b;7,00;1,00;0,00;0,00;")}, "");
+        EXPECT_EQ(bedragen(), (QStringList{"8,00 C", "1,00 D"}));
+        ASSERT_EQ(LaatsteRegelAfloop().size(), 2u);
+        EXPECT_EQ(LaatsteRegelAfloop()[0].soort, RegelAfloop::Gelogd);
+        EXPECT_EQ(logRegelsMet("bedrag niet leesbaar"), 1) << log().join(u'\n').toStdString();
+        EXPECT_DOUBLE_EQ(dTotaal, 7.0);
+    }
+}
+
 }  // namespace

@@ -135,6 +135,36 @@ TEST_F(PayPalImportTest, ALineWithABadDateIsNamedOnceWhicheverOfItsRowsHadIt) {
     }
 }
 
+// A fee is read as the gross amount is: grouped thousands read whole, whichever blank groups them.
+// A fee that holds no amount names its line, which books nothing; the other lines are booked. A
+// line with an empty date is named and leaves no row behind for a writer to refuse.
+TEST_F(PayPalImportTest, AFeeReadsWholeOrNamesItsLine) {
+    for (const char16_t* blank : {u" ", u"\u00A0", u"\u202F"}) {
+        SCOPED_TRACE(QString::fromUtf16(blank).toUcs4().front());
+        ErrorLog::Reset();
+        rekening();
+        const QString b = QString::fromUtf16(blank);
+        LeesBankbestand(bestand({
+                            "Date,Time,TimeZone,Name,Type,Status,Currency,Gross,Fee,Net,Balance",
+                            "01/02/2024,10:00,CET,A,General Payment,Completed,EUR,5000.00,-1" + b +
+                                "000.35,3999.65,4099.65",
+                            "02/02/2024,10:00,CET,B,General Payment,Completed,EUR,10.00,n.v.t.,10.00,4109.65",
+                            ",10:00,CET,C,General Payment,Completed,EUR,10.00,-1.00,9.00,4118.65",
+                            "04/02/2024,10:00,CET,D,General Payment,Completed,EUR,20.00,-2.00,18.00,4136.65",
+                        }),
+                        false);
+        EXPECT_TRUE(bImportGelukt);
+        QStringList uit;
+        for (int i = 1; i <= iAantalTransacties; ++i) uit << sDatum[i] + u' ' + sBedrag[i] + u' ' + sDC[i];
+        EXPECT_EQ(uit, (QStringList{"240201 5000,00 C", "240201 1000,35 D", "240204 20,00 C", "240204 2,00 D"}));
+        std::vector<int> genoemd;
+        for (const RegelAfloop& a : LaatsteRegelAfloop())
+            if (a.soort == RegelAfloop::Gelogd) genoemd.push_back(a.iRegel);
+        EXPECT_EQ(genoemd, (std::vector<int>{3, 4}));
+        EXPECT_EQ(logRegelsMet("kosten, belasting of commissie is geen bedrag"), 1) << log().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(PayPalImportTest, ClosingTotalsAlsoAfterAOneCharacterLastLine) {
     rekening();
     aan("TOTALIZECOSTS");

@@ -190,14 +190,14 @@ TEST_F(RecognitionTest, TheOldSixteenFieldLayoutOverridesADefinition) {
 
     EXPECT_EQ(recorder.progressTexts,
               (QStringList{"Rabo definitie herkend", "Rabobank inleesbestand herkend (oudestijl)"}));
-    ASSERT_EQ(iAantalTransacties, 4);
+    // A bad date leaves no row that a writer would refuse: the report names it, as it says.
+    ASSERT_EQ(iAantalTransacties, 3);
     EXPECT_EQ(rij(1), u"091231  12,50 D | J. JANSEN | NL98INGB0001234567 | ba | Omschrijving 1 regel 2 |  | ");
     EXPECT_EQ(rij(2), u"100104  1000,00 C | WERKGEVER BV | NL55ABNA0001234567 | cb | Salaris |  | ");
-    EXPECT_EQ(rij(3), u"101304  5,00 D |  |  | ba | Foute datum |  | ");  // a bad date keeps its row
-    EXPECT_EQ(rij(4), u"100105  7,25 C |  |  | ba | Alleen kolom tien |  | ");
+    EXPECT_EQ(rij(3), u"100105  7,25 C |  |  | ba | Alleen kolom tien |  | ");
     EXPECT_EQ(sBankrekening, u"NL12RABO0999999999");  // every line sets it
     EXPECT_EQ(sValuta, u"EUR");                        // not from the file: the default
-    EXPECT_DOUBLE_EQ(dTotaal, -12.5 + 1000.0 - 5.0 + 7.25);
+    EXPECT_DOUBLE_EQ(dTotaal, -12.5 + 1000.0 + 7.25);
     EXPECT_TRUE(bImportGelukt);
     // The report of the bad date, without rows of its own.
     EXPECT_EQ(log().value(0), u"Datum niet correct / Date not correct");
@@ -208,7 +208,7 @@ TEST_F(RecognitionTest, TheOldSixteenFieldLayoutOverridesADefinition) {
 TEST_F(RecognitionTest, TheOldSixteenFieldLayoutNeedsNoDefinition) {
     lees("zestien-velden.csv");
     EXPECT_EQ(recorder.progressTexts, QStringList{"Rabobank inleesbestand herkend (oudestijl)"});
-    EXPECT_EQ(iAantalTransacties, 4);
+    EXPECT_EQ(iAantalTransacties, 3);
     EXPECT_EQ(sHerkenningInfo, u" |  | ");
 }
 

@@ -1,10 +1,12 @@
 // OFX files: the statement line for line, code page 1252, transaction identifiers, the period and
 // the balance, and what the writer refuses.
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <functional>
 #include <string>
 
+#include "core/Geld.h"
 #include "tests/writers/Mt940TestSupport.h"
 #include "writers/OfxWriter.h"
 
@@ -26,12 +28,25 @@ class OfxWriterTest : public Mt940Test {
     // Writes the table to `naam`; the write must succeed. Gives the bytes of the file written (`gelezen`
     // when its name is another), which libofx has read without error, with every transaction.
     QByteArray schrijf(const char* naam = "afschrift.ofx", const char* gelezen = nullptr) {
+        sluitendeOpening();
         EXPECT_TRUE(Exportformaten::SchrijfOFX(pad(naam), kNu)) << log().toStdString();
         EXPECT_FALSE(ErrorLog::bFoutGelogd);
         const QString bestand = pad(gelezen ? gelezen : naam);
         oordeel = judgeOfx(bestand, iAantalTransacties);
         EXPECT_TRUE(oordeel.ok) << oordeel.uitvoer.toStdString();
         return lees(bestand);
+    }
+    // The opening balance from which the rows of the table reach sSaldo, so that a write is not
+    // refused for its balances; a row marked "C" or "c" is a credit, any other a debit.
+    static void sluitendeOpening() {
+        const auto eind = Geld::iStriktBedrag(sSaldo, Geld::Strikt::Saldo);
+        if (!eind) return;
+        qint64 begin = *eind;
+        for (int r = 1; r <= iAantalTransacties; ++r) {
+            const qint64 c = Geld::iStriktBedrag(sBedrag[r], Geld::Strikt::Bedrag).value_or(0);
+            begin += sDC[r].compare(u"C", Qt::CaseInsensitive) == 0 ? -c : c;
+        }
+        sBeginsaldo = Geld::sTekst(begin, u',');
     }
     OfxVerdict oordeel;  // of the last file written
     // The lines of a file in code page 1252, every one ended by CR LF.
@@ -344,6 +359,35 @@ TEST_F(OfxWriterTest, RefusesWhatItCannotWrite) {
     // A file that cannot be made is reported with its name.
     ErrorLog::Reset();
     tabel({{"240301", "C", "1"}});
+    sluitendeOpening();
     EXPECT_FALSE(Exportformaten::SchrijfOFX(uit.path(QStringLiteral("geen-map/afschrift.ofx")), kNu));
     EXPECT_TRUE(log().contains(QStringLiteral("afschrift.ofx"))) << log().toStdString();
+}
+
+// The ledger balance is written only when the rows lead to it from the opening balance, a lower-case
+// mark counted like its capital; otherwise nothing is written and the three balances are named.
+TEST_F(OfxWriterTest, AClosingBalanceTheRowsDoNotReachIsRefused) {
+    const struct {
+        const char* begin;
+        const char* slot;
+        bool geschreven;
+    } gevallen[] = {{"100,00", "101,50", true}, {"100,00", "99,50", false}, {"100,00", "100,00", false},
+                    {"-1,50", "0,00", true}};
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.slot);
+        ErrorLog::Reset();
+        QFile::remove(pad());
+        tabel({{"240301", "c", "1"}, {"240302", "C", "1,00"}, {"240303", "d", "0,50"}});
+        sBeginsaldo = u8(g.begin);
+        sSaldo = u8(g.slot);
+        EXPECT_EQ(Exportformaten::SchrijfOFX(pad(), kNu), g.geschreven) << log().toStdString();
+        EXPECT_EQ(QFileInfo::exists(pad()), g.geschreven);
+        if (g.geschreven) {
+            EXPECT_TRUE(judgeOfx(pad(), 3).ok);
+        } else {
+            EXPECT_TRUE(log().contains(QStringLiteral("Eindsaldo %1 is niet beginsaldo 100,00 plus de mutaties (101,50)")
+                                           .arg(u8(g.slot))))
+                << log().toStdString();
+        }
+    }
 }
