@@ -419,6 +419,16 @@ void SluitAf(Import& imp) {
     sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
 
     BepaalDatumsEnTotaal(imp);
+    imp.telling.iSaldoRegel = imp.saldobron.iRegel;
+    if (bImportGelukt && !imp.bPaypal) {
+        const Import::Saldobron bron = imp.saldobron;
+        SaldoVanBestandseinde(imp, [&imp, bron](int regel) {
+            const QString& tekst = sRegels[regel - 1];
+            iSplitsRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, true, QString());
+            const QString& veld = bron.iVeld <= iLaatsteVeld ? sVelden[bron.iVeld] : QString();
+            return sGeschoondSaldo(bron.cOptie == 'B', bron.iVariant, veld);
+        });
+    }
 
     if (imp.bFouteRegel || imp.bOnleesbareRegel)
         SchrijfFouteRegelsVerslag(imp);
