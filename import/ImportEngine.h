@@ -104,7 +104,6 @@ struct Import {
     bool bAS = false;
     QString sASType;
     std::vector<VeldTekst> veldTeksten;  // option M, in Code order
-    int iWachtVoorbijLeeg = 0;  // the line of option W, found empty: W waits for the next one
 
     // Type codes (special format Q01).
     QString sTypeDebet;

@@ -442,15 +442,17 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
     case u'W': {
         lezer.stap(1);
         const int regel = lezer.cijfers(3);
-        // An empty line holds no balance or account: the wait goes on to the next line that holds
-        // something.
-        const bool aanDeBeurt = regel == imp.iRegelNummer || (imp.iWachtVoorbijLeeg > 0 && regel == imp.iWachtVoorbijLeeg && regel < imp.iRegelNummer);
-        if (aanDeBeurt && bLegeRegel(imp.sRegel)) imp.iWachtVoorbijLeeg = regel;
+        // An empty line holds no balance or account: the wait goes on to the next line of the file
+        // that holds something.
+        bool aanDeBeurt = regel == imp.iRegelNummer;
+        if (!werkmap && regel >= 1 && regel < imp.iRegelNummer) {
+            aanDeBeurt = true;
+            for (int k = regel; k < imp.iRegelNummer && aanDeBeurt; ++k) aanDeBeurt = bLegeRegel(sRegels[k - 1]);
+        }
         if (!aanDeBeurt || bLegeRegel(imp.sRegel)) {
             lezer.zet(begin);
             return false;
         }
-        imp.iWachtVoorbijLeeg = 0;
         return true;
     }
     case u'Y': lezer.stap(1); bSaldoIsBegin = false; return true;

@@ -219,6 +219,22 @@ TEST_F(BalanceDirectionTest, CrCrLfEndsALineAsCrLfDoes) {
     EXPECT_EQ(LaatsteImportTelling().iOvergeslagen, 1) << "the heading, and no empty lines";
 }
 
+// An empty line is never the line a balance or an account is read from: the wait of option W goes
+// on to the next line that holds something.
+TEST_F(BalanceDirectionTest, AnEmptyLineIsNeverTheBalanceOrAccountLine) {
+    for (const char* leeg : {"", "   ", "\t"}) {
+        SCOPED_TRACE(std::string("'") + leeg + "'");
+        sBankrekening.clear();
+        manueel("D2B1X1****", {QStringLiteral("Datum;Bedrag;Teken;Saldo;Rekening"), u8(leeg),
+                               QStringLiteral("20240101;1,00;C;5,00;NL91ABNA0417164300"),
+                               QStringLiteral("20240102;2,00;C;7,00;NL91ABNA0417164300")},
+                "R2EW002A10401F103");
+        EXPECT_EQ(sBankrekening, u"NL91ABNA0417164300");
+        EXPECT_EQ(Geld::iBanksaldo(sSaldo), 700) << sSaldo.toStdString();
+        EXPECT_EQ(LaatsteImportTelling().iSaldoRegel, 3);
+    }
+}
+
 // Over every text fixture under tests/ whose layout reads its balance from a data line: the
 // statement opens at the balance before the oldest row and closes at the balance after the newest,
 // for the file as it is and with its data lines the other way round (heading and footer in place).
