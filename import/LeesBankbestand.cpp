@@ -424,8 +424,7 @@ void SluitAf(Import& imp) {
         const Import::Saldobron bron = imp.saldobron;
         SaldoVanBestandseinde(imp, [&imp, bron](int regel) {
             const QString& tekst = sRegels[regel - 1];
-            iSplitsRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, true, QString());
-            const QString& veld = bron.iVeld <= iLaatsteVeld ? sVelden[bron.iVeld] : QString();
+            const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
             return sGeschoondSaldo(bron.cOptie == 'B', bron.iVariant, veld);
         });
     }
