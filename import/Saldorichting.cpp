@@ -13,23 +13,24 @@ namespace Conversie::importengine {
 
 namespace {
 
-// One booked line: its number, what its rows add to the account, its first row's booking date and
-// its balance after its own rows (none when the line carries none).
+// One booked line: its number, what its rows add to the account, its first row and its balance
+// after its own rows (none when the line carries none).
 struct Stand {
     int iRegel = 0;
     qint64 iNetto = 0;
-    QString sDatum;
+    int iRij = 0;
     std::optional<qint64> iNa;
 };
 
 // The booked lines in file order, from the rows of the table.
 std::vector<Stand> GeboekteRegels() {
     std::vector<Stand> uit;
+    uit.reserve(size_t(iAantalTransacties));
     for (int i = 1; i <= iAantalTransacties; ++i) {
         const int regel = iBronRegel[i];
         if (regel <= 0) continue;
         const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
-        if (uit.empty() || uit.back().iRegel != regel) uit.push_back({regel, 0, sDatum[i], std::nullopt});
+        if (uit.empty() || uit.back().iRegel != regel) uit.push_back({regel, 0, i, std::nullopt});
         uit.back().iNetto += sDC[i] == u"C" ? c : -c;
     }
     return uit;
@@ -97,8 +98,8 @@ void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>&
         if (paren > 0 && boven != onder) richting = boven ? Richting::OudsteEerst : Richting::NieuwsteEerst;
     }
     if (richting == Richting::Onbekend) {
-        const QString& eerste = regels.front().sDatum;
-        const QString& laatste = regels.back().sDatum;
+        const QString& eerste = sDatum[regels.front().iRij];
+        const QString& laatste = sDatum[regels.back().iRij];
         if (eerste == laatste) return;
         richting = eerste < laatste ? Richting::OudsteEerst : Richting::NieuwsteEerst;
     }
