@@ -56,8 +56,21 @@ QString repairQuotes(const QString& regel) {
     return r;
 }
 
-// Calls regel(QByteArrayView) for every line of `bytes` (a line ends at CR LF, LF or a lone CR; no
-// line after a last line end) until it returns false.
+// Where the next line starts after a line end at `eind`: CR LF, and CR CR LF (a CR LF converted once
+// more), end a line as LF and a lone CR do.
+template <class Tekst>
+qsizetype naRegeleinde(const Tekst& t, qsizetype eind) {
+    const qsizetype size = t.size();
+    if (eind < size && t[eind] == '\r') {
+        qsizetype k = eind + 1;
+        if (k < size && t[k] == '\r') ++k;
+        if (k < size && t[k] == '\n') return k + 1;
+    }
+    return eind + 1;
+}
+
+// Calls regel(QByteArrayView) for every line of `bytes` (see naRegeleinde; no line after a last
+// line end) until it returns false.
 template <class F>
 void perRegel(QByteArrayView bytes, F&& regel) {
     qsizetype begin = 0;
@@ -66,8 +79,7 @@ void perRegel(QByteArrayView bytes, F&& regel) {
         qsizetype eind = begin;
         while (eind < size && bytes[eind] != '\n' && bytes[eind] != '\r') ++eind;
         const QByteArrayView lijn = bytes.sliced(begin, eind - begin);
-        begin = eind + 1;
-        if (eind + 1 < size && bytes[eind] == '\r' && bytes[eind + 1] == '\n') ++begin;
+        begin = naRegeleinde(bytes, eind);
         if (!regel(lijn)) return;
     }
 }
@@ -193,12 +205,10 @@ int iLeesRegels(const QString& bestand) {
         qsizetype begin = 0;
         const qsizetype size = view.size();
         while (begin < size) {
-            // A line ends at CR LF, LF or a lone CR.
             qsizetype eind = begin;
             while (eind < size && view[eind] != u'\n' && view[eind] != u'\r') ++eind;
             const QStringView lijn = view.mid(begin, eind - begin);
-            begin = eind + 1;
-            if (eind + 1 < size && view[eind] == u'\r' && view[eind + 1] == u'\n') ++begin;
+            begin = naRegeleinde(view, eind);
             if (!bewaar(lijn.toString())) return tabelVol();
         }
         return n;

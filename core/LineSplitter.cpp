@@ -132,6 +132,45 @@ int iSplitsRegel(const QString& invoer, bool veldModus, const QString& scheiding
     return veld;
 }
 
+QString sVeldVanRegel(const QString& invoer, int k) {
+    if (k < 0 || k > kMaxVelden) return {};
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    const QChar* const tekens = regel.constData();
+    const qsizetype lengte = regel.size();
+    QChar sep;
+    bool sepSet = false;
+    int veld = 0;
+    QString uit;
+    qsizetype begin = 0;
+    const auto neem = [&](qsizetype eind) {
+        if (veld == k && eind > begin) uit.append(tekens + begin, eind - begin);
+    };
+    for (qsizetype i = 0; i < lengte; ++i) {
+        const char16_t c = tekens[i].unicode();
+        if (!isBijzonder(c)) continue;
+        if (c == u'"') {
+            neem(i);
+            qsizetype j = i + 1;
+            while (j < lengte && tekens[j] != u'"') ++j;
+            begin = i + 1;
+            neem(j);
+            if (j == lengte) return uit;
+            i = j;
+            begin = j + 1;
+            continue;
+        }
+        if (sepSet && c != sep) continue;
+        sep = c;
+        sepSet = true;
+        neem(i);
+        if (veld == k) return uit;
+        ++veld;
+        begin = i + 1;
+    }
+    neem(lengte);
+    return uit;
+}
+
 VeldTelling TelVelden(const QString& invoer, const QString& scheidingsteken) {
     const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
     QChar sep;

@@ -10,6 +10,9 @@ namespace Conversie {
 int iSplitsRegel(const QString& regel, bool veldModus, const QString& scheidingsteken);
 void ZetKolom(int veld, const QString& tekst);
 QString sZonderQuotes(const QString& tekst);
+// Field k (from 0) of a line as iSplitsRegel(regel, true, "") gives it, without a split of the whole
+// line into sVelden: the empty text past the line's last field.
+QString sVeldVanRegel(const QString& regel, int k);
 QString sEnkeleSpaties(const QString& tekst);
 void BewaarVoorbeeldVelden();
 

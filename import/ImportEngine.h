@@ -140,6 +140,16 @@ struct Import {
     // Data lines the layout's row selection (A6, A7, I) left out: rows the file marks as not yet
     // booked or not completed. The report at the close counts them.
     int iBuitenSelectie = 0;
+
+    // Where the balance option read its balance: the line (0: none, or no line of the file), the
+    // option ('B' or 'F'), its variant and field. The close checks the file's direction with it.
+    struct Saldobron {
+        int iRegel = 0;
+        char cOptie = 0;
+        int iVariant = 0;
+        int iVeld = 0;
+    };
+    Saldobron saldobron;
 };
 
 // Acts on what became of the current line, the one place that does: a named line goes into the
@@ -226,6 +236,20 @@ bool bEigenRekening(Import& imp);
 // A balance found after the line's own transaction, with that amount taken out of it (role 4
 // without its sign, added for a debit and subtracted for a credit), in number form.
 QString sZonderEigenBedrag(const Decimaal& saldo);
+// A balance field as option B (`begin`) or F of `variant` cleans it, before the running-balance
+// step: its thousands blanks taken out first, as an amount's are. An empty text for a variant that
+// has no cleaning.
+QString sGeschoondSaldo(bool begin, int variant, const QString& veld);
+// The value of a cleaned balance field in cents, before the running-balance step; none when the
+// field holds no digit.
+std::optional<qint64> iSaldoWaarde(bool begin, int variant, const QString& geschoond);
+// Whether a cleaned balance field reads as an amount: a sign, digits and decimals, with at most a
+// currency in front or behind; a field without a digit is no amount either.
+bool bSaldoLeesbaar(const QString& geschoond);
+// At the close: the balance a balance option took from the first data line comes from the other
+// end of the file when its lines run the other way than the option reads them. `stand` gives the
+// cleaned balance field of a line (by its number).
+void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>& stand);
 // The account window: own account and currency, kept as they were when it is closed unanswered.
 void VraagRekening();
 // The data-line selection: nothing when the current line is to become a row, else what became of it.

@@ -424,6 +424,15 @@ void SluitAf(Import& imp) {
     sHerkenningInfo += QStringLiteral(" | ") + imp.sHuidigeBanknaam + QStringLiteral(" | ") + sGegevens;
 
     BepaalDatumsEnTotaal(imp);
+    imp.telling.iSaldoRegel = imp.saldobron.iRegel;
+    if (bImportGelukt && !imp.bPaypal) {
+        const Import::Saldobron bron = imp.saldobron;
+        SaldoVanBestandseinde(imp, [&imp, bron](int regel) {
+            const QString& tekst = sRegels[regel - 1];
+            const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
+            return sGeschoondSaldo(bron.cOptie == 'B', bron.iVariant, veld);
+        });
+    }
 
     if (imp.iBuitenSelectie > 0)
         Log(Melding::sTekst(1341, {{u"[AANTAL]", QString::number(imp.iBuitenSelectie)}}));

@@ -38,6 +38,7 @@ struct ImportTelling {
     int iTransactie = 0;
     int iOvergeslagen = 0;
     int iGelogd = 0;
+    int iSaldoRegel = 0;  // the line a balance option read the balance from; 0 for none
 };
 const ImportTelling& LaatsteImportTelling();
 

@@ -23,9 +23,10 @@ OpgeslagenRekening LeesOpgeslagenRekening(const QString& rekening) {
 
 std::optional<qint64> BeginsaldoUitBestand() {
     using namespace Conversie;
+    // An empty balance is none, also as an opening balance: never 0.
+    if (sSaldo.isEmpty()) return std::nullopt;
     if (bSaldoIsBegin) return Geld::iBanksaldo(sSaldo);
-    if (!sSaldo.isEmpty()) return Geld::iBanksaldo(sSaldo) - iCentenUitTotaal(dTotaal);
-    return std::nullopt;
+    return Geld::iBanksaldo(sSaldo) - iCentenUitTotaal(dTotaal);
 }
 
 void ZetSchrijfSaldi(qint64 begin, std::optional<qint64> eind) {

@@ -23,7 +23,7 @@ struct OpgeslagenRekening {
 OpgeslagenRekening LeesOpgeslagenRekening(const QString& rekening);
 
 // The opening balance the imported file gives: its own opening balance, or its closing balance minus
-// the statement total; none when the file gives no balance.
+// the statement total; none when the file gives no balance (an empty one included).
 std::optional<qint64> BeginsaldoUitBestand();
 
 // Hands the balances to the writers as balance texts (Conversie::sBeginsaldo, Conversie::sSaldo).

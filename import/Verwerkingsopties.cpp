@@ -7,6 +7,7 @@
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
 #include "core/Meldingen.h"
+#include "core/Geld.h"
 #include "core/ParseFunctions.h"
 #include "core/StatementHeader.h"
 #include "import/FieldLookup.h"
@@ -40,6 +41,32 @@ QString sZonderEigenBedrag(const Decimaal& saldo) {
     return uitkomst.sBedrag(u',');
 }
 
+QString sGeschoondSaldo(bool begin, int variant, const QString& veld) {
+    const QString f = Geld::sZonderGroepsspaties(veld);
+    if (begin) {
+        switch (variant) {
+        case 1:
+        case 3: return Tekst::sZonder(f, u'.');
+        case 2: {
+            QString t = Tekst::sVervangAlle(Tekst::sZonder(f, u','), u'.', u',');
+            return Tekst::sZonder(Tekst::sZonder(t, u' '), u'\'');
+        }
+        case 4: return Tekst::sZonder(Tekst::sZonder(f, u'.'), u'+');
+        case 5: return Tekst::sZonder(Tekst::sZonder(f, u','), u'\'');
+        default: return QString();
+        }
+    }
+    switch (variant) {
+    case 1: return Tekst::sZonder(f, u' ');
+    case 2: return Tekst::sVervangAlle(Tekst::sZonder(ParseFunctions::sBedragTekens(f), u','), u'.', u',');
+    case 3: return Tekst::sZonderEerste(Tekst::sZonder(Tekst::sZonder(f, u'.'), u' '), u"+");
+    case 4: return Tekst::sZonder(f, u'.');
+    case 5: return Tekst::sZonder(f, u',');
+    case 6: return f;
+    default: return QString();
+    }
+}
+
 namespace {
 
 // A balance field without a digit holds no balance: it is not 0, from which the line's own amount
@@ -48,30 +75,69 @@ bool bHeeftCijfer(const QString& t) {
     return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-void Beginsaldo(const Import& imp, int variant, int veld) {
-    QString f = veldVanRegel(imp, veld);
-    const bool leeg = !bHeeftCijfer(f);
-    bool gezet = true;
-    switch (variant) {
-    case 1:
-    case 3: f = Tekst::sZonder(f, u'.'); break;
-    case 2:
-        f = Tekst::sZonder(f, u',');
-        f = Tekst::sVervangAlle(f, u'.', u',');
-        f = Tekst::sZonder(Tekst::sZonder(f, u' '), u'\'');
-        break;
-    case 4:
-        f = Tekst::sZonder(Tekst::sZonder(f, u'.'), u'+');
-        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(Tekst::sVervangAlle(f, u',', u'.')));
-        break;
-    case 5:
-        f = Tekst::sZonder(Tekst::sZonder(f, u','), u'\'');
-        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(f));
-        break;
-    default: gezet = false; break;  // no such variant: the balance is left as it was
+// The number in a cleaned field of the running-balance variants (4: decimal comma, 5: point) and of
+// F variant 6 (point).
+Decimaal wStap(int variant, const QString& geschoond) {
+    return Decimaal::uitPuntgetal(variant == 4 ? Tekst::sVervangAlle(geschoond, u',', u'.') : geschoond);
+}
+
+bool isValutateken(QChar c) { return c.isLetter() || c == u'$' || c == u'\u20AC' || c == u'\u00A3' || c.isSpace(); }
+
+}  // namespace
+
+std::optional<qint64> iSaldoWaarde(bool begin, int variant, const QString& geschoond) {
+    if (!bHeeftCijfer(geschoond)) return std::nullopt;
+    if (variant == 4 || variant == 5) return wStap(variant, geschoond).iCenten();
+    if (!begin && variant == 6) return (-wStap(5, geschoond)).iCenten();
+    return Geld::iBanksaldo(geschoond);
+}
+
+bool bSaldoLeesbaar(const QString& geschoond) {
+    QStringView t(geschoond);
+    while (!t.isEmpty() && isValutateken(t.front())) t = t.sliced(1);
+    while (!t.isEmpty() && isValutateken(t.back())) t.chop(1);
+    if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') t = t.sliced(1, t.size() - 2);
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) t = t.sliced(1);
+    else if (!t.isEmpty() && t.back() == u'-') t.chop(1);
+    bool cijfer = false, scheiding = false;
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9') {
+            cijfer = true;
+        } else if ((c == u',' || c == u'.') && !scheiding) {
+            scheiding = true;
+        } else {
+            return false;
+        }
     }
-    if (gezet) sSaldo = leeg ? QString() : f;
-    bSaldoIsBegin = true;
+    return cijfer;
+}
+
+namespace {
+
+// Option B (`begin`) or F of variant 1 to 6 on field `veld` of the current line. A field that holds
+// something other than an amount is named in the report and gives no balance.
+void Saldo(Import& imp, bool begin, int variant, int veld) {
+    const bool bekend = begin ? variant >= 1 && variant <= 5 : variant >= 1 && variant <= 6;
+    if (bekend) {
+        const QString& f = veldVanRegel(imp, veld);
+        const QString geschoond = sGeschoondSaldo(begin, variant, f);
+        const bool leesbaar = bSaldoLeesbaar(geschoond);
+        if (!leesbaar && !f.trimmed().isEmpty())
+            Log(Melding::sTekst(1342, {{u"[VELD]", QString::number(veld)},
+                                       {u"[REGEL]", QString::number(imp.iRegelNummer)},
+                                       {u"[TEKST]", f.trimmed()}}));
+        if (!leesbaar)
+            sSaldo.clear();
+        else if (variant == 4 || variant == 5)
+            sSaldo = sZonderEigenBedrag(wStap(variant, geschoond));
+        else if (!begin && variant == 6)
+            sSaldo = (-wStap(5, geschoond)).sBedrag(u',');
+        else
+            sSaldo = geschoond;
+        imp.saldobron = {imp.iRegelNummer, begin ? 'B' : 'F', variant, veld};
+    }
+    // A variant that does not exist leaves the balance as it was and sets the flag only.
+    bSaldoIsBegin = begin;
 }
 
 void Eindsaldo(Import& imp, CodeLezer& lezer) {
@@ -80,33 +146,13 @@ void Eindsaldo(Import& imp, CodeLezer& lezer) {
     if (variant == 9) {
         const int regel = lezer.cijfers(2);
         iSplitsRegel(sRegels[regel], true, QString());
-        sSaldo = ParseFunctions::sBedragKomma(veld >= 0 && veld <= iLaatsteVeld ? sVelden[veld] : QString());
+        const QString& f = veld >= 0 && veld <= iLaatsteVeld ? sVelden[veld] : QString();
+        sSaldo = ParseFunctions::sBedragKomma(Geld::sZonderGroepsspaties(f));
         bSaldoIsBegin = false;
+        imp.saldobron = {};
         return;
     }
-    QString f = veldVanRegel(imp, veld);
-    const bool leeg = !bHeeftCijfer(f);
-    bool gezet = true;
-    switch (variant) {
-    case 1: f = Tekst::sZonder(f, u' '); break;
-    case 2:
-        f = Tekst::sZonder(ParseFunctions::sBedragTekens(f), u',');
-        f = Tekst::sVervangAlle(f, u'.', u',');
-        break;
-    case 3: f = Tekst::sZonderEerste(Tekst::sZonder(Tekst::sZonder(f, u'.'), u' '), u"+"); break;
-    case 4:
-        f = Tekst::sZonder(f, u'.');
-        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(Tekst::sVervangAlle(f, u',', u'.')));
-        break;
-    case 5:
-        f = Tekst::sZonder(f, u',');
-        f = sZonderEigenBedrag(Decimaal::uitPuntgetal(f));
-        break;
-    case 6: f = (-Decimaal::uitPuntgetal(f)).sBedrag(u','); break;
-    default: gezet = false; break;
-    }
-    if (gezet) sSaldo = leeg ? QString() : f;
-    bSaldoIsBegin = false;
+    Saldo(imp, false, variant, veld);
 }
 
 }  // namespace
@@ -333,7 +379,7 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
         lezer.stap(1);
         const int variant = lezer.cijfers(1);
         const int veld = lezer.cijfers(2);
-        Beginsaldo(imp, variant, veld);
+        Saldo(imp, true, variant, veld);
         return true;
     }
     case u'C': {
@@ -394,13 +440,22 @@ bool bOptie(Import& imp, CodeLezer& lezer, const WerkmapOpties* werkmap) {
         imp.sRegel = sRegels[imp.iEersteDataRegel];
         return true;
     case u'V': lezer.stap(1); sValuta = lezer.tekens(3); return true;
-    case u'W':
+    case u'W': {
         lezer.stap(1);
-        if (lezer.cijfers(3) != imp.iRegelNummer) {
+        const int regel = lezer.cijfers(3);
+        // An empty line holds no balance or account: the wait goes on to the next line of the file
+        // that holds something.
+        bool aanDeBeurt = regel == imp.iRegelNummer;
+        if (!werkmap && regel >= 1 && regel < imp.iRegelNummer) {
+            aanDeBeurt = true;
+            for (int k = regel; k < imp.iRegelNummer && aanDeBeurt; ++k) aanDeBeurt = bLegeRegel(sRegels[k - 1]);
+        }
+        if (!aanDeBeurt || bLegeRegel(imp.sRegel)) {
             lezer.zet(begin);
             return false;
         }
         return true;
+    }
     case u'Y': lezer.stap(1); bSaldoIsBegin = false; return true;
     case u'Z': {
         lezer.stap(1);

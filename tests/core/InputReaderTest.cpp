@@ -31,7 +31,10 @@ TEST_F(InputReaderTest, LineEndsAndEmptyLines) {
         {"a\rb\r", {"a", "b"}},
         {"a\n\nb\n", {"a", "", "b"}},
         {"\n", {""}},
-        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "b"}},            // a CR LF converted once more is one line end
+        {"a\r\r\nb\r\r\n\r\r\nc", {"a", "b", "", "c"}},
+        {"a\r\rb", {"a", "", "b"}},            // two lone CRs are two
+        {"a\r\r\r\nb", {"a", "", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -75,7 +78,8 @@ TEST_F(InputReaderTest, LinesDecodedOneByOneAreTheLinesOfTheWholeText) {
             while (eind < tekst.size() && tekst[eind] != u'\n' && tekst[eind] != u'\r') ++eind;
             uit << tekst.mid(begin, eind - begin);
             begin = eind + 1;
-            if (eind + 1 < tekst.size() && tekst[eind] == u'\r' && tekst[eind + 1] == u'\n') ++begin;
+            const qsizetype lf = eind + 1 < tekst.size() && tekst[eind + 1] == u'\r' ? eind + 2 : eind + 1;
+            if (eind < tekst.size() && tekst[eind] == u'\r' && lf < tekst.size() && tekst[lf] == u'\n') begin = lf + 1;
         }
         return uit;
     };

@@ -204,3 +204,20 @@ TEST_F(LineSplitterTest, ANextLineLeavesTheTextsTakenFromTheFieldsAlone) {
     }
     for (size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k], lines[k].fields) << lines[k].line;
 }
+
+// One field read on its own is the field of the whole split.
+TEST(LineSplitterField, OneFieldIsTheFieldOfTheWholeSplit) {
+    const char* regels[] = {
+        "a;b;c", "\"a;1\",\"b\",c", "x\tb;c\t\"d\"\"e\"", "", ";;", "\"open;veld", "1|2,3|4", "\"a\"b\"c\";d",
+        "\"NL91\",\"EUR\",\"+1.234,56\",\"\"",
+    };
+    for (const char* r : regels) {
+        const QString regel = QString::fromUtf8(r);
+        Conversie::iSplitsRegel(regel, true, QString());
+        const int laatste = Conversie::iLaatsteVeld;
+        QStringList heel;
+        for (int k = 0; k <= laatste; ++k) heel << Conversie::sVelden[k];
+        for (int k = 0; k <= laatste + 1; ++k)
+            EXPECT_EQ(Conversie::sVeldVanRegel(regel, k), k <= laatste ? heel[k] : QString()) << r << " field " << k;
+    }
+}

@@ -340,6 +340,7 @@ TEST_F(BalanceStepsTest, TheOpeningBalanceComesFromTheFileWhenItGivesOne) {
         {"1000,00", false, -250.5, 125050}, // its closing balance minus the total
         {"1000,00", false, 250.5, 74950},
         {"", false, 250.5, std::nullopt},   // none: the stored balance decides
+        {"", true, 250.5, std::nullopt},    // an opening that did not read is none, not 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saldo);

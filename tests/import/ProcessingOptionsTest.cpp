@@ -27,7 +27,8 @@ TEST_F(ProcessingOptionsTest, ClosingBalanceOnTheLineThatWaitNames) {
     lees("opties-eindsaldo.csv");
     EXPECT_EQ(recorder.accountRequests, 1);
     EXPECT_EQ(sBankrekening, u"NL01BANK0123456789");
-    EXPECT_EQ(sSaldo, u"1234,56");
+    // The file lists its oldest row first (1234,56 + 10,00 = 1244,56): its closing is its last line's.
+    EXPECT_EQ(sSaldo, u"1244,56");
     EXPECT_FALSE(bSaldoIsBegin);
     EXPECT_EQ(bedragen(), (QStringList{"3,50 D", "10,00 C"}));
 }

@@ -37,13 +37,13 @@ TEST_F(ProviderImportTest, EveryProviderReportImports) {
         {"provider-revolut.csv", "Revolut | D5**O2O1O1O1****O2O2V1B2K2****O1O1T1**X3",
          {"240309  4,50 D |  | NL91ABNA0417164300 |  |  CARD_PAYMENT Koffiehuis r1 |  | ",
           "240310  50,00 C |  |  |  |  TOPUP Storting r2 |  | "},
-         "95,50", false},
+         "145,50", false},  // oldest first: the closing is the last row's balance
         {"provider-pleo.csv", "PLEO | DX**O1BXV1O2O2O2O2**X3", {"240311  20,00 D |  |  |  |  Treinkaart NS Reizen |  | "},
          "500,00", true},
         {"provider-wise.csv", "TransferWise | O1D1B2V1O1O1**O1O1O1NXNXT1X3",
          {"240312  30,00 D | Verhuur BV | NL91ABNA0417164300 |  |  TRANSFER-1 Betaling huur Huur maart |  | ",
           "240313  10,00 C | Piet Klant |  |  |  TRANSFER-2 Terugbetaling |  | "},
-         "970,00", false},
+         "980,00", false},  // oldest first: the closing is the last row's balance
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.bestand);
