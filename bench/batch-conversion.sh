@@ -22,6 +22,10 @@
 #                                       time, ratios; then both outputs compared byte for byte (ING and
 #                                       Rabobank, under faketime); exit status 1 on a difference.
 #                                       $BASIS_EXE names a program of that commit built elsewhere
+#   bench/batch-conversion.sh instructions [<commit>] the same two programs under callgrind (package
+#                                       valgrind): instructions of a whole run on $REGELS ING and
+#                                       Rabobank lines (default 20000) in type $SOORT, fresh settings
+#                                       folder, fixed clock; ratio; both outputs compared byte for byte
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
 #   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
 #                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
@@ -30,7 +34,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-time}
 # pairs builds what it compares before anything else is checked.
-if [ "$mode" = pairs ]; then
+if [ "$mode" = pairs ] || [ "$mode" = instructions ]; then
     basis=${2:-${BASIS:-69c0c56}}
     commit=$(git rev-parse --verify --quiet "$basis^{commit}") || { echo "no commit $basis"; exit 2; }
     # Both builds the same way: the compiler cache is used when the environment names one.
@@ -273,6 +277,38 @@ versus)
             'BEGIN { printf "%-16s  %10.3f  %10.3f  %6.2f\n", n, a / 1e6, b / 1e6, a / b }'
     done
     load ;;
+instructions)
+    regels=${REGELS:-20000}
+    soort=${SOORT:-5}
+    command -v valgrind > /dev/null || { echo "install valgrind first"; exit 1; }
+    command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
+    echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
+    echo "$regels lines, type $soort"
+    load
+    ing "$regels" "$work/ing.csv"
+    rabo "$regels" "$work/rabo.csv"
+    status=0
+    printf "%-8s  %14s  %14s  %6s\n" layout "this" "other" ratio
+    for layout in ing rabo; do
+        for kant in a b; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            fresh "$work/inst" "$soort"
+            rm -f "$work/$layout-$kant.sta" "$work/cg.$kant"
+            KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" DONT_FAKE_MONOTONIC=1 \
+                faketime -f "2026-12-16 12:00:00" valgrind --tool=callgrind --callgrind-out-file="$work/cg.$kant" \
+                "$prog" -e "sourcefile=$work/$layout.csv,targetfile=$work/$layout-$kant.sta" > /dev/null 2>&1
+            [ -s "$work/$layout-$kant.sta" ] || { echo "$prog wrote no statement"; exit 1; }
+        done
+        a=$(sed -n 's/^summary: //p' "$work/cg.a"); b=$(sed -n 's/^summary: //p' "$work/cg.b")
+        awk -v l="$layout" -v a="$a" -v b="$b" 'BEGIN { printf "%-8s  %12.2f M  %12.2f M  %6.3f\n", l, a / 1e6, b / 1e6, a / b }'
+        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
+            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
+        else
+            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
+        fi
+    done
+    load
+    exit $status ;;
 pairs)
     # This build (a) and the other commit's (b) in turn, the order swapped every round so that a
     # drift of the machine falls on both; wall and user time of each run from the shell's own clock.

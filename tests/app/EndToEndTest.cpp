@@ -2949,6 +2949,18 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
              return schrijf(QDir(map).filePath(wachtNaam), statement, false);
          },
          {0, 0, Plek::Geplaatst, 2}},
+        // What a record notes of the bytes is their SHA-256 in lowercase hex, as every version wrote it.
+        {"the record notes the statement's SHA-256", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] {
+             SqlDb db = Conversie::OpenDatabase();
+             SqlStatement q = db.prepare("SELECT Inhoud FROM Publicatie");
+             const QByteArray verwacht =
+                 QCryptographicHash::hash(inhoud(QDir(map).filePath(wachtNaam)), QCryptographicHash::Sha256).toHex();
+             bool gezien = false;
+             while (q.next()) gezien = gezien || q.text(0).toLatin1() == verwacht;
+             return gezien;
+         },
+         {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
         {"the journal removed while the statement waits", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] { return QFile::remove(journaal); }, {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
         {"the journal removed and the pending file copied", nullptr, niets, "voor-hernoemen:faal", doelPad,
