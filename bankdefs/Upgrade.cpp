@@ -36,7 +36,7 @@ const QString kInstellingenbestand = QStringLiteral("kastrel.ini");
 const char* const kStappen[] = {
     "1.02", "1.03", "1.04", "1.05", "1.06", "1.07", "1.08", "1.09", "1.10", "1.11", "1.12", "1.13", "1.14",
     "1.15", "1.16", "1.17", "1.18", "1.19", "1.20", "1.21", "1.22", "1.23", "1.24", "1.25", "1.26", "1.27",
-    "1.28", "1.29", "2.00", "2.01", "2.02", "2.03", "2.04", "2.05", "2.06", "2.07", "2.08", "2.09",
+    "1.28", "1.29", "2.00", "2.01", "2.02", "2.03", "2.04", "2.05", "2.06", "2.07", "2.08", "2.09", "2.10",
 };
 constexpr int kAantalStappen = int(std::size(kStappen));
 
@@ -74,6 +74,11 @@ void pasToe(const Correctie& c) {
     const int rij =
         c.tabel == Tabel::Standaard ? iZoekStandaardHerkenning(*zoek) : iZoekGebruikersHerkenning(*zoek);
     if (rij <= 0) return;
+    for (const Wijziging& w : c.alsNog) {
+        if (w.veld == Veld::Geen) break;
+        const auto waarde = NieuweWaarde(w);
+        if (!waarde || kolom(c.tabel, w.veld)[rij] != *waarde) return;
+    }
     // All values go to the row found, also after the first of them replaced the rule it was found by.
     for (const Wijziging& w : c.velden) {
         if (w.veld == Veld::Geen) break;

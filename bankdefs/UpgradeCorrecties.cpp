@@ -347,6 +347,19 @@ const Correctie kCorrecties[] = {
      Tabel::Gebruiker,
      R"~(11 4 0 "I" 4 "ISIN")~",
      {{Veld::Gegevens, R"~(D1****O1O1O1**M1BXV1****X3)~"}}},
+    // The Sparkasse rows leave out the rows the bank has not booked yet.
+    {"2.10",
+     Tabel::Gebruiker,
+     R"~(10 1 0 "C" 5 "hungs" 4 0 "C" 5 "zweck")~",
+     {{Veld::Code, R"~(R2EI1017Umsatz vorgemerkt)~"}},
+     {{Veld::Code, R"~(R2E)~"}, {Veld::Gegevens, R"~(R1D3E3O1O1N1T1O1B1V1O1X3)~"}, {Veld::Banknaam, R"~(Sparkasse)~"}}},
+    {"2.10",
+     Tabel::Gebruiker,
+     R"~(16 5 0 "C" 6 "Glaeub")~",
+     {{Veld::Code, R"~(R2EI1617Umsatz vorgemerkt)~"}},
+     {{Veld::Code, R"~(R2E)~"},
+      {Veld::Gegevens, R"~(R1D7**O1O1O1O1O1O1O1O1N1T1**B1V1O1X3)~"},
+      {Veld::Banknaam, R"~(Sparkasse)~"}}},
 };
 
 }  // namespace

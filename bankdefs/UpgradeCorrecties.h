@@ -16,14 +16,18 @@ struct Wijziging {
     const char* waarde = nullptr;  // a Herkenning in item notation, any other field as plain UTF-8
 };
 
-// The row whose Herkenning equals `zoek` gets the new values, in order. Every text of a recognition
-// rule is written in item notation: items separated by one blank, a number n for the character of
-// code 31 + n, a text in double quotes for exactly those characters.
+// The first row whose Herkenning equals `zoek` gets the new values, in order, when it still holds
+// every value of `alsNog` (none: always). Every text of a recognition rule is written in item
+// notation: items separated by one blank, a number n for the character of code 31 + n, a text in
+// double quotes for exactly those characters.
 struct Correctie {
     const char* versie;  // the upgrade step that makes it
     Tabel tabel;
     const char* zoek;
     Wijziging velden[4];
+    // Fields of the row as an earlier built-in table shipped them: a row the user changed since keeps
+    // what it holds.
+    Wijziging alsNog[4] = {};
 };
 
 // All corrections, in the order the steps make them.

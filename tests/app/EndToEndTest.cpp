@@ -1,9 +1,12 @@
 // The real program, run the way a bookkeeper's script runs it: one bank file in, one statement out,
 // in a settings folder of the test's own.
+#include "bankdefs/StandaardBankdefinities.h"
+#include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
 #include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
 #include "settings/BankAccDetails.h"
+#include "settings/BankDefinitionStore.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
 #include "tests/support/KastrelTest.h"
@@ -745,6 +748,51 @@ TEST_F(EndToEndTest, RowsTheBankHasNotBookedYetAreLeftOutAndCounted) {
     }
 }
 
+// A settings folder that stored the bank definitions before the Sparkasse rows left out the rows
+// not yet booked: its first run under this version gives the stored rows the selection.
+TEST_F(EndToEndTest, StoredSparkasseRowsOfAnEarlierVersionLeaveOutRowsNotYetBooked) {
+    for (const char* bron : {"sparkasse-camt-vorgemerkt.csv", "sparkasse-mt940-vorgemerkt.csv"}) {
+        SCOPED_TRACE(bron);
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        // The folder as the earlier version left it: every built-in row stored, 4 and 440 as shipped then.
+        schrijfIni("[Algemeen]\r\nVERSIE=2.09\r\n");
+        Conversie::ResetState();
+        openInstellingen();
+        ASSERT_TRUE(Conversie::VulStandaardStuurcodes());
+        Conversie::iAantalStuurcodes = 0;
+        ASSERT_EQ(Upgrade::VoegStandaardToe(), 470);
+        QStringList oud;
+        for (int i = 1; i <= Conversie::iAantalStuurcodes; ++i)
+            if (Conversie::sStuurCode[i].endsWith(u"Umsatz vorgemerkt")) {
+                oud << Conversie::sStuurCode[i];
+                Conversie::sStuurCode.set(i, QStringLiteral("R2E"));
+            }
+        ASSERT_EQ(oud, (QStringList{"R2EI1017Umsatz vorgemerkt", "R2EI1617Umsatz vorgemerkt"}));
+        ASSERT_TRUE(Conversie::BewaarCodes());
+
+        const Afloop a = converteer(bron);
+        ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("3 line(s) left out by the row selection of the bank definition")))
+            << a.fout.toStdString();
+        const Oordeel o = keurMt940Bestand(doel());
+        ASSERT_EQ(o.afschriften.size(), 1u) << o.uitvoer.toStdString();
+        EXPECT_EQ(o.afschriften[0].bedragen, (std::vector<qint64>{100000, -8000, 25000}));
+        EXPECT_EQ(o.afschriften[0].eind, 117000);
+
+        // The stored rows carry the selection now, and the folder the version of the step.
+        Conversie::ResetState();
+        openInstellingen();
+        ASSERT_TRUE(Conversie::LeesCodes());
+        QStringList nu;
+        for (int i = 1; i <= Conversie::iAantalStuurcodes; ++i)
+            if (Conversie::sStuurCode[i].endsWith(u"Umsatz vorgemerkt")) nu << Conversie::sStuurCode[i];
+        EXPECT_EQ(nu, oud);
+        EXPECT_EQ(Conversie::iAantalStuurcodes, 470);
+        EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("VERSIE=2.10"));
+    }
+}
+
 // A line whose cost row no writer would take (a fee of thirteen whole digits) is named with its
 // line, and the other lines make the statement: the one row never sinks it.
 TEST_F(EndToEndTest, ARowNoWriterTakesNamesItsLineAndTheRestIsWritten) {
@@ -840,7 +888,7 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     EXPECT_EQ(inhoud(oud), QByteArray("[Algemeen]\r\nMT940SOORT=5\r\n"));
     const QByteArray ini = inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
-    EXPECT_TRUE(ini.contains("VERSIE=2.09")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VERSIE=2.10")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
 }
 

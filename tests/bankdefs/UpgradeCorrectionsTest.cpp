@@ -88,12 +88,12 @@ TEST_F(UpgradeCorrectionsTest, EveryStepHasItsSearchesAndStores) {
         }
     }
     EXPECT_EQ(correcties(Tabel::Standaard).size(), 45u);
-    EXPECT_EQ(correcties(Tabel::Gebruiker).size(), 44u);
+    EXPECT_EQ(correcties(Tabel::Gebruiker).size(), 46u);
     const std::map<std::string, int> verwacht{
         {"1.04", 1}, {"1.10", 2}, {"1.11", 1}, {"1.17", 1}, {"1.18", 2}, {"1.20", 4}, {"1.21", 3},
         {"1.22", 1}, {"1.23", 4}, {"1.24", 1}, {"1.25", 7}, {"1.26", 3}, {"1.27", 4}, {"1.28", 4},
         {"1.29", 5}, {"2.00", 2}, {"2.01", 6}, {"2.02", 6}, {"2.03", 8}, {"2.04", 2}, {"2.05", 4},
-        {"2.06", 5}, {"2.07", 5}, {"2.08", 4}, {"2.09", 4}};
+        {"2.06", 5}, {"2.07", 5}, {"2.08", 4}, {"2.09", 4}, {"2.10", 2}};
     EXPECT_EQ(zoekacties, verwacht);
     EXPECT_EQ(opslagen["1.23"], 7);
     EXPECT_EQ(opslagen["1.25"], 8);
@@ -145,6 +145,7 @@ TEST_F(UpgradeCorrectionsTest, UserCorrectionsMatchTheirBuiltInRows) {
         {125, true},  {487, true},  {442, false}, {108, true}, {301, false},  // 2.07
         {301, false}, {121, false}, {91, true},   {99, true},                 // 2.08
         {91, true},   {187, true},  {204, true},  {437, true},                // 2.09
+        {4, true},    {440, true},                                            // 2.10
     };
     const auto gebruiker = correcties(Tabel::Gebruiker);
     ASSERT_EQ(gebruiker.size(), std::size(doelen));
@@ -164,4 +165,38 @@ TEST_F(UpgradeCorrectionsTest, UserCorrectionsMatchTheirBuiltInRows) {
             EXPECT_EQ(veldVan(rij, w.veld), NieuweWaarde(w));
         }
     }
+}
+
+// A correction that asks for the row as an earlier table shipped it names every other field of that
+// row, and its new values turn exactly that row into the built-in row of today.
+TEST_F(UpgradeCorrectionsTest, ARowAsShippedBeforeBecomesItsBuiltInRow) {
+    std::vector<int> rijen;
+    for (const Correctie& c : Correcties()) {
+        if (c.alsNog[0].veld == Veld::Geen) continue;
+        SCOPED_TRACE(std::string(c.versie) + " " + c.zoek);
+        Definitie rij{*TekstUitNotatie(c.zoek), QString(), QString(), QString()};
+        const auto veld = [&rij](Veld v) -> QString& {
+            return v == Veld::Herkenning ? rij.herkenning
+                   : v == Veld::Code     ? rij.code
+                   : v == Veld::Gegevens ? rij.gegevens
+                                         : rij.banknaam;
+        };
+        std::vector<Veld> genoemd;
+        for (const Wijziging& w : c.alsNog) {
+            if (w.veld == Veld::Geen) break;
+            ASSERT_NE(w.veld, Veld::Herkenning);
+            veld(w.veld) = *NieuweWaarde(w);
+            genoemd.push_back(w.veld);
+        }
+        EXPECT_EQ(genoemd, (std::vector<Veld>{Veld::Code, Veld::Gegevens, Veld::Banknaam}));
+        const Definitie oud = rij;
+        for (const Wijziging& w : c.velden)
+            if (w.veld != Veld::Geen) veld(w.veld) = *NieuweWaarde(w);
+        EXPECT_NE(rij, oud);
+        const int gevonden = iZoekStandaardHerkenning(rij.herkenning);
+        ASSERT_GT(gevonden, 0);
+        EXPECT_EQ(standaardRij(gevonden), rij);
+        rijen.push_back(gevonden);
+    }
+    EXPECT_EQ(rijen, (std::vector<int>{4, 440}));
 }

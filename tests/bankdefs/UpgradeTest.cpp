@@ -34,7 +34,7 @@ class UpgradeRunTest : public SettingsDbTest {
   protected:
     void SetUp() override {
         SettingsDbTest::SetUp();
-        sProgrammaVersie = QStringLiteral("2.09");
+        sProgrammaVersie = QStringLiteral("2.10");
         mappen.sAppMap = dir.path(QStringLiteral("appdata/Kastrel"));
     }
 
@@ -87,13 +87,13 @@ TEST_F(UpgradeRunTest, FirstStartRunsEveryStepAndSavesTheBuiltInRowsInOrder) {
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt) << v.sFout.toStdString();
     EXPECT_EQ(v.sBeginVersie, QString());
-    ASSERT_EQ(v.stappen.size(), 38);
+    ASSERT_EQ(v.stappen.size(), 39);
     EXPECT_EQ(v.stappen.front(), QStringLiteral("1.02"));
-    EXPECT_EQ(v.stappen.back(), QStringLiteral("2.09"));
+    EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
     EXPECT_EQ(v.iToegevoegd, 470);
     EXPECT_TRUE(recorder.messages.empty());
 
-    EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.09"));
+    EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.10"));
     EXPECT_EQ(sINIlees(QStringLiteral("UPDATEFROM"), 1), QString());
     // Step 2.00 made the settings folder and wrote the file that was then read back.
     EXPECT_EQ(leesBestand(QDir(mappen.sAppMap).filePath(QStringLiteral("kastrel.ini"))),
@@ -115,14 +115,15 @@ TEST_F(UpgradeRunTest, StoredVersionDecidesWhichStepsRunAndEveryVersionEnds) {
         const char* eindVersie;
     };
     const Geval gevallen[] = {
-        {nullptr, 38, "", "2.09"},
-        {"", 38, "", "2.09"},
-        {"1.5", 34, "1.05", "2.09"},
-        {"2.5", 34, "1.05", "2.09"},
-        {"1.29", 10, "1.29", "2.09"},
-        {"2.05", 4, "2.05", "2.09"},
-        {"2.08", 1, "2.08", "2.09"},
-        {"2.09", 0, "", "2.09"},
+        {nullptr, 39, "", "2.10"},
+        {"", 39, "", "2.10"},
+        {"1.5", 35, "1.05", "2.10"},
+        {"2.5", 35, "1.05", "2.10"},
+        {"1.29", 11, "1.29", "2.10"},
+        {"2.05", 5, "2.05", "2.10"},
+        {"2.08", 2, "2.08", "2.10"},
+        {"2.09", 1, "2.09", "2.10"},
+        {"2.10", 0, "", "2.10"},
         {"3.00", 0, "", "3.00"},
         // Versions that select no step end the chain and keep VERSIE.
         {"1.30", 0, "1.30", "1.30"},
@@ -138,7 +139,7 @@ TEST_F(UpgradeRunTest, StoredVersionDecidesWhichStepsRunAndEveryVersionEnds) {
         EXPECT_TRUE(v.bGelukt);
         ASSERT_EQ(v.stappen.size(), g.stappen);
         if (g.stappen > 0) {
-            EXPECT_EQ(v.stappen.back(), QStringLiteral("2.09"));
+            EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
         }
         EXPECT_EQ(sINIlees(QStringLiteral("UPDATEFROM"), 1), QString::fromLatin1(g.vanaf));
         EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QString::fromLatin1(g.eindVersie));
@@ -208,6 +209,81 @@ TEST_F(UpgradeRunTest, UserRowsOfOlderVersionsReachTheirBuiltInForm) {
         // Every built-in rule is present once more than the old rows that now carry it.
         EXPECT_EQ(na.size(), 470 + (g.voor.size() - 1) * (std::string(g.versie) == "2.07"));
     }
+}
+
+// Rows 4 and 440 were shipped without the options that leave out the rows the bank has not booked
+// yet. A stored row still as shipped then gets them; a row the user changed keeps what it holds.
+TEST_F(UpgradeRunTest, StoredSparkasseRowsAsShippedGetTheRowSelection) {
+    VulStandaardStuurcodes();
+    const Definitie mt940 = standaardRij(4), camt = standaardRij(440);
+    ASSERT_EQ(mt940.code, QStringLiteral("R2EI1017Umsatz vorgemerkt"));
+    ASSERT_EQ(camt.code, QStringLiteral("R2EI1617Umsatz vorgemerkt"));
+    const auto met = [](Definitie d, QString Definitie::*veld, const char* waarde) {
+        d.*veld = QString::fromUtf8(waarde);
+        return d;
+    };
+    const Definitie mt940Oud = met(mt940, &Definitie::code, "R2E"), camtOud = met(camt, &Definitie::code, "R2E");
+    struct Geval {
+        const char* geval;
+        const char* versie;
+        std::vector<Definitie> voor;
+        std::vector<Definitie> na;  // the first rows of Codes afterwards
+    };
+    const Geval gevallen[] = {
+        {"stored by this version before", "2.09", {mt940Oud, camtOud}, {mt940, camt}},
+        {"stored by an older version", "2.05", {camtOud, mt940Oud}, {camt, mt940}},
+        {"stored before the settings moved", "1.29", {mt940Oud}, {mt940}},
+        {"stored with the selection already", "2.09", {mt940, camt}, {mt940, camt}},
+        {"options of the user's own", "2.09",
+         {met(mt940Oud, &Definitie::code, "R2EA5"), met(camtOud, &Definitie::code, "R1E")},
+         {met(mt940Oud, &Definitie::code, "R2EA5"), met(camtOud, &Definitie::code, "R1E")}},
+        {"layout of the user's own", "2.09", {met(mt940Oud, &Definitie::gegevens, "R1D3B1X3"), camtOud},
+         {met(mt940Oud, &Definitie::gegevens, "R1D3B1X3"), camt}},
+        {"name of the user's own", "2.09", {mt940Oud, met(camtOud, &Definitie::banknaam, "Sparkasse Köln")},
+         {mt940, met(camtOud, &Definitie::banknaam, "Sparkasse Köln")}},
+        // Recognition takes the first row with a rule: a changed first row keeps the later copy from use.
+        {"a changed row before one as shipped", "2.09", {met(mt940Oud, &Definitie::code, "R2EA5"), mt940Oud},
+         {met(mt940Oud, &Definitie::code, "R2EA5"), mt940Oud}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.geval);
+        bewaarGebruikersTabel(g.voor);
+        laadVersie(g.versie);
+        const Verslag v = UpgradeInstellingen(mappen);
+        ASSERT_TRUE(v.bGelukt) << v.sFout.toStdString();
+        ASSERT_FALSE(v.stappen.isEmpty());
+        EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
+        EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.10"));
+        const std::vector<Definitie> na = opgeslagen();
+        ASSERT_GE(na.size(), g.na.size());
+        for (size_t i = 0; i < g.na.size(); ++i) EXPECT_EQ(na[i], g.na[i]) << i;
+        EXPECT_EQ(na.size(), 470u + (g.voor.size() == 2 && g.voor[0].herkenning == g.voor[1].herkenning));
+    }
+}
+
+// The step is made once: a row the user sets back to the old options afterwards stays so, in the run
+// after the edit and at the next start.
+TEST_F(UpgradeRunTest, TheRowSelectionIsGivenOnce) {
+    VulStandaardStuurcodes();
+    Definitie mt940 = standaardRij(4);
+    const QString nieuw = mt940.code;
+    mt940.code = QStringLiteral("R2E");
+    bewaarGebruikersTabel({mt940});
+    laadVersie("2.09");
+    ASSERT_TRUE(UpgradeInstellingen(mappen).bGelukt);
+    std::vector<Definitie> na = opgeslagen();
+    ASSERT_EQ(na.front().code, nieuw);
+
+    na.front().code = QStringLiteral("R2E");
+    bewaarGebruikersTabel(na);
+    const Verslag v = UpgradeInstellingen(mappen);
+    ASSERT_TRUE(v.bGelukt);
+    EXPECT_TRUE(v.stappen.isEmpty());
+    EXPECT_EQ(opgeslagen(), na);
+
+    laadVersie("2.10");
+    EXPECT_TRUE(UpgradeInstellingen(mappen).stappen.isEmpty());
+    EXPECT_EQ(opgeslagen(), na);
 }
 
 TEST_F(UpgradeRunTest, UnreadableTableRunsNoStepAndSavesNothing) {
@@ -306,7 +382,7 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
     laadIni(mappen.sAppMap, oud);
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
-    EXPECT_EQ(v.stappen.size(), 36);
+    EXPECT_EQ(v.stappen.size(), 37);
 
     // Step 1.05 gave every account its currency, step 2.00 moved them.
     EXPECT_EQ(bankrekening(QStringLiteral("NL01")), QByteArray("1234.56|x|s|e|EUR"));
@@ -324,7 +400,7 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
 
     // In memory: [Algemeen] only, the later steps' version on top.
     EXPECT_EQ(iINIlaatsteRegel, 2);
-    EXPECT_EQ(sINIregels[0], QStringLiteral("1VERSIE=2.09"));
+    EXPECT_EQ(sINIregels[0], QStringLiteral("1VERSIE=2.10"));
     EXPECT_EQ(sINIsleutels(2), QString());
     EXPECT_EQ(sINIsleutels(3), QString());
     EXPECT_EQ(sINIsleutels(0), QString());
@@ -348,7 +424,7 @@ TEST_F(UpgradeMigrationTest, VersionReadAsOneOhFiveSkipsTheCurrencyStep) {
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
     EXPECT_EQ(v.sBeginVersie, QStringLiteral("1.05"));
-    EXPECT_EQ(v.stappen.size(), 34);
+    EXPECT_EQ(v.stappen.size(), 35);
     EXPECT_EQ(bankrekening(QStringLiteral("NL01")), QByteArray("-3.5|o|b|e|USD"));
     EXPECT_EQ(bankrekening(QStringLiteral("NL02")), QByteArray("<absent>"));
     ASSERT_EQ(v.nietOvergezet.size(), 1);
@@ -412,7 +488,7 @@ TEST_F(UpgradeMigrationTest, FailedRewriteKeepsTheOldSettingsAndIsTriedAgain) {
     mappen.sKlantmap = dir.root();
     v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
-    EXPECT_EQ(v.stappen.size(), 10);
+    EXPECT_EQ(v.stappen.size(), 11);
     EXPECT_EQ(count("SELECT count(*) FROM Codes"), 470);
 }
 
