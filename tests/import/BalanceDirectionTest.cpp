@@ -348,7 +348,8 @@ TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryFixture) {
 // the first data row) oldest first and newest first, as .xlsx and .xls: the balances are the file's
 // own.
 TEST_F(BalanceDirectionTest, TheWorkbookBalancesAreTheFilesOwnInEitherOrder) {
-    for (const char* bestand : {"triodos-oudste-eerst.xlsx", "triodos-nieuwste-eerst.xlsx", "triodos-nieuwste-eerst.xls"}) {
+    for (const char* bestand :
+         {"triodos-oudste-eerst.xlsx", "triodos-nieuwste-eerst.xlsx", "triodos-nieuwste-eerst.xls"}) {
         SCOPED_TRACE(bestand);
         ErrorLog::Reset();
         bSaldoIsBegin = false;
@@ -403,7 +404,8 @@ TEST_F(BalanceDirectionTest, AWorkbookColumnThatAgreesInNeitherDirectionIsNamedO
 // balance after the newest the closing of the sheet cut to that one.
 TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryWorkbookFixture) {
     const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     QStringList bestanden;
     while (it.hasNext()) {
         const QString pad = it.next();
@@ -446,7 +448,8 @@ TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryWorkbookFixture) {
         if (datums.front() >= datums.back()) verwacht.push_back({onder->begin, boven->eind});
 
         std::vector<int> omgekeerd = rijenVan(blad.firstRow(), blad.lastRow());
-        std::reverse(omgekeerd.begin() + (eerste - blad.firstRow()), omgekeerd.begin() + (laatste - blad.firstRow()) + 1);
+        const int af = blad.firstRow();
+        std::reverse(omgekeerd.begin() + (eerste - af), omgekeerd.begin() + (laatste - af) + 1);
         for (const bool om : {false, true}) {
             SCOPED_TRACE(om ? "reversed" : "as it is");
             const std::optional<Saldi> s = saldi(om ? werkmapMet(blad, omgekeerd) : werkmapVan(pad));
