@@ -248,8 +248,11 @@ std::optional<qint64> iSaldoWaarde(bool begin, int variant, const QString& gesch
 bool bSaldoLeesbaar(const QString& geschoond);
 // At the close: the balance a balance option took from the first data line comes from the other
 // end of the file when its lines run the other way than the option reads them. `stand` gives the
-// cleaned balance field of a line (by its number).
-void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>& stand);
+// balance a line (by its number) carries in cents, before the running-balance step, or none;
+// `breuk` reports a balance column that agrees with the amounts in neither direction, with the line
+// where the chain breaks read from the top and from the bottom (the balance is then left as read).
+void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64>(int regel)>& stand,
+                           const std::function<void(int boven, int onder)>& breuk);
 // The account window: own account and currency, kept as they were when it is closed unanswered.
 void VraagRekening();
 // The data-line selection: nothing when the current line is to become a row, else what became of it.

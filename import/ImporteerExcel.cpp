@@ -134,9 +134,36 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
         const double x = variant == 5 ? -c.number : c.number;
         w.kladTekst = workbook::numberField(x);
         if (variant != 1) w.kladTekst = sZonderEigenBedrag(Geld::wTabelbedrag(w.kladTekst));
+        w.imp.saldobron = {w.rijIndex + 1, begin ? 'B' : 'F', variant, kolom};
     }
     sSaldo = w.kladTekst;
     bSaldoIsBegin = begin;
+}
+
+// The balance of a row in the cell a balance option read, in cents before the running-balance step;
+// none when the cell holds no number.
+std::optional<qint64> iSaldoCel(const Werkblad& w, int regel) {
+    const Import::Saldobron& bron = w.imp.saldobron;
+    const workbook::Cell& c = w.sheet->cell(regel - 1, bron.iVeld);
+    if (c.type != workbook::CellType::Number) return std::nullopt;
+    const QString getal = workbook::numberField(bron.iVariant == 5 ? -c.number : c.number);
+    if (getal.isEmpty()) return std::nullopt;
+    return Geld::wTabelbedrag(getal).iCenten();
+}
+
+// At the close, the balance from the first data row comes from the other end of the sheet when its
+// rows run the other way than the definition reads them, as in a text file.
+void SaldoVanBladeinde(Werkblad& w) {
+    w.imp.telling.iSaldoRegel = w.imp.saldobron.iRegel;
+    if (!bImportGelukt || !w.sheet) return;
+    const int kolom = w.imp.saldobron.iVeld;
+    SaldoVanBestandseinde(
+        w.imp, [&w](int regel) { return iSaldoCel(w, regel); },
+        [kolom](int boven, int onder) {
+            Log(Melding::sTekst(1365, {{u"[KOLOM]", QString::number(kolom)},
+                                       {u"[REGEL]", QString::number(boven)},
+                                       {u"[REGEL2]", QString::number(onder)}}));
+        });
 }
 
 // The options from the option position on, for the current row. The position stays where a W
@@ -359,6 +386,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
     }
 
     BepaalDatumsEnTotaal(w.imp);
+    SaldoVanBladeinde(w);
     if (iAantalTransacties == 0)
         SchrijfGeenTransactiesVerslag(w);
     else if (w.imp.bFouteRegel || w.imp.bOnleesbareRegel)

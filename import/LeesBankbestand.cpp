@@ -427,11 +427,19 @@ void SluitAf(Import& imp) {
     imp.telling.iSaldoRegel = imp.saldobron.iRegel;
     if (bImportGelukt && !imp.bPaypal) {
         const Import::Saldobron bron = imp.saldobron;
-        SaldoVanBestandseinde(imp, [&imp, bron](int regel) {
-            const QString& tekst = sRegels[regel - 1];
-            const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
-            return sGeschoondSaldo(bron.cOptie == 'B', bron.iVariant, veld);
-        });
+        const bool begin = bron.cOptie == 'B';
+        SaldoVanBestandseinde(
+            imp,
+            [&imp, bron, begin](int regel) {
+                const QString& tekst = sRegels[regel - 1];
+                const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
+                return iSaldoWaarde(begin, bron.iVariant, sGeschoondSaldo(begin, bron.iVariant, veld));
+            },
+            [bron](int boven, int onder) {
+                Log(Melding::sTekst(1343, {{u"[VELD]", QString::number(bron.iVeld)},
+                                           {u"[REGEL]", QString::number(boven)},
+                                           {u"[REGEL2]", QString::number(onder)}}));
+            });
     }
 
     if (imp.iBuitenSelectie > 0)

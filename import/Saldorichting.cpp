@@ -1,8 +1,8 @@
 // The balance a balance option took from the first data line, held against the order in which the
-// file lists its rows: a file that runs the other way gets its balance from its other end.
+// file lists its rows: a file that runs the other way gets its balance from its other end. Text files
+// and workbooks alike; each gives the balance of a line in its own way.
 #include "core/Conversie.h"
 #include "core/Geld.h"
-#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
 #include "import/ImportEngine.h"
 
@@ -65,7 +65,8 @@ enum class Richting { Onbekend, OudsteEerst, NieuwsteEerst };
 
 }  // namespace
 
-void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>& stand) {
+void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64>(int regel)>& stand,
+                           const std::function<void(int boven, int onder)>& breuk) {
     const Import::Saldobron& bron = imp.saldobron;
     // F variants 4 and 5 take the line's amount out of a closing balance: no balance after a row.
     if (bron.iRegel <= 0 || sSaldo.isEmpty() || (bron.cOptie == 'F' && (bron.iVariant == 4 || bron.iVariant == 5)))
@@ -75,11 +76,12 @@ void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>&
     if (regels.size() < 2 || regels.front().iRegel != bron.iRegel) return;
 
     const bool begin = bron.cOptie == 'B';
-    // B without the running-balance step, as an opening balance, reads the balance before the row.
+    // B without the running-balance step (variants 1 to 3; 4 and 5 take it), as an opening balance,
+    // reads the balance before the row.
     const bool voorRij = begin && bron.iVariant <= 3 && bSaldoIsBegin;
     bool kolom = false;
     for (Stand& s : regels) {
-        const std::optional<qint64> w = iSaldoWaarde(begin, bron.iVariant, stand(s.iRegel));
+        const std::optional<qint64> w = stand(s.iRegel);
         if (w) s.iNa = voorRij ? *w + s.iNetto : *w;
         kolom = kolom || (w && *w != 0);
     }
@@ -90,9 +92,7 @@ void SaldoVanBestandseinde(Import& imp, const std::function<QString(int regel)>&
         const bool boven = bKetting(regels.begin(), regels.end(), &breukBoven, &paren);
         const bool onder = bKetting(regels.rbegin(), regels.rend(), &breukOnder, &paren);
         if (!boven && !onder) {
-            Log(Melding::sTekst(1343, {{u"[VELD]", QString::number(bron.iVeld)},
-                                       {u"[REGEL]", QString::number(breukBoven)},
-                                       {u"[REGEL2]", QString::number(breukOnder)}}));
+            breuk(breukBoven, breukOnder);
             return;
         }
         if (paren > 0 && boven != onder) richting = boven ? Richting::OudsteEerst : Richting::NieuwsteEerst;

@@ -3,6 +3,7 @@
 // whichever way its lines run.
 #include "bankdefs/StandaardBankdefinities.h"
 #include "bankdefs/Upgrade.h"
+#include "import/ImporteerExcel.h"
 #include "import/Rekeningstand.h"
 #include "import/Saldo.h"
 #include "tests/import/EngineTestSupport.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 using namespace Conversie;
@@ -52,6 +54,17 @@ protected:
         return Saldi{*begin, *begin + Kastrel::iCentenUitTotaal(dTotaal)};
     }
 
+    // The same for a workbook held in memory.
+    static std::optional<Saldi> saldi(const workbook::LoadResult& werkmap) {
+        bSaldoIsBegin = false;
+        sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
+        ImporteerWerkmap(werkmap, QStringLiteral("afschrift.xlsx"));
+        if (!bImportGelukt) return std::nullopt;
+        const std::optional<qint64> begin = Kastrel::BeginsaldoUitBestand();
+        if (!begin) return std::nullopt;
+        return Saldi{*begin, *begin + Kastrel::iCentenUitTotaal(dTotaal)};
+    }
+
     QString schrijf(const QString& naam, const QByteArray& inhoud) {
         const QString pad = map.filePath(naam);
         QFile f(pad);
@@ -87,6 +100,38 @@ QByteArray inhoudVan(const QList<QByteArray>& regels) {
 QByteArray bytesVan(const QString& pad) {
     QFile f(pad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+workbook::LoadResult werkmapVan(const QString& pad) {
+    return pad.endsWith(u".xls") ? workbook::loadXls(pad) : workbook::loadXlsx(pad);
+}
+
+// The sheet again, its rows from its first row on being the given rows of `blad` (by index) in that
+// order; `wijzig` may change cells before the sheet is closed.
+workbook::LoadResult werkmapMet(const workbook::Sheet& blad, const std::vector<int>& rijen,
+                                const std::function<void(workbook::Sheet&)>& wijzig = {}) {
+    workbook::LoadResult r;
+    r.ok = true;
+    r.sheet.setDateSystem(blad.dateSystem());
+    for (std::size_t k = 0; k < rijen.size(); ++k) {
+        for (int kolom = blad.firstColumn(); kolom < blad.lastColumn(); ++kolom) {
+            workbook::Cell c = blad.cell(rijen[k], kolom);
+            if (c.type == workbook::CellType::Empty) continue;
+            if (c.type == workbook::CellType::Text || c.type == workbook::CellType::Error)
+                c.text = r.sheet.addText(blad.text(c));
+            EXPECT_TRUE(r.sheet.set(blad.firstRow() + int(k), kolom, c));
+        }
+    }
+    if (wijzig) wijzig(r.sheet);
+    EXPECT_TRUE(r.sheet.finish(blad.firstRow(), blad.firstRow() + int(rijen.size()) - 1, blad.firstColumn(),
+                               blad.lastColumn() - 1));
+    return r;
+}
+
+std::vector<int> rijenVan(int van, int tot) {
+    std::vector<int> uit;
+    for (int i = van; i <= tot; ++i) uit.push_back(i);
+    return uit;
 }
 
 // Every balance variant reads thousands grouped by a blank, a no-break or a narrow no-break space,
@@ -297,6 +342,125 @@ TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryFixture) {
     }
     // The KBC and Revolut fixtures at least, and the real-world samples beside them.
     EXPECT_GE(bewezen, 6);
+}
+
+// A Triodos Bank workbook (a running balance after every row; the definition takes the opening from
+// the first data row) oldest first and newest first, as .xlsx and .xls: the balances are the file's
+// own.
+TEST_F(BalanceDirectionTest, TheWorkbookBalancesAreTheFilesOwnInEitherOrder) {
+    for (const char* bestand :
+         {"triodos-oudste-eerst.xlsx", "triodos-nieuwste-eerst.xlsx", "triodos-nieuwste-eerst.xls"}) {
+        SCOPED_TRACE(bestand);
+        ErrorLog::Reset();
+        bSaldoIsBegin = false;
+        ImporteerBestand(fixture(bestand));
+        ASSERT_TRUE(bImportGelukt);
+        EXPECT_TRUE(sExcelBanknaam.contains(u"Triodos")) << sExcelBanknaam.toStdString();
+        EXPECT_EQ(iAantalTransacties, 5);
+        const std::optional<qint64> begin = Kastrel::BeginsaldoUitBestand();
+        ASSERT_TRUE(begin.has_value());
+        EXPECT_EQ((Saldi{*begin, *begin + Kastrel::iCentenUitTotaal(dTotaal)}), (Saldi{123456, 222222}));
+        EXPECT_EQ(LaatsteImportTelling().iSaldoRegel, 2);
+        EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
+    }
+}
+
+// A workbook balance column that agrees with the rows in neither direction: one line names the
+// column and the rows where the chain breaks, and the balance is read as the definition says. A
+// column of zeros is no running balance: nothing breaks.
+TEST_F(BalanceDirectionTest, AWorkbookColumnThatAgreesInNeitherDirectionIsNamedOnce) {
+    const workbook::LoadResult werkmap = werkmapVan(fixture("triodos-nieuwste-eerst.xlsx"));
+    ASSERT_TRUE(werkmap.ok) << werkmap.error.toStdString();
+    const workbook::Sheet& blad = werkmap.sheet;
+    ASSERT_EQ(blad.lastRow(), 5);
+    ASSERT_EQ(blad.field(3, 8), u"1434,56");
+    // Sheet row 4 (the balance after the coffee) one cent off.
+    const std::optional<Saldi> s = saldi(werkmapMet(blad, rijenVan(0, 5), [](workbook::Sheet& b) {
+        workbook::Cell c;
+        c.type = workbook::CellType::Number;
+        c.number = 1434.57;
+        b.set(3, 8, c);
+    }));
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->begin, 222222 + 31234) << "the definition's reading: the first row's balance before its amount";
+    EXPECT_EQ(logRegelsMet("De saldi in kolom 8 sluiten in geen van beide richtingen aan"), 1)
+        << log().join(u'\n').toStdString();
+    EXPECT_EQ(logRegelsMet("van boven af niet bij regel 3, van onder af niet bij regel 4"), 1)
+        << log().join(u'\n').toStdString();
+
+    ErrorLog::Reset();
+    ASSERT_TRUE(saldi(werkmapMet(blad, rijenVan(0, 5), [](workbook::Sheet& b) {
+                    workbook::Cell nul;
+                    nul.type = workbook::CellType::Number;
+                    for (int rij = 1; rij <= 5; ++rij) b.set(rij, 8, nul);
+                })).has_value());
+    EXPECT_EQ(logRegelsMet("geen van beide richtingen"), 0) << log().join(u'\n').toStdString();
+}
+
+// Over every workbook fixture under tests/ whose layout reads its balance from a data row: the
+// statement opens at the balance before the oldest row and closes at the balance after the newest,
+// for the sheet as it is and with its data rows the other way round (heading and footer in place).
+// The balance before the oldest row is the opening of the sheet cut to that one data row, and the
+// balance after the newest the closing of the sheet cut to that one.
+TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryWorkbookFixture) {
+    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
+    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList bestanden;
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        // The crafted workbooks are refused by the readers; their tests are the fuzz corpora's.
+        if (pad.contains(u"/fixtures/") && !pad.contains(u"/crafted/")) bestanden << pad;
+    }
+    bestanden.sort();
+    int bewezen = 0;
+    for (const QString& pad : bestanden) {
+        SCOPED_TRACE(pad.toStdString());
+        const workbook::LoadResult werkmap = werkmapVan(pad);
+        if (!werkmap.ok || !saldi(werkmap)) continue;
+        const int saldoRegel = LaatsteImportTelling().iSaldoRegel;
+        std::vector<int> data;  // the booked rows, by sheet row from 1, and their booking dates
+        QStringList datums;
+        for (const RegelAfloop& a : LaatsteRegelAfloop())
+            if (a.soort == RegelAfloop::Transactie) {
+                data.push_back(a.iRegel);
+                datums << sDatum[a.iRij];
+            }
+        if (data.size() < 2 || saldoRegel != data.front()) continue;
+        if (std::any_of(LaatsteRegelAfloop().begin(), LaatsteRegelAfloop().end(), [&](const RegelAfloop& a) {
+                return a.soort == RegelAfloop::Gelogd && a.iRegel > data.front() && a.iRegel < data.back();
+            }))
+            continue;
+
+        const workbook::Sheet& blad = werkmap.sheet;
+        const int eerste = data.front() - 1, laatste = data.back() - 1;
+        const auto alleen = [&](int rij) {
+            std::vector<int> rijen = rijenVan(blad.firstRow(), eerste - 1);
+            rijen.push_back(rij);
+            const std::vector<int> na = rijenVan(laatste + 1, blad.lastRow());
+            rijen.insert(rijen.end(), na.begin(), na.end());
+            return saldi(werkmapMet(blad, rijen));
+        };
+        const std::optional<Saldi> boven = alleen(eerste), onder = alleen(laatste);
+        ASSERT_TRUE(boven && onder);
+        std::vector<Saldi> verwacht;
+        if (datums.front() <= datums.back()) verwacht.push_back({boven->begin, onder->eind});
+        if (datums.front() >= datums.back()) verwacht.push_back({onder->begin, boven->eind});
+
+        std::vector<int> omgekeerd = rijenVan(blad.firstRow(), blad.lastRow());
+        const int af = blad.firstRow();
+        std::reverse(omgekeerd.begin() + (eerste - af), omgekeerd.begin() + (laatste - af) + 1);
+        for (const bool om : {false, true}) {
+            SCOPED_TRACE(om ? "reversed" : "as it is");
+            const std::optional<Saldi> s = saldi(om ? werkmapMet(blad, omgekeerd) : werkmapVan(pad));
+            ASSERT_TRUE(s.has_value());
+            EXPECT_NE(std::find(verwacht.begin(), verwacht.end(), *s), verwacht.end())
+                << *s << " expected " << verwacht.front();
+        }
+        ++bewezen;
+    }
+    // The Triodos fixtures at least.
+    EXPECT_GE(bewezen, 3);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // costs, the end-of-import reports and the closing of the statement header.
 #include "core/TextHelpers.h"
 #include "import/ImporteerExcel.h"
+#include "import/Rekeningstand.h"
+#include "import/Saldo.h"
 #include "tests/import/EngineTestSupport.h"
 #include "settings/Language.h"
 #include "tests/support/ProgramTexts.h"
@@ -269,6 +271,44 @@ TEST_F(WorkbookImportTest, Balances) {
     importeer(blad(metKop({{d(2024, 1, 31), ::g(5), t("C"), t("1.000,00")}})));
     EXPECT_EQ(sSaldo, u"");
     EXPECT_EQ(logRegelsMet("geen getal"), 1);
+}
+
+// A balance option on the first data row, its rows oldest first and newest first: the opening is
+// the balance before the oldest row and the closing the balance after the newest, whichever way the
+// rows run. B1 holds the balance before its row, B4 and F1 the one after it, B5 that one negated.
+TEST_F(WorkbookImportTest, TheBalancesOfTheFirstRowAreTheSheetsOwnInEitherOrder) {
+    bBatchModus = true;
+    struct Geval {
+        const char* code;
+        double saldi[3];  // the balance cells, oldest row first
+    };
+    const Geval gevallen[] = {
+        {"R2EW002B103", {100, 110, 107}},
+        {"R2EW002B403", {110, 107, 127}},
+        {"R2EW002B503", {-110, -107, -127}},
+        {"R2EW002F103", {110, 107, 127}},
+    };
+    for (const Geval& geval : gevallen) {
+        std::vector<std::vector<W>> rijen = {
+            {d(2024, 1, 1), g(10), t("C"), g(geval.saldi[0])},
+            {d(2024, 1, 2), g(3), t("D"), g(geval.saldi[1])},
+            {d(2024, 1, 5), g(20), t("C"), g(geval.saldi[2])},
+        };
+        for (const bool nieuwsteEerst : {false, true}) {
+            SCOPED_TRACE(std::string(geval.code) + (nieuwsteEerst ? " newest first" : " oldest first"));
+            if (nieuwsteEerst) std::reverse(rijen.begin(), rijen.end());
+            ErrorLog::Reset();
+            definities({{"{4}{0}{0}I{5}Datum{0}{0}E", geval.code, "D5B1X1**", "Bank"}});
+            importeer(blad(metKop(rijen)));
+            ASSERT_EQ(iAantalTransacties, 3);
+            const std::optional<qint64> begin = Kastrel::BeginsaldoUitBestand();
+            ASSERT_TRUE(begin.has_value());
+            EXPECT_EQ(*begin, 10000);
+            EXPECT_EQ(*begin + Kastrel::iCentenUitTotaal(dTotaal), 12700);
+            EXPECT_EQ(LaatsteImportTelling().iSaldoRegel, 2);
+            EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
+        }
+    }
 }
 
 TEST_F(WorkbookImportTest, RowFilters) {

@@ -360,6 +360,48 @@ def make_statement(directory):
             f.write(";".join(text(v) for v in row) + "\r\n")
 
 
+# A Triodos Bank account in its workbook export: a running balance after every row, the rows oldest
+# first or newest first. The balance before the oldest row is 1.234,56, after the newest 2.222,22.
+RUNNING_HEADER = ["Boekdatum", "Rekening", "Bedrag", "Af Bij", "Naam", "Tegenrekening", "Code", "Omschrijving",
+                  "Saldo"]
+
+
+def running_rows():
+    d = datetime.date
+    acc = "NL70TRIO0123456789"
+    return [
+        [d(2024, 3, 1), acc, 250.0, "Credit", "Werkgever BV", "NL75ABNA0555555555", "ET", "Loon februari", 1484.56],
+        [d(2024, 3, 4), acc, 45.5, "Debet", "Supermarkt", "", "BA", "Boodschappen", 1439.06],
+        [d(2024, 3, 4), acc, 4.5, "Debet", "Koffiehuis", "", "BA", "Koffie", 1434.56],
+        [d(2024, 3, 11), acc, 1100.0, "Credit", "Huurder", "NL70RABO0300000007", "ID", "Huur maart", 2534.56],
+        [d(2024, 3, 15), acc, 312.34, "Debet", "Energie NV", "NL20INGB0001234567", "IC", "Termijn", 2222.22],
+    ]
+
+
+def make_running(directory):
+    import openpyxl
+    import xlwt
+    for order in ("oudste-eerst", "nieuwste-eerst"):
+        rows = running_rows() if order == "oudste-eerst" else running_rows()[::-1]
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.append(RUNNING_HEADER)
+        for row in rows:
+            ws.append(row)
+        for r in range(2, len(rows) + 2):
+            ws.cell(row=r, column=1).number_format = "dd-mm-yyyy"
+        save_xlsx(wb, os.path.join(directory, "triodos-%s.xlsx" % order))
+    wx = xlwt.Workbook(encoding="utf-8")
+    sx = wx.add_sheet("Triodos")
+    date_style = xlwt.easyxf(num_format_str="DD-MM-YYYY")
+    for c, v in enumerate(RUNNING_HEADER):
+        sx.write(0, c, v)
+    for r, row in enumerate(running_rows()[::-1], start=1):
+        for c, v in enumerate(row):
+            sx.write(r, c, v, date_style) if isinstance(v, datetime.date) else sx.write(r, c, v)
+    wx.save(os.path.join(directory, "triodos-nieuwste-eerst.xls"))
+
+
 def bench_rows(count):
     start = datetime.date(2024, 1, 1)
     for i in range(count):
@@ -1204,6 +1246,7 @@ def main(argv):
         make_biff5(os.path.join(imports, "biff5.xls"))
         if not os.path.exists(os.path.join(imports, "formules.xlsx")):
             make_formulas_xlsx(os.path.join(imports, "formules.xlsx"))
+        make_running(imports)
         make_statement(app)
         return 0
     if len(argv) == 3 and argv[1] == "dump":
