@@ -4,6 +4,7 @@
 #include "core/ErrorLog.h"
 #include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 
 #include <vector>
@@ -67,6 +68,22 @@ QString sProgrammaNaam;
 QString sProgrammaVersie;
 
 Opties opties;
+
+void VoegRijToe(Rij&& rij) {
+    const int n = iAantalTransacties + 1;
+    sDatum.at(n) = std::move(rij.sDatum);
+    sRenteDatum.at(n) = std::move(rij.sRenteDatum);
+    sBedrag.at(n) = std::move(rij.sBedrag);
+    sDC.at(n) = std::move(rij.sDC);
+    sNaam.at(n) = std::move(rij.sNaam);
+    sCode.at(n) = std::move(rij.sCode);
+    sOmschr.at(n) = std::move(rij.sOmschr);
+    sEREF.at(n) = std::move(rij.sEREF);
+    sTegrek.at(n) = std::move(rij.sTegrek);
+    sKostenINFO.at(n) = std::move(rij.sKostenINFO);
+    iBronRegel.at(n) = rij.iBronRegel;
+    iAantalTransacties = n;
+}
 
 namespace {
 std::vector<void (*)()>& resets() {

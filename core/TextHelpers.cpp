@@ -3,6 +3,7 @@
 #include "core/Conversie.h"
 #include "core/CoreSettings.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 
 #include <QStringList>
 
@@ -94,15 +95,25 @@ bool bIsTeken(QStringView dc) {
 
 bool bCredit(QStringView dc) { return !(dc.size() == 1 && (dc.front() == u'D' || dc.front() == u'd')); }
 
-Rijfout rijfout(int r, qint64* centen) {
-    if (!bIsDDMMdatum(sDatum[r])) return Rijfout::Boekdatum;
-    const QString& rente = sRenteDatum[r];
+namespace {
+
+[[gnu::always_inline]] inline Rijfout rijfout(const QString& datum, const QString& rente, const QString& dc,
+                                              const QString& bedrag, qint64* centen) {
+    if (!bIsDDMMdatum(datum)) return Rijfout::Boekdatum;
     if (!rente.isEmpty() && !bIsDDMMdatum(rente)) return Rijfout::Valutadatum;
-    if (!bIsTeken(sDC[r])) return Rijfout::Teken;
-    const auto c = Geld::iStriktBedrag(sBedrag[r], Geld::Strikt::Bedrag);
+    if (!bIsTeken(dc)) return Rijfout::Teken;
+    const auto c = Geld::iStriktBedrag(bedrag, Geld::Strikt::Bedrag);
     if (!c) return Rijfout::Bedrag;
     if (centen) *centen = *c;
     return Rijfout::Geen;
+}
+
+}  // namespace
+
+Rijfout rijfout(int r, qint64* centen) { return rijfout(sDatum[r], sRenteDatum[r], sDC[r], sBedrag[r], centen); }
+
+Rijfout rijfout(const Rij& rij, qint64* centen) {
+    return rijfout(rij.sDatum, rij.sRenteDatum, rij.sDC, rij.sBedrag, centen);
 }
 
 QString sNormaliseerEOL(const QString& tekst) {

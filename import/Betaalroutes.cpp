@@ -85,19 +85,13 @@ void Boek(Import& imp, const Decimaal& w) {
 // A row beside the booked rows (fee or total): no name, counter-account, value date or reference.
 // False when its date is not one: the line that made it is named.
 bool bBijRij(Import& imp, const QString& bedrag, const QString& datum, const char16_t* dc, const QString& omschrijving) {
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-    sBedrag.set(n, bedrag);
-    sDatum.set(n, datum);
-    sRenteDatum.set(n, QString());
-    sTegrek.set(n, QString());
-    sDC.set(n, QString::fromUtf16(dc));
-    sNaam.set(n, QString());
-    sCode.set(n, QStringLiteral("DV"));
-    sOmschr.set(n, omschrijving);
-    sEREF.set(n, QString());
-    sKostenINFO.set(n, QString());
-    return bIsDDMMdatum(sDatum[n]);
+    Rij& rij = NieuweRij(imp);
+    rij.sBedrag = bedrag;
+    rij.sDatum = datum;
+    rij.sDC = QString::fromUtf16(dc);
+    rij.sCode = QStringLiteral("DV");
+    rij.sOmschr = omschrijving;
+    return bIsDDMMdatum(datum);
 }
 
 // The month's total rows: fees, payments received, reserve, currency conversion. bSlot: the rows
@@ -131,29 +125,27 @@ bool bSchrijfTotalen(Import& imp, bool bSlot) {
     return datumsGoed;
 }
 
-// The fields of the booked row n that both PayPal roads share: sign, counter-account, name, code,
+// The fields of a booked row that both PayPal roads share: sign, counter-account, name, code,
 // description, reference and the description clean-up.
-void VulGeboekteRij(Import& imp, int n, const QString& bruto) {
+void VulGeboekteRij(Import& imp, Rij& rij, const QString& bruto) {
     const Decimaal w = Geld::wTabelbedrag(bruto);
-    sBedrag.set(n, bruto);
-    sRenteDatum.set(n, QString());
     Boek(imp, w);
     if (!w.bNegatief()) {
-        sDC.set(n, QStringLiteral("C"));
-        sTegrek.set(n, sGetVeld(RolTegenrekening));
+        rij.sBedrag = bruto;
+        rij.sDC = QStringLiteral("C");
+        rij.sTegrek = sGetVeld(RolTegenrekening);
     } else {
-        sDC.set(n, QStringLiteral("D"));
-        sTegrek.set(n, sGetVeld(RolEigenRekening));
-        sBedrag.set(n, Tekst::sZonderEerste(bruto, u"-"));
+        rij.sDC = QStringLiteral("D");
+        rij.sTegrek = sGetVeld(RolEigenRekening);
+        rij.sBedrag = Tekst::sZonderEerste(bruto, u"-");
     }
-    sNaam.set(n, sGetVeld(RolNaam));
-    sCode.set(n, QStringLiteral("OV"));
+    rij.sNaam = sGetVeld(RolNaam);
+    rij.sCode = QStringLiteral("OV");
     QString oms = sGetVeld(RolOmschrijving);
-    sEREF.set(n, sGetVeld(RolEindNaarEindRef));
-    sKostenINFO.set(n, QString());
-    oms = sZonderNaamEnTegenrekening(oms, n);
+    rij.sEREF = sGetVeld(RolEindNaarEindRef);
+    oms = sZonderNaamEnTegenrekening(std::move(oms), rij.sNaam, rij.sTegrek);
     if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
-    sOmschr.set(n, oms);
+    rij.sOmschr = std::move(oms);
 }
 
 // The statement balance from the first counted row: a closing balance, or for an oldest-first file
@@ -226,7 +218,9 @@ void ItemRegel(Import& imp) {
     for (qsizetype k = 0; k < iPaypalOptieKolommen.count(); ++k) tekst += veld(iPaypalOptieKolommen[k]) + u' ';
     tekst = sEnkeleSpaties(tekst);
     if (tekst.isEmpty()) return;
-    sOmschr.set(imp.iGeboekteRij, sOmschr[imp.iGeboekteRij] + u' ' + tekst);
+    // The row is one the line made: not yet in the table.
+    Rij& rij = imp.rijen[size_t(imp.iGeboekteRij - iAantalTransacties - 1)];
+    rij.sOmschr = rij.sOmschr + u' ' + tekst;
 }
 
 // A row of an export with a fee column: booked as a row of its own or into a total (row 0), or
@@ -268,11 +262,11 @@ Regeluitkomst TelRij(Import& imp, const QString& saldo) {
         Boek(imp, w);
         imp.sVorigeDatum = datum;
     } else {
-        NieuweRij(imp);
-        const int n = iAantalTransacties;
-        sDatum.set(n, datum);
-        VulGeboekteRij(imp, n, bruto);
-        datumsGoed &= bIsDDMMdatum(sDatum[n]);
+        const int n = iVolgendeRij(imp);
+        Rij& rij = NieuweRij(imp);
+        rij.sDatum = datum;
+        VulGeboekteRij(imp, rij, bruto);
+        datumsGoed &= bIsDDMMdatum(datum);
         imp.bExtraRij = false;
         imp.sVorigeDatum = datum;
         imp.iGeboekteRij = n;
@@ -355,14 +349,14 @@ Regeluitkomst VerwerkPaypalRegel(Import& imp) {
 namespace {
 
 Regeluitkomst BoekZonderKosten(Import& imp, const QString& saldo) {
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-    sDatum.set(n, sGetVeld(RolBoekdatum));
+    const int n = iVolgendeRij(imp);
+    Rij& rij = NieuweRij(imp);
+    rij.sDatum = sGetVeld(RolBoekdatum);
     const QString bruto = sGetVeld(RolBedrag);
     imp.sVorigSaldo = saldo;
     NeemSaldo(imp, saldo, bruto, sGetVeld(RolKosten));
-    VulGeboekteRij(imp, n, bruto);
-    return bIsDDMMdatum(sDatum[n]) ? Geboekt(n) : Genoemd(0, "datum");
+    VulGeboekteRij(imp, rij, bruto);
+    return bIsDDMMdatum(rij.sDatum) ? Geboekt(n) : Genoemd(0, "datum");
 }
 
 }  // namespace

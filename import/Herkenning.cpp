@@ -179,25 +179,22 @@ Regeluitkomst VerwerkOudeIndeling(Import& imp) {
     // or ending inside quotes, is named, whatever is left of it. An empty line is none.
     if (imp.sRegel.trimmed().isEmpty()) return Overgeslagen("leeg");
     if (bSplitsOpen || imp.iAantalScheidingen != 15) return Genoemd(1012, "onvolledig");
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-    sDatum.set(n, sKolom2.mid(2));
-    const bool datumGoed = bIsDDMMdatum(sDatum[n]);
+    const int n = iVolgendeRij(imp);
+    Rij& rij = NieuweRij(imp);
+    rij.sDatum = sKolom2.mid(2);
+    const bool datumGoed = bIsDDMMdatum(rij.sDatum);
     if (!datumGoed) imp.bFouteRegel = true;
-    sNaam.set(n, sKolom6);
-    sTegrek.set(n, sKolom5);
-    sCode.set(n, sKolom8);
+    rij.sNaam = sKolom6;
+    rij.sTegrek = sKolom5;
+    rij.sCode = sKolom8;
     sBankrekening = sKolom0;
-    sDC.set(n, sKolom3 == u"D" ? QStringLiteral("D") : QStringLiteral("C"));
-    sBedrag.set(n, Tekst::sVervangEerste(sKolom4, u".", u","));
+    rij.sDC = sKolom3 == u"D" ? QStringLiteral("D") : QStringLiteral("C");
+    rij.sBedrag = Tekst::sVervangEerste(sKolom4, u".", u",");
     QString omschrijving = sKolom10;
     for (int k = 11; k <= 15; ++k) omschrijving += u' ' + sKolom[k];
     while (omschrijving.endsWith(u' ')) omschrijving.chop(1);
-    sOmschr.set(n, omschrijving);
-    sRenteDatum.set(n, QString());
-    sEREF.set(n, QString());
-    sKostenINFO.set(n, QString());
-    // A row with a bad date stays; the report of the close names the problem.
+    rij.sOmschr = omschrijving;
+    // The row check leaves a row with a bad date out; the report of the close names the problem.
     return datumGoed ? Geboekt(n) : Gelogd("datum");
 }
 

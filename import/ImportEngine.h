@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "import/LeesBankbestand.h"
 
 #include <QSet>
@@ -62,6 +63,9 @@ struct Import {
     bool bTellingUitgesteld = false;
     int iKolommenEersteRegel = 0;
     std::vector<RegelAfloop> afloop;
+    // The rows the current line made so far (booked, tax, cost, fee and total rows), in table order;
+    // RijenGekeurd appends them to the table or leaves them out.
+    std::vector<Rij> rijen;
     ImportTelling telling;
     QSet<QString> gedeeldeTeksten;  // short texts of the rows so far (dates, codes, counter accounts)
     int iMeegegeven = 0;
@@ -179,20 +183,24 @@ void Meegeven(Import& imp);
 [[noreturn]] void Stop(Import& imp);
 // What the top of an import does with a stop: no row, no success.
 void NaStop();
-// Adds a row to the transaction table. When the table is full the import stops (Stop) with a
-// message naming the line at which reading stopped, or the close.
-void NieuweRij(Import& imp);
-// Nothing when row n, just filled, is one every writer takes (Conversie::rijfout); else the row is
-// taken back and the outcome names the line with what does not read.
-std::optional<Regeluitkomst> NietSchrijfbaar(int n);
-// The outcome of a line once every row it added to the table (the rows after row `voor`: its booked
-// row and its cost, fee, tax and total rows) passes the writers' row check; otherwise those rows are
-// taken back and the line is named with the first fault, unless its outcome named or logged it
-// already.
-Regeluitkomst RijenGekeurd(int voor, const Regeluitkomst& uitkomst);
+// A new, empty row of the current line, placed after the rows it made so far (imp.rijen), for the
+// line to fill; a row the line does not keep it removes from there again. When the table has no
+// room for it beside those rows, the import stops (Stop) with a message naming the line at which
+// reading stopped, or the close.
+Rij& NieuweRij(Import& imp);
+// The table number the next row of the line will have.
+int iVolgendeRij(const Import& imp);
+// Nothing when the row is one every writer takes (Conversie::rijfout); else the outcome that names
+// the line with what does not read.
+std::optional<Regeluitkomst> NietSchrijfbaar(const Rij& rij);
+// The one place that adds the rows of a line to the table. When every row the line made (imp.rijen:
+// its booked row and its cost, fee, tax and total rows) passes the writers' row check, they are
+// appended and the outcome stays; otherwise none is, and the line is named with the first fault,
+// unless its outcome named or logged it already. imp.rijen is empty afterwards.
+Regeluitkomst RijenGekeurd(Import& imp, const Regeluitkomst& uitkomst);
 // Nothing when every money field beside the amount that the line's reads met holds an amount
-// (sGeenBedragVeld is empty); else the rows after row `voor` are taken back and the line is named.
-std::optional<Regeluitkomst> GeenBedragVeld(int voor);
+// (sGeenBedragVeld is empty); else the rows of the line are left out and the line is named.
+std::optional<Regeluitkomst> GeenBedragVeld(Import& imp);
 // An interface text, or the given text while the language table has none.
 QString sTaal(const QString& tekst, const char16_t* reserve);
 // A whole number from the leading digits of a text ("" and non-digits give 0).
@@ -259,21 +267,21 @@ void VraagRekening();
 std::optional<Regeluitkomst> GeenDataRegel(Import& imp);
 // Line to transaction, description clean-up, taxes and costs.
 Regeluitkomst MaakTransactie(Import& imp);
-// Row n (already counted) from the fields of the current line, `bedrag` being its amount field
-// (role 4): dates, amount, sign, currency, name, code, description (cleaned), reference,
-// counter-account, own account; an empty costs marker. A row naming a second own account, or the
+// A row from the fields of the current line, `bedrag` being its amount field (role 4): dates,
+// amount, sign, currency, name, code, description (cleaned), reference, counter-account, own
+// account; an empty costs marker. A row naming a second own account, or the
 // first own account in the form of an IBAN that does not hold, stops the import (Stop) with a
 // message; false, for the caller to name the row, when a later row's own account is such an IBAN.
-bool bVulTransactie(Import& imp, int n, const QString& bedrag);
+bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag);
 // The same with the value of `bedrag` (Geld::wTabelbedrag) read already.
-bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde);
-// The costs of the current line as a row of their own after row iAantalTransacties, or in its
+bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal& waarde);
+// The costs of the current line as a row of their own after the last row the line made, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);
 // Whether the text contains one of the "|"-separated stop texts.
 bool bBevatStoptekst(const QString& regel, const QString& stopteksten);
-// The description of row n without its name and counter-account, as the clean-up switches ask.
-QString sZonderNaamEnTegenrekening(QString oms, int n);
+// A description without the row's name and counter-account, as the clean-up switches ask.
+QString sZonderNaamEnTegenrekening(QString oms, const QString& naam, const QString& tegrek);
 // End of the import and the error reports.
 void SluitAf(Import& imp);
 // First and last date from rows 1 and iAantalTransacties; with rows, dTotaal and bImportGelukt.

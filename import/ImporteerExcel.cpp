@@ -223,18 +223,18 @@ Regeluitkomst VerwerkRij(Werkblad& w) {
     // An amount cell that gives no field (a Boolean, an error, a formula without its result, an
     // empty cell) is no transaction of 0,00: the row is named in the report.
     if (sGetVeld(RolBedrag).trimmed().isEmpty()) return Genoemd(1017, "bedrag");
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
+    const int n = iVolgendeRij(imp);
+    Rij& rij = NieuweRij(imp);
     iLaatsteVeld = int(w.velden.size() - 1);  // the filters' lookups may have widened it
-    if (!bVulTransactie(imp, n, sGetVeld(RolBedrag))) {
-        --iAantalTransacties;
+    if (!bVulTransactie(imp, rij, sGetVeld(RolBedrag))) {
+        imp.rijen.clear();
         return Genoemd(1303, "rekening");
     }
     // A bad booking date, value date, mark or amount: the writers' row check names it.
-    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
+    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(rij)) return *fout;
     // Costs only of a row that became a transaction.
     Kosten(imp);
-    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(n - 1)) return *fout;
+    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(imp)) return *fout;
     return Geboekt(n);
 }
 
@@ -375,8 +375,7 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
                 w.kladTekst.clear();
                 if (w.rijTeller == 0) Herken(w);
                 if (w.imp.sHuidigeCode.isEmpty()) break;  // nothing recognised: no row is processed
-                const int voor = iAantalTransacties;
-                Neem(w.imp, RijenGekeurd(voor, VerwerkRij(w)));
+                Neem(w.imp, RijenGekeurd(w.imp, VerwerkRij(w)));
                 Meegeven(w.imp);
             }
         } catch (const ImportGestopt&) {

@@ -75,11 +75,11 @@ void NaStop() {
     bImportGelukt = false;
 }
 
-void NieuweRij(Import& imp) {
-    if (iAantalTransacties < kMaxTransacties) {
-        ++iAantalTransacties;
-        iBronRegel.set(iAantalTransacties, imp.iRegelNummer);
-        return;
+Rij& NieuweRij(Import& imp) {
+    if (iAantalTransacties + qsizetype(imp.rijen.size()) < kMaxTransacties) {
+        Rij& rij = imp.rijen.emplace_back();
+        rij.iBronRegel = imp.iRegelNummer;
+        return rij;
     }
     // Reading stopped at the current line, or, at the close, after the last one.
     const QString tekst = Melding::sTekst(imp.bSlot ? 1301 : 1300, {{u"[AANTAL]", QString::number(kMaxTransacties)},
@@ -88,6 +88,8 @@ void NieuweRij(Import& imp) {
     host().message(tekst);
     Stop(imp);
 }
+
+int iVolgendeRij(const Import& imp) { return iAantalTransacties + int(imp.rijen.size()) + 1; }
 
 QString sTaal(const QString& tekst, const char16_t* reserve) {
     return tekst.isEmpty() ? QString::fromUtf16(reserve) : tekst;
@@ -415,9 +417,8 @@ void BepaalDatumsEnTotaal(Import& imp) {
 void SluitAf(Import& imp) {
     imp.bSlot = true;
     if (imp.bPaypal) {
-        const int voor = iAantalTransacties;
         const bool datumsGoed = bSluitPaypalAf(imp);
-        const Regeluitkomst uitkomst = RijenGekeurd(voor, datumsGoed ? Overgeslagen("") : Genoemd(0, "datum"));
+        const Regeluitkomst uitkomst = RijenGekeurd(imp, datumsGoed ? Overgeslagen("") : Genoemd(0, "datum"));
         if (uitkomst.soort == Regeluitkomst::Soort::Genoemd) Neem(imp, uitkomst);
     }
 
@@ -469,8 +470,7 @@ void LeesBankbestand(const QString& bestand, bool bManueel) {
 
     try {
         while (imp.iRegel < iAantalRegels) {
-            const int voor = iAantalTransacties;
-            Neem(imp, RijenGekeurd(voor, VerwerkRegel(imp)));
+            Neem(imp, RijenGekeurd(imp, VerwerkRegel(imp)));
             Meegeven(imp);
         }
         SluitAf(imp);

@@ -31,11 +31,6 @@ const QString& veld(int k) {
     return k >= 0 && k <= iLaatsteVeld ? sVelden[k] : leeg;
 }
 
-void Kopieer(int naar, int van) {
-    sDatum.set(naar, sDatum[van]);
-    sRenteDatum.set(naar, sRenteDatum[van]);
-}
-
 // Whether an amount text starts with a number (after blanks and a sign), so that reading it as 0
 // means it is 0.
 bool bLeestAlsGetal(const QString& t) {
@@ -110,49 +105,47 @@ int iQuotesInVeld(QStringView regel, int veld, QChar scheiding) {
 // A new amount text: no sign (the row keeps its mark), two decimals, a decimal comma.
 QString sBedragZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 
+// A tax row after the last row of the line, dated as that row; none when it has no date.
 void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
-    const int voor = iAantalTransacties;
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-    sBedrag.set(n, bedrag);
-    Kopieer(n, voor);
-    sTegrek.set(n, QString());
-    sDC.set(n, QString::fromLatin1(dc));
-    sNaam.set(n, QString());
-    sCode.set(n, QStringLiteral("DV"));
-    sOmschr.set(n, label + sOmschr[voor]);
-    sEREF.set(n, QString());
-    sKostenINFO.set(n, QString());
-    if (sDatum[n].isEmpty()) --iAantalTransacties;
+    const size_t vorige = imp.rijen.size() - 1;
+    Rij& rij = NieuweRij(imp);
+    rij.sBedrag = bedrag;
+    rij.sDatum = imp.rijen[vorige].sDatum;
+    rij.sRenteDatum = imp.rijen[vorige].sRenteDatum;
+    rij.sDC = QString::fromLatin1(dc);
+    rij.sCode = QStringLiteral("DV");
+    rij.sOmschr = label + imp.rijen[vorige].sOmschr;
+    if (rij.sDatum.isEmpty()) imp.rijen.pop_back();
 }
 
+// The taxes of the line: each is taken out of the last row the line made and booked as a row of its own.
 void Belastingen(Import& imp) {
     const QString dividend = sGetVeld(RolDividendbelasting);
     if (dividend != u"0,00" && !Tekst::bBevat(sGetVeld(RolOmschrijving), u"Basisfee")) {
-        const int r = iAantalTransacties;
-        sBedrag.set(r, sBedragZonderTeken(Geld::wTabelbedrag(sBedrag[r]) + Geld::wTabelbedrag(dividend)));
+        Rij& r = imp.rijen.back();
+        r.sBedrag = sBedragZonderTeken(Geld::wTabelbedrag(r.sBedrag) + Geld::wTabelbedrag(dividend));
         Belastingrij(imp, dividend, "D", QStringLiteral("DIVIDENDBELASTING : "));
     }
     const QString omzet = sGetVeld(RolOmzetbelasting);
     if (omzet != u"0,00") {
-        const int r = iAantalTransacties;
-        sBedrag.set(r, sBedragZonderTeken(Geld::wTabelbedrag(sBedrag[r]) - Geld::wTabelbedrag(omzet)));
+        Rij& r = imp.rijen.back();
+        r.sBedrag = sBedragZonderTeken(Geld::wTabelbedrag(r.sBedrag) - Geld::wTabelbedrag(omzet));
         Belastingrij(imp, omzet, "C", QStringLiteral("OMZETBELASTING : "));
     }
 }
 
-void SchoonOmschrijving(int n) {
+void SchoonOmschrijving(Rij& rij) {
     static const char16_t* const bics[] = {
         u"BIC: INGBNL2A ",     u"BIC: NNBANL2G ", u"BIC: RABONL2U ",      u"BIC: KNABNL2H ", u"BIC: ABNANL2A ",
         u"BIC: DEUTDEFFXXX ",  u"BIC: ARSNNL21 ", u"BIC: BAWAATWW ",      u"BIC: AEGONL2U ", u"BIC: GENODEF1MEP ",
         u"BIC: DEUTNL2NXXX ",  u"BIC: LPLNNL2F ", u"BIC: BICKNL2A ",
     };
-    QString oms = sZonderNaamEnTegenrekening(sOmschr[n], n);
+    QString oms = sZonderNaamEnTegenrekening(std::move(rij.sOmschr), rij.sNaam, rij.sTegrek);
     if (bOMSBICVERW)
         for (const char16_t* bic : bics) oms = Tekst::sZonderAlle(oms, bic);
     if (bOMSOMSVERW) oms = Tekst::sZonderAlle(oms, u"Omschrijving: ");
     if (opties.CBfiltOMSCH) oms = sFilterOmschrijving(oms);
-    sOmschr.set(n, oms);
+    rij.sOmschr = std::move(oms);
 }
 
 // The first candidate separator of the line outside quotes, or 0.
@@ -275,63 +268,71 @@ void Kosten(Import& imp) {
     const QString kosten = sGetVeld(RolKosten);
     if (kosten == u"0,00") return;
     if (Tekst::bGelijk(sGetVeld(RolStatus), imp.sTypeCredit)) return;
-    if (imp.bK4 && !bCredit(sDC[iAantalTransacties])) return;
+    Rij& laatste = imp.rijen.back();
+    if (imp.bK4 && !bCredit(laatste.sDC)) return;
 
     if (imp.bBrutering) {
-        const int r = iAantalTransacties;
         QString tekst = Tekst::sVervangEerste(kosten, u",", u".");
         if (imp.sTypeDebet.isEmpty()) {
             if (imp.bK2) tekst = Tekst::sZonderEerste(tekst, u"-");
-            if (imp.bK6 && !bCredit(sDC[r])) tekst.prepend(u'-');
+            if (imp.bK6 && !bCredit(laatste.sDC)) tekst.prepend(u'-');
         }
         Decimaal product = Decimaal::uitPuntgetal(tekst);
         if (imp.iKostenFactor < 0) product = -product;
-        const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[r]);
-        sBedrag.set(r, sBedragZonderTeken(bCredit(sDC[r]) ? bedrag + product : bedrag - product));
+        const Decimaal bedrag = Geld::wTabelbedrag(laatste.sBedrag);
+        laatste.sBedrag = sBedragZonderTeken(bCredit(laatste.sDC) ? bedrag + product : bedrag - product);
     }
 
-    const bool vervallen = Geld::wTabelbedrag(sBedrag[iAantalTransacties]).bNul();
-    if (vervallen) --iAantalTransacties;
-    const int ouder = iAantalTransacties;
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-    sBedrag.set(n, Tekst::sZonderEerste(kosten, u"-"));
-    if (!vervallen) {
-        sKostenINFO.set(n, QStringLiteral("KST|") + QString::number(ouder));
-        Kopieer(n, n - 1);
-        sEREF.set(n, QString());
+    // A last row whose amount is now zero gives its place, with its dates and reference, to the
+    // cost row.
+    const bool vervallen = Geld::wTabelbedrag(laatste.sBedrag).bNul();
+    Rij weg;
+    if (vervallen) {
+        weg = std::move(laatste);
+        imp.rijen.pop_back();
     }
-    sTegrek.set(n, QString());
+    const int ouder = iVolgendeRij(imp) - 1;
+    // The mark of the row before the cost row: the line's, or the table's last.
+    const QString dcOuder = imp.rijen.empty() ? sDC[ouder] : imp.rijen.back().sDC;
+    Rij& rij = NieuweRij(imp);
+    rij.sBedrag = Tekst::sZonderEerste(kosten, u"-");
+    if (!vervallen) {
+        const Rij& vorige = imp.rijen[imp.rijen.size() - 2];
+        rij.sKostenINFO = QStringLiteral("KST|") + QString::number(ouder);
+        rij.sDatum = vorige.sDatum;
+        rij.sRenteDatum = vorige.sRenteDatum;
+    } else {
+        rij.sDatum = std::move(weg.sDatum);
+        rij.sRenteDatum = std::move(weg.sRenteDatum);
+        rij.sEREF = std::move(weg.sEREF);
+        rij.sKostenINFO = std::move(weg.sKostenINFO);
+    }
 
     const bool een = imp.iKostenFactor == 1;
     QString dc = QString::fromUtf16(Tekst::bBevat(kosten, u"-") ? (een ? u"C" : u"D") : (een ? u"D" : u"C"));
     if (imp.bK5) dc = QStringLiteral("D");
-    if (imp.bK6) dc = bCredit(sDC[n - 1]) ? QStringLiteral("D") : QStringLiteral("C");
-    sDC.set(n, dc);
-    sNaam.set(n, QString());
-    sCode.set(n, QStringLiteral("DV"));
+    if (imp.bK6) dc = bCredit(dcOuder) ? QStringLiteral("D") : QStringLiteral("C");
+    rij.sDC = dc;
+    rij.sCode = QStringLiteral("DV");
 
     ++imp.iKostenVolgnummer;
     if (!vervallen)
-        sOmschr.set(n, sTaal(sTaalTeksten[154], u"Kosten") + u' ' + imp.sHuidigeBanknaam + u' ' + sValuta + u' ' +
-                           QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0')));
+        rij.sOmschr = sTaal(sTaalTeksten[154], u"Kosten") + u' ' + imp.sHuidigeBanknaam + u' ' + sValuta + u' ' +
+                      QStringLiteral("%1").arg(imp.iKostenVolgnummer, 6, 10, QChar(u'0'));
     else
-        sOmschr.set(n, sGetVeld(RolOmschrijving));
+        rij.sOmschr = sGetVeld(RolOmschrijving);
 
-    if (sDatum[n].isEmpty()) {
-        sKostenINFO.set(n, QString());
-        --iAantalTransacties;
-    }
+    if (rij.sDatum.isEmpty()) imp.rijen.pop_back();
 }
 
-QString sZonderNaamEnTegenrekening(QString oms, int n) {
+QString sZonderNaamEnTegenrekening(QString oms, const QString& naam, const QString& tegrek) {
     if (bOMSNAAMVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + sNaam[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sNaam[n]);
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("Naam: ") + naam + u' '));
+        oms = Tekst::sZonderAlle(oms, naam);
     }
     if (bOMSIBANVERW) {
-        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + sTegrek[n] + u' '));
-        oms = Tekst::sZonderAlle(oms, sTegrek[n]);
+        oms = Tekst::sZonderAlle(oms, QString(QStringLiteral("IBAN: ") + tegrek + u' '));
+        oms = Tekst::sZonderAlle(oms, tegrek);
     }
     return oms;
 }
@@ -488,44 +489,43 @@ bool bNeemEigenRekening(Import& imp) {
 
 }  // namespace
 
-bool bVulTransactie(Import& imp, int n, const QString& bedrag) {
-    return bVulTransactie(imp, n, bedrag, Geld::wTabelbedrag(bedrag));
+bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag) {
+    return bVulTransactie(imp, rij, bedrag, Geld::wTabelbedrag(bedrag));
 }
 
-bool bVulTransactie(Import& imp, int n, const QString& bedrag, const Decimaal& waarde) {
-    sKostenINFO.set(n, QString());
-    sDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolBoekdatum)));
-    sRenteDatum.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolValutadatum)));
-    sBedrag.set(n, Tekst::sZonderEerste(bedrag, u"-"));
-    sDC.set(n, sGetVeld(RolDebetCredit));
+bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal& waarde) {
+    rij.sDatum = sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolBoekdatum));
+    rij.sRenteDatum = sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolValutadatum));
+    rij.sBedrag = Tekst::sZonderEerste(bedrag, u"-");
+    rij.sDC = sGetVeld(RolDebetCredit);
 
     const QString type = sGetVeld(RolStatus);
     const bool positief = waarde.bPositief();
     if (!imp.sTypeDebet.isEmpty() && Tekst::bGelijk(type, imp.sTypeDebet))
-        sDC.set(n, positief ? QStringLiteral("D") : QStringLiteral("C"));
+        rij.sDC = positief ? QStringLiteral("D") : QStringLiteral("C");
     if (!imp.sTypeCredit.isEmpty() && Tekst::bGelijk(type, imp.sTypeCredit))
-        sDC.set(n, positief ? QStringLiteral("C") : QStringLiteral("D"));
+        rij.sDC = positief ? QStringLiteral("C") : QStringLiteral("D");
 
     if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
 
-    const Decimaal zonderMin = wZonderMin(bedrag, waarde, sBedrag[n]);
-    if (bCredit(sDC[n])) {
+    const Decimaal zonderMin = wZonderMin(bedrag, waarde, rij.sBedrag);
+    if (bCredit(rij.sDC)) {
         imp.dLopendTotaal += zonderMin;
     } else {
-        const qsizetype lengte = sBedrag[n].size();
-        sBedrag.set(n, Tekst::sZonderEerste(sBedrag[n], u"-"));
-        imp.dLopendTotaal -= sBedrag[n].size() == lengte ? zonderMin : Geld::wTabelbedrag(sBedrag[n]);
+        const qsizetype lengte = rij.sBedrag.size();
+        rij.sBedrag = Tekst::sZonderEerste(rij.sBedrag, u"-");
+        imp.dLopendTotaal -= rij.sBedrag.size() == lengte ? zonderMin : Geld::wTabelbedrag(rij.sBedrag);
     }
     dTotaal = imp.dLopendTotaal.dWaarde();
 
-    sNaam.set(n, sGetVeld(RolNaam));
-    sCode.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolCode)));
-    sOmschr.set(n, sGetVeld(RolOmschrijving));
-    sEREF.set(n, sGetVeld(RolEindNaarEindRef));
-    sTegrek.set(n, sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening)));
+    rij.sNaam = sGetVeld(RolNaam);
+    rij.sCode = sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolCode));
+    rij.sOmschr = sGetVeld(RolOmschrijving);
+    rij.sEREF = sGetVeld(RolEindNaarEindRef);
+    rij.sTegrek = sGedeeld(imp.gedeeldeTeksten, sGetVeld(RolTegenrekening));
     if (!bNeemEigenRekening(imp)) return false;
 
-    SchoonOmschrijving(n);
+    SchoonOmschrijving(rij);
     return true;
 }
 
@@ -542,28 +542,29 @@ Regeluitkomst GenoemdOm(Rijfout fout) {
 
 }  // namespace
 
-std::optional<Regeluitkomst> NietSchrijfbaar(int n) {
-    const Rijfout fout = rijfout(n);
+std::optional<Regeluitkomst> NietSchrijfbaar(const Rij& rij) {
+    const Rijfout fout = rijfout(rij);
     if (fout == Rijfout::Geen) return std::nullopt;
-    --iAantalTransacties;
     return GenoemdOm(fout);
 }
 
-Regeluitkomst RijenGekeurd(int voor, const Regeluitkomst& uitkomst) {
-    for (int r = voor + 1; r <= iAantalTransacties; ++r) {
-        const Rijfout fout = rijfout(r);
+Regeluitkomst RijenGekeurd(Import& imp, const Regeluitkomst& uitkomst) {
+    for (const Rij& rij : imp.rijen) {
+        const Rijfout fout = rijfout(rij);
         if (fout == Rijfout::Geen) continue;
-        iAantalTransacties = voor;
+        imp.rijen.clear();
         const bool alGemeld =
             uitkomst.soort == Regeluitkomst::Soort::Genoemd || uitkomst.soort == Regeluitkomst::Soort::Gelogd;
         return alGemeld ? uitkomst : GenoemdOm(fout);
     }
+    for (Rij& rij : imp.rijen) VoegRijToe(std::move(rij));
+    imp.rijen.clear();
     return uitkomst;
 }
 
-std::optional<Regeluitkomst> GeenBedragVeld(int voor) {
+std::optional<Regeluitkomst> GeenBedragVeld(Import& imp) {
     if (sGeenBedragVeld.isEmpty()) return std::nullopt;
-    iAantalTransacties = voor;
+    imp.rijen.clear();
     return Genoemd(1340, "geen bedrag");
 }
 
@@ -600,25 +601,22 @@ Regeluitkomst MaakTransactie(Import& imp) {
     // No balance holds an amount of more than 12 whole digits: a row with a mistake, which would
     // otherwise overflow the total.
     if (!waarde.bPastIn(kMaxHeleCijfers)) return Genoemd(1015, "bedrag");
-    NieuweRij(imp);
-    const int n = iAantalTransacties;
-
-    if (!bVulTransactie(imp, n, bedrag, waarde)) {
-        --iAantalTransacties;
+    const int n = iVolgendeRij(imp);
+    Rij& rij = NieuweRij(imp);
+    if (!bVulTransactie(imp, rij, bedrag, waarde)) {
+        imp.rijen.clear();
         return Genoemd(1303, "rekening");
     }
-
-    if (sDatum[n].isEmpty()) {
-        // An amount without a date cannot be booked: name the line rather than lose it unseen.
-        --iAantalTransacties;
-        return Genoemd(1016, "geen datum");
-    }
-    // A bad booking date, value date, mark or amount: the writers' row check names it.
-    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(n)) return *fout;
+    // An amount without a date cannot be booked: name the line rather than lose it unseen (the row
+    // check leaves the row out).
+    if (rij.sDatum.isEmpty()) return Genoemd(1016, "geen datum");
+    // A bad booking date, value date, mark or amount: the writers' row check names it, before the
+    // line's taxes and costs are made.
+    if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(rij)) return *fout;
 
     Belastingen(imp);
     Kosten(imp);
-    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(n - 1)) return *fout;
+    if (const std::optional<Regeluitkomst> fout = GeenBedragVeld(imp)) return *fout;
     return Geboekt(n);
 }
 

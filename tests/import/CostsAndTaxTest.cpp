@@ -146,4 +146,33 @@ TEST_F(CostsAndTaxTest, ALineWhoseCostOrTaxRowNoWriterTakesIsNamedAndTheRestBook
     }
 }
 
+// A line that books nothing leaves nothing in the table: none of the rows it made (booked, tax, cost)
+// is written past the rows that were booked, whichever check refused it.
+TEST_F(CostsAndTaxTest, ARefusedLineLeavesNoRowInTheTable) {
+    const struct {
+        const char* regel;
+        const char* reden;
+    } gevallen[] = {
+        {"20240102;a;99,00;1000000000000,00;0,00;0,00;", "bedrag"},  // its cost row
+        {"20240102;a;99,00;0,00;1000000000000,00;0,00;", "bedrag"},  // its dividend-tax row
+        {"20240102;a;99,00;1,00;0,00;1000000000000,00;", "bedrag"},  // its turnover-tax row
+        {"20240102;a;5000,00;n.v.t.;0,00;0,00;", "geen bedrag"},      // a cost that is no amount
+        {"20241302;a;99,00;1,00;0,00;0,00;", "datum"},               // its booked row
+    };
+    const QString leeg = QStringLiteral("    |  |  |  |  |  | ");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.regel);
+        ErrorLog::Reset();
+        manueel("D2O1B1K1L1Z1M1X3", {QStringLiteral("20240101;b;7,00;0,00;0,00;0,00;"), u8(g.regel)}, "");
+        EXPECT_EQ(bedragen(), QStringList{"7,00 C"});
+        ASSERT_EQ(LaatsteRegelAfloop().size(), 2u);
+        EXPECT_EQ(LaatsteRegelAfloop()[1].soort, RegelAfloop::Gelogd);
+        EXPECT_STREQ(LaatsteRegelAfloop()[1].sReden, g.reden);
+        for (int r = 2; r <= 4; ++r) {
+            EXPECT_EQ(rij(r), leeg) << r;
+            EXPECT_EQ(iBronRegel[r], 0) << r;
+        }
+    }
+}
+
 }  // namespace
