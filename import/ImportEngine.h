@@ -123,7 +123,8 @@ struct Import {
     bool bFouteRegel = false;     // a row with a bad booking date
     bool bOnleesbareRegel = false;  // a data line whose amount or date did not read
     // The shape of the file's whole data lines (counted once, when first needed): their last field
-    // index, and the index in sRegels of the first line of that shape; -1 while there is none.
+    // index, and the index in sRegels of the first line of that count (the heading, when it has it);
+    // -1 while there is none.
     int iVormVelden = -1;
     int iVormEersteRegel = -1;
     bool bVormGeteld = false;
@@ -169,8 +170,9 @@ QString sDataScheiding(Import& imp, const QString& regel);
 // Whether the current line, split already into `velden` + 1 fields, is not a whole data line: it
 // holds something, and it ends inside a quoted field, has another number of fields (fewer or
 // more) than the file's whole data lines, or a booking date of two quoted parts (glued to the next
-// line right after its quoted date). That shape is the field count most lines of the file
-// have among those that reach the last field the layout reads (the first of them on a tie).
+// line right after its quoted date). That shape is the field count most data lines of the file
+// have among those that reach the last field the layout reads; the heading and the lines before it
+// do not outvote them, and a single line cut short of the heading's columns is never the shape.
 bool bAfgebroken(Import& imp, int velden);
 // Whether the current line comes before the first line of the file's shape: a heading or a
 // preamble line rather than a data line, unless it still reads as a transaction.

@@ -196,45 +196,139 @@ QString sDataScheiding(Import& imp, const QString& regel) {
 
 namespace {
 
-// The shape: among the lines that hold something, end outside quotes and reach the last field the
-// layout reads (or, when none does, among all such lines), the field count of most of them. Three
-// lines of one count decide it at once, so a file is counted to its end only when it is short or
-// its lines disagree.
+// A field of a line as TelVelden counts the fields: whether field `veld` holds a digit, and the last
+// field that holds more than blanks and quotes (-1: none).
+struct VeldInhoud {
+    bool bCijfer = false;
+    int iLaatsteGevuld = -1;
+};
+VeldInhoud LeesVeldInhoud(const QString& invoer, const QString& scheidingsteken, int veld) {
+    const QString regel = bRegelVoorbewerken ? sZonderQuotes(invoer) : invoer;
+    QChar sep;
+    bool sepGezet = !scheidingsteken.isEmpty();
+    const bool enkel = scheidingsteken.size() == 1;
+    if (enkel) sep = scheidingsteken.at(0);
+    bool binnen = false;
+    int k = 0;
+    VeldInhoud uit;
+    for (const QChar c : regel) {
+        if (c == u'"') {
+            binnen = !binnen;
+        } else if (!binnen && (c == u',' || c == u';' || c == u'\t' || c == u'|') &&
+                   (!sepGezet || (enkel && c == sep))) {
+            if (!sepGezet) {
+                sep = c;
+                sepGezet = true;
+            }
+            ++k;
+        } else if (!c.isSpace()) {
+            uit.iLaatsteGevuld = k;
+            if (k == veld && c.isDigit()) uit.bCijfer = true;
+        }
+    }
+    return uit;
+}
+
+QString sTelScheiding(Import& imp, const QString& regel) {
+    // A PayPal line is split as the splitter chooses; the other layouts by the file's separator.
+    return imp.bPaypal ? QString() : sDataScheiding(imp, regel);
+}
+
+// The index in sRegels of the file's first data line. The shape is counted at the first line the
+// import takes as a possible data line: the lines before it were left out by the layout's rules
+// (a heading, a preamble). From there on, a line whose booking-date field holds no digit is still
+// a heading ("Datum", "Buchungstag").
+int iIndexEersteDataRegel(Import& imp) {
+    const int datum = iDatumVeld();
+    int j = std::clamp(imp.iRegel - 1, 0, std::max(iAantalRegels, 0));
+    for (; j < iAantalRegels && datum >= 0; ++j) {
+        const QString& regel = sRegels[j];
+        if (!bLegeRegel(regel) && LeesVeldInhoud(regel, sTelScheiding(imp, regel), datum).bCijfer) break;
+    }
+    return j;
+}
+
+// The shape: among the data lines that hold something, end outside quotes and reach the last field
+// the layout reads (or, when none does, among all such lines), the field count of most of them.
+// Three lines of one count decide it at once, so a file is counted to its end only when it is short
+// or its lines disagree.
+// The lines before the first data line do not vote, so that data lines may end in a separator more
+// than their heading. The heading (the last of them that counts) votes for its own count only once
+// a data line has it. A data line that ends before the heading's last named column may have lost
+// the rest: on a tie, a count that reaches that column comes first, then the count that came first
+// in the file. When no data line reaches it (a single line cut short), every line votes, the heading
+// as any other. The shape's first line is the first line of its count, the heading included.
 void TelVorm(Import& imp) {
     imp.bVormGeteld = true;
     const int gelezen = iLaatsteGelezenVeld();
+    const int eerste = iIndexEersteDataRegel(imp);
     struct Stem {
         int iVelden;
         int iAantal;
-        int iEerste;
+        int iEerste;  // the first line of the count in the file
     };
-    std::vector<Stem> stemmen;
+    std::vector<Stem> data, alle;
+    auto zoek = [](std::vector<Stem>& stemmen, int velden) {
+        return std::find_if(stemmen.begin(), stemmen.end(), [&](const Stem& s) { return s.iVelden == velden; });
+    };
+    auto stem = [&](std::vector<Stem>& stemmen, int velden, int j) -> Stem& {
+        const auto it = zoek(stemmen, velden);
+        if (it != stemmen.end()) return *it;
+        stemmen.push_back({velden, 0, j});
+        return stemmen.back();
+    };
+    auto neem = [&](const Stem& s) {
+        imp.iVormVelden = s.iVelden;
+        imp.iVormEersteRegel = s.iEerste;
+    };
     for (const bool totGelezen : {true, false}) {
+        data.clear();
+        alle.clear();
+        int kop = -1, kopGevuld = -1;  // the heading's last field and its last named one
+        int drie = -1;                  // the first count of three lines among all of them
         for (int j = 0; j < iAantalRegels; ++j) {
             const QString& regel = sRegels[j];
             if (bLegeRegel(regel)) continue;
-            // A PayPal line is split as the splitter chooses; the other layouts by the file's separator.
-            const VeldTelling t = TelVelden(regel, imp.bPaypal ? QString() : sDataScheiding(imp, regel));
+            const VeldTelling t = TelVelden(regel, sTelScheiding(imp, regel));
             if (t.bOpen || (totGelezen && t.iLaatsteVeld < gelezen)) continue;
-            auto it = std::find_if(stemmen.begin(), stemmen.end(), [&](const Stem& s) { return s.iVelden == t.iLaatsteVeld; });
-            if (it == stemmen.end()) {
-                stemmen.push_back({t.iLaatsteVeld, 0, j});
-                it = stemmen.end() - 1;
+            Stem& elk = stem(alle, t.iLaatsteVeld, j);
+            if (++elk.iAantal == 3 && drie < 0) drie = elk.iVelden;
+            if (j < eerste) {
+                kop = t.iLaatsteVeld;
+                kopGevuld = LeesVeldInhoud(regel, sTelScheiding(imp, regel), -1).iLaatsteGevuld;
+                continue;
             }
-            if (++it->iAantal >= 3) {
-                imp.iVormVelden = it->iVelden;
-                imp.iVormEersteRegel = it->iEerste;
+            const bool nieuw = zoek(data, t.iLaatsteVeld) == data.end();
+            Stem& s = stem(data, t.iLaatsteVeld, elk.iEerste);
+            if (nieuw && t.iLaatsteVeld == kop) s.iAantal = 1;  // the heading's vote
+            if (++s.iAantal >= 3) {
+                neem(s);
                 return;
             }
         }
-        if (stemmen.empty()) continue;
-        // The most lines; on a tie, the count that came first in the file.
-        const Stem* beste = &stemmen.front();
-        for (const Stem& s : stemmen)
-            if (s.iAantal > beste->iAantal) beste = &s;
-        imp.iVormVelden = beste->iVelden;
-        imp.iVormEersteRegel = beste->iEerste;
-        return;
+        const bool heel = std::any_of(data.begin(), data.end(), [&](const Stem& s) { return s.iVelden >= kopGevuld; });
+        if (heel) {
+            const Stem* beste = &data.front();
+            for (const Stem& s : data) {
+                if (s.iAantal != beste->iAantal) {
+                    if (s.iAantal > beste->iAantal) beste = &s;
+                } else if ((s.iVelden >= kopGevuld) != (beste->iVelden >= kopGevuld)) {
+                    if (s.iVelden >= kopGevuld) beste = &s;
+                } else if (s.iEerste < beste->iEerste) {
+                    beste = &s;
+                }
+            }
+            neem(*beste);
+            return;
+        }
+        if (!alle.empty()) {
+            // The most lines; on a tie, the count that came first in the file.
+            const Stem* beste = &alle.front();
+            for (const Stem& s : alle)
+                if (s.iAantal > beste->iAantal) beste = &s;
+            neem(drie >= 0 ? *zoek(alle, drie) : *beste);
+            return;
+        }
     }
 }
 

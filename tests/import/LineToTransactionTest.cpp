@@ -474,6 +474,93 @@ TEST_F(LineToTransactionTest, ALineCutShortIsNamedNotBooked) {
     }
 }
 
+// The heading and the lines before it do not decide the shape: data lines that end in one separator
+// more than their heading are the whole lines, also when there are only one or two of them. Data
+// lines shorter than the heading lost columns it names: as many as the whole lines, they give way
+// to them, and a single such line is named. Each case is read with the heading left out by a skip
+// rule and with the heading known by its date field.
+TEST_F(LineToTransactionTest, TheHeadingDoesNotVoteOnTheShapeOfTheDataLines) {
+    const QString kop = QStringLiteral("Datum;Bedrag;Naam;Omschrijving;Saldo");
+    auto regel = [](const char* patroon, int dag) {
+        return QString::fromLatin1(patroon).arg(dag, 2, 10, QChar(u'0')).arg(dag);
+    };
+    auto heel = [&](int dag) { return regel("202401%1;%2,00;Klant;Factuur;100,00;", dag); };
+    // Cut before its balance, the same way each time: it still holds every field the layout reads.
+    auto gesneden = [&](int dag) { return regel("202401%1;%2,00;Klant;Factuur", dag); };
+    // A quote opened in the name and never closed.
+    auto open = [&](int dag) { return regel("202401%1;%2,00;\"Klant;Factuur;100,00;", dag); };
+    struct Geval {
+        const char* naam;
+        QStringList regels;
+        QStringList bedragen;
+        std::vector<int> genoemd;  // the lines named as incomplete
+    };
+    const Geval gevallen[] = {
+        {"one data line, a separator more than its heading", {kop, heel(1)}, {"1,00 C"}, {}},
+        {"two such data lines", {kop, heel(1), heel(2)}, {"1,00 C", "2,00 C"}, {}},
+        {"the first two data lines cut alike, then whole ones",
+         {kop, gesneden(1), gesneden(2), heel(3), heel(4)},
+         {"3,00 C", "4,00 C"},
+         {2, 3}},
+        {"three lines with a quote left open before a whole one",
+         {kop, open(1), open(2), open(3), heel(4)},
+         {"4,00 C"},
+         {2, 3, 4}},
+        {"three lines with a quote left open before two whole ones",
+         {kop, open(1), open(2), open(3), heel(4), heel(5)},
+         {"4,00 C", "5,00 C"},
+         {2, 3, 4}},
+        {"a single data line shorter than its heading", {kop, gesneden(1)}, {}, {2}},
+        {"a single data line cut inside its amount", {kop, QStringLiteral("20240101;1,")}, {}, {2}},
+    };
+    for (const char* code : {"R2", ""}) {
+        for (const Geval& g : gevallen) {
+            SCOPED_TRACE(std::string(g.naam) + (*code ? " (skip rule)" : " (no skip rule)"));
+            ErrorLog::Reset();
+            manueel("D2B1O1O1X3", g.regels, code);
+            EXPECT_EQ(bedragen(), g.bedragen);
+            EXPECT_EQ(bImportGelukt, !g.bedragen.isEmpty());
+            const QString verslag = log().join(u'\n');
+            EXPECT_EQ(verslag.count(QStringLiteral("regel onvolledig")), qsizetype(g.genoemd.size()))
+                << verslag.toStdString();
+            for (const int regel : g.genoemd)
+                EXPECT_TRUE(verslag.contains(QStringLiteral("Regel %1 regel onvolledig").arg(regel)))
+                    << verslag.toStdString();
+        }
+    }
+}
+
+// A bank's export whose data lines end in one separator more than the heading converts with one
+// line as with two; a single line cut inside its amount is still named, not booked.
+TEST_F(LineToTransactionTest, AnExportWithATrailingSeparatorConvertsWithOneLine) {
+    ASSERT_TRUE(VulStandaardStuurcodes());
+    Upgrade::VoegStandaardToe();
+    const QByteArray kop = "Buchungstag;Wertstellung;Umsatzart;Buchungstext;Betrag;W\xc3\xa4hrung;Auftraggeberkonto;"
+                           "Bankleitzahl Auftraggeberkonto;IBAN Auftraggeberkonto\r\n";
+    const QByteArray eerste = "15.03.2024;15.03.2024;Lastschrift;REWE Markt;-23,45;EUR;532013000;37040044;"
+                              "DE89370400440532013000;\r\n";
+    const QByteArray tweede = "16.03.2024;16.03.2024;Gutschrift;Lohn;1200,00;EUR;532013000;37040044;"
+                              "DE89370400440532013000;\r\n";
+    const struct {
+        QByteArray inhoud;
+        QStringList bedragen;
+        bool genoemd;
+    } gevallen[] = {
+        {kop + eerste, {"23,45 D"}, false},
+        {kop + eerste + tweede, {"23,45 D", "1200,00 C"}, false},
+        {kop + "15.03.2024;15.03.2024;Lastschrift;REWE Markt;-23,", {}, true},
+    };
+    TempDir map;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.inhoud.toStdString());
+        ErrorLog::Reset();
+        LeesBankbestand(map.write(QStringLiteral("umsaetze.csv"), g.inhoud), false);
+        EXPECT_EQ(bedragen(), g.bedragen);
+        EXPECT_EQ(bImportGelukt, !g.bedragen.isEmpty());
+        EXPECT_EQ(logRegelsMet("Regel 2 regel onvolledig"), g.genoemd ? 1 : 0) << log().join(u'\n').toStdString();
+    }
+}
+
 // A two-digit year from 32 on is no year: such a booking date names its line, such a value date
 // gives way to the booking date.
 TEST_F(LineToTransactionTest, TwoDigitYearsFrom32AreNoBookingDate) {
