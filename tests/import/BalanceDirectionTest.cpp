@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <optional>
 
 using namespace Conversie;
 using namespace enginetest;
@@ -75,6 +76,28 @@ protected:
 
     QTemporaryDir map;
 };
+
+// The booked lines of the last import, by number, and their rows' booking dates; none when the
+// balance is not read from the first of them, or when a line among them was named (a row the
+// balances count and the table lacks).
+struct Geboekt {
+    std::vector<int> regels;
+    QStringList datums;
+};
+std::optional<Geboekt> GeboektMetSaldo() {
+    Geboekt uit;
+    for (const RegelAfloop& a : LaatsteRegelAfloop())
+        if (a.soort == RegelAfloop::Transactie) {
+            uit.regels.push_back(a.iRegel);
+            uit.datums << sDatum[a.iRij];
+        }
+    if (uit.regels.size() < 2 || LaatsteImportTelling().iSaldoRegel != uit.regels.front()) return std::nullopt;
+    if (std::any_of(LaatsteRegelAfloop().begin(), LaatsteRegelAfloop().end(), [&](const RegelAfloop& a) {
+            return a.soort == RegelAfloop::Gelogd && a.iRegel > uit.regels.front() && a.iRegel < uit.regels.back();
+        }))
+        return std::nullopt;
+    return uit;
+}
 
 // The lines of a file with their line ends, and the file put together again.
 QList<QByteArray> regelsVan(const QByteArray& inhoud) {
@@ -298,20 +321,10 @@ TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryFixture) {
     for (const QString& pad : bestanden) {
         SCOPED_TRACE(pad.toStdString());
         if (!saldi(pad)) continue;
-        const int saldoRegel = LaatsteImportTelling().iSaldoRegel;
-        std::vector<int> data;  // the booked lines, by number, and their rows' booking dates
-        QStringList datums;
-        for (const RegelAfloop& a : LaatsteRegelAfloop())
-            if (a.soort == RegelAfloop::Transactie) {
-                data.push_back(a.iRegel);
-                datums << sDatum[a.iRij];
-            }
-        if (data.size() < 2 || saldoRegel != data.front()) continue;
-        // A line named among the data lines is a row the balances count and the table lacks.
-        if (std::any_of(LaatsteRegelAfloop().begin(), LaatsteRegelAfloop().end(), [&](const RegelAfloop& a) {
-                return a.soort == RegelAfloop::Gelogd && a.iRegel > data.front() && a.iRegel < data.back();
-            }))
-            continue;
+        const std::optional<Geboekt> geboekt = GeboektMetSaldo();
+        if (!geboekt) continue;
+        const std::vector<int>& data = geboekt->regels;
+        const QStringList& datums = geboekt->datums;
 
         const QList<QByteArray> regels = regelsVan(bytesVan(pad));
         const qsizetype eerste = data.front() - 1, laatste = data.back() - 1;
@@ -418,19 +431,10 @@ TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryWorkbookFixture) {
         SCOPED_TRACE(pad.toStdString());
         const workbook::LoadResult werkmap = werkmapVan(pad);
         if (!werkmap.ok || !saldi(werkmap)) continue;
-        const int saldoRegel = LaatsteImportTelling().iSaldoRegel;
-        std::vector<int> data;  // the booked rows, by sheet row from 1, and their booking dates
-        QStringList datums;
-        for (const RegelAfloop& a : LaatsteRegelAfloop())
-            if (a.soort == RegelAfloop::Transactie) {
-                data.push_back(a.iRegel);
-                datums << sDatum[a.iRij];
-            }
-        if (data.size() < 2 || saldoRegel != data.front()) continue;
-        if (std::any_of(LaatsteRegelAfloop().begin(), LaatsteRegelAfloop().end(), [&](const RegelAfloop& a) {
-                return a.soort == RegelAfloop::Gelogd && a.iRegel > data.front() && a.iRegel < data.back();
-            }))
-            continue;
+        const std::optional<Geboekt> geboekt = GeboektMetSaldo();  // rows by sheet row from 1
+        if (!geboekt) continue;
+        const std::vector<int>& data = geboekt->regels;
+        const QStringList& datums = geboekt->datums;
 
         const workbook::Sheet& blad = werkmap.sheet;
         const int eerste = data.front() - 1, laatste = data.back() - 1;
