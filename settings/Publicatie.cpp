@@ -8,6 +8,7 @@
 #include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,32 +199,6 @@ QString sMapIdentiteit(const QString& pad) {
     return sId(st);
 }
 
-// SHA-256 through the crypto library: it uses the processor's own instructions where there are any,
-// which matters for a statement of some megabytes hashed at every commit.
-class Sha256 {
-public:
-    Sha256() : ctx_(EVP_MD_CTX_new()) {
-        if (!ctx_ || EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) != 1) goed_ = false;
-    }
-    ~Sha256() { EVP_MD_CTX_free(ctx_); }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
-    void voegToe(const char* data, size_t n) {
-        if (goed_ && EVP_DigestUpdate(ctx_, data, n) != 1) goed_ = false;
-    }
-    // "" when the library failed.
-    QString sHex() {
-        unsigned char md[EVP_MAX_MD_SIZE];
-        unsigned int lengte = 0;
-        if (!goed_ || EVP_DigestFinal_ex(ctx_, md, &lengte) != 1) return {};
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(lengte)).toHex());
-    }
-
-private:
-    EVP_MD_CTX* ctx_;
-    bool goed_ = true;
-};
-
 // What stands under a name, by its bytes.
 struct Gezien {
     enum class Soort { Niets, Bestand, Anders, Fout };
@@ -254,7 +228,7 @@ Gezien kijkNaar(const QString& pad) {
         g.soort = Gezien::Soort::Fout;
         return g;
     }
-    Sha256 h;
+    QCryptographicHash h(QCryptographicHash::Sha256);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -266,7 +240,7 @@ Gezien kijkNaar(const QString& pad) {
             g.soort = Gezien::Soort::Fout;
             return g;
         }
-        h.voegToe(buf, size_t(n));
+        h.addData(QByteArrayView(buf, n));
     }
     // The name may have been given to another file meanwhile: then what was read says nothing.
     struct stat na {};
@@ -277,13 +251,8 @@ Gezien kijkNaar(const QString& pad) {
         return g;
     }
     ::close(fd);
-    g.digest = h.sHex();
-    if (g.digest.isEmpty()) {
-        g.fout = EIO;
-        g.soort = Gezien::Soort::Fout;
-        return g;
-    }
     g.soort = Gezien::Soort::Bestand;
+    g.digest = QString::fromLatin1(h.result().toHex());
     return g;
 }
 

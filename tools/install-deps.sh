@@ -14,7 +14,7 @@ packages=(
     # The C library's texts of system errors in the interface languages, and the locales they are
     # looked up in.
     libc-l10n locales
-    libsqlcipher-dev sqlcipher sqlite3 libssl-dev
+    libsqlcipher-dev sqlcipher sqlite3
     libgsf-1-dev liborcus-dev libminizip-dev
     python3 python3-openpyxl python3-xlwt python3-xlrd
     googletest libgtest-dev libbenchmark-dev
