@@ -43,8 +43,8 @@ struct Rij {
     QString inode;           // "device:inode" of the pending file
     // What stood under the target at the commit: "device:inode", "" for nothing; none when not noted.
     std::optional<QString> onder;
-    QString digest;  // SHA-256 of the statement (hex); "" when not noted (older records)
-    // SHA-256 of what stood under the target at the commit: "" for nothing, "?" when it could not
+    QString digest;  // the digest of the statement (see sDigest); "" when not noted (older records)
+    // The digest of what stood under the target at the commit: "" for nothing, "?" when it could not
     // be read (its identity then decides); none when not noted.
     std::optional<QString> onderDigest;
     bool onderDoel = false;  // the statement stands under its target, put there by a start
@@ -164,7 +164,7 @@ bool bHeeftKolom(SqlDb& db, QLatin1StringView naam) {
 // The table of the committed pending files. A file that a later one to the same target superseded
 // is marked Vervangen; Map holds "device:inode" of its folder, Inode that of the file itself, Onder
 // that of what stood under the target at the commit ("" for nothing) and Nummers its statement
-// numbers. Inhoud is the SHA-256 of the statement, OnderInhoud that of what stood under the target
+// numbers. Inhoud is the digest of the statement, OnderInhoud that of what stood under the target
 // at the commit ("" for nothing, "?" for a file that could not be read). OnderDoel marks a statement
 // a start put under its target, which a later run to that target keeps aside before its own rename.
 // A row of an older version of the program has Map NULL (the folder not noted) or the folder's inode
@@ -199,16 +199,26 @@ QString sMapIdentiteit(const QString& pad) {
     return sId(st);
 }
 
+// A digest as a record notes it: "blake2b-256:" and the lowercase hex of the bytes' BLAKE2b-256. The
+// records of an earlier version note the bare hex of SHA-256; what is seen for them is hashed that way.
+constexpr QLatin1StringView kBlake2b("blake2b-256:");
+
+QCryptographicHash::Algorithm digestVoor(const Rij& r) {
+    const QString& noot = !r.digest.isEmpty() ? r.digest : r.onderDigest.value_or(QString());
+    return noot.isEmpty() || noot == u"?" || noot.startsWith(kBlake2b) ? QCryptographicHash::Blake2b_256
+                                                                        : QCryptographicHash::Sha256;
+}
+
 // What stands under a name, by its bytes.
 struct Gezien {
     enum class Soort { Niets, Bestand, Anders, Fout };
     Soort soort = Soort::Niets;  // Niets only for "no such file"; Anders: no regular file
     int fout = 0;                // Fout, Niets: the errno of the look
     QString id;                  // "device:inode"
-    QString digest;              // Bestand: SHA-256 of its bytes (hex)
+    QString digest;              // Bestand: the digest of its bytes, in the form of `algoritme`
 };
 
-Gezien kijkNaar(const QString& pad) {
+Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QCryptographicHash::Blake2b_256) {
     Gezien g;
     struct stat st {};
     const QByteArray naam = QFile::encodeName(pad);
@@ -228,7 +238,7 @@ Gezien kijkNaar(const QString& pad) {
         g.soort = Gezien::Soort::Fout;
         return g;
     }
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    QCryptographicHash h(algoritme);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -253,6 +263,7 @@ Gezien kijkNaar(const QString& pad) {
     ::close(fd);
     g.soort = Gezien::Soort::Bestand;
     g.digest = QString::fromLatin1(h.result().toHex());
+    if (algoritme == QCryptographicHash::Blake2b_256) g.digest.prepend(kBlake2b);
     return g;
 }
 
@@ -402,14 +413,14 @@ bool bIsHet(const Rij& r, const Gezien& g) {
 // under its own name, nowhere, or unknown (a look that failed, with its errno in `fout`).
 enum class Plek { Doel, Apart, Nergens, Onbekend };
 Plek waarStaatHet(const Rij& r, int* fout) {
-    const Gezien doel = kijkNaar(r.b.doel);
+    const Gezien doel = kijkNaar(r.b.doel, digestVoor(r));
     if (doel.soort == Gezien::Soort::Fout) {
         *fout = doel.fout;
         return Plek::Onbekend;
     }
     if (bIsHet(r, doel)) return Plek::Doel;
     if (!bEigenWachtend(r.b.wachtend, r.b.doel)) return Plek::Nergens;
-    const Gezien apart = kijkNaar(sBewaarnaam(r.b));
+    const Gezien apart = kijkNaar(sBewaarnaam(r.b), digestVoor(r));
     if (apart.soort == Gezien::Soort::Fout) {
         *fout = apart.fout;
         return Plek::Onbekend;
@@ -534,7 +545,7 @@ Uitkomst plaats(const Rij& r, bool inJournaal, const Gezien& w, bool bezet, cons
         u.geval = Geval::Anders;
         return u;
     }
-    const Gezien nu = kijkNaar(r.b.doel);
+    const Gezien nu = kijkNaar(r.b.doel, digestVoor(r));
     if (nu.soort == Gezien::Soort::Fout) {
         u.geval = Geval::UitZicht;
         u.zicht = Zicht::DoelOnleesbaar;
@@ -564,7 +575,7 @@ Uitkomst plaats(const Rij& r, bool inJournaal, const Gezien& w, bool bezet, cons
 
 // What the start does with one committed statement.
 Uitkomst voltooi(const Rij& r, bool inJournaal, bool bezet, const QString& journaal) {
-    const Gezien w = kijkNaar(r.b.wachtend);
+    const Gezien w = kijkNaar(r.b.wachtend, digestVoor(r));
     if (w.soort == Gezien::Soort::Niets) return uitZicht(r, w.fout);
     if (w.soort == Gezien::Soort::Fout) {
         Uitkomst u;
@@ -680,7 +691,7 @@ Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool*
         int reden = 0;
         bool gedaan = false;
         if (doorgaan) {
-            const Gezien nu = kijkNaar(r.voorDoel);
+            const Gezien nu = kijkNaar(r.voorDoel, digestVoor(r));
             if (nu.soort == Gezien::Soort::Fout) {
                 reden = nu.fout;
             } else if (!bIsHet(r, nu)) {
@@ -806,7 +817,7 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
         Rij& r = geplaatst[i];
         if (r.b.doel != b.doel && sDoelSleutel(r.b.doel) != sleutel) continue;
         // One that is no longer there (moved, written over) is nothing to keep.
-        if (const Gezien nu = kijkNaar(b.doel); nu.soort != Gezien::Soort::Fout && !bIsHet(r, nu)) {
+        if (const Gezien nu = kijkNaar(b.doel, digestVoor(r)); nu.soort != Gezien::Soort::Fout && !bIsHet(r, nu)) {
             geplaatst.removeAt(i--);
             continue;
         }

@@ -2842,6 +2842,37 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         return !koppelingen.isEmpty() && ::umount(QFile::encodeName(koppelingen.takeLast()).constData()) == 0;
     };
     const auto chmodMap = [&](int modus) { return ::chmod(QFile::encodeName(map).constData(), mode_t(modus)) == 0; };
+    // The records as an earlier version wrote them: the bare SHA-256 of the pending file and of what stands
+    // under the target (nothing changed since the commit), each noted in today's form first.
+    const auto naarSha256 = [&] {
+        const auto vorm = [&](const QString& pad, const QString& noot) -> std::optional<QString> {
+            if (noot.isEmpty() || noot == u"?") return noot;
+            QFile f(pad);
+            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+            const QByteArray bytes = f.readAll();
+            if (noot.toLatin1() != "blake2b-256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex())
+                return std::nullopt;
+            return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        };
+        {
+            SqlDb db = Conversie::OpenDatabase();
+            SqlStatement q = db.prepare("SELECT rowid, Wachtend, Doel, Inhoud, OnderInhoud FROM Publicatie");
+            SqlStatement zet = db.prepare("UPDATE Publicatie SET Inhoud = ?, OnderInhoud = ? WHERE rowid = ?");
+            int gezet = 0;
+            while (q.next()) {
+                const std::optional<QString> zelf = vorm(q.text(1), q.text(3));
+                const std::optional<QString> onder = vorm(q.text(2), q.text(4));
+                if (!zelf || !onder) return false;
+                zet.bind(1, *zelf).bind(2, *onder).bindInt64(3, q.int64(0)).run();
+                zet.reset();
+                ++gezet;
+            }
+            if (gezet == 0) return false;
+        }
+        for (const QString& f : QDir(instellingen()).entryList(QDir::Files | QDir::Hidden))
+            if (!vanDeRun(QDir(instellingen()).filePath(f))) return false;
+        return true;
+    };
 
     // Where the statement of the first run stands after a run.
     enum class Plek {
@@ -2997,18 +3028,42 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
              return schrijf(QDir(map).filePath(wachtNaam), statement, false);
          },
          {0, 0, Plek::Geplaatst, 2}},
-        // What a record notes of the bytes is their SHA-256 in lowercase hex, as every version wrote it.
-        {"the record notes the statement's SHA-256", nullptr, niets, "voor-hernoemen:faal", doelPad,
+        // What a record notes of the bytes is their BLAKE2b-256 in lowercase hex, after its name.
+        {"the record notes the statement's BLAKE2b-256", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] {
              SqlDb db = Conversie::OpenDatabase();
              SqlStatement q = db.prepare("SELECT Inhoud FROM Publicatie");
              const QByteArray verwacht =
-                 QCryptographicHash::hash(inhoud(QDir(map).filePath(wachtNaam)), QCryptographicHash::Sha256).toHex();
+                 "blake2b-256:" +
+                 QCryptographicHash::hash(inhoud(QDir(map).filePath(wachtNaam)), QCryptographicHash::Blake2b_256).toHex();
              bool gezien = false;
              while (q.next()) gezien = gezien || q.text(0).toLatin1() == verwacht;
              return gezien;
          },
          {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
+        // A record of an earlier version notes the bare SHA-256 of the statement and of what stood under its
+        // target: the start reads the bytes that way.
+        {"a record with SHA-256, the target replaced by an identical copy", nullptr, eerder, "voor-hernoemen:faal",
+         doelPad, [&] { return naarSha256() && schrijf(doelPad, inhoud(doelPad), false); }, {},
+         {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
+        {"a record with SHA-256, a user's new file at the target", nullptr, eerder, "voor-hernoemen:faal", doelPad,
+         [&] {
+             vreemd = eigen;
+             return naarSha256() && schrijf(doelPad, eigen, true);
+         },
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"a record with SHA-256, a pending file whose bytes were replaced", nullptr, niets, "voor-hernoemen:faal",
+         doelPad,
+         [&] {
+             ersatz = eigen;
+             return naarSha256() && schrijf(QDir(map).filePath(wachtNaam), eigen, false);
+         },
+         {}, {7, 1334, Plek::Ander, 1},
+         [&] {
+             ersatz.clear();
+             return schrijf(QDir(map).filePath(wachtNaam), statement, false);
+         },
+         {0, 0, Plek::Geplaatst, 2}},
         {"the journal removed while the statement waits", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] { return QFile::remove(journaal); }, {}, {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
         {"the journal removed and the pending file copied", nullptr, niets, "voor-hernoemen:faal", doelPad,
