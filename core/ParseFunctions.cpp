@@ -20,6 +20,13 @@ bool allAsciiDigits(QStringView s) {
     return true;
 }
 
+// The length of the run of ASCII digits that starts at `van`.
+qsizetype cijfers(QStringView s, qsizetype van) {
+    qsizetype i = van;
+    while (i < s.size() && isAsciiDigit(s[i])) ++i;
+    return i - van;
+}
+
 int digitsValue(QStringView s) {
     int v = 0;
     for (QChar c : s) v = v * 10 + (c.unicode() - u'0');
@@ -69,21 +76,30 @@ void replaceMonthNames(QString& s) {
 }  // namespace
 
 QString sDatumISO(const QString& tekst) {
-    // Year first: yyyy-mm-dd, yyyy/mm/dd or yyyy.mm.dd; whatever follows (a time, "T", a zone) is dropped.
-    static const QRegularExpression jaarEerst(
-        QStringLiteral("^([0-9]{4})([-/.])([0-9]{1,2})\\2([0-9]{1,2})(?![0-9])"));
-    static const QRegularExpression dagMaandJaar(QStringLiteral("^([0-9]{1,2})-([0-9]{1,2})-([0-9]{4})(?![0-9])"));
-
     QString s = tekst.trimmed();
     const QStringView v(s);
 
     if (s.size() == 8 && allAsciiDigits(v)) return bouwDatum(v.sliced(0, 4), v.sliced(4, 2), v.sliced(6, 2));
 
-    if (const auto m = jaarEerst.match(s); m.hasMatch())
-        return bouwDatum(m.capturedView(1), m.capturedView(3), m.capturedView(4));
+    // Year first: yyyy-mm-dd, yyyy/mm/dd or yyyy.mm.dd, month and day of one or two digits and the
+    // same separator twice; whatever follows the day (a time, "T", a zone) is dropped.
+    if (cijfers(v, 0) == 4 && v.size() > 4 && (v[4] == u'-' || v[4] == u'/' || v[4] == u'.')) {
+        const qsizetype maand = cijfers(v, 5);
+        const qsizetype dagBegin = 5 + maand + 1;
+        if (maand >= 1 && maand <= 2 && dagBegin - 1 < v.size() && v[dagBegin - 1] == v[4]) {
+            const qsizetype dag = cijfers(v, dagBegin);
+            if (dag >= 1 && dag <= 2) return bouwDatum(v.sliced(0, 4), v.sliced(5, maand), v.sliced(dagBegin, dag));
+        }
+    }
 
-    if (const auto m = dagMaandJaar.match(s); m.hasMatch())
-        return bouwDatum(m.capturedView(3), m.capturedView(2), m.capturedView(1));
+    // Day first: d-m-yyyy, day and month of one or two digits, then the year of four digits.
+    if (const qsizetype dag = cijfers(v, 0); dag >= 1 && dag <= 2 && dag < v.size() && v[dag] == u'-') {
+        const qsizetype maand = cijfers(v, dag + 1);
+        const qsizetype jaarBegin = dag + 1 + maand + 1;
+        if (maand >= 1 && maand <= 2 && jaarBegin - 1 < v.size() && v[jaarBegin - 1] == u'-' &&
+            cijfers(v, jaarBegin) == 4)
+            return bouwDatum(v.sliced(jaarBegin, 4), v.sliced(dag + 1, maand), v.sliced(0, dag));
+    }
 
     // Drop the time part of the known "date time" lengths.
     if (s.size() > 10 && s.indexOf(u':') >= 11) {

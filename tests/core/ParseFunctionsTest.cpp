@@ -83,6 +83,23 @@ TEST_F(ParseFunctionsTest, DateTextThatIsNoCalendarDateGivesEmpty) {
     }
 }
 
+// Where a year-first or a day-first date ends, and where it is none: one or two digits for the month
+// and the day, the same separator twice, four digits for the year of a day-first date.
+TEST_F(ParseFunctionsTest, TheEdgesOfTheNumericDateForms) {
+    const Case cases[] = {
+        {u"2023-1-15", u"2023-01-15"},     {u"2023.1.5x", u"2023-01-05"},      {u"2023-01-15T", u"2023-01-15"},
+        {u"2023-01-1", u"2023-01-01"},     {u"2023-1-5 10:00", u"2023-01-05"}, {u"2023-01/15", u""},
+        {u"2023-012-01", u""},             {u"2023-01-", u""},                 {u"2023--01", u""},
+        {u"20231-01-15", u""},             {u"5-3-2023x", u"2023-03-05"},      {u"05-03-2023T10", u"2023-03-05"},
+        {u"5-3-23", u"2023-03-05"},        {u"123-3-2023", u""},               {u"5-123-2023", u""},
+        {u"5-3-202", u""},                 {u"5/3/2023", u"2023-03-05"},       {u"5-3/2023", u"2023-03-05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.input).toStdString());
+        EXPECT_EQ(sDatumISO(QString::fromUtf16(c.input)), QString::fromUtf16(c.expected));
+    }
+}
+
 TEST_F(ParseFunctionsTest, EveryFullMonthNameIsKnownInAnyCase) {
     const char16_t* dutch[] = {u"januari", u"februari",  u"maart",   u"april",    u"mei",      u"juni",
                                u"juli",    u"augustus",  u"september", u"oktober", u"november", u"december"};
