@@ -59,6 +59,16 @@ public:
     }
     // Out of line: one copy of the store for all its callers keeps their code small.
     [[gnu::noinline]] void set(qsizetype i, T value) { at(i) = std::move(value); }
+    // The store of a table that fills in order: the element after the stored ones is moved into the
+    // reserved storage at once, without an empty element first.
+    void store(qsizetype i, T&& value) {
+        if (size_t(i) == items_.size() && unwritten_ > 0) {
+            --unwritten_;
+            items_.push_back(std::move(value));
+        } else {
+            at(i) = std::move(value);
+        }
+    }
 
     // Grows the table by one element (for the tables without a fixed bound).
     void append(T value) {

@@ -71,17 +71,17 @@ Opties opties;
 
 void VoegRijToe(Rij&& rij) {
     const int n = iAantalTransacties + 1;
-    sDatum.at(n) = std::move(rij.sDatum);
-    sRenteDatum.at(n) = std::move(rij.sRenteDatum);
-    sBedrag.at(n) = std::move(rij.sBedrag);
-    sDC.at(n) = std::move(rij.sDC);
-    sNaam.at(n) = std::move(rij.sNaam);
-    sCode.at(n) = std::move(rij.sCode);
-    sOmschr.at(n) = std::move(rij.sOmschr);
-    sEREF.at(n) = std::move(rij.sEREF);
-    sTegrek.at(n) = std::move(rij.sTegrek);
-    sKostenINFO.at(n) = std::move(rij.sKostenINFO);
-    iBronRegel.at(n) = rij.iBronRegel;
+    sDatum.store(n, std::move(rij.sDatum));
+    sRenteDatum.store(n, std::move(rij.sRenteDatum));
+    sBedrag.store(n, std::move(rij.sBedrag));
+    sDC.store(n, std::move(rij.sDC));
+    sNaam.store(n, std::move(rij.sNaam));
+    sCode.store(n, std::move(rij.sCode));
+    sOmschr.store(n, std::move(rij.sOmschr));
+    sEREF.store(n, std::move(rij.sEREF));
+    sTegrek.store(n, std::move(rij.sTegrek));
+    sKostenINFO.store(n, std::move(rij.sKostenINFO));
+    iBronRegel.store(n, int(rij.iBronRegel));
     iAantalTransacties = n;
 }
 

@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define KASTREL_SSE2 1
+#include <emmintrin.h>
+#else
+#define KASTREL_SSE2 0
+#endif
+
 #include "core/TextHelpers.h"
 #include "writers/WriterSupport.h"
 
@@ -39,14 +46,52 @@ QString zonderBesturing(const QString& tekst) {
         const char16_t u = c.unicode();
         return u < 32 || (u >= 127 && u < 160);
     };
-    if (std::none_of(tekst.begin(), tekst.end(), besturing)) return tekst;
+    qsizetype i = 0;
+#if KASTREL_SSE2
+    // Eight units at a time up to the first block that holds one: below 32, or 127 up to 160.
+    const QChar* t = tekst.constData();
+    const __m128i teken = _mm_set1_epi16(short(0x8000));
+    const auto onder = [&](__m128i v, char16_t grens) {
+        return _mm_cmplt_epi16(_mm_xor_si128(v, teken), _mm_set1_epi16(short(grens ^ 0x8000)));
+    };
+    for (; i + 8 <= tekst.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i laag = onder(v, 32);
+        const __m128i midden = onder(_mm_sub_epi16(v, _mm_set1_epi16(127)), 160 - 127);
+        if (_mm_movemask_epi8(_mm_or_si128(laag, midden)) != 0) break;
+    }
+#endif
+    if (std::none_of(tekst.begin() + i, tekst.end(), besturing)) return tekst;
     QString uit = tekst;
     std::replace_if(uit.begin(), uit.end(), besturing, QChar(u' '));
     return uit;
 }
 
+namespace {
+
+// Whether the text holds a slash, or a colon when `ookDubbelepunt`: one pass, eight units at a time
+// where the processor allows.
+bool heeftSchuin(const QString& tekst, bool ookDubbelepunt) {
+    const QChar* t = tekst.constData();
+    const qsizetype n = tekst.size();
+    qsizetype i = 0;
+#if KASTREL_SSE2
+    const __m128i schuin = _mm_set1_epi16(short(u'/'));
+    const __m128i dubbel = _mm_set1_epi16(short(ookDubbelepunt ? u':' : u'/'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, schuin), _mm_cmpeq_epi16(v, dubbel))) != 0) return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (t[i] == u'/' || (ookDubbelepunt && t[i] == u':')) return true;
+    return false;
+}
+
+}  // namespace
+
 QString schuinVrij(const QString& tekst, bool ookDubbelepunt) {
-    if (!tekst.contains(u'/') && !(ookDubbelepunt && tekst.contains(u':'))) return tekst;
+    if (!heeftSchuin(tekst, ookDubbelepunt)) return tekst;
     QString uit = tekst;
     uit.replace(u'/', u'*');
     if (ookDubbelepunt) uit.replace(u':', u'.');

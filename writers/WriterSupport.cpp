@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <exception>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define KASTREL_SSE2 1
+#include <emmintrin.h>
+#else
+#define KASTREL_SSE2 0
+#endif
+
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Geld.h"
@@ -184,7 +191,19 @@ void voegUtf8Toe(QByteArray& uit, QStringView tekst) {
     uit.resize(oud + n);
     char* p = uit.data() + oud;
     char16_t alle = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if KASTREL_SSE2
+    // Eight units at a time: their low bytes are written, their bits gathered for the test below.
+    __m128i bits = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i acht = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        bits = _mm_or_si128(bits, acht);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(acht, acht));
+    }
+    const __m128i hoog = _mm_and_si128(bits, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(hoog, _mm_setzero_si128())) != 0xFFFF) alle = 0x80;
+#endif
+    for (; i < n; ++i) {
         alle |= t[i];
         p[i] = char(t[i]);
     }

@@ -45,6 +45,28 @@ TEST(BoundedArrayTest, AReferenceStaysValidWhileTheTableFills) {
     EXPECT_EQ(b[9], tekst(1));
 }
 
+TEST(BoundedArrayTest, AStoreInOrderStaysInTheReservedStorage) {
+    TextArray a("a", 3000);
+    a.store(0, tekst(0));
+    const QString* adres = &a[0];
+    for (int i = 1; i <= 3000; ++i) a.store(i, tekst(i));
+    EXPECT_EQ(&a[0], adres);
+    EXPECT_EQ(a.written(), 3001);
+    for (int i : {0, 1, 1500, 3000}) EXPECT_EQ(a[i], tekst(i)) << i;
+    EXPECT_THROW(a.store(3001, tekst(1)), BoundsError);
+    // A row stored again, and a row past the next one: the rows between read empty.
+    a.store(7, QStringLiteral("nieuw"));
+    EXPECT_EQ(a[7], QStringLiteral("nieuw"));
+    TextArray b("b", 10);
+    b.store(4, tekst(4));
+    EXPECT_EQ(b.written(), 5);
+    EXPECT_TRUE(b[2].isEmpty());
+    b.store(5, tekst(5));
+    EXPECT_EQ(b[4], tekst(4));
+    EXPECT_EQ(b[5], tekst(5));
+    EXPECT_EQ(b.ubound(), 10);
+}
+
 TEST(BoundedArrayTest, BoundChangesKeepTheWrittenRows) {
     struct Geval {
         const char* wat;

@@ -44,6 +44,50 @@ TEST(WriterSupportTest, Utf8OfAPieceOfALongerText) {
     EXPECT_EQ(uit, tekst.toUtf8());
 }
 
+// A unit outside ASCII, a control character, a slash or a colon at every place of texts of up to 40
+// units: in the first, a middle or the last block of eight, or in the units after the last whole block.
+TEST(WriterSupportTest, EveryPlaceOfTheOneUnitThatIsNotPlainIsSeen) {
+    const char16_t bijzonder[] = {0x80, 0xE9, 0xFF, 0x100, 0x20AC, 0xFFFD};
+    const char16_t besturing[] = {0x00, 0x09, 0x1F, 0x7F, 0x85, 0x9F};
+    const char16_t gewoon[] = {0x20, 0x7E, 0xA0, 0x41};  // neither for zonderBesturing
+    for (qsizetype lengte = 1; lengte <= 40; ++lengte) {
+        const QString basis = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCD").left(lengte);
+        ASSERT_EQ(Mt940::zonderBesturing(basis).constData(), basis.constData()) << "a plain text is given back as it is";
+        for (qsizetype plek = 0; plek < lengte; ++plek) {
+            SCOPED_TRACE(testing::Message() << lengte << " units, at " << plek);
+            for (const char16_t u : bijzonder) {
+                QString tekst = basis;
+                tekst[plek] = QChar(u);
+                QByteArray uit("x");
+                voegUtf8Toe(uit, tekst);
+                EXPECT_EQ(uit, "x" + tekst.toUtf8()) << int(u);
+            }
+            for (const char16_t u : besturing) {
+                QString tekst = basis;
+                tekst[plek] = QChar(u);
+                QString verwacht = basis;
+                verwacht[plek] = u' ';
+                EXPECT_EQ(Mt940::zonderBesturing(tekst), verwacht) << int(u);
+            }
+            for (const char16_t u : gewoon) {
+                QString tekst = basis;
+                tekst[plek] = QChar(u);
+                EXPECT_EQ(Mt940::zonderBesturing(tekst), tekst) << int(u);
+            }
+            // A slash always, a colon only where asked, is replaced.
+            QString schuin = basis, dubbel = basis, verwachtSchuin = basis, verwachtDubbel = basis;
+            schuin[plek] = u'/';
+            dubbel[plek] = u':';
+            verwachtSchuin[plek] = u'*';
+            verwachtDubbel[plek] = u'.';
+            EXPECT_EQ(Mt940::schuinVrij(schuin, false), verwachtSchuin);
+            EXPECT_EQ(Mt940::schuinVrij(schuin, true), verwachtSchuin);
+            EXPECT_EQ(Mt940::schuinVrij(dubbel, true), verwachtDubbel);
+            EXPECT_EQ(Mt940::schuinVrij(dubbel, false).constData(), dubbel.constData());
+        }
+    }
+}
+
 TEST(WriterSupportTest, CentsAsAmountText) {
     const struct {
         qint64 centen;
