@@ -10,7 +10,15 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <bit>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define KASTREL_SSE2 1
+#include <emmintrin.h>
+#else
+#define KASTREL_SSE2 0
+#endif
 
 namespace Conversie {
 
@@ -71,13 +79,43 @@ qsizetype naRegeleinde(const Tekst& t, qsizetype eind) {
 
 // Calls regel(QByteArrayView) for every line of `bytes` (see naRegeleinde; no line after a last
 // line end) until it returns false.
+// The place of the first CR or LF at or after i, n when there is none; sixteen bytes at a time where
+// the processor allows.
+qsizetype regeleinde(const char* t, qsizetype i, qsizetype n) {
+#if KASTREL_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))); m != 0)
+            return i + std::countr_zero(unsigned(m));
+    }
+#endif
+    while (i < n && t[i] != '\n' && t[i] != '\r') ++i;
+    return i;
+}
+
+// Whether every byte is ASCII.
+bool alleenAscii(QByteArrayView bytes) {
+    const char* t = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#if KASTREL_SSE2
+    __m128i bits = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)));
+    if (_mm_movemask_epi8(bits) != 0) return false;
+#endif
+    unsigned char alle = 0;
+    for (; i < n; ++i) alle |= static_cast<unsigned char>(t[i]);
+    return alle < 0x80;
+}
+
 template <class F>
 void perRegel(QByteArrayView bytes, F&& regel) {
     qsizetype begin = 0;
     const qsizetype size = bytes.size();
     while (begin < size) {
-        qsizetype eind = begin;
-        while (eind < size && bytes[eind] != '\n' && bytes[eind] != '\r') ++eind;
+        const qsizetype eind = regeleinde(bytes.data(), begin, size);
         const QByteArrayView lijn = bytes.sliced(begin, eind - begin);
         begin = naRegeleinde(bytes, eind);
         if (!regel(lijn)) return;
@@ -227,6 +265,9 @@ int iLeesRegels(const QString& bestand) {
                 // After the mark the text is read as QString::fromUtf8 reads it, which also skips a
                 // second mark right at its start.
                 regel = QString::fromUtf8(lijn);
+            } else if (alsUtf8 && alleenAscii(lijn)) {
+                // ASCII reads the same in UTF-8 and Latin-1, whose converter is the plain one.
+                regel = QString::fromLatin1(lijn);
             } else if (alsUtf8) {
                 regel = utf8.decode(lijn);
                 if (utf8.hasError()) afloop = Afloop::GeenUtf8;

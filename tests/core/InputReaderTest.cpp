@@ -83,7 +83,7 @@ TEST_F(InputReaderTest, LinesDecodedOneByOneAreTheLinesOfTheWholeText) {
         }
         return uit;
     };
-    const QByteArray gevallen[] = {
+    std::vector<QByteArray> gevallen = {
         "caf\xC3\xA9\r\n\xF0\x9F\x98\x80;1\r",        // UTF-8 up to four bytes a character
         "a\xE2\x82\nb",                                  // a character cut by a line end: Windows-1252
         "x\n\xEF\xBB\xBFy\r\nz",                          // a byte order mark starting a later line stays
@@ -95,6 +95,21 @@ TEST_F(InputReaderTest, LinesDecodedOneByOneAreTheLinesOfTheWholeText) {
         QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10),       // UTF-16
         "\xEF\xBB\xBF",                                  // the mark alone
     };
+    // Lines of up to 40 bytes with each kind of line end, and one byte that is not ASCII (of UTF-8,
+    // or no UTF-8) at every place: before, inside and after the blocks of sixteen.
+    const QByteArray tekens = "abcdefghijklmnopqrstuvwxyz;0123456789\",.";
+    for (const QByteArray einde : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r"), QByteArray("\r\r\n")}) {
+        for (qsizetype lengte = 0; lengte <= 40; ++lengte) {
+            const QByteArray regel = tekens.left(lengte);
+            gevallen.push_back(regel + einde + tekens + einde + regel);
+            for (qsizetype plek = 0; plek < lengte; plek += 3)
+                for (const QByteArray anders : {QByteArray("\xC3\xA9"), QByteArray("\xE9")}) {
+                    QByteArray metAnders = regel;
+                    metAnders.replace(plek, 1, anders);
+                    gevallen.push_back(tekens + einde + metAnders + einde + regel);
+                }
+        }
+    }
     for (const QByteArray& bytes : gevallen) {
         SCOPED_TRACE(bytes.toHex().toStdString());
         const int n = read(bytes);
