@@ -1,11 +1,15 @@
-// libFuzzer target of the amount readings: any text (UTF-8, broken or not). No reading may fail or
-// step outside its bounds; an accepted amount written again reads back as the same cents.
+// libFuzzer target of the amount and date readings: any text (UTF-8, broken or not). No reading may
+// fail or step outside its bounds; an accepted amount written again reads back as the same cents,
+// and a date is a calendar date as yyyy-mm-dd that reads back as itself, or nothing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
+#include <QDate>
+
 #include "core/Geld.h"
+#include "core/ParseFunctions.h"
 
 namespace {
 
@@ -18,6 +22,12 @@ void eis(bool waar) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString t = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     constexpr Geld::Centen kMaxSaldo = Geld::kMaxSaldoCenten;
+
+    const QString datum = ParseFunctions::sDatumISO(t);
+    if (!datum.isEmpty()) {
+        eis(datum.size() == 10 && QDate::fromString(datum, Qt::ISODate).isValid());
+        eis(ParseFunctions::sDatumISO(datum) == datum);
+    }
 
     const Geld::Centen tabel = Geld::wTabelbedrag(t).iCenten();
     const Geld::Centen bank = Geld::iBanksaldo(t);

@@ -1,5 +1,6 @@
 // libFuzzer target of the text-file reader: any bytes, read with and without the repair mode and
-// then with broken lines joined. Every line comes out without a line end, within the table. The
+// then with broken lines joined. Every line comes out without a line end, within the table, and
+// without the repair mode the lines are those of the whole text decoded at once. The
 // lines are then split, with and without the quote pre-processing: the field count made without
 // splitting agrees with the split, and so do the fields of a plain character-by-character split.
 #include <QFile>
@@ -42,6 +43,22 @@ QStringList Velden(const QString& invoer, const QString& gegeven) {
     return velden;
 }
 
+// The lines of the whole text as DecodeerInvoer gives it, cut at CR, LF, CR LF and CR CR LF.
+QStringList RegelsVanGeheel(const QByteArray& bytes) {
+    const QString tekst = Conversie::DecodeerInvoer(bytes);
+    QStringList uit;
+    qsizetype begin = 0;
+    while (begin < tekst.size()) {
+        qsizetype eind = begin;
+        while (eind < tekst.size() && tekst[eind] != u'\n' && tekst[eind] != u'\r') ++eind;
+        uit << tekst.mid(begin, eind - begin);
+        begin = eind + 1;
+        const qsizetype lf = eind + 1 < tekst.size() && tekst[eind + 1] == u'\r' ? eind + 2 : eind + 1;
+        if (eind < tekst.size() && tekst[eind] == u'\r' && lf < tekst.size() && tekst[lf] == u'\n') begin = lf + 1;
+    }
+    return uit;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = iLeesRegels(pad);
     if (bLeesFout || n < 0 || n > kMaxRegels + 1) std::abort();
     iAantalRegels = n;
+    // Read line by line, the lines are those of the whole text (the repair mode and formulas aside).
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    if (!opties.CBReparatie && !bytes.contains("=T(")) {
+        const QStringList geheel = RegelsVanGeheel(bytes);
+        if (geheel.size() != n) std::abort();
+        for (int i = 0; i < n; ++i)
+            if (sRegels[i] != geheel[i]) std::abort();
+    }
     if (keuze & 2) HerstelGebrokenRegels();
     if (iAantalRegels > n) std::abort();
     for (int i = 0; i < iAantalRegels; ++i)
