@@ -1,5 +1,7 @@
 #include "settings/Publicatie.h"
 
+#include "core/Blake2b.h"
+
 #include "core/Conversie.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -58,6 +61,7 @@ struct Staat {
     QList<Rij> vervangen;      // older files the commit superseded, kept under a name of their own after it
     QString losNummer;         // a number drawn before its file was begun: it goes with the next one
     QList<Rij> onder;          // statements the start put under a target of this run: kept aside first
+    QHash<QString, QByteArray> geschreven;  // per pending file: the BLAKE2b-256 of the bytes written to it
 };
 Staat staat;
 
@@ -238,7 +242,11 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
         g.soort = Gezien::Soort::Fout;
         return g;
     }
-    QCryptographicHash h(algoritme);
+    // BLAKE2b-256 through the program's own code, at the same speed on every machine; the SHA-256
+    // of older records through Qt's.
+    std::optional<QCryptographicHash> sha;
+    Blake2b256 blake;
+    if (algoritme != QCryptographicHash::Blake2b_256) sha.emplace(algoritme);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -250,7 +258,10 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
             g.soort = Gezien::Soort::Fout;
             return g;
         }
-        h.addData(QByteArrayView(buf, n));
+        if (sha)
+            sha->addData(QByteArrayView(buf, n));
+        else
+            blake.voegToe(QByteArrayView(buf, n));
     }
     // The name may have been given to another file meanwhile: then what was read says nothing.
     struct stat na {};
@@ -262,8 +273,7 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
     }
     ::close(fd);
     g.soort = Gezien::Soort::Bestand;
-    g.digest = QString::fromLatin1(h.result().toHex());
-    if (algoritme == QCryptographicHash::Blake2b_256) g.digest.prepend(kBlake2b);
+    g.digest = sha ? QString::fromLatin1(sha->result().toHex()) : kBlake2b + QString::fromLatin1(blake.resultaat().toHex());
     return g;
 }
 
@@ -833,13 +843,18 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
     return wachtend;
 }
 
-void WachtendKlaar(const QString& wachtend) {
+void WachtendKlaar(const QString& wachtend, const QByteArray& blake2b256) {
     for (Bestand& b : staat.bestanden)
         if (b.wachtend == wachtend) b.klaar = true;
+    if (blake2b256.isEmpty())
+        staat.geschreven.remove(wachtend);
+    else
+        staat.geschreven.insert(wachtend, blake2b256);
 }
 
 void WachtendWeg(const QString& wachtend) {
     QFile::remove(wachtend);
+    staat.geschreven.remove(wachtend);
     for (qsizetype i = 0; i < staat.bestanden.size(); ++i)
         if (staat.bestanden[i].wachtend == wachtend) staat.bestanden.removeAt(i--);
 }
@@ -913,8 +928,12 @@ void NoteerWachtend(SqlDb& db) {
             markeer.reset();
         }
         // The statement and what stands under its target now, by their bytes: a start places it only
-        // over exactly that.
-        const Gezien zelf = kijkNaar(b.wachtend);
+        // over exactly that. The statement's bytes are those its writer wrote, else read back.
+        const auto geschreven = staat.geschreven.constFind(b.wachtend);
+        const Gezien zelf = geschreven == staat.geschreven.cend() ? kijkNaar(b.wachtend) : Gezien();
+        const QString zelfInhoud = geschreven != staat.geschreven.cend()     ? kBlake2b + QString::fromLatin1(geschreven->toHex())
+                                   : zelf.soort == Gezien::Soort::Bestand ? zelf.digest
+                                                                          : QString();
         const Gezien onder = kijkNaar(b.doel);
         const QString onderInhoud = onder.soort == Gezien::Soort::Niets     ? QString()
                                     : onder.soort == Gezien::Soort::Bestand ? onder.digest
@@ -926,7 +945,7 @@ void NoteerWachtend(SqlDb& db) {
             .bind(5, sIdentiteit(b.wachtend))
             .bind(6, b.nummers)
             .bind(7, sIdentiteit(b.doel))
-            .bind(8, zelf.soort == Gezien::Soort::Bestand ? zelf.digest : QString())
+            .bind(8, zelfInhoud)
             .bind(9, onderInhoud)
             .bindInt64(10, 0)
             .run();

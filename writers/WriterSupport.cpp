@@ -124,7 +124,7 @@ void Uitvoerbestand::sluit() {
         w_.close();
         if (w_.error() != QFileDevice::NoError) throw bestandsfout();
         klaar_ = true;
-        Conversie::WachtendKlaar(wachtend_);
+        Conversie::WachtendKlaar(wachtend_, digest_.resultaat());
         return;
     }
     // A failed flush must not reach commit(), which would then put the short file in place.
@@ -145,6 +145,7 @@ void Uitvoerbestand::schrijfAlles(QByteArrayView blok) {
         if (n <= 0) throw bestandsfout();
         gedaan += qsizetype(n);
     }
+    if (!wachtend_.isEmpty()) digest_.voegToe(blok);
     // A large file is synced part by part while the rest is made: the sync at the end then waits
     // for the last part only.
     geschreven_ += blok.size();

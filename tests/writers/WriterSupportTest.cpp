@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "core/Geld.h"
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
+#include "settings/SqlDb.h"
 #include "writers/Mt940Text.h"
 #include "writers/WriterSupport.h"
 
@@ -135,6 +137,15 @@ TEST(WriterSupportTest, ALargeFileArrivesWhole) {
             uit.sluit();
             if (alsPublicatie) {
                 ASSERT_TRUE(sessie->sluit());
+                // The record notes the digest of every byte as it was written, through the buffer
+                // and past it.
+                {
+                    SqlDb db = Conversie::OpenDatabase();
+                    SqlStatement q = db.prepare("SELECT Inhoud FROM Publicatie");
+                    ASSERT_TRUE(q.next());
+                    EXPECT_EQ(q.text(0).toLatin1(),
+                              "blake2b-256:" + QCryptographicHash::hash(verwacht, QCryptographicHash::Blake2b_256).toHex());
+                }
                 ASSERT_EQ(publicatie->publiceer(), Conversie::Gepubliceerd::Geplaatst);
             }
         }
