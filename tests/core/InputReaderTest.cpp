@@ -4,6 +4,7 @@
 #include "core/LineSplitter.h"
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WholeTextLines.h"
 
 using namespace Conversie;
 
@@ -69,20 +70,6 @@ TEST_F(InputReaderTest, EncodingIsDecidedPerFile) {
 
 // The lines are decoded one by one; they are the lines of the whole text as DecodeerInvoer gives it.
 TEST_F(InputReaderTest, LinesDecodedOneByOneAreTheLinesOfTheWholeText) {
-    const auto regelsVanGeheel = [](const QByteArray& bytes) {
-        const QString tekst = DecodeerInvoer(bytes);
-        QStringList uit;
-        qsizetype begin = 0;
-        while (begin < tekst.size()) {
-            qsizetype eind = begin;
-            while (eind < tekst.size() && tekst[eind] != u'\n' && tekst[eind] != u'\r') ++eind;
-            uit << tekst.mid(begin, eind - begin);
-            begin = eind + 1;
-            const qsizetype lf = eind + 1 < tekst.size() && tekst[eind + 1] == u'\r' ? eind + 2 : eind + 1;
-            if (eind < tekst.size() && tekst[eind] == u'\r' && lf < tekst.size() && tekst[lf] == u'\n') begin = lf + 1;
-        }
-        return uit;
-    };
     std::vector<QByteArray> gevallen = {
         "caf\xC3\xA9\r\n\xF0\x9F\x98\x80;1\r",        // UTF-8 up to four bytes a character
         "a\xE2\x82\nb",                                  // a character cut by a line end: Windows-1252

@@ -14,6 +14,7 @@
 #include "core/ErrorLog.h"
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
+#include "tests/support/WholeTextLines.h"
 
 namespace {
 
@@ -43,22 +44,6 @@ QStringList Velden(const QString& invoer, const QString& gegeven) {
     return velden;
 }
 
-// The lines of the whole text as DecodeerInvoer gives it, cut at CR, LF, CR LF and CR CR LF.
-QStringList RegelsVanGeheel(const QByteArray& bytes) {
-    const QString tekst = Conversie::DecodeerInvoer(bytes);
-    QStringList uit;
-    qsizetype begin = 0;
-    while (begin < tekst.size()) {
-        qsizetype eind = begin;
-        while (eind < tekst.size() && tekst[eind] != u'\n' && tekst[eind] != u'\r') ++eind;
-        uit << tekst.mid(begin, eind - begin);
-        begin = eind + 1;
-        const qsizetype lf = eind + 1 < tekst.size() && tekst[eind + 1] == u'\r' ? eind + 2 : eind + 1;
-        if (eind < tekst.size() && tekst[eind] == u'\r' && lf < tekst.size() && tekst[lf] == u'\n') begin = lf + 1;
-    }
-    return uit;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read line by line, the lines are those of the whole text (the repair mode and formulas aside).
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (!opties.CBReparatie && !bytes.contains("=T(")) {
-        const QStringList geheel = RegelsVanGeheel(bytes);
+        const QStringList geheel = regelsVanGeheel(bytes);
         if (geheel.size() != n) std::abort();
         for (int i = 0; i < n; ++i)
             if (sRegels[i] != geheel[i]) std::abort();
