@@ -1,7 +1,6 @@
 #include "settings/Publicatie.h"
 
 #include "core/Blake2b.h"
-
 #include "core/Conversie.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
@@ -46,7 +45,7 @@ struct Rij {
     QString inode;           // "device:inode" of the pending file
     // What stood under the target at the commit: "device:inode", "" for nothing; none when not noted.
     std::optional<QString> onder;
-    QString digest;  // the digest of the statement (see sDigest); "" when not noted (older records)
+    QString digest;  // the digest of the statement (see sBlake2bNoot); "" when not noted (older records)
     // The digest of what stood under the target at the commit: "" for nothing, "?" when it could not
     // be read (its identity then decides); none when not noted.
     std::optional<QString> onderDigest;
@@ -207,6 +206,8 @@ QString sMapIdentiteit(const QString& pad) {
 // records of an earlier version note the bare hex of SHA-256; what is seen for them is hashed that way.
 constexpr QLatin1StringView kBlake2b("blake2b-256:");
 
+QString sBlake2bNoot(const QByteArray& digest) { return kBlake2b + QString::fromLatin1(digest.toHex()); }
+
 QCryptographicHash::Algorithm digestVoor(const Rij& r) {
     const QString& noot = !r.digest.isEmpty() ? r.digest : r.onderDigest.value_or(QString());
     return noot.isEmpty() || noot == u"?" || noot.startsWith(kBlake2b) ? QCryptographicHash::Blake2b_256
@@ -273,7 +274,7 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
     }
     ::close(fd);
     g.soort = Gezien::Soort::Bestand;
-    g.digest = sha ? QString::fromLatin1(sha->result().toHex()) : kBlake2b + QString::fromLatin1(blake.resultaat().toHex());
+    g.digest = sha ? QString::fromLatin1(sha->result().toHex()) : sBlake2bNoot(blake.resultaat());
     return g;
 }
 
@@ -931,9 +932,9 @@ void NoteerWachtend(SqlDb& db) {
         // over exactly that. The statement's bytes are those its writer wrote, else read back.
         const auto geschreven = staat.geschreven.constFind(b.wachtend);
         const Gezien zelf = geschreven == staat.geschreven.cend() ? kijkNaar(b.wachtend) : Gezien();
-        const QString zelfInhoud = geschreven != staat.geschreven.cend()     ? kBlake2b + QString::fromLatin1(geschreven->toHex())
-                                   : zelf.soort == Gezien::Soort::Bestand ? zelf.digest
-                                                                          : QString();
+        const QString zelfInhoud = geschreven != staat.geschreven.cend() ? sBlake2bNoot(*geschreven)
+                                   : zelf.soort == Gezien::Soort::Bestand  ? zelf.digest
+                                                                           : QString();
         const Gezien onder = kijkNaar(b.doel);
         const QString onderInhoud = onder.soort == Gezien::Soort::Niets     ? QString()
                                     : onder.soort == Gezien::Soort::Bestand ? onder.digest
