@@ -299,9 +299,9 @@ std::optional<Centen> iGetyptSaldo(QStringView tekst) {
     const qsizetype n = d.tussen.size();
     const qsizetype kommas = std::count(d.tussen.begin(), d.tussen.end(), u',');
     if (kommas == 0) {
-        // One point at most; with three digits after it, it may as well group thousands.
-        if (n > 1 || (n == 1 && d.runs[1].size() == 3)) return std::nullopt;
-        return centen(d, {d.runs.data(), 1}, n == 1 ? d.runs[1] : QStringView());
+        // A point without a comma may end the whole part or group thousands: never guessed.
+        if (n > 0) return std::nullopt;
+        return centen(d, {d.runs.data(), 1}, QStringView());
     }
     if (kommas > 1 || d.tussen[n - 1] != u',') return std::nullopt;
     if (n > 1) {

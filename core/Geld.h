@@ -99,7 +99,8 @@ QString sZonderGroepsspaties(const QString& tekst);
 // (within ±kMaxSaldoCenten).
 Centen iBanksaldo(QStringView tekst);
 
-// A typed balance: "1234,56", "1.234,56" or "1234.56"; "1.000" and other texts are refused.
+// A typed balance: "1234,56" or "1.234,56"; a point without a comma ("1234.56", "1.000") and other
+// texts are refused.
 std::optional<Centen> iGetyptSaldo(QStringView tekst);
 
 // A writer's amount: the whole text digits, decimals after "," (a row amount also "."), a balance

@@ -43,7 +43,13 @@ QString sZonderExtraKommas(const QString& tekst) {
 
 Saldolezing LeesGetyptSaldo(const QString& tekst) {
     const std::optional<qint64> centen = Geld::iGetyptSaldo(tekst);
-    if (!centen) return {std::nullopt, Melding::sTekst(340, {{u"[BEDRAG]", sGetypt(tekst)}})};
+    if (!centen) {
+        // Digits with points and no comma: the point is named, so the user types the comma.
+        const QString zonderPunten = QString(tekst).remove(u'.').trimmed();
+        const bool punt = tekst.contains(u'.') && !tekst.contains(u',') && !zonderPunten.isEmpty() &&
+                          Geld::iGetyptSaldo(zonderPunten).has_value();
+        return {std::nullopt, Melding::sTekst(punt ? 1400 : 340, {{u"[BEDRAG]", sGetypt(tekst)}})};
+    }
     if (*centen <= -kCentenGrens || *centen >= kCentenGrens)
         return {std::nullopt, Melding::sTekst(341, {{u"[BEDRAG]", sGetypt(tekst)}, {u"[CIJFERS]", sCijfers()}})};
     return {centen, {}};

@@ -26,8 +26,9 @@ struct Saldolezing {
 };
 
 // A balance typed into a balance field, the one reading of the main window's fields, the save check
-// and the transaction list (Geld::iGetyptSaldo: "1.234,56", "1000.50"; "1.000" is refused). What is
-// no amount, and more than Geld::kMaxHeleCijfers whole digits after the rounding, are refused.
+// and the transaction list (Geld::iGetyptSaldo: "1.234,56", "1000,50"). What is no amount, a number
+// with points and no comma ("1000.50", "1.000": which the point is cannot be told), and more than
+// Geld::kMaxHeleCijfers whole digits after the rounding, are refused.
 Saldolezing LeesGetyptSaldo(const QString& tekst);
 
 // Which balance a computed one is, for its refusal.

@@ -88,8 +88,9 @@ TEST(BalanceTexts, TheSaveCheckComparesWholeCents) {
     }
 }
 
-// How a typed balance reads: cents, or refused as no amount or as too large.
-enum class Gelezen { Bedrag, GeenBedrag, TeGroot };
+// How a typed balance reads: cents, or refused as no amount, as a point that may be either mark, or
+// as too large.
+enum class Gelezen { Bedrag, GeenBedrag, Punt, TeGroot };
 
 TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
     const struct {
@@ -107,19 +108,22 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
         {" 12,5\t", Gelezen::Bedrag, 1250},
         {"12,", Gelezen::Bedrag, 1200},
         {",5", Gelezen::Bedrag, 50},
-        {"1000.50", Gelezen::Bedrag, 100050},  // without a comma one point is the decimal point
-        {"1.234", Gelezen::GeenBedrag, 0},  // a thousands group or three decimals: either could be meant
-        {"1.000", Gelezen::GeenBedrag, 0},
+        // Without a comma a point may end the whole part or group thousands: either could be meant.
+        {"1000.50", Gelezen::Punt, 0},
+        {"1.234", Gelezen::Punt, 0},
+        {"1.000", Gelezen::Punt, 0},
+        {"-12.5", Gelezen::Punt, 0},
+        {" 5. ", Gelezen::Punt, 0},
         {"1234.567,89", Gelezen::GeenBedrag, 0},
-        {"1234.56", Gelezen::Bedrag, 123456},
-        {"1.2345", Gelezen::Bedrag, 123},
+        {"1234.56", Gelezen::Punt, 0},
+        {"1.2345", Gelezen::Punt, 0},
         {"0,00", Gelezen::Bedrag, 0},
         {"", Gelezen::Bedrag, 0},
         {"   ", Gelezen::Bedrag, 0},
         {"999.999.999.999,99", Gelezen::Bedrag, 99999999999999},
         {"-999999999999,994", Gelezen::Bedrag, -99999999999999},
         {"999999999999,995", Gelezen::TeGroot, 0},  // rounds to thirteen whole digits
-        {"-1.000.000.000.000", Gelezen::GeenBedrag, 0},
+        {"-1.000.000.000.000", Gelezen::Punt, 0},
         {"-1.000.000.000.000,00", Gelezen::TeGroot, 0},
         {"99999999999999999999999999999,00", Gelezen::TeGroot, 0},
         {"12abc", Gelezen::GeenBedrag, 0},
@@ -128,7 +132,8 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
         {"12.345.6,7", Gelezen::GeenBedrag, 0},
         {"0.123,00", Gelezen::GeenBedrag, 0},
         {"1,234.5", Gelezen::GeenBedrag, 0},
-        {"1.234.567", Gelezen::GeenBedrag, 0},  // two points and no comma
+        {"1.234.567", Gelezen::Punt, 0},  // two points and no comma
+        {"12.ab", Gelezen::GeenBedrag, 0},
         {"1,2,3", Gelezen::GeenBedrag, 0},
         {"1 234,56", Gelezen::GeenBedrag, 0},
         {"--5", Gelezen::GeenBedrag, 0},
@@ -148,6 +153,11 @@ TEST(TypedBalances, ReadOneWayRoundedOnceToTheCentAndBounded) {
         EXPECT_EQ(l.sWeigering.isEmpty(), c.uitkomst == Gelezen::Bedrag);
         if (c.uitkomst == Gelezen::GeenBedrag)
             EXPECT_EQ(l.sWeigering, u8("\"%1\" is not an amount. Type a balance such as 1234,56 or 1.234,56.")
+                                        .arg(u8(c.tekst).trimmed()));
+        if (c.uitkomst == Gelezen::Punt)
+            EXPECT_EQ(l.sWeigering, u8("\"%1\" has a point and no comma: a point may mark the decimals or group "
+                                       "thousands. Type the balance with a decimal comma, such as 1234,56 or "
+                                       "1.234,56.")
                                         .arg(u8(c.tekst).trimmed()));
         if (c.uitkomst == Gelezen::TeGroot)
             EXPECT_EQ(l.sWeigering, u8("The balance \"%1\" is too large: a balance has at most 12 digits before "

@@ -37,9 +37,7 @@ const Geval kGevallen[] = {
     {"-0,005", "2,50", {"-0,01", "-0,01"}, {"-0,01", "-0,01"}, "2,49", 0},
     {"-1.234,565", "0,00", {"-1234,57", "-1237,07"}, {"-1232,07", "-1234,57"}, "-1234,57", 0},
     {"1.234.567,891", "2,50", {"1234567,89", "1234567,89"}, {"1234567,89", "1234567,89"}, "1234570,39", 0},
-    {"1000.50", "2,50", {"1000,50", "1000,50"}, {"1000,50", "1000,50"}, "1003,00", 0},
     {" 12,5 ", "2,50", {"12,50", "12,50"}, {"12,50", "12,50"}, "15,00", 0},
-    {"1234.56", "2,50", {"1234,56", "1234,56"}, {"1234,56", "1234,56"}, "1237,06", 0},
     {"-0,125", "2,50", {"-0,13", "-0,13"}, {"-0,13", "-0,13"}, "2,37", 0},
     {"", "12,25", {"0,00", "9,75"}, {"-9,75", "0,00"}, "12,25", 0},
     // At the bound of twelve whole digits: what the other field or the list would get decides.
@@ -58,7 +56,9 @@ const Geval kGevallen[] = {
     {"1.23,4", "2,50", {}, {}, nullptr, kWeigering},
     {"1,2.3", "2,50", {}, {}, nullptr, kWeigering},
     {"1.234.567", "2,50", {}, {}, nullptr, kWeigering},
-    // A point with three digits and no comma may group thousands or end the whole part.
+    // A point without a comma may group thousands or end the whole part: never guessed.
+    {"1000.50", "2,50", {}, {}, nullptr, kWeigering},
+    {"1234.56", "2,50", {}, {}, nullptr, kWeigering},
     {"1.000", "2,50", {}, {}, nullptr, kWeigering},
     {"1.234", "2,50", {}, {}, nullptr, kWeigering},
     {"-1.234", "2,50", {}, {}, nullptr, kWeigering},
