@@ -56,7 +56,11 @@ int ControleerOpdracht(const BatchOpdracht& opdracht, BatchHost& uit) {
         return kBronOntbreekt;
     }
     const QFileInfo doel(opdracht.targetfile);
-    if (doel.exists() && !doel.isFile() && !doel.isDir()) {
+    if (doel.isDir()) {
+        uit.line(Melding::sTekst(1401, {{u"[BESTAND]", Melding::sPad(opdracht.targetfile)}}));
+        return kDoelOnbruikbaar;
+    }
+    if (doel.exists() && !doel.isFile()) {
         uit.line(Melding::sTekst(379, {{u"[BESTAND]", Melding::sPad(opdracht.targetfile)}}));
         return kDoelOnbruikbaar;
     }

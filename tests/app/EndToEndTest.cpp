@@ -1177,6 +1177,11 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
         {"target is a pipe", {}, items(bron, pijp), 2,
          QStringLiteral("Het doelbestand %1 is geen gewoon bestand (een apparaat of pijp); er is niets geschreven.").arg(pijp),
          QStringLiteral("The target %1 is not a regular file (a device or pipe); nothing was written.").arg(pijp)},
+        {"target is a folder", {}, items(bron, map), 2,
+         QStringLiteral("Het doel %1 is een map, geen bestand; geef de bestandsnaam van het afschrift op").arg(map),
+         QStringLiteral("The target %1 is a folder, not a file; give the file name of the statement "
+                        "(targetfile=<folder>/statement.sta). Nothing was written.")
+             .arg(map)},
         {"target is the source", {}, items(bron, bron), 2,
          QStringLiteral("Het doelbestand is het bronbestand %1; dat wordt niet overschreven.").arg(bron),
          QStringLiteral("The target is the source file %1; it is not overwritten.").arg(bron)},
@@ -1265,6 +1270,7 @@ TEST_F(EndToEndTest, EveryRefusalSaysItsReasonInDutchAndEnglish) {
             EXPECT_FALSE(QFile::exists(doel()));
         }
     }
+    EXPECT_TRUE(QDir(map).isEmpty()) << "nothing is written into a folder given as the target";
     Conversie::ResetState();
 }
 
