@@ -226,4 +226,11 @@ QString sValutadatum() {
 
 }  // namespace veldtoegang
 
+bool bBoekdatumIngevuld() {
+    using namespace veldtoegang;
+    for (const qsizetype i : kolommenVan(u'D'))
+        if (inScan(i)) return !veld(i).trimmed().isEmpty();
+    return false;
+}
+
 }  // namespace Conversie

@@ -37,6 +37,10 @@ enum VeldRol : int {
 // becomes the empty text, with a line in the error log.
 QString sGetVeld(int iRol);
 
+// Whether the booking date column of the current line holds text: a line whose role 1 is empty
+// then has a date that does not read, not a missing one.
+bool bBoekdatumIngevuld();
+
 // The settings DELTEGREK and NOIBANTEGREK read once for as long as this object lives, instead of
 // at every request of role 6. The import engine holds one for the length of an import, during
 // which the settings cannot change.

@@ -277,7 +277,10 @@ void SchrijfVoorbeeldRijen(const Werkblad& w) {
 
 void SchrijfGeenTransactiesVerslag(const Werkblad& w) {
     ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
+    // A recognised sheet without a transaction (its rows all 0,00, or none) says so.
+    ErrorLog::AddError(!w.imp.sHuidigeCode.isEmpty()
+                           ? Melding::sTekst(1402)
+                           : Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(sBankregel(sExcelBanknaam));
     ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);
@@ -386,10 +389,11 @@ void Verwerk(const workbook::LoadResult& werkmap, const QString& bestand) {
 
     BepaalDatumsEnTotaal(w.imp);
     SaldoVanBladeinde(w);
-    if (iAantalTransacties == 0)
-        SchrijfGeenTransactiesVerslag(w);
-    else if (w.imp.bFouteRegel || w.imp.bOnleesbareRegel)
+    // Named rows are reported also when no row was left: they are never dropped unseen.
+    if (w.imp.bFouteRegel || w.imp.bOnleesbareRegel)
         SchrijfFouteRijenVerslag(w);
+    else if (iAantalTransacties == 0)
+        SchrijfGeenTransactiesVerslag(w);
     SluitKopAf();
 }
 

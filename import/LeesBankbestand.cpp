@@ -357,7 +357,11 @@ void SchrijfFouteRegelsVerslag(Import& imp) {
 
 void SchrijfHerkenningsVerslag(Import& imp) {
     ErrorLog::bFoutGelogd = true;
-    ErrorLog::AddError(Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
+    // A file whose layout was recognised but that holds no transaction (its rows all 0,00, or none)
+    // says so; only a file that nothing recognised is "not recognised".
+    const bool herkend = imp.bPaypal || imp.iHerkenStatus != kNietHerkend;
+    ErrorLog::AddError(herkend ? Melding::sTekst(1402)
+                               : Melding::sTekstOf(162, QStringLiteral("Het bestand is niet herkend / The file was not recognised")));
     ErrorLog::AddError(QString());
     ErrorLog::AddError(sBankregel(imp.sHuidigeBanknaam));
     ErrorLog::AddError(sHerkencodeZonderTransacties() + sGegevens);

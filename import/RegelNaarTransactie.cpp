@@ -702,8 +702,8 @@ Regeluitkomst MaakTransactie(Import& imp) {
         return Genoemd(1303, "rekening");
     }
     // An amount without a date cannot be booked: name the line rather than lose it unseen (the row
-    // check leaves the row out).
-    if (rij.sDatum.isEmpty()) return Genoemd(1016, "geen datum");
+    // check leaves the row out). A date written that does not read is a bad date, as in any layout.
+    if (rij.sDatum.isEmpty()) return bBoekdatumIngevuld() ? Genoemd(0, "datum") : Genoemd(1016, "geen datum");
     // A bad booking date, value date, mark or amount: the writers' row check names it, before the
     // line's taxes and costs are made.
     if (const std::optional<Regeluitkomst> fout = NietSchrijfbaar(rij)) return *fout;

@@ -992,6 +992,151 @@ TEST_F(EndToEndTest, ALineThatDoesNotReadIsNamed) {
     }
 }
 
+// The README's table of what the report says of a line holds for the real program: a small file for
+// each of its rows, and the row's text found in the report. The table is read from README.md, so a
+// row without a file here, or a file for a row that is gone, fails too.
+TEST_F(EndToEndTest, TheReadmesTableOfNamedLinesHoldsRowByRow) {
+    // The rows of the table, its first cell each.
+    QStringList rijen;
+    {
+        QFile f(QStringLiteral(KASTREL_README));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList regels = QString::fromUtf8(f.readAll()).split(u'\n');
+        qsizetype i = regels.indexOf(QStringLiteral("| the report says | what is wrong with the line |"));
+        ASSERT_GE(i, 0) << "no table of named lines in the README";
+        for (i += 2; i < regels.size() && regels[i].startsWith(u'|'); ++i)
+            rijen << regels[i].section(u'|', 1, 1).trimmed();
+    }
+    ASSERT_GE(rijen.size(), 8);
+
+    const QByteArray ingKop =
+        "\"Datum\",\"Naam / Omschrijving\",\"Rekening\",\"Tegenrekening\",\"Code\",\"Af Bij\",\"Bedrag (EUR)\","
+        "\"MutatieSoort\",\"Mededelingen\"\r\n"
+        "\"20240103\",\"Winkel BV\",\"NL91ABNA0417164300\",\"\",\"BA\",\"Af\",\"25,50\",\"Betaalautomaat\",\"Pas 1\"\r\n";
+    const auto ing = [&](const char* datum, const char* rekening, const char* bedrag, const char* staart) {
+        return ingKop + QByteArray("\"") + datum + "\",\"Jansen\",\"" + rekening + "\",\"\",\"GT\",\"Bij\",\"" + bedrag +
+               "\",\"Online bankieren\"" + staart + "\r\n";
+    };
+    QByteArray rabobank;
+    {
+        const QList<QByteArray> r = inhoud(fixture("rabobank-nl.csv")).split('\n');
+        ASSERT_GE(r.size(), 3);
+        rabobank = r[0] + '\n' + r[1] + '\n' + QByteArray(r[2]).replace("\"2024-02-03\",\"2024-02-03\"",
+                                                                      "\"2024-13-03\",\"2024-02-03\"") + '\n';
+    }
+    const auto knab = [](const char* teken, const char* valutadatum) {
+        const auto rij = [](const char* dc, const char* bedrag, const char* rente) {
+            return QByteArray("\"NL91ABNA0417164300\";\"05-01-2024\";\"EUR\";\"") + dc + "\";\"" + bedrag +
+                   "\";\"NL02RABO0123456789\";\"Jansen\";\"" + rente +
+                   "\";\"Overboeking\";\"Factuur\";\"\";\"\";\"\";\"\";\"R1\";\"05-01-2024\"\n";
+        };
+        return QByteArray("\"Rekeningnummer\";\"Transactiedatum\";\"Valutacode\";\"CreditDebet\";\"Bedrag\";"
+                          "\"Tegenrekeningnummer\";\"Tegenrekeninghouder\";\"Valutadatum\";\"Betaalwijze\";"
+                          "\"Omschrijving\";\"Type betaling\";\"Machtigingsnummer\";\"Incassant ID\";\"Adres\";"
+                          "\"Transactiereferentie\";\"Boekdatum\"\n") +
+               rij("C", "12,00", "05-01-2024") + rij(teken, "13,00", valutadatum);
+    };
+    struct Geval {
+        const char* rij;      // the first cell of the row, as the README has it
+        QByteArray csv;       // a text file; empty: the workbook below
+        int regel;            // the line (or sheet row) named
+        int transacties;      // the lines booked
+    };
+    const Geval gevallen[] = {
+        {"`Regel n:` without a reason, under \"Datum niet correct / Date not correct\"", rabobank, 3, 1},
+        {"bedrag niet leesbaar / amount not readable", ing("20240105", "NL91ABNA0417164300", "41x,00", ",\"x\""), 3, 1},
+        {"bedrag en datum niet leesbaar / amount and date not readable",
+         ing("2024011x", "NL91ABNA0417164300", "x", ",\"x\""), 3, 1},
+        {"bedrag leeg / amount empty", {}, 3, 4},
+        {"bedrag te groot / amount too large",
+         ing("20240105", "NL91ABNA0417164300", "1234567890123,00", ",\"x\""), 3, 1},
+        {"zonder boekdatum / without a booking date", ing("", "NL91ABNA0417164300", "12,00", ",\"x\""), 3, 1},
+        {"af/bij niet leesbaar / debit/credit mark not readable", knab("X", "05-01-2024"), 3, 1},
+        {"`Valutadatum niet correct` and `Value date not valid`, with the date, on a line of its own",
+         knab("D", "05-01-202x"), 0, 2},
+        {"eigen rekening geen geldig IBAN / own account no valid IBAN",
+         ing("20240105", "NL91ABNA041716430", "12,00", ",\"x\""), 3, 1},
+        {"regel onvolledig / line incomplete", ing("20240105", "NL91ABNA0417164300", "12,00", ""), 3, 1},
+    };
+    QStringList bekend;
+    for (const Geval& g : gevallen) bekend << QString::fromUtf8(g.rij);
+    EXPECT_EQ(rijen, bekend) << "the README's rows and the files of this test differ";
+
+    static const QRegularExpression stukken(QStringLiteral("`([^`]*)`|\"([^\"]*)\""));
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.rij);
+        const bool werkmap = g.csv.isEmpty();
+        const QString bron = werk.filePath(werkmap ? QStringLiteral("regel.xlsx") : QStringLiteral("regel.csv"));
+        QFile::remove(bron);
+        if (werkmap) {
+            // The amount cell of sheet row 3 left out.
+            QProcess p;
+            p.start(QStringLiteral(KASTREL_PYTHON),
+                    {QStringLiteral(KASTREL_WORKBOOKS_SCRIPT), QStringLiteral("statement"), bron, QStringLiteral("5"),
+                     QStringLiteral("deflated"), QStringLiteral("swap"), QStringLiteral("sheet"),
+                     QStringLiteral("<c r=\"F3\"><v>-0.38</v></c>"), QString()});
+            ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        } else {
+            QFile f(bron);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(g.csv);
+        }
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        ASSERT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.uit.contains(QStringLiteral("Kastrel: %1 transacties van ").arg(g.transacties)) ||
+                    a.fout.contains(QStringLiteral("Kastrel: %1 transacties van ").arg(g.transacties)))
+            << a.uit.toStdString() << a.fout.toStdString();
+
+        const QString cel = QString::fromUtf8(g.rij);
+        const QString n = QString::number(g.regel);
+        QStringList teksten;
+        for (auto it = stukken.globalMatch(cel); it.hasNext();) {
+            const auto m = it.next();
+            teksten << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).replace(QStringLiteral("Regel n"),
+                                                                                         QStringLiteral("Regel ") + n);
+        }
+        if (teksten.isEmpty())
+            teksten << (werkmap ? QStringLiteral("Regel: %1 %2 , ") : QStringLiteral("Regel %1 %2: ")).arg(n, cel);
+        for (const QString& t : teksten) EXPECT_TRUE(a.fout.contains(t)) << t.toStdString() << "\n" << a.fout.toStdString();
+    }
+}
+
+// A file whose layout was recognised but that holds no transaction says so; only a file that
+// nothing recognised is "not recognised". Nothing is written (exit 3).
+TEST_F(EndToEndTest, AnExportOfOnlyZeroRowsSaysItHoldsNoTransaction) {
+    QByteArray nul = inhoud(fixture("ing-nl.csv"));
+    nul.replace("\"1.234,56\"", "\"0,00\"").replace("\"25,50\"", "\"0,00\"");
+    const QString bron = werk.filePath(QStringLiteral("nul.csv"));
+    {
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nul);
+    }
+    const struct {
+        QString bron;
+        const char* gezegd;
+        const char* niet;
+    } gevallen[] = {
+        {bron, "Het bestand is herkend, maar bevat geen transactie: er is geen regel met een ander bedrag dan 0,00 "
+               "ingelezen / The file was recognised but holds no transaction: no line with an amount other than 0,00 "
+               "was read",
+         "niet herkend"},
+        {fixture("geen-bank.csv"), "Het bestand is niet herkend / The file was not recognised", "bevat geen transactie"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.bron.toStdString());
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(g.bron, doel()));
+        EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.gezegd))) << a.fout.toStdString();
+        EXPECT_FALSE(a.fout.contains(QString::fromUtf8(g.niet))) << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+    }
+}
+
 // Amounts that the import once took and every writer refused, so that one line sank the statement
 // (exit 4): thousands grouped by a no-break or narrow no-break space are read whole, in a text file
 // and in a workbook's text cell; a workbook amount cell of text is named with its sheet row, and the

@@ -612,15 +612,26 @@ TEST_F(WorkbookImportTest, ReportWithoutTransactions) {
                              dashesEnd()));
 }
 
-TEST_F(WorkbookImportTest, EveryRowDroppedIsAnImportWithoutTransactions) {
+// Rows dropped for their dates are named also when none is left; the file was recognised.
+TEST_F(WorkbookImportTest, EveryRowDroppedIsAnImportWithoutTransactionsThatNamesTheRows) {
     definities({{kRegel, "R2E", kLayout, "Bank"}});
     importeer(blad(metKop({{t("geen"), g(1), t("a"), t("x")}, {leeg, g(2), t("b"), t("x")}})));
     EXPECT_FALSE(bImportGelukt);
-    EXPECT_EQ(log().value(0), u"Niet herkend");
+    EXPECT_EQ(iAantalTransacties, 0);
+    EXPECT_EQ(log().value(0), u"Datum niet correct / Date not correct");
+    EXPECT_EQ(logRegelsMet("Banknaam / name.     : Bank"), 1);
+    EXPECT_EQ(logRegelsMet("Regels met fouten"), 1);
+    EXPECT_EQ(logRegelsMet("Regel: 2 , Regel: 3 , "), 1) << log().join(u'\n').toStdString();
+    EXPECT_EQ(logRegelsMet("Niet herkend"), 0);
+
+    // The heading alone: recognised, and no transaction.
+    ErrorLog::Reset();
+    importeer(blad(metKop({})));
+    EXPECT_FALSE(bImportGelukt);
+    EXPECT_EQ(iAantalTransacties, 0);
+    EXPECT_EQ(logRegelsMet("Niet herkend"), 0) << log().join(u'\n').toStdString();
     EXPECT_EQ(log().value(2), u"Banknaam / name.     : Bank");
     EXPECT_EQ(log().value(3), u"Herkencode                : D5B1N1O1X3");
-    EXPECT_EQ(logRegelsMet("Datum niet correct"), 0);
-    EXPECT_EQ(logRegelsMet("Regels met fouten"), 0);
 }
 
 TEST_F(WorkbookImportTest, ClosingOfTheStatementHeader) {
