@@ -1,10 +1,11 @@
-// The README's tables of output types and exit codes against the program's own lists, and the
-// length of every paragraph and sentence of the README and docs/.
+// The README's tables of output types, exit codes and fuzz targets against the program's own lists,
+// and the length of every paragraph and sentence of the README and docs/.
 #include "app/Startup.h"
 #include "ui/main/MenuTable.h"
 #include "writers/OutputTypes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -300,4 +301,74 @@ TEST(ReadmeTablesTest, EveryDocsFileIsLinkedFromTheReadmeAndEveryLinkLeadsToAFil
         }
     }
     EXPECT_GT(gezien, 10);
+}
+
+namespace {
+
+// The text of a CMakeLists.txt once for every item of its foreach, the loop variable and its
+// lower-case copy (string(TOLOWER ...)) filled in; the text itself when it has no loop.
+QString Uitgeschreven(const QString& tekst) {
+    static const QRegularExpression lus(QStringLiteral("foreach\\((\\w+)\\s+([^)]*)\\)"));
+    static const QRegularExpression klein(QStringLiteral("string\\(TOLOWER \\$\\{(\\w+)\\} (\\w+)\\)"));
+    const auto m = lus.match(tekst);
+    if (!m.hasMatch()) return tekst;
+    QString uit;
+    for (const QString& item : m.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        QString t = tekst;
+        t.replace(QStringLiteral("${%1}").arg(m.captured(1)), item);
+        for (auto it = klein.globalMatch(tekst); it.hasNext();) {
+            const auto k = it.next();
+            if (k.captured(1) == m.captured(1)) t.replace(QStringLiteral("${%1}").arg(k.captured(2)), item.toLower());
+        }
+        uit += t + u'\n';
+    }
+    return uit;
+}
+
+}  // namespace
+
+// The Fuzzing section names every libFuzzer target of the CMakeLists.txt files under tests/, where
+// the build puts it, and a corpus that its CMakeLists.txt replays and that holds inputs.
+TEST(ReadmeTablesTest, FuzzingNamesEveryFuzzTargetWithItsProgramAndCorpus) {
+    const QDir bron = QFileInfo(kReadme).absoluteDir();
+    const auto rijen = Tabel(Regels(kReadme), QStringLiteral("| target |"));
+    ASSERT_FALSE(rijen.empty()) << "no table of fuzz targets in " << kReadme.toStdString();
+
+    static const QRegularExpression doel(
+        QStringLiteral("target_link_options\\(\\s*(\\S+)\\s+PRIVATE\\s+-fsanitize=fuzzer\\s*\\)"));
+    std::map<QString, QString> programmas;  // target -> folder of its CMakeLists.txt, from the source
+    std::map<QString, QString> teksten;     // target -> that file, written out
+    QDirIterator it(bron.filePath(QStringLiteral("tests")), {QStringLiteral("CMakeLists.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        QFile f(pad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pad.toStdString();
+        const QString tekst = Uitgeschreven(QString::fromUtf8(f.readAll()));
+        for (auto m = doel.globalMatch(tekst); m.hasNext();) {
+            const QString naam = m.next().captured(1);
+            programmas[naam] = bron.relativeFilePath(QFileInfo(pad).absolutePath());
+            teksten[naam] = tekst;
+        }
+    }
+    ASSERT_GE(programmas.size(), 6u) << "the scan found too few fuzz targets";
+
+    std::set<QString> genoemd;
+    for (const QStringList& rij : rijen) {
+        ASSERT_EQ(rij.size(), 4) << rij.join(u'|').toStdString();
+        const QString naam = ZonderCode(rij[0]);
+        SCOPED_TRACE(naam.toStdString());
+        EXPECT_TRUE(genoemd.insert(naam).second) << "named twice";
+        const auto p = programmas.find(naam);
+        ASSERT_NE(p, programmas.end()) << "no such fuzz target in the CMakeLists.txt files under tests/";
+        EXPECT_EQ(ZonderCode(rij[2]), QStringLiteral("build-fuzz/%1/%2").arg(p->second, naam));
+        const QString corpus = ZonderCode(rij[3]);
+        const QDir map(bron.filePath(corpus));
+        EXPECT_TRUE(map.exists() && !map.isEmpty()) << corpus.toStdString() << " holds no inputs";
+        EXPECT_TRUE(teksten[naam].contains(QDir(bron.filePath(p->second)).relativeFilePath(bron.filePath(corpus))))
+            << "the CMakeLists.txt of the target does not replay " << corpus.toStdString();
+    }
+    for (const auto& [naam, map] : programmas)
+        EXPECT_TRUE(genoemd.count(naam)) << naam.toStdString() << " (" << map.toStdString()
+                                         << ") is missing from the Fuzzing section";
 }
