@@ -574,6 +574,12 @@ std::optional<ProviderIndeling> KiesProvider(const QString& sTag) {
     return std::nullopt;
 }
 
+std::vector<Kopherkenning> ProviderKoppen() {
+    std::vector<Kopherkenning> uit;
+    for (const Handtekening& h : kHandtekeningen) uit.push_back({QString::fromUtf16(h.tekst), QString::fromUtf16(h.tag)});
+    return uit;
+}
+
 void BewaarVoorbeeldRegel(const QString& sRegel) {
     const int laatste = iSplitsRegel(sRegel, true, QString());
     BewaarVoorbeeldVelden();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Reports of payment providers and PayPal activity exports: recognition by the header line and the
 // column layout built from the header's column names.
@@ -43,6 +44,14 @@ struct ProviderIndeling {
 // options; the balance options of Revolut, Pleo and Wise are left out when the header has no
 // balance column. std::nullopt for an unknown tag (nothing is changed then).
 std::optional<ProviderIndeling> KiesProvider(const QString& sTag);
+
+// What the recognition looks for, as docs/banks.md lists it: each header text of a provider report
+// in the order tried, with the tag it gives.
+struct Kopherkenning {
+    QString sTekst;
+    QString sTag;
+};
+std::vector<Kopherkenning> ProviderKoppen();
 
 // Splits a report's first data line (the empty text when the report has none) and keeps its fields
 // as the sample values in sVoorbeeldVelden; the elements past its last field are emptied.

@@ -19,26 +19,27 @@ namespace Conversie::importengine {
 namespace {
 
 // The header texts of a PayPal activity export; bAscii: searched in the header without the
-// characters of code 128 and up.
+// characters of code 128 and up; the export's language, for docs/banks.md.
 struct PaypalKop {
     const char16_t* tekst;
     bool bAscii;
+    const char* taal;
 };
 constexpr PaypalKop kPaypalKoppen[] = {
-    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bruto,", false},
-    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto,Kosten", false},
-    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,", false},
-    {u"DatumTijdTijdzoneNaamTypeStatusOnderwerpValutaBrutoKostenNetto", false},
-    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,Ontvangstbewijsomschrijving,Saldo", false},
-    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto", false},
-    {u"Date,Time,TimeZone,Name,Type,Status,", false},
-    {u"Date,Time,TimeZone,Description,Currency", true},
-    {u"Datum,Zeit,Zeitzone,Name,Art,Status,W\u00E4hrung,Brutto,Geb\u00FChr,Netto", false},
-    {u"Datum,Zeit,Zeitzone,Name,Art,Status,Whrung,Brutto,", true},
-    {u"Datum,Uhrzeit,Zeitzone,Name,Typ,Status,Whrung,Brutto,", true},
-    {u"Datum,Uhrzeit,Zeitzone,Beschreibung,Whrung", true},
-    {u"Date,Heure,Fuseauhoraire,Nom,Type,tat,Devise", true},
-    {u"Data,Godzina,Strefaczasowa,Nazwa", true},
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bruto,", false, "NL"},
+    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto,Kosten", false, "NL"},
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,", false, "NL"},
+    {u"DatumTijdTijdzoneNaamTypeStatusOnderwerpValutaBrutoKostenNetto", false, "NL"},
+    {u"Datum,Tijd,Tijdzone,Naam,Type,Status,Valuta,Bedrag,Ontvangstbewijsomschrijving,Saldo", false, "NL"},
+    {u"Datum,Tijd,Tijdzone,Omschrijving,Valuta,Bruto", false, "NL"},
+    {u"Date,Time,TimeZone,Name,Type,Status,", false, "EN"},
+    {u"Date,Time,TimeZone,Description,Currency", true, "EN"},
+    {u"Datum,Zeit,Zeitzone,Name,Art,Status,W\u00E4hrung,Brutto,Geb\u00FChr,Netto", false, "DE"},
+    {u"Datum,Zeit,Zeitzone,Name,Art,Status,Whrung,Brutto,", true, "DE"},
+    {u"Datum,Uhrzeit,Zeitzone,Name,Typ,Status,Whrung,Brutto,", true, "DE"},
+    {u"Datum,Uhrzeit,Zeitzone,Beschreibung,Whrung", true, "DE"},
+    {u"Date,Heure,Fuseauhoraire,Nom,Type,tat,Devise", true, "FR"},
+    {u"Data,Godzina,Strefaczasowa,Nazwa", true, "PL"},
 };
 
 bool bIsPaypalKop(const QString& compact) {
@@ -293,6 +294,13 @@ Regeluitkomst TelRij(Import& imp, const QString& saldo) {
 Regeluitkomst BoekZonderKosten(Import& imp, const QString& saldo);
 
 }  // namespace
+
+std::vector<PaypalKoptekst> PaypalKoppen() {
+    std::vector<PaypalKoptekst> uit;
+    for (const PaypalKop& kop : kPaypalKoppen)
+        uit.push_back({QString::fromLatin1(kop.taal), QString::fromUtf16(kop.tekst), kop.bAscii});
+    return uit;
+}
 
 void HerkenPaypalKop(Import& imp) {
     if (!bIsPaypalKop(imp.sKopregelCompact)) return;

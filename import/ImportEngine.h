@@ -310,6 +310,16 @@ struct ImportBezig {
 void HerkenPaypalKop(Import& imp);
 Regeluitkomst VerwerkPaypalRegel(Import& imp);
 bool bSluitPaypalAf(Import& imp);
+
+// The header texts that make a PayPal export, with its language ("NL", "EN", "DE", "FR", "PL"); bAscii:
+// looked for in the header without its characters from code 128 on. For docs/banks.md.
+struct PaypalKoptekst {
+    QString sTaal;
+    QString sTekst;
+    bool bAscii;
+};
+std::vector<PaypalKoptekst> PaypalKoppen();
+
 void HerkenBetaalprovider(Import& imp);
 // Special format nn of option Q (two characters). Returns false for a number that names no format.
 bool bSpeciaalFormaat(Import& imp, const QString& nummer);
