@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <climits>
 #include <memory>
 
 namespace platform {
@@ -225,7 +226,7 @@ Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& heade
         timedOut = true;
         stop();
     });
-    timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
+    if (!deadline.isForever()) timer.start(int(qBound(qint64(0), deadline.remainingTime(), qint64(INT_MAX))));
     const QString host = url.host(QUrl::FullyEncoded);
     const quint16 port = quint16(effectivePort(url));
     if (tls)

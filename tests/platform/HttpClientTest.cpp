@@ -642,6 +642,9 @@ TEST(HttpClientTest, EveryAnswerIsHeldToTheCapWhileItIsReadWhateverItsStatus) {
                 const long before = peakKib();
                 const auto r = httpRequest(request);
                 const long peak = peakKib();
+                std::printf("%s %s %s: %lld bytes sent, peak %ld KiB over %ld KiB\n",
+                            scheme == Scheme::Https ? "https" : "http", c.name, method.constData(),
+                            server.endlessBytesSent(), peak - before, before);
                 EXPECT_EQ(r.error, HttpError::TooLarge) << show(r);
                 EXPECT_EQ(r.why, platform::HttpReason::TooLarge);
                 EXPECT_EQ(r.limit, cap);
