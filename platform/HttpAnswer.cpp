@@ -68,9 +68,9 @@ bool HttpAnswerReader::readLine(QByteArrayView& in, QByteArray& line) {
     return true;
 }
 
-// "HTTP/1.1 200 OK": the version, three digits, an optional reason.
+// "HTTP/1.1 200 OK": the version (1.x), three digits, an optional reason.
 bool HttpAnswerReader::statusLine(const QByteArray& line) {
-    if (line.size() < 12 || !line.startsWith("HTTP/") || !isDigit(line[5]) || line[6] != '.' || !isDigit(line[7]) ||
+    if (line.size() < 12 || !line.startsWith("HTTP/1.") || !isDigit(line[7]) ||
         line[8] != ' ' || !isDigit(line[9]) || !isDigit(line[10]) || !isDigit(line[11]) ||
         (line.size() > 12 && line[12] != ' '))
         return false;

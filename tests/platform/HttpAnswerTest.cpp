@@ -71,6 +71,7 @@ TEST(HttpAnswerTest, ReadsTheFinalAnswerOfEveryFramingAndHoldsItsBodyToTheCap) {
         {"HTTP/1.0, bare line ends", "HTTP/1.0 200 OK\nContent-Length: 2\n\nhi", 100, Outcome::Whole, 200, "hi", false},
         {"empty lines first", "\r\n\r\n" + ok + "Content-Length: 0\r\n\r\n", 100, Outcome::Whole, 200, "", false},
         {"status 0", "HTTP/1.1 0 Scripted\r\n\r\n", 100, Outcome::Malformed, 0, "", false},
+        {"another version", "HTTP/2.0 200 OK\r\n\r\n", 100, Outcome::Malformed, 0, "", false},
         {"not HTTP", "SSH-2.0-OpenSSH\r\n", 100, Outcome::Malformed, 0, "", false},
         {"header without name", ok + ": x\r\n\r\n", 100, Outcome::Malformed, 0, "", false},
         {"head too large", ok + "X: " + QByteArray(HttpAnswerReader::kMaxHeadBytes, 'a'), 100, Outcome::Malformed, 0, "",
