@@ -136,6 +136,13 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         {"Exact Online", "unreadable", true, {Answer{200, {}, "<html>"}}, "Onleesbaar antwoord van Exact Online: ", 0},
         {"Exact Online", "not a listing", true, {Answer{200, {}, R"({"d":{}})"}}, "Onverwacht antwoord van Exact Online", 0},
         {"Exact Online", "read", true, {Answer{200, {}, journals}}, "", 1},
+        // An answer that asks for credentials is held to the cap while it is read, like any other.
+        {"Moneybird", "401 without end", true,
+         {Answer{401, {{"WWW-Authenticate", "Bearer"}}, {}, 0, false, FakeHttpServer::Ending::Endless}},
+         "Geen verbinding met Moneybird: antwoord groter dan 16777216 bytes", 0},
+        {"Exact Online", "407 without end", true,
+         {Answer{407, {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, 0, false, FakeHttpServer::Ending::Endless}},
+         "Geen verbinding met Exact Online: antwoord groter dan 16777216 bytes", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.what);
@@ -161,6 +168,7 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         EXPECT_EQ(server.requests().size() - before, c.reachable ? 1 : 0);
         EXPECT_TRUE(recorder.messages.empty());
     }
+    EXPECT_LT(server.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
 }
 
 // However the connection ends after the service has read the statement, the statement went out once: the
