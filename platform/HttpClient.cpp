@@ -151,34 +151,74 @@ void socketFailure(Hop& hop, QAbstractSocket::SocketError error, const QString& 
     networkFailure(hop, HttpReason::OtherNetwork, text, text);
 }
 
-// One request on a connection of its own, its answer read as it comes in and held to the cap. The request
-// goes out once: whatever happens to the connection, it is not sent again.
-Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& headers, const QByteArray& body,
-             const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
+// A connection's socket: TLS with the certificate checked and HTTP/1.1 asked for, or plain TCP. It reads
+// no more from the connection than the program takes.
+std::unique_ptr<QTcpSocket> newSocket(const QUrl& url) {
     std::unique_ptr<QTcpSocket> socket;
-    QSslSocket* tls = nullptr;
     if (isHttps(url)) {
-        auto s = std::make_unique<QSslSocket>();
+        auto tls = std::make_unique<QSslSocket>();
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setPeerVerifyMode(QSslSocket::VerifyPeer);
         config.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
-        s->setSslConfiguration(config);
-        tls = s.get();
-        socket = std::move(s);
+        tls->setSslConfiguration(config);
+        socket = std::move(tls);
     } else {
         socket = std::make_unique<QTcpSocket>();
     }
     socket->setReadBufferSize(kReadBufferBytes);
+    return socket;
+}
 
+// What ended an exchange other than its answer.
+struct Trouble {
+    bool timedOut = false;
+    bool failed = false;  // the socket's error, below
+    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+    QString text;
+    QStringList tlsErrors;
+};
+
+Hop hopOf(HttpAnswerReader& answer, const Trouble& trouble, const QUrl& url, qint64 maxBody, int deadlineMs) {
+    Hop hop;
+    using Outcome = HttpAnswerReader::Outcome;
+    if (answer.outcome() == Outcome::TooLarge) {
+        hop.error = HttpError::TooLarge;
+        hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
+        hop.why = HttpReason::TooLarge;
+        hop.limit = maxBody;
+    } else if (answer.outcome() == Outcome::Whole) {
+        hop.status = answer.status();
+        hop.headers = answer.headers();
+        hop.body = answer.takeBody();
+    } else if (trouble.timedOut) {
+        hop.error = HttpError::TimeOut;
+        hop.reason = deadlineReason(deadlineMs);
+        hop.why = HttpReason::Deadline;
+        hop.limit = deadlineMs;
+    } else if (answer.outcome() == Outcome::Malformed) {
+        networkFailure(hop, HttpReason::NotHttp,
+                       QStringLiteral("the server's answer is not HTTP: %1").arg(answer.problem()), answer.problem());
+    } else if (trouble.failed) {
+        socketFailure(hop, trouble.error, trouble.text, trouble.tlsErrors, url);
+    } else {
+        networkFailure(hop, HttpReason::ConnectionClosed,
+                       QStringLiteral("the connection closed before the answer was complete"), {});
+    }
+    return hop;
+}
+
+// One request on a connection of its own, its answer read as it comes in and held to the cap. The request
+// goes out once: whatever happens to the connection, it is not sent again.
+Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& headers, const QByteArray& body,
+             const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
+    const std::unique_ptr<QTcpSocket> socket = newSocket(url);
+    QTcpSocket* s = socket.get();
+    auto* tls = qobject_cast<QSslSocket*>(s);
     const QByteArray request = requestBytes(method, url, headers, body);
     HttpAnswerReader answer(maxBody);
     QByteArray piece(kReadBufferBytes, Qt::Uninitialized);
+    Trouble trouble;
     bool done = false;
-    bool timedOut = false;
-    bool failed = false;
-    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
-    QString errorText;
-    QStringList tlsErrors;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -189,7 +229,7 @@ Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& heade
     };
     auto readMore = [&] {
         while (answer.outcome() == HttpAnswerReader::Outcome::Reading) {
-            const qint64 n = socket->read(piece.data(), piece.size());
+            const qint64 n = s->read(piece.data(), piece.size());
             if (n <= 0) break;
             answer.take(QByteArrayView(piece.constData(), n));
         }
@@ -202,7 +242,6 @@ Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& heade
         answer.end();
         stop();
     };
-    QTcpSocket* s = socket.get();
     auto send = [&] { s->write(request); };
     if (tls)
         QObject::connect(tls, &QSslSocket::encrypted, &loop, send);
@@ -213,17 +252,17 @@ Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& heade
     QObject::connect(s, &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
         if (done) return;
         if (e == QAbstractSocket::RemoteHostClosedError) return ended();
-        failed = true;
-        error = e;
-        errorText = s->errorString();
+        trouble.failed = true;
+        trouble.error = e;
+        trouble.text = s->errorString();
         stop();
     });
     if (tls)
         QObject::connect(tls, &QSslSocket::sslErrors, &loop, [&](const QList<QSslError>& errors) {
-            for (const QSslError& e : errors) tlsErrors << e.errorString();
+            for (const QSslError& e : errors) trouble.tlsErrors << e.errorString();
         });
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+        trouble.timedOut = true;
         stop();
     });
     if (!deadline.isForever()) timer.start(int(qBound(qint64(0), deadline.remainingTime(), qint64(INT_MAX))));
@@ -237,33 +276,7 @@ Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& heade
     timer.stop();
     QObject::disconnect(s, nullptr, &loop, nullptr);
     s->abort();
-
-    Hop hop;
-    using Outcome = HttpAnswerReader::Outcome;
-    if (answer.outcome() == Outcome::TooLarge) {
-        hop.error = HttpError::TooLarge;
-        hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
-        hop.why = HttpReason::TooLarge;
-        hop.limit = maxBody;
-    } else if (answer.outcome() == Outcome::Whole) {
-        hop.status = answer.status();
-        hop.headers = answer.headers();
-        hop.body = answer.takeBody();
-    } else if (timedOut) {
-        hop.error = HttpError::TimeOut;
-        hop.reason = deadlineReason(deadlineMs);
-        hop.why = HttpReason::Deadline;
-        hop.limit = deadlineMs;
-    } else if (answer.outcome() == Outcome::Malformed) {
-        networkFailure(hop, HttpReason::NotHttp, QStringLiteral("the server's answer is not HTTP: %1").arg(answer.problem()),
-                       answer.problem());
-    } else if (failed) {
-        socketFailure(hop, error, errorText, tlsErrors, url);
-    } else {
-        networkFailure(hop, HttpReason::ConnectionClosed,
-                       QStringLiteral("the connection closed before the answer was complete"), {});
-    }
-    return hop;
+    return hopOf(answer, trouble, url, maxBody, deadlineMs);
 }
 
 }  // namespace
