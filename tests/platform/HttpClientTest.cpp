@@ -96,6 +96,38 @@ TEST(HttpClientTest, SendsMethodAndBodyOfEachKind) {
     }
 }
 
+// The head of the request frames it: the caller's headers cannot name another host or length, nor add a
+// header by a line end in a value.
+TEST(HttpClientTest, TheFramingOfTheRequestIsTheTransportsOwn) {
+    FakeHttpServer server;
+    server.answer("fine");
+    HttpRequest request = get(server.url("/x"));
+    request.method = "POST";
+    request.body = "{\"a\":1}";
+    request.headers = {{"Host", "elsewhere.example"},
+                       {"Content-Length", "999"},
+                       {"Connection", "keep-alive"},
+                       {"Authorization", "Bearer t0k\r\nX-Injected: 1"}};
+    const auto r = httpRequest(request);
+    ASSERT_TRUE(r.ok()) << show(r);
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto& seen = server.requests()[0];
+    int lengths = 0;
+    for (const auto& h : seen.headers) lengths += h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(lengths, 1);
+    EXPECT_EQ(seen.header("Content-Length"), QByteArray::number(request.body.size()));
+    EXPECT_EQ(seen.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_EQ(seen.header("Connection"), QByteArray("close"));
+    EXPECT_FALSE(seen.hasHeader("X-Injected"));
+    EXPECT_EQ(seen.header("Authorization"), QByteArray("Bearer t0k  X-Injected: 1"));
+    EXPECT_EQ(seen.header("User-Agent"), QByteArray("Kastrel"));
+    EXPECT_EQ(seen.body, request.body);
+
+    request.headers = {{"User-Agent", "Eigen/1"}};
+    ASSERT_TRUE(httpRequest(request).ok());
+    EXPECT_EQ(server.requests().last().header("User-Agent"), QByteArray("Eigen/1"));
+}
+
 TEST(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody) {
     for (int status : {400, 401, 403, 404, 405, 409, 410, 422, 429, 500, 502, 503}) {
         FakeHttpServer server;
