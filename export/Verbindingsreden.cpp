@@ -28,6 +28,7 @@ Melding::Waarde wVerbindingsreden(QStringView naam, const platform::HttpResponse
     case HttpReason::ConnectionClosed: return Melding::wTekst(naam, 1270);
     case HttpReason::HostNotFound: return Melding::wTekst(naam, 1271, {{u"[ADRES]", detail}});
     case HttpReason::Tls: return Melding::wTekst(naam, 1272, {{u"[FOUT]", detail}});
+    case HttpReason::NotHttp: return Melding::wTekst(naam, 1430);
     case HttpReason::OtherNetwork:
     case HttpReason::None: break;
     }

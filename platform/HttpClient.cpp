@@ -1,15 +1,17 @@
 #include "platform/HttpClient.h"
 
+#include "platform/HttpAnswer.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStringList>
+#include <QTcpSocket>
 #include <QTimer>
 
-#include <cstring>
+#include <climits>
 #include <memory>
 
 namespace platform {
@@ -37,17 +39,6 @@ QString originText(const QUrl& url) {
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// Errors that Qt reports for an HTTP answer that did come in whole (a 4xx or 5xx status; Qt maps 400 to
-// "invalid operation"): the answer counts. After a whole 307 or 308 answer Qt rewinds the body of the
-// request, ready to send it again; the body refuses, and that is the resend error, after an answer all
-// the same. Any other refused resend followed a connection that ended without an answer.
-bool isAnswer(QNetworkReply::NetworkError e, int status) {
-    if (e == QNetworkReply::ContentReSendError) return status == 307 || status == 308;
-    const int code = int(e);
-    return code == 0 || (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError ||
-           (code >= 401 && code <= 499);
 }
 
 QString refusedTarget(const QUrl& url) {
@@ -81,38 +72,46 @@ HttpResponse refused(const QUrl& url, const QUrl& target, bool redirect) {
 
 QString deadlineReason(int deadlineMs) { return QStringLiteral("no complete answer within %1 ms").arg(deadlineMs); }
 
-// The body of a POST or PUT, read once. Qt's HTTP/1.1 transport sends a request again by itself when the
-// connection closes before an answer came, and it first rewinds the body; this body cannot be rewound, so
-// the transport gives up with an error instead and the request has gone out once.
-class BodyReadOnce : public QIODevice {
-public:
-    explicit BodyReadOnce(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-
-    bool isSequential() const override { return false; }  // a known size, so nothing copies it first
-    qint64 size() const override { return data_.size(); }
-    bool seek(qint64 pos) override { return pos == QIODevice::pos() && QIODevice::seek(pos); }
-    bool reset() override { return false; }
-
-protected:
-    qint64 readData(char* out, qint64 max) override {
-        const qint64 n = qMin(max, qint64(data_.size()) - next_);
-        if (n <= 0) return next_ >= data_.size() ? -1 : 0;
-        memcpy(out, data_.constData() + next_, size_t(n));
-        next_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray data_;
-    qint64 next_ = 0;
-};
-
-// How much of an answer the transport holds before the program takes it: it reads no more from the
-// connection until this much is taken, so an answer that does not end is never held beyond the cap.
+// How much of an answer the socket holds before the program takes it: it reads no more from the connection
+// until this much is taken, so that an answer never holds more than its cap and one read.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
-// A body beyond this size gets its room up to the cap at once, so that growing it never holds two copies.
-constexpr qint64 kGrowInOneStep = 1 << 20;
+
+bool isHttps(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+// A header's name or value as it may go on one line.
+QByteArray oneLine(QByteArray text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return text;
+}
+
+// The request as it goes on the wire: one request per connection, closed after its answer.
+QByteArray requestBytes(const QByteArray& method, const QUrl& url, const HttpHeaders& headers, const QByteArray& body) {
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/')) target.prepend('/');
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url.port() >= 0 && url.port() != (isHttps(url) ? 443 : 80)) host += ':' + QByteArray::number(url.port());
+
+    QByteArray out = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    bool agent = false;
+    // The framing of the exchange is the transport's own.
+    auto framing = [](const QByteArray& name) {
+        for (const char* own : {"Host", "Content-Length", "Transfer-Encoding", "Connection", "Expect", "Upgrade"})
+            if (name.compare(own, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    for (const auto& [name, value] : headers) {
+        if (framing(name)) continue;
+        agent = agent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+        out += oneLine(name) + ": " + oneLine(value) + "\r\n";
+    }
+    if (!agent) out += "User-Agent: Kastrel\r\n";
+    if (method != "GET") out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    if (method != "GET") out += body;
+    return out;
+}
 
 // One exchange without following redirects.
 struct Hop {
@@ -126,120 +125,158 @@ struct Hop {
     QByteArray body;
 };
 
-// The failure of a connection that gave no answer, by the network library's error.
-void networkFailure(Hop& hop, const QNetworkReply& reply, const QUrl& url) {
+void networkFailure(Hop& hop, HttpReason why, const QString& text, const QString& detail) {
     hop.error = HttpError::Network;
-    hop.reason = reply.errorString();
-    hop.detail = hop.reason;
-    switch (reply.error()) {
-    case QNetworkReply::ConnectionRefusedError:
-        hop.why = HttpReason::ConnectionRefused;
-        hop.detail = url.host() + u':' + QString::number(effectivePort(url));
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ContentReSendError:  // the transport would have sent the request again
-        hop.why = HttpReason::ConnectionClosed;
-        break;
-    case QNetworkReply::HostNotFoundError:
-        hop.why = HttpReason::HostNotFound;
-        hop.detail = url.host();
-        break;
-    case QNetworkReply::SslHandshakeFailedError:
-        hop.why = HttpReason::Tls;
-        break;
-    default:
-        hop.why = HttpReason::OtherNetwork;
-        break;
-    }
+    hop.reason = text;
+    hop.why = why;
+    hop.detail = detail;
 }
 
-Hop exchange(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url, const HttpHeaders& headers,
-             const QByteArray& body, const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-
-    // The body outlives the reply that reads it.
-    std::unique_ptr<QIODevice> upload;
-    if (method != "GET") {
-        upload = std::make_unique<BodyReadOnce>(body);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.size()));
-        // Over HTTP/1.1 only, whose resends the body is proved to refuse.
-        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+// The failure of a connection that gave no answer, by the socket's error.
+void socketFailure(Hop& hop, QAbstractSocket::SocketError error, const QString& text, const QStringList& tlsErrors,
+                   const QUrl& url) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        networkFailure(hop, HttpReason::ConnectionRefused, text, url.host() + u':' + QString::number(effectivePort(url)));
+        return;
+    case QAbstractSocket::HostNotFoundError: networkFailure(hop, HttpReason::HostNotFound, text, url.host()); return;
+    default: break;
     }
-    std::unique_ptr<QNetworkReply> reply(method == "GET" ? manager.get(request)
-                                                         : manager.sendCustomRequest(request, method, upload.get()));
-    reply->setReadBufferSize(kReadBufferBytes);
-    Hop hop;
+    if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInternalError ||
+        error == QAbstractSocket::SslInvalidUserDataError || !tlsErrors.isEmpty()) {
+        const QString detail = tlsErrors.isEmpty() ? text : tlsErrors.join(QLatin1String("; "));
+        networkFailure(hop, HttpReason::Tls, QStringLiteral("TLS handshake failed: %1").arg(detail), detail);
+        return;
+    }
+    networkFailure(hop, HttpReason::OtherNetwork, text, text);
+}
+
+// A connection's socket: TLS with the certificate checked and HTTP/1.1 asked for, or plain TCP. It reads
+// no more from the connection than the program takes.
+std::unique_ptr<QTcpSocket> newSocket(const QUrl& url) {
+    std::unique_ptr<QTcpSocket> socket;
+    if (isHttps(url)) {
+        auto tls = std::make_unique<QSslSocket>();
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        config.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
+        tls->setSslConfiguration(config);
+        socket = std::move(tls);
+    } else {
+        socket = std::make_unique<QTcpSocket>();
+    }
+    socket->setReadBufferSize(kReadBufferBytes);
+    return socket;
+}
+
+// What ended an exchange other than its answer.
+struct Trouble {
     bool timedOut = false;
-    bool tooLarge = false;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
+    bool failed = false;  // the socket's error, below
+    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+    QString text;
+    QStringList tlsErrors;
+};
 
-    QNetworkReply* r = reply.get();
-    auto drain = [&] {
-        if (tooLarge || timedOut) return;
-        const qint64 available = r->bytesAvailable();
-        if (available <= 0) return;
-        const qint64 size = hop.body.size() + available;
-        if (size > maxBody) {
-            tooLarge = true;
-            r->abort();
-            return;
-        }
-        if (size > hop.body.capacity()) {
-            bool known = false;
-            const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-            hop.body.reserve(qMin(maxBody, known && length >= size ? length : size > kGrowInOneStep ? maxBody : 2 * size));
-        }
-        hop.body += r->read(available);
-    };
-    QObject::connect(r, &QNetworkReply::metaDataChanged, &loop, [&] {
-        bool known = false;
-        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && length > maxBody && !tooLarge) {
-            tooLarge = true;
-            r->abort();
-        }
-    });
-    QObject::connect(r, &QIODevice::readyRead, &loop, drain);
-    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(int(deadline.remainingTime()));
-    if (!r->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-    QObject::disconnect(r, nullptr, &loop, nullptr);
-
-    if (timedOut) {
-        hop.error = HttpError::TimeOut;
-        hop.reason = deadlineReason(deadlineMs);
-        hop.why = HttpReason::Deadline;
-        hop.limit = deadlineMs;
-        return hop;
-    }
-    if (!tooLarge) drain();
-    if (tooLarge) {
-        hop.body = QByteArray();
+Hop hopOf(HttpAnswerReader& answer, const Trouble& trouble, const QUrl& url, qint64 maxBody, int deadlineMs) {
+    Hop hop;
+    using Outcome = HttpAnswerReader::Outcome;
+    if (answer.outcome() == Outcome::TooLarge) {
         hop.error = HttpError::TooLarge;
         hop.reason = QStringLiteral("answer larger than %1 bytes").arg(maxBody);
         hop.why = HttpReason::TooLarge;
         hop.limit = maxBody;
-        return hop;
+    } else if (answer.outcome() == Outcome::Whole) {
+        hop.status = answer.status();
+        hop.headers = answer.headers();
+        hop.body = answer.takeBody();
+    } else if (trouble.timedOut) {
+        hop.error = HttpError::TimeOut;
+        hop.reason = deadlineReason(deadlineMs);
+        hop.why = HttpReason::Deadline;
+        hop.limit = deadlineMs;
+    } else if (answer.outcome() == Outcome::Malformed) {
+        networkFailure(hop, HttpReason::NotHttp,
+                       QStringLiteral("the server's answer is not HTTP: %1").arg(answer.problem()), answer.problem());
+    } else if (trouble.failed) {
+        socketFailure(hop, trouble.error, trouble.text, trouble.tlsErrors, url);
+    } else {
+        networkFailure(hop, HttpReason::ConnectionClosed,
+                       QStringLiteral("the connection closed before the answer was complete"), {});
     }
-    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isAnswer(r->error(), status.toInt())) {
-        networkFailure(hop, *r, url);
-        hop.body.clear();
-        return hop;
-    }
-    hop.status = status.toInt();
-    hop.headers = r->rawHeaderPairs();
     return hop;
+}
+
+// One request on a connection of its own, its answer read as it comes in and held to the cap. The request
+// goes out once: whatever happens to the connection, it is not sent again.
+Hop exchange(const QByteArray& method, const QUrl& url, const HttpHeaders& headers, const QByteArray& body,
+             const QDeadlineTimer& deadline, qint64 maxBody, int deadlineMs) {
+    const std::unique_ptr<QTcpSocket> socket = newSocket(url);
+    QTcpSocket* s = socket.get();
+    auto* tls = qobject_cast<QSslSocket*>(s);
+    const QByteArray request = requestBytes(method, url, headers, body);
+    HttpAnswerReader answer(maxBody);
+    QByteArray piece(kReadBufferBytes, Qt::Uninitialized);
+    Trouble trouble;
+    bool done = false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+
+    auto stop = [&] {
+        done = true;
+        loop.quit();
+    };
+    auto readMore = [&] {
+        while (answer.outcome() == HttpAnswerReader::Outcome::Reading) {
+            const qint64 n = s->read(piece.data(), piece.size());
+            if (n <= 0) break;
+            answer.take(QByteArrayView(piece.constData(), n));
+        }
+        if (answer.outcome() != HttpAnswerReader::Outcome::Reading) stop();
+    };
+    auto ended = [&] {
+        if (done) return;
+        readMore();
+        if (done) return;
+        answer.end();
+        stop();
+    };
+    auto send = [&] { s->write(request); };
+    if (tls)
+        QObject::connect(tls, &QSslSocket::encrypted, &loop, send);
+    else
+        QObject::connect(s, &QAbstractSocket::connected, &loop, send);
+    QObject::connect(s, &QIODevice::readyRead, &loop, readMore);
+    QObject::connect(s, &QAbstractSocket::disconnected, &loop, ended);
+    QObject::connect(s, &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
+        if (done) return;
+        if (e == QAbstractSocket::RemoteHostClosedError) return ended();
+        trouble.failed = true;
+        trouble.error = e;
+        trouble.text = s->errorString();
+        stop();
+    });
+    if (tls)
+        QObject::connect(tls, &QSslSocket::sslErrors, &loop, [&](const QList<QSslError>& errors) {
+            for (const QSslError& e : errors) trouble.tlsErrors << e.errorString();
+        });
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        trouble.timedOut = true;
+        stop();
+    });
+    if (!deadline.isForever()) timer.start(int(qBound(qint64(0), deadline.remainingTime(), qint64(INT_MAX))));
+    const QString host = url.host(QUrl::FullyEncoded);
+    const quint16 port = quint16(effectivePort(url));
+    if (tls)
+        tls->connectToHostEncrypted(host, port);
+    else
+        s->connectToHost(host, port);
+    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+    QObject::disconnect(s, nullptr, &loop, nullptr);
+    s->abort();
+    return hopOf(answer, trouble, url, maxBody, deadlineMs);
 }
 
 }  // namespace
@@ -279,14 +316,12 @@ HttpResponse httpRequest(const HttpRequest& in) {
     if (!httpSchemeAllowed(url)) return refused(url, url, false);
 
     const QDeadlineTimer deadline(in.deadlineMs);
-    QNetworkAccessManager manager;
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 
     for (int redirects = 0;; ++redirects) {
         if (deadline.hasExpired())
             return failure(HttpError::TimeOut, deadlineReason(in.deadlineMs), url, HttpReason::Deadline, {},
                            in.deadlineMs);
-        Hop hop = exchange(manager, method, url, in.headers, in.body, deadline, in.maxBodyBytes, in.deadlineMs);
+        Hop hop = exchange(method, url, in.headers, in.body, deadline, in.maxBodyBytes, in.deadlineMs);
         const QByteArray location = [&] {
             for (const auto& [key, value] : hop.headers)
                 if (key.compare("Location", Qt::CaseInsensitive) == 0) return value;

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "platform/HttpAnswer.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QUrl>
 
 // The one way the program talks to a remote service: a synchronous request with a total deadline, a cap on
 // the answer's size and redirects followed by hand, only those of a GET to the same scheme, host and port.
 // TLS certificates are always checked; plain http is accepted only for a loopback host (tests, local
-// proxies). A POST or PUT goes out once: when the connection ends without an answer, the transport does
-// not send it again, and the exchange fails as a closed connection. The answer is cut off while it is read,
-// where the cap is reached.
+// proxies). Each request has a connection of its own, over HTTP/1.1, and goes out once: when the connection
+// ends without an answer, it is not sent again, and the exchange fails as a closed connection. The answer
+// is read as it comes in and cut off where the cap is reached, whatever its status (a 401 or 407 as well)
+// and however its body is framed; interim answers (1xx) are passed over, only the final one counts.
 namespace platform {
-
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 struct HttpRequest {
     QByteArray method = "GET";  // GET, POST or PUT
@@ -28,7 +27,7 @@ struct HttpRequest {
 
 enum class HttpError {
     None,           // an HTTP answer came in (any status)
-    Network,        // no answer: connection, TLS, protocol, too many redirects
+    Network,        // no answer: connection, TLS, an answer that is not HTTP, too many redirects
     TimeOut,        // the deadline passed
     TooLarge,       // the answer's body is larger than the cap
     RefusedScheme,  // not https, and not http to a loopback host
@@ -52,6 +51,7 @@ enum class HttpReason {
     ConnectionClosed,    // the connection ended before the answer was whole (a POST or PUT is not sent again)
     HostNotFound,        // detail: the host
     Tls,                 // detail: the TLS library's text
+    NotHttp,             // the server's answer is not an HTTP answer; detail: what is wrong with it
     OtherNetwork,        // detail: the network library's text
 };
 

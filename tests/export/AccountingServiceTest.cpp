@@ -136,6 +136,13 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         {"Exact Online", "unreadable", true, {Answer{200, {}, "<html>"}}, "Onleesbaar antwoord van Exact Online: ", 0},
         {"Exact Online", "not a listing", true, {Answer{200, {}, R"({"d":{}})"}}, "Onverwacht antwoord van Exact Online", 0},
         {"Exact Online", "read", true, {Answer{200, {}, journals}}, "", 1},
+        // An answer that asks for credentials is held to the cap while it is read, like any other.
+        {"Moneybird", "401 without end", true,
+         {Answer{401, {{"WWW-Authenticate", "Bearer"}}, {}, 0, false, FakeHttpServer::Ending::Endless}},
+         "Geen verbinding met Moneybird: antwoord groter dan 16777216 bytes", 0},
+        {"Exact Online", "407 without end", true,
+         {Answer{407, {{"Proxy-Authenticate", "Basic realm=\"p\""}}, {}, 0, false, FakeHttpServer::Ending::Endless}},
+         "Geen verbinding met Exact Online: antwoord groter dan 16777216 bytes", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.what);
@@ -161,6 +168,7 @@ TEST_F(AccountingServiceTest, ABankAccountListingThatCannotBeReadFailsWithItsRea
         EXPECT_EQ(server.requests().size() - before, c.reachable ? 1 : 0);
         EXPECT_TRUE(recorder.messages.empty());
     }
+    EXPECT_LT(server.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
 }
 
 // However the connection ends after the service has read the statement, the statement went out once: the
@@ -238,14 +246,19 @@ TEST_F(AccountingServiceTest, AnEndlessAnswerToAStatementEndsWithTheTooLargeReas
     lines[0].sDatum = QStringLiteral("2024-01-01");
     for (const char* type : {"Moneybird", "Exact Online"}) {
         const bool exact = QLatin1String(type) == QLatin1String("Exact Online");
+        // Whatever the status: an answer that asks for credentials is held to the cap as well.
+        for (const auto& [status, challenge] : {std::pair<int, QByteArray>{201, {}}, {401, "WWW-Authenticate"},
+                                                {407, "Proxy-Authenticate"}})
         for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
-            SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https" : " http"));
+            SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https " : " http ") + std::to_string(status));
             FakeHttpServer service(scheme);
             ASSERT_TRUE(service.listening());
             ASSERT_TRUE(INIschrijf(QString::fromLatin1(exact ? "EXACTHOST" : "MONEYBIRDHOST"), 1, service.url().toString(), false));
             QList<Answer> script;
             if (exact) script.append(Answer{200, {}, R"({"d":{"results":[{"ID":"guid-20600"}]}})"});
-            script.append(Answer{201, {{"Content-Type", "application/json"}}, {}, 0, false, FakeHttpServer::Ending::Endless});
+            QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+            if (!challenge.isEmpty()) headers.append({challenge, "Basic realm=\"api\""});
+            script.append(Answer{status, headers, {}, 0, false, FakeHttpServer::Ending::Endless});
             service.setScript(script);
             auto client = makeAccountingService(QString::fromLatin1(type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
             ASSERT_TRUE(client);
@@ -255,6 +268,55 @@ TEST_F(AccountingServiceTest, AnEndlessAnswerToAStatementEndsWithTheTooLargeReas
             EXPECT_EQ(service.requests().size(), exact ? 2 : 1);
             EXPECT_LT(service.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
             EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QStringLiteral("41"));
+        }
+    }
+}
+
+// An interim answer (102 Processing, 103 Early Hints) before the acceptance is not the outcome: the statement
+// is accepted, sent once, and Moneybird's statement number advances.
+TEST_F(AccountingServiceTest, AnInterimAnswerBeforeTheAcceptanceIsNotTheOutcome) {
+    using Answer = FakeHttpServer::Answer;
+    using Scheme = FakeHttpServer::Scheme;
+    const TrustTestCertificate trust;
+    const QString expiry = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& [name, value] : {std::pair{"EXACTCALLBACK", QStringLiteral("https://kastrel.example/cb")},
+                                      std::pair{"EXACTCLIENTID", QStringLiteral("client-id")},
+                                      std::pair{"EXACTCLIENTSECRET", QStringLiteral("geheim")}})
+        ASSERT_TRUE(INIschrijf(QString::fromLatin1(name), 1, value, false));
+    QList<BankStatementLine> lines(1);
+    lines[0].sDatum = QStringLiteral("2024-01-01");
+    lines[0].dBedrag = 12.5;
+    const QByteArray interims[] = {"HTTP/1.1 102 Processing\r\n\r\n",
+                                   "HTTP/1.1 103 Early Hints\r\nLink: </s.css>; rel=preload\r\n\r\n"};
+    for (const char* type : {"Moneybird", "Exact Online"}) {
+        const bool exact = QLatin1String(type) == QLatin1String("Exact Online");
+        for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+            for (const QByteArray& interim : interims) {
+                SCOPED_TRACE(std::string(type) + (scheme == Scheme::Https ? " https " : " http ") +
+                             interim.left(12).toStdString());
+                ASSERT_TRUE(SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("41")));
+                FakeHttpServer service(scheme);
+                ASSERT_TRUE(service.listening());
+                ASSERT_TRUE(INIschrijf(QString::fromLatin1(exact ? "EXACTHOST" : "MONEYBIRDHOST"), 1,
+                                       service.url().toString(), false));
+                QList<Answer> script;
+                if (exact) script.append(Answer{200, {}, R"({"d":{"results":[{"ID":"guid-20600"}]}})"});
+                Answer accepted{201, {{"Content-Type", "application/json"}},
+                                exact ? R"({"d":{"EntryID":"e1"}})" : "{}"};
+                accepted.interim = interim;
+                script.append(accepted);
+                // A statement sent again would be refused.
+                script.append(Answer{409, {}, R"({"error":"again"})"});
+                service.setScript(script);
+                auto client = makeAccountingService(QString::fromLatin1(type), {QStringLiteral("key"), QStringLiteral("rt"), expiry});
+                ASSERT_TRUE(client);
+                const SendResult r = client->sendStatement(QStringLiteral("1"), QStringLiteral("2"), lines, QStringLiteral("EUR"));
+                EXPECT_EQ(r.outcome, SendResult::Accepted) << r.reason.toStdString();
+                qsizetype posts = 0;
+                for (const auto& seen : service.requests()) posts += seen.method == "POST";
+                EXPECT_EQ(posts, 1);
+                EXPECT_EQ(sGetAlgemeen(QStringLiteral("AFSCHRNR")), QString::fromLatin1(exact ? "41" : "42"));
+            }
         }
     }
 }

@@ -1084,6 +1084,10 @@ TEST_F(ExactOnlineAPITest, ANetworkReasonIsGivenInTheInterfaceLanguageAndInBatch
          "Keine Verbindung mit Exact Online: der Server hat die Verbindung getrennt, bevor die Antwort vollständig war",
          "Geen verbinding met Exact Online: de server verbrak de verbinding voordat het antwoord compleet was / No "
          "connection with Exact Online: the server closed the connection before the answer was complete"},
+        {"not an HTTP answer", Op::Listing, {0, {}, "{}"},
+         "Keine Verbindung mit Exact Online: die Antwort des Servers ist keine HTTP-Antwort",
+         "Geen verbinding met Exact Online: het antwoord van de server is geen HTTP-antwoord / No connection with "
+         "Exact Online: the server's answer is not an HTTP answer"},
         {"login past the deadline", Op::Login, {200, {}, kTokens, 1000},
          "Abrufen der Tokens bei Exact Online fehlgeschlagen: keine vollständige Antwort innerhalb von 0.3 Sekunden",
          "Ophalen van de tokens bij Exact Online mislukt: geen volledig antwoord binnen 0.3 seconden / Fetching the "

@@ -91,7 +91,7 @@ TEST_F(MoneyBirdAPITest, AnswersOfTheServiceBecomeTheClientsOutcome) {
         {Op::Statement, 201, "{}", 0, {false, "", 1}},
         {Op::Statement, 422, R"({"error":{"reference":["is already taken"]}})", 0,
          {false, R"(status 422: {"reference":["is already taken"]})", 0}},
-        {Op::Statement, 0, "", 0, {true, "geen HTTP-status", 0, true}},
+        {Op::Statement, 0, "", 0, {true, "het antwoord van de server is geen HTTP-antwoord", 0, true}},
         {Op::Statement, 401, unauthorised, 0, {false, "status 401: Unauthorized", 0}},
         {Op::Statement, 500, "", 0, {false, "status 500", 0}},
         {Op::Statement, 201, "{}", 1000, {true, "Geen verbinding met Moneybird: geen volledig antwoord binnen 0.3 seconden", 0, true}},

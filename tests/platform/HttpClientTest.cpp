@@ -96,6 +96,38 @@ TEST(HttpClientTest, SendsMethodAndBodyOfEachKind) {
     }
 }
 
+// The head of the request frames it: the caller's headers cannot name another host or length, nor add a
+// header by a line end in a value.
+TEST(HttpClientTest, TheFramingOfTheRequestIsTheTransportsOwn) {
+    FakeHttpServer server;
+    server.answer("fine");
+    HttpRequest request = get(server.url("/x"));
+    request.method = "POST";
+    request.body = "{\"a\":1}";
+    request.headers = {{"Host", "elsewhere.example"},
+                       {"Content-Length", "999"},
+                       {"Connection", "keep-alive"},
+                       {"Authorization", "Bearer t0k\r\nX-Injected: 1"}};
+    const auto r = httpRequest(request);
+    ASSERT_TRUE(r.ok()) << show(r);
+    ASSERT_EQ(server.requests().size(), 1);
+    const auto& seen = server.requests()[0];
+    int lengths = 0;
+    for (const auto& h : seen.headers) lengths += h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(lengths, 1);
+    EXPECT_EQ(seen.header("Content-Length"), QByteArray::number(request.body.size()));
+    EXPECT_EQ(seen.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_EQ(seen.header("Connection"), QByteArray("close"));
+    EXPECT_FALSE(seen.hasHeader("X-Injected"));
+    EXPECT_EQ(seen.header("Authorization"), QByteArray("Bearer t0k  X-Injected: 1"));
+    EXPECT_EQ(seen.header("User-Agent"), QByteArray("Kastrel"));
+    EXPECT_EQ(seen.body, request.body);
+
+    request.headers = {{"User-Agent", "Eigen/1"}};
+    ASSERT_TRUE(httpRequest(request).ok());
+    EXPECT_EQ(server.requests().last().header("User-Agent"), QByteArray("Eigen/1"));
+}
+
 TEST(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody) {
     for (int status : {400, 401, 403, 404, 405, 409, 410, 422, 429, 500, 502, 503}) {
         FakeHttpServer server;
@@ -563,9 +595,9 @@ TEST(HttpClientTest, AnAnswerWithoutEndIsCutOffAtTheCapWhileItIsRead) {
     }
 }
 
-// A request with a body goes over HTTP/1.1 even where the server offers HTTP/2: the transport whose resends
-// the body refuses, as proved above. A read may take HTTP/2.
-TEST(HttpClientTest, ARequestWithABodyGoesOverHttp11EvenWhereTheServerOffersHttp2) {
+// Every request goes over HTTP/1.1 even where the server offers HTTP/2: the transport that sends a request
+// once and holds every answer to the cap, as proved above.
+TEST(HttpClientTest, EveryRequestGoesOverHttp11EvenWhereTheServerOffersHttp2) {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
     const TrustTestCertificate trust;
     for (const QByteArray method : {"POST", "PUT"}) {
@@ -586,8 +618,119 @@ TEST(HttpClientTest, ARequestWithABodyGoesOverHttp11EvenWhereTheServerOffersHttp
     }
     FakeHttpServer server(FakeHttpServer::Scheme::Https);
     server.offerHttp2();
+    server.answer("listed");
     HttpRequest read = get(server.url("/list"));
     read.deadlineMs = 1000;
-    httpRequest(read);
-    EXPECT_EQ(server.negotiatedProtocols().value(0), QByteArray("h2"));
+    const auto r = httpRequest(read);
+    ASSERT_TRUE(r.ok()) << show(r);
+    EXPECT_EQ(r.body, QByteArray("listed"));
+    EXPECT_EQ(server.negotiatedProtocols().value(0), QByteArray("http/1.1"));
+}
+
+// An answer is held to the cap while it is read, whatever its status and however its body is framed: a
+// 401 or 407 (with or without a challenge the network library knows), a length announced beyond the cap,
+// one chunk that announces more than the cap. The server stops because the client went, and the process
+// never holds much more than the cap. Over https the server offers HTTP/2 first.
+TEST(HttpClientTest, EveryAnswerIsHeldToTheCapWhileItIsReadWhateverItsStatus) {
+    using Ending = FakeHttpServer::Ending;
+    using Scheme = FakeHttpServer::Scheme;
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    const qint64 cap = HttpRequest().maxBodyBytes;
+    const QByteArray gib = QByteArray::number(qint64(1) << 30);
+    struct Case {
+        const char* name;
+        int status;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"401 endless", 401, {}, Ending::Endless},
+        {"401 Basic endless", 401, {{"WWW-Authenticate", "Basic realm=\"api\""}}, Ending::Endless},
+        {"401 Bearer endless chunked", 401, {{"WWW-Authenticate", "Bearer"}, {"Transfer-Encoding", "chunked"}},
+         Ending::Endless},
+        {"401 announcing 1 GiB", 401, {{"Content-Length", gib}}, Ending::Endless},
+        {"407 endless", 407, {}, Ending::Endless},
+        {"407 Basic endless", 407, {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}, Ending::Endless},
+        {"407 announcing 1 GiB", 407, {{"Content-Length", gib}, {"Proxy-Authenticate", "Basic realm=\"p\""}},
+         Ending::Endless},
+        {"200 one huge chunk", 200, {}, Ending::HugeChunk},
+        {"401 one huge chunk", 401, {}, Ending::HugeChunk},
+    };
+    for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+        for (const Case& c : cases) {
+            for (const QByteArray method : {"GET", "POST"}) {
+                SCOPED_TRACE(std::string(scheme == Scheme::Https ? "https " : "http ") + c.name + " " +
+                             method.toStdString());
+                FakeHttpServer server(scheme);
+                ASSERT_TRUE(server.listening());
+                if (scheme == Scheme::Https) server.offerHttp2();
+                server.setScript({Answer{c.status, c.headers, {}, 0, false, c.ending}});
+                HttpRequest request = get(server.url("/list"));
+                request.method = method;
+                request.body = method == "POST" ? QByteArray("{}") : QByteArray();
+                request.deadlineMs = 60000;
+                ASSERT_TRUE(resetPeak());
+                const long before = peakKib();
+                const auto r = httpRequest(request);
+                const long peak = peakKib();
+                std::printf("%s %s %s: %lld bytes sent, peak %ld KiB over %ld KiB\n",
+                            scheme == Scheme::Https ? "https" : "http", c.name, method.constData(),
+                            server.endlessBytesSent(), peak - before, before);
+                EXPECT_EQ(r.error, HttpError::TooLarge) << show(r);
+                EXPECT_EQ(r.why, platform::HttpReason::TooLarge);
+                EXPECT_EQ(r.limit, cap);
+                EXPECT_TRUE(r.body.isEmpty());
+                EXPECT_EQ(server.requests().size(), 1);
+                EXPECT_LT(server.endlessBytesSent(), FakeHttpServer::kEndlessLimit);
+#if !defined(__SANITIZE_ADDRESS__)
+                EXPECT_GT(before, 0);
+                EXPECT_LT(peak - before, (cap >> 10) + 6 * 1024) << peak - before << " KiB over " << before;
+#endif
+            }
+        }
+    }
+}
+
+// Interim answers (1xx) before the final one are passed over: the final status, headers and body count, and
+// the request went out once.
+TEST(HttpClientTest, AnInterimAnswerIsNeverTheFinalOne) {
+    using Scheme = FakeHttpServer::Scheme;
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    const TrustTestCertificate trust;
+    const struct {
+        const char* name;
+        QByteArray interim;
+    } cases[] = {
+        {"102", "HTTP/1.1 102 Processing\r\n\r\n"},
+        {"103", "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"},
+        {"100", "HTTP/1.1 100 Continue\r\n\r\n"},
+        {"102 twice and 103", "HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n"
+                              "HTTP/1.1 103 Early Hints\r\nLink: </a>; rel=preload\r\nX-Early: yes\r\n\r\n"},
+    };
+    for (const Scheme scheme : {Scheme::Http, Scheme::Https}) {
+        for (const auto& c : cases) {
+            for (const QByteArray method : {"GET", "POST"}) {
+                SCOPED_TRACE(std::string(scheme == Scheme::Https ? "https " : "http ") + c.name + " " +
+                             method.toStdString());
+                FakeHttpServer server(scheme);
+                ASSERT_TRUE(server.listening());
+                Answer created{201, {{"Content-Type", "application/json"}, {"X-Final", "yes"}}, R"({"id":"7"})"};
+                created.interim = c.interim;
+                // A request sent again would get a second answer.
+                server.setScript({created, Answer{409, {}, "again"}});
+                HttpRequest request = get(server.url("/create"));
+                request.method = method;
+                request.body = method == "POST" ? QByteArray(R"({"statement":"00041"})") : QByteArray();
+                const auto r = httpRequest(request);
+                ASSERT_TRUE(r.ok()) << show(r);
+                EXPECT_EQ(r.status, 201);
+                EXPECT_EQ(r.body, QByteArray(R"({"id":"7"})"));
+                EXPECT_EQ(r.header("X-Final"), QByteArray("yes"));
+                EXPECT_TRUE(r.header("X-Early").isEmpty());
+                EXPECT_TRUE(r.header("Link").isEmpty());
+                EXPECT_EQ(server.requests().size(), 1);
+            }
+        }
+    }
 }

@@ -34,6 +34,8 @@ public:
         StatusLine,  // only "HTTP/1.1 200 OK" and a line end, then it closes
         Endless,     // the status and headers, then a body that never ends (until the client goes or
                      // kEndlessLimit bytes have gone out)
+        HugeChunk,   // the status and headers (with Transfer-Encoding: chunked), then one chunk that announces
+                     // kEndlessLimit bytes and brings them as fast as the client takes them
     };
     static constexpr qint64 kEndlessLimit = qint64(512) << 20;
 
@@ -44,6 +46,7 @@ public:
         int delayMs = 0;          // wait this long before answering (or closing)
         bool sendLength = true;   // false: no Content-Length, the body ends when the connection closes
         Ending ending = Ending::Answer;
+        QByteArray interim{};     // sent before the answer's status line: interim answers ("HTTP/1.1 102 ...")
     };
     struct Request {
         QByteArray method;
@@ -184,9 +187,10 @@ private:
                 socket->write("HTTP/1.1 200 OK\r\n");
                 socket->disconnectFromHost();
                 return;
-            case Ending::Endless: endless(socket, a); return;
+            case Ending::Endless:
+            case Ending::HugeChunk: endless(socket, a); return;
             }
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
+            QByteArray out = a.interim + "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
             for (const auto& [name, value] : a.headers) out += name + ": " + value + "\r\n";
             if (a.sendLength) out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n" + a.body;
@@ -201,10 +205,14 @@ private:
 
     // Writes the body in pieces while the client reads, keeping little in the socket's own buffer.
     void endless(QPointer<QTcpSocket> socket, const Answer& a) {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
+        QByteArray head = a.interim + "HTTP/1.1 " + QByteArray::number(a.status) + " Scripted\r\n";
         for (const auto& [name, value] : a.headers) head += name + ": " + value + "\r\n";
-        socket->write(head + "Connection: close\r\n\r\n");
-        const bool chunked = [&] {
+        const bool huge = a.ending == Ending::HugeChunk;
+        if (huge) head += "Transfer-Encoding: chunked\r\n";
+        head += "Connection: close\r\n\r\n";
+        if (huge) head += QByteArray::number(kEndlessLimit, 16) + "\r\n";
+        socket->write(head);
+        const bool chunked = !huge && [&] {
             for (const auto& [name, value] : a.headers)
                 if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) return true;
             return false;

@@ -226,7 +226,7 @@ TEST_F(ConnectedExportWindowTest, AFailedSendKeepsTheStatementNumberAndSaysWhy) 
     const FakeHttpServer::Answer moved{302, {{"Location", "/api/v2/elders"}}, ""};
     const Case cases[] = {
         {{json(422, R"({"error":"ongeldig"})")}, 332, QStringLiteral("Moneybird antwoordt met status 422: ongeldig")},
-        {{json(0, "")}, 490, QStringLiteral("Moneybird gaf geen HTTP-status terug.")},
+        {{json(0, "")}, 490, QStringLiteral("Geen verbinding met Moneybird: het antwoord van de server is geen HTTP-antwoord")},
         {{moved, json(200, "{}")}, 332,
          QStringLiteral("Geen verbinding met Moneybird: doorverwijzing 302 naar %1 niet gevolgd: het POST-verzoek wordt "
                         "niet opnieuw verzonden")
