@@ -838,13 +838,13 @@ TEST_F(EndToEndTest, FailuresGiveTheirExitAndChangeNothing) {
         {QStringLiteral("sourcefile=%1").arg(fixture("ing-nl.csv")), 2, "targetfile"},
         {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("geen-bank.csv"), doel()), 3, "geen transacties"},
         {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), werk.filePath("bestaat-als-map.sta")),
-         4, "niet worden geschreven"},
+         2, "is een map, geen bestand"},
         {QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), werk.filePath("geen/map/a.sta")), 4,
          "niet worden geschreven"},
     };
-    const QByteArray db = inhoud(Conversie::fDatabase);
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.items.toStdString());
+        const QByteArray db = inhoud(Conversie::fDatabase);
         const Afloop a = batch(g.items);
         EXPECT_EQ(a.exitCode, g.exitCode) << a.fout.toStdString();
         EXPECT_TRUE(a.fout.contains(QString::fromUtf8(g.melding))) << a.fout.toStdString();
