@@ -1,6 +1,10 @@
 #include "core/Inhoudsdigest.h"
 
 #include <xxhash.h>
+#if defined(__x86_64__)
+#define XXH_DISPATCH_DISABLE_REPLACE
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <new>
@@ -9,6 +13,16 @@ namespace {
 
 constexpr QLatin1StringView kXxh3("xxh3-128:");
 constexpr QLatin1StringView kBlake2b("blake2b-256:");
+
+// On x86-64 the library takes the widest vector unit the processor has (a third of the instructions
+// of its SSE2 code on AVX2).
+void voegXxh3Toe(XXH3_state_t* s, const char* p, size_t n) {
+#if defined(__x86_64__)
+    XXH3_128bits_update_dispatch(s, p, n);
+#else
+    XXH3_128bits_update(s, p, n);
+#endif
+}
 
 }  // namespace
 
@@ -28,7 +42,7 @@ Inhoudsdigest::~Inhoudsdigest() = default;
 void Inhoudsdigest::voegToe(QByteArrayView bytes) {
     if (bytes.isEmpty()) return;
     if (xxh3_)
-        XXH3_128bits_update(xxh3_.get(), bytes.data(), size_t(bytes.size()));
+        voegXxh3Toe(xxh3_.get(), bytes.data(), size_t(bytes.size()));
     else
         qt_->addData(bytes);
 }
