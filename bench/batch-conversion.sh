@@ -18,14 +18,19 @@
 #   bench/batch-conversion.sh pairs [<commit>] this tree's kastrel against the one of <commit> (default
 #                                       $BASIS or 69c0c56), both built here RelWithDebInfo: RUNS pairs
 #                                       (default 9) on $REGELS ING lines (default 100000) in type $SOORT
-#                                       (default 5), in turn; load average, medians of wall and user
-#                                       time, ratios; then both outputs compared byte for byte (ING and
-#                                       Rabobank, under faketime); exit status 1 on a difference.
-#                                       $BASIS_EXE names a program of that commit built elsewhere
+#                                       (default 5; $SOORTEN for several in turn), in turn; load average,
+#                                       medians of wall and user time, ratios; then both outputs compared
+#                                       byte for byte (ING and Rabobank, under faketime); exit status 1 on
+#                                       a difference. $BASIS_EXE names a program of that commit built
+#                                       elsewhere
 #   bench/batch-conversion.sh instructions [<commit>] the same two programs under callgrind (package
-#                                       valgrind): instructions of a whole run on $REGELS ING and
-#                                       Rabobank lines (default 20000) in type $SOORT, fresh settings
-#                                       folder, fixed clock; ratio; both outputs compared byte for byte
+#                                       valgrind: apt-get install valgrind): instructions of a whole run
+#                                       on $REGELS ING and Rabobank lines (default 20000) in type $SOORT
+#                                       (or each of $SOORTEN), fresh settings folder, fixed clock; ratio;
+#                                       both outputs compared byte for byte
+#   bench/batch-conversion.sh sidebyside [<commit>] instructions, then pairs, in every type of
+#                                       $SOORTEN (default 5 50 91) on $REGELS lines (default 20000),
+#                                       in one invocation
 #   bench/batch-conversion.sh workbooks timing of generated Argenta workbooks (.xlsx, python3-openpyxl)
 #   bench/batch-conversion.sh xls       the same 30000 and 65535 Argenta rows as .xls (python3-xlwt) and
 #                                       as .xlsx, converted side by side (RUNS runs each): medians, ratio
@@ -34,13 +39,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-time}
 # pairs builds what it compares before anything else is checked.
-if [ "$mode" = pairs ] || [ "$mode" = instructions ]; then
+if [ "$mode" = pairs ] || [ "$mode" = instructions ] || [ "$mode" = sidebyside ]; then
     basis=${2:-${BASIS:-69c0c56}}
     commit=$(git rev-parse --verify --quiet "$basis^{commit}") || { echo "no commit $basis"; exit 2; }
     # Both builds the same way: the compiler cache is used when the environment names one.
     vlaggen=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASTREL_BENCH=ON)
     [ -f build/CMakeCache.txt ] || cmake -S . -B build "${vlaggen[@]}" > /dev/null
-    cmake --build build --target kastrel > /dev/null
+    # At most JOBS compile jobs (default 4): the machine may be shared.
+    cmake --build build -j "${JOBS:-4}" --target kastrel > /dev/null
     # The other commit's tree, unpacked from git (no worktree), built next to this build; or a
     # program of that commit built the same way elsewhere ($BASIS_EXE).
     if [ -n "${BASIS_EXE:-}" ]; then
@@ -53,7 +59,7 @@ if [ "$mode" = pairs ] || [ "$mode" = instructions ]; then
             git archive "$commit" | tar -x -C "$bron"
         fi
         [ -f "$bron/../build/CMakeCache.txt" ] || cmake -S "$bron" -B "$bron/../build" "${vlaggen[@]}" > /dev/null
-        cmake --build "$bron/../build" --target kastrel > /dev/null
+        cmake --build "$bron/../build" -j "${JOBS:-4}" --target kastrel > /dev/null
         ander=$bron/../build/app/kastrel
     fi
     [ -x "$ander" ] || { echo "$ander is no program"; exit 1; }
@@ -135,6 +141,89 @@ bare() {
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+# The modes that compare this build (a) with another commit's (b).
+status=0
+case "$mode" in
+sidebyside) soortenAB=${SOORTEN:-"5 50 91"} ;;
+*) soortenAB=${SOORTEN:-${SOORT:-5}} ;;
+esac
+kop() {
+    echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
+}
+
+# instructies <type>: both programs under callgrind, a whole run on $work/ing.csv and $work/rabo.csv
+# on a fresh settings folder at a fixed clock: instructions, ratio, the statements compared.
+instructies() {
+    local soort=$1 layout kant prog a b
+    printf "%-12s  %14s  %14s  %6s\n" "type $soort" "this" "other" ratio
+    for layout in ing rabo; do
+        for kant in a b; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            fresh "$work/inst" "$soort"
+            rm -f "$work/$layout-$kant.sta" "$work/cg.$kant"
+            KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" DONT_FAKE_MONOTONIC=1 \
+                faketime -f "2026-12-16 12:00:00" valgrind --tool=callgrind --callgrind-out-file="$work/cg.$kant" \
+                "$prog" -e "sourcefile=$work/$layout.csv,targetfile=$work/$layout-$kant.sta" > /dev/null 2>&1
+            [ -s "$work/$layout-$kant.sta" ] || { echo "$prog wrote no statement"; exit 1; }
+        done
+        a=$(sed -n 's/^summary: //p' "$work/cg.a"); b=$(sed -n 's/^summary: //p' "$work/cg.b")
+        awk -v l="$layout" -v a="$a" -v b="$b" 'BEGIN { printf "%-12s  %12.2f M  %12.2f M  %6.3f\n", l, a / 1e6, b / 1e6, a / b }'
+        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
+            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
+        else
+            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
+        fi
+    done
+}
+
+# paren <type> <lines>: this build (a) and the other commit's (b) in turn, RUNS pairs (default 9) on
+# a generated ING export, the order swapped every round so that a drift of the machine falls on
+# both; wall and user time of each run from the shell's own clock; medians, ratios, load average
+# before and after; then both statements of the ING and a Rabobank file compared byte for byte.
+paren() {
+    local soort=$1 regels=$2 r volgorde kant prog naam layout
+    echo "type $soort, $regels lines"
+    load
+    # The runs have a home of their own ($work/home): the single-instance lock of another kastrel on
+    # this machine (a test, a developer's run) would otherwise make a run wait, the wait counted.
+    ing "$regels" "$work/ing-p.csv"
+    : > "$work/a"; : > "$work/b"
+    TIMEFORMAT='%3R %3U'
+    for ((r = 0; r < runs; r++)); do
+        volgorde="a b"; [ $((r % 2)) = 1 ] && volgorde="b a"
+        for kant in $volgorde; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            fresh "$work/inst" "$soort"
+            rm -f "$work/out"
+            { time KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" \
+                "$prog" -e "sourcefile=$work/ing-p.csv,targetfile=$work/out" > /dev/null 2>&1; } 2>> "$work/$kant"
+            [ -s "$work/out" ] || { echo "$prog wrote no statement"; exit 1; }
+        done
+    done
+    load
+    printf "%-8s  %10s  %10s\n" "" "wall s" "user s"
+    for kant in a b; do
+        naam=this; [ "$kant" = b ] && naam=other
+        printf "%-8s  %10s  %10s\n" "$naam" "$(cut -d' ' -f1 "$work/$kant" | median)" \
+            "$(cut -d' ' -f2 "$work/$kant" | median)"
+    done
+    awk -v aw="$(cut -d' ' -f1 "$work/a" | median)" -v bw="$(cut -d' ' -f1 "$work/b" | median)" \
+        -v au="$(cut -d' ' -f2 "$work/a" | median)" -v bu="$(cut -d' ' -f2 "$work/b" | median)" \
+        'BEGIN { printf "%-8s  %10.3f  %10.3f\n", "ratio", aw / bw, au / bu }'
+    rabo "$regels" "$work/rabo-p.csv"
+    for layout in ing rabo; do
+        for kant in a b; do
+            prog=$exe; [ "$kant" = b ] && prog=$ander
+            convert "$work/$layout-p.csv" "$work/$layout-$kant.sta" "$work/inst" "$soort" "$prog"
+        done
+        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
+            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
+        else
+            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
+        fi
+    done
+}
 
 case "$mode" in
 reference|compare)
@@ -279,85 +368,38 @@ versus)
     load ;;
 instructions)
     regels=${REGELS:-20000}
-    soort=${SOORT:-5}
-    command -v valgrind > /dev/null || { echo "install valgrind first"; exit 1; }
+    command -v valgrind > /dev/null || { echo "install valgrind first (apt-get install valgrind)"; exit 1; }
     command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
-    echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
-    echo "$regels lines, type $soort"
+    kop
+    echo "$regels lines, types $soortenAB"
     load
     ing "$regels" "$work/ing.csv"
     rabo "$regels" "$work/rabo.csv"
-    status=0
-    printf "%-8s  %14s  %14s  %6s\n" layout "this" "other" ratio
-    for layout in ing rabo; do
-        for kant in a b; do
-            prog=$exe; [ "$kant" = b ] && prog=$ander
-            fresh "$work/inst" "$soort"
-            rm -f "$work/$layout-$kant.sta" "$work/cg.$kant"
-            KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" DONT_FAKE_MONOTONIC=1 \
-                faketime -f "2026-12-16 12:00:00" valgrind --tool=callgrind --callgrind-out-file="$work/cg.$kant" \
-                "$prog" -e "sourcefile=$work/$layout.csv,targetfile=$work/$layout-$kant.sta" > /dev/null 2>&1
-            [ -s "$work/$layout-$kant.sta" ] || { echo "$prog wrote no statement"; exit 1; }
-        done
-        a=$(sed -n 's/^summary: //p' "$work/cg.a"); b=$(sed -n 's/^summary: //p' "$work/cg.b")
-        awk -v l="$layout" -v a="$a" -v b="$b" 'BEGIN { printf "%-8s  %12.2f M  %12.2f M  %6.3f\n", l, a / 1e6, b / 1e6, a / b }'
-        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
-            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
-        else
-            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
-        fi
-    done
+    for soort in $soortenAB; do instructies "$soort"; done
     load
     exit $status ;;
 pairs)
-    # This build (a) and the other commit's (b) in turn, the order swapped every round so that a
-    # drift of the machine falls on both; wall and user time of each run from the shell's own clock.
     runs=${RUNS:-9}
     regels=${REGELS:-100000}
-    soort=${SOORT:-5}
     command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
-    echo "this: $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!build' || echo ' (with changes)'), other: ${commit:0:12}"
-    echo "$runs pairs, $regels ING lines, type $soort"
-    load
-    # The runs have a home of their own ($work/home): the single-instance lock of another kastrel on
-    # this machine (a test, a developer's run) would otherwise make a run wait, the wait counted.
-    ing "$regels" "$work/ing.csv"
-    : > "$work/a"; : > "$work/b"
-    TIMEFORMAT='%3R %3U'
-    for ((r = 0; r < runs; r++)); do
-        volgorde="a b"; [ $((r % 2)) = 1 ] && volgorde="b a"
-        for kant in $volgorde; do
-            prog=$exe; [ "$kant" = b ] && prog=$ander
-            fresh "$work/inst" "$soort"
-            rm -f "$work/out"
-            { time KASTREL_SETTINGS_DIR="$work/inst" XDG_RUNTIME_DIR="$work" HOME="$work/home" \
-                "$prog" -e "sourcefile=$work/ing.csv,targetfile=$work/out" > /dev/null 2>&1; } 2>> "$work/$kant"
-            [ -s "$work/out" ] || { echo "$prog wrote no statement"; exit 1; }
-        done
-    done
-    load
-    printf "%-8s  %10s  %10s\n" "" "wall s" "user s"
-    for kant in a b; do
-        naam=this; [ "$kant" = b ] && naam=other
-        printf "%-8s  %10s  %10s\n" "$naam" "$(cut -d' ' -f1 "$work/$kant" | median)" \
-            "$(cut -d' ' -f2 "$work/$kant" | median)"
-    done
-    awk -v aw="$(cut -d' ' -f1 "$work/a" | median)" -v bw="$(cut -d' ' -f1 "$work/b" | median)" \
-        -v au="$(cut -d' ' -f2 "$work/a" | median)" -v bu="$(cut -d' ' -f2 "$work/b" | median)" \
-        'BEGIN { printf "%-8s  %10.3f  %10.3f\n", "ratio", aw / bw, au / bu }'
-    status=0
-    rabo "$regels" "$work/rabo.csv"
-    for layout in ing rabo; do
-        for kant in a b; do
-            prog=$exe; [ "$kant" = b ] && prog=$ander
-            convert "$work/$layout.csv" "$work/$layout-$kant.sta" "$work/inst" "$soort" "$prog"
-        done
-        if cmp -s "$work/$layout-a.sta" "$work/$layout-b.sta"; then
-            echo "$layout $soort: identical ($(wc -c < "$work/$layout-a.sta") bytes)"
-        else
-            echo "$layout $soort: DIFFERENT"; cmp "$work/$layout-a.sta" "$work/$layout-b.sta" || true; status=1
-        fi
-    done
+    kop
+    echo "$runs pairs, $regels ING lines, types $soortenAB"
+    for soort in $soortenAB; do paren "$soort" "$regels"; done
     exit $status ;;
-*) echo "usage: $0 [time|types|reference|compare|workbooks|xls|versus <other kastrel>|pairs [<commit>]]"; exit 2 ;;
+sidebyside)
+    # Both of the above for every type of $SOORTEN (default 5, 50 and 91) on $REGELS lines (default
+    # 20000): the instructions first, then the pairs of wall and user time, in one invocation.
+    runs=${RUNS:-9}
+    regels=${REGELS:-20000}
+    command -v valgrind > /dev/null || { echo "install valgrind first (apt-get install valgrind)"; exit 1; }
+    command -v faketime > /dev/null || { echo "install faketime first"; exit 1; }
+    kop
+    echo "$regels lines, types $soortenAB; instructions (callgrind), then $runs pairs of runs per type"
+    load
+    ing "$regels" "$work/ing.csv"
+    rabo "$regels" "$work/rabo.csv"
+    for soort in $soortenAB; do instructies "$soort"; done
+    for soort in $soortenAB; do paren "$soort" "$regels"; done
+    exit $status ;;
+*) echo "usage: $0 [time|types|reference|compare|workbooks|xls|versus <other kastrel>|pairs [<commit>]|instructions [<commit>]|sidebyside [<commit>]]"; exit 2 ;;
 esac

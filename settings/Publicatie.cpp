@@ -1,7 +1,7 @@
 #include "settings/Publicatie.h"
 
-#include "core/Blake2b.h"
 #include "core/Conversie.h"
+#include "core/Inhoudsdigest.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
 #include "platform/RegularFile.h"
@@ -9,7 +9,6 @@
 #include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +44,7 @@ struct Rij {
     QString inode;           // "device:inode" of the pending file
     // What stood under the target at the commit: "device:inode", "" for nothing; none when not noted.
     std::optional<QString> onder;
-    QString digest;  // the digest of the statement (see sBlake2bNoot); "" when not noted (older records)
+    QString digest;  // the digest of the statement (Inhoudsdigest::noot); "" when not noted (older records)
     // The digest of what stood under the target at the commit: "" for nothing, "?" when it could not
     // be read (its identity then decides); none when not noted.
     std::optional<QString> onderDigest;
@@ -60,7 +59,7 @@ struct Staat {
     QList<Rij> vervangen;      // older files the commit superseded, kept under a name of their own after it
     QString losNummer;         // a number drawn before its file was begun: it goes with the next one
     QList<Rij> onder;          // statements the start put under a target of this run: kept aside first
-    QHash<QString, QByteArray> geschreven;  // per pending file: the BLAKE2b-256 of the bytes written to it
+    QHash<QString, QString> geschreven;  // per pending file: the digest of the bytes written to it, as noted
 };
 Staat staat;
 
@@ -202,16 +201,10 @@ QString sMapIdentiteit(const QString& pad) {
     return sId(st);
 }
 
-// A digest as a record notes it: "blake2b-256:" and the lowercase hex of the bytes' BLAKE2b-256. The
-// records of an earlier version note the bare hex of SHA-256; what is seen for them is hashed that way.
-constexpr QLatin1StringView kBlake2b("blake2b-256:");
-
-QString sBlake2bNoot(const QByteArray& digest) { return kBlake2b + QString::fromLatin1(digest.toHex()); }
-
-QCryptographicHash::Algorithm digestVoor(const Rij& r) {
-    const QString& noot = !r.digest.isEmpty() ? r.digest : r.onderDigest.value_or(QString());
-    return noot.isEmpty() || noot == u"?" || noot.startsWith(kBlake2b) ? QCryptographicHash::Blake2b_256
-                                                                        : QCryptographicHash::Sha256;
+// What is seen for a record is hashed in the form of its notes (Inhoudsdigest: today's, or that of
+// an earlier version), so that the two compare.
+Inhoudsdigest::Vorm digestVoor(const Rij& r) {
+    return Inhoudsdigest::vormVan(!r.digest.isEmpty() ? r.digest : r.onderDigest.value_or(QString()));
 }
 
 // What stands under a name, by its bytes.
@@ -220,10 +213,10 @@ struct Gezien {
     Soort soort = Soort::Niets;  // Niets only for "no such file"; Anders: no regular file
     int fout = 0;                // Fout, Niets: the errno of the look
     QString id;                  // "device:inode"
-    QString digest;              // Bestand: the digest of its bytes, in the form of `algoritme`
+    QString digest;              // Bestand: the digest of its bytes, in the form asked for
 };
 
-Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QCryptographicHash::Blake2b_256) {
+Gezien kijkNaar(const QString& pad, Inhoudsdigest::Vorm vorm = Inhoudsdigest::Vorm::Xxh3_128) {
     Gezien g;
     struct stat st {};
     const QByteArray naam = QFile::encodeName(pad);
@@ -243,11 +236,7 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
         g.soort = Gezien::Soort::Fout;
         return g;
     }
-    // BLAKE2b-256 through the program's own code, at the same speed on every machine; the SHA-256
-    // of older records through Qt's.
-    std::optional<QCryptographicHash> sha;
-    Blake2b256 blake;
-    if (algoritme != QCryptographicHash::Blake2b_256) sha.emplace(algoritme);
+    Inhoudsdigest digest(vorm);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -259,10 +248,7 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
             g.soort = Gezien::Soort::Fout;
             return g;
         }
-        if (sha)
-            sha->addData(QByteArrayView(buf, n));
-        else
-            blake.voegToe(QByteArrayView(buf, n));
+        digest.voegToe(QByteArrayView(buf, n));
     }
     // The name may have been given to another file meanwhile: then what was read says nothing.
     struct stat na {};
@@ -274,7 +260,7 @@ Gezien kijkNaar(const QString& pad, QCryptographicHash::Algorithm algoritme = QC
     }
     ::close(fd);
     g.soort = Gezien::Soort::Bestand;
-    g.digest = sha ? QString::fromLatin1(sha->result().toHex()) : sBlake2bNoot(blake.resultaat());
+    g.digest = digest.noot();
     return g;
 }
 
@@ -844,13 +830,13 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
     return wachtend;
 }
 
-void WachtendKlaar(const QString& wachtend, const QByteArray& blake2b256) {
+void WachtendKlaar(const QString& wachtend, const QString& digest) {
     for (Bestand& b : staat.bestanden)
         if (b.wachtend == wachtend) b.klaar = true;
-    if (blake2b256.isEmpty())
+    if (digest.isEmpty())
         staat.geschreven.remove(wachtend);
     else
-        staat.geschreven.insert(wachtend, blake2b256);
+        staat.geschreven.insert(wachtend, digest);
 }
 
 void WachtendWeg(const QString& wachtend) {
@@ -932,7 +918,7 @@ void NoteerWachtend(SqlDb& db) {
         // over exactly that. The statement's bytes are those its writer wrote, else read back.
         const auto geschreven = staat.geschreven.constFind(b.wachtend);
         const Gezien zelf = geschreven == staat.geschreven.cend() ? kijkNaar(b.wachtend) : Gezien();
-        const QString zelfInhoud = geschreven != staat.geschreven.cend() ? sBlake2bNoot(*geschreven)
+        const QString zelfInhoud = geschreven != staat.geschreven.cend() ? *geschreven
                                    : zelf.soort == Gezien::Soort::Bestand  ? zelf.digest
                                                                            : QString();
         const Gezien onder = kijkNaar(b.doel);

@@ -85,9 +85,9 @@ public:
 // During a publication: a new pending name beside `doel`, noted before the file is made. "" without
 // a publication; "" with the reason in `fout` when it cannot be noted.
 QString sWachtendPad(const QString& doel, QString* fout, bool* actief);
-// The pending file is complete and synced: the next commit records it, with the BLAKE2b-256 of the
-// bytes written to it (read back from the file when not given).
-void WachtendKlaar(const QString& wachtend, const QByteArray& blake2b256 = {});
+// The pending file is complete and synced: the next commit records it, with the digest of the bytes
+// written to it as a record notes it (Inhoudsdigest::noot; read back from the file when not given).
+void WachtendKlaar(const QString& wachtend, const QString& digest = {});
 // A pending file given up: removed and forgotten.
 void WachtendWeg(const QString& wachtend);
 

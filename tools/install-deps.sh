@@ -16,6 +16,8 @@ packages=(
     libc-l10n locales
     libsqlcipher-dev sqlcipher sqlite3
     libgsf-1-dev liborcus-dev libminizip-dev
+    # The digest that recognises a statement by its bytes (XXH3-128).
+    libxxhash-dev
     python3 python3-openpyxl python3-xlwt python3-xlrd
     googletest libgtest-dev libbenchmark-dev
     iso-codes

@@ -124,7 +124,7 @@ void Uitvoerbestand::sluit() {
         w_.close();
         if (w_.error() != QFileDevice::NoError) throw bestandsfout();
         klaar_ = true;
-        Conversie::WachtendKlaar(wachtend_, digest_.resultaat());
+        Conversie::WachtendKlaar(wachtend_, digest_.noot());
         return;
     }
     // A failed flush must not reach commit(), which would then put the short file in place.

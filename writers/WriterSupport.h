@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Blake2b.h"
+#include "core/Inhoudsdigest.h"
 #include "core/Meldingen.h"
 
 namespace platform {
@@ -86,7 +86,7 @@ class Uitvoerbestand {
     qint64 geschreven_ = 0;  // bytes written to the file so far
     qint64 aangeboden_ = 0;  // of those, the bytes a sync was asked for
     std::unique_ptr<platform::BackgroundSync> sync_;  // from the first part on
-    Blake2b256 digest_;  // of the bytes written to a pending file, noted with it
+    Inhoudsdigest digest_;  // of the bytes written to a pending file, noted with it
 };
 
 // `getal` in decimal digits at `p`, with zeros before it up to `breedte` digits; gives the position

@@ -45,6 +45,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xxhash.h>
+
 namespace {
 
 using kastreltest::systeemReden;
@@ -61,6 +63,14 @@ QString fixture(const char* naam) { return QStringLiteral(KASTREL_FIXTURES "/") 
 // Where a copy of the program in `programFolder` looks for its modules.
 QString moduleFolderOf(const QString& programFolder) {
     return QDir::cleanPath(programFolder + QStringLiteral("/" KASTREL_MODULEDIR_FROM_PROGRAM));
+}
+
+// A record's note of `bytes` in today's form: "xxh3-128:" and the hex of the library's XXH3-128 of them
+// (the high half first).
+QByteArray xxh3Noot(const QByteArray& bytes) {
+    XXH128_canonical_t c;
+    XXH128_canonicalFromHash(&c, XXH3_128bits(bytes.constData(), size_t(bytes.size())));
+    return "xxh3-128:" + QByteArray(reinterpret_cast<const char*>(c.digest), sizeof c.digest).toHex();
 }
 
 }  // namespace
@@ -2993,17 +3003,16 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         return !koppelingen.isEmpty() && ::umount(QFile::encodeName(koppelingen.takeLast()).constData()) == 0;
     };
     const auto chmodMap = [&](int modus) { return ::chmod(QFile::encodeName(map).constData(), mode_t(modus)) == 0; };
-    // The records as an earlier version wrote them: the bare SHA-256 of the pending file and of what stands
-    // under the target (nothing changed since the commit), each noted in today's form first.
-    const auto naarSha256 = [&] {
+    // The records as an earlier version wrote them: the digest of the pending file and of what stands under
+    // the target (nothing changed since the commit) in that version's form, each noted in today's form first.
+    const auto naarVorm = [&](const std::function<QString(const QByteArray&)>& eerdereNoot) {
         const auto vorm = [&](const QString& pad, const QString& noot) -> std::optional<QString> {
             if (noot.isEmpty() || noot == u"?") return noot;
             QFile f(pad);
             if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
             const QByteArray bytes = f.readAll();
-            if (noot.toLatin1() != "blake2b-256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex())
-                return std::nullopt;
-            return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+            if (noot.toLatin1() != xxh3Noot(bytes)) return std::nullopt;
+            return eerdereNoot(bytes);
         };
         {
             SqlDb db = Conversie::OpenDatabase();
@@ -3023,6 +3032,17 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
         for (const QString& f : QDir(instellingen()).entryList(QDir::Files | QDir::Hidden))
             if (!vanDeRun(QDir(instellingen()).filePath(f))) return false;
         return true;
+    };
+    // The bare SHA-256 hex of the first records, and the BLAKE2b-256 after its name of the next.
+    const auto naarSha256 = [&] {
+        return naarVorm([](const QByteArray& b) {
+            return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+        });
+    };
+    const auto naarBlake2b = [&] {
+        return naarVorm([](const QByteArray& b) {
+            return QString::fromLatin1("blake2b-256:" + QCryptographicHash::hash(b, QCryptographicHash::Blake2b_256).toHex());
+        });
     };
 
     // Where the statement of the first run stands after a run.
@@ -3179,14 +3199,12 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
              return schrijf(QDir(map).filePath(wachtNaam), statement, false);
          },
          {0, 0, Plek::Geplaatst, 2}},
-        // What a record notes of the bytes is their BLAKE2b-256 in lowercase hex, after its name.
-        {"the record notes the statement's BLAKE2b-256", nullptr, niets, "voor-hernoemen:faal", doelPad,
+        // What a record notes of the bytes is their XXH3-128 in lowercase hex, after its name.
+        {"the record notes the statement's XXH3-128", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] {
              SqlDb db = Conversie::OpenDatabase();
              SqlStatement q = db.prepare("SELECT Inhoud FROM Publicatie");
-             const QByteArray verwacht =
-                 "blake2b-256:" +
-                 QCryptographicHash::hash(inhoud(QDir(map).filePath(wachtNaam)), QCryptographicHash::Blake2b_256).toHex();
+             const QByteArray verwacht = xxh3Noot(inhoud(QDir(map).filePath(wachtNaam)));
              bool gezien = false;
              while (q.next()) gezien = gezien || q.text(0).toLatin1() == verwacht;
              return gezien;
@@ -3208,6 +3226,28 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
          [&] {
              ersatz = eigen;
              return naarSha256() && schrijf(QDir(map).filePath(wachtNaam), eigen, false);
+         },
+         {}, {7, 1334, Plek::Ander, 1},
+         [&] {
+             ersatz.clear();
+             return schrijf(QDir(map).filePath(wachtNaam), statement, false);
+         },
+         {0, 0, Plek::Geplaatst, 2}},
+        // The same for a record of the version after it, which noted BLAKE2b-256 after its name.
+        {"a record with BLAKE2b-256, the target replaced by an identical copy", nullptr, eerder, "voor-hernoemen:faal",
+         doelPad, [&] { return naarBlake2b() && schrijf(doelPad, inhoud(doelPad), false); }, {},
+         {0, 0, Plek::Geplaatst, 1}, niets, {0, 0, Plek::Geplaatst, 2}},
+        {"a record with BLAKE2b-256, a user's new file at the target", nullptr, eerder, "voor-hernoemen:faal", doelPad,
+         [&] {
+             vreemd = eigen;
+             return naarBlake2b() && schrijf(doelPad, eigen, true);
+         },
+         {}, {0, 1330, Plek::Apart, 1}, niets, {0, 0, Plek::Apart, 2}},
+        {"a record with BLAKE2b-256, a pending file whose bytes were replaced", nullptr, niets, "voor-hernoemen:faal",
+         doelPad,
+         [&] {
+             ersatz = eigen;
+             return naarBlake2b() && schrijf(QDir(map).filePath(wachtNaam), eigen, false);
          },
          {}, {7, 1334, Plek::Ander, 1},
          [&] {

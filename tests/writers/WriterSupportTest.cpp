@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <optional>
+
+#include <xxhash.h>
 
 #include "core/Conversie.h"
 #include "core/Geld.h"
@@ -143,8 +144,10 @@ TEST(WriterSupportTest, ALargeFileArrivesWhole) {
                     SqlDb db = Conversie::OpenDatabase();
                     SqlStatement q = db.prepare("SELECT Inhoud FROM Publicatie");
                     ASSERT_TRUE(q.next());
+                    XXH128_canonical_t c;
+                    XXH128_canonicalFromHash(&c, XXH3_128bits(verwacht.constData(), size_t(verwacht.size())));
                     EXPECT_EQ(q.text(0).toLatin1(),
-                              "blake2b-256:" + QCryptographicHash::hash(verwacht, QCryptographicHash::Blake2b_256).toHex());
+                              "xxh3-128:" + QByteArray(reinterpret_cast<const char*>(c.digest), sizeof c.digest).toHex());
                 }
                 ASSERT_EQ(publicatie->publiceer(), Conversie::Gepubliceerd::Geplaatst);
             }
