@@ -450,9 +450,21 @@ TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
             } else {
                 EXPECT_TRUE(na.isEmpty()) << na.join(u'\n').toStdString();
             }
-            EXPECT_EQ(rijen(), 0);
+            // A statement under its target stays recorded until a run to that target keeps it aside.
+            EXPECT_EQ(rijen(), g.naarDoel ? 1 : 0);
         }
-        if (g.naarDoel) EXPECT_EQ(inhoud(doel()), afschrift);
+        if (!g.naarDoel) continue;
+        EXPECT_EQ(inhoud(doel()), afschrift);
+        // Written over by the user: the record goes without a word, the user's bytes stay.
+        {
+            QFile f(doel());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("van de gebruiker\n");
+        }
+        QStringList na;
+        EXPECT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+        EXPECT_EQ(rijen(), 0);
+        EXPECT_EQ(inhoud(doel()), QByteArray("van de gebruiker\n"));
     }
 }
 
@@ -498,5 +510,6 @@ TEST_F(PublishingTest, AStatementTheStartPlacedIsKeptAsideFirstAlsoByTheNextStar
     EXPECT_EQ(inhoud(bewaar), QByteArray("afschrift 007\n"));
     EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 008\n"));
     EXPECT_TRUE(wachtend().isEmpty()) << wachtend().join(u' ').toStdString();
-    EXPECT_EQ(rijen(), 0);
+    // The start put 008 under its target: it stays recorded until a run to that target keeps it aside.
+    EXPECT_EQ(rijen(), 1);
 }
