@@ -3252,7 +3252,7 @@ TEST_F(EndToEndTest, AStatementTheStartPlacedStaysRecordedUntilARunKeepsItAside)
     struct Rij {
         const char* naam;
         std::function<bool()> voor;       // before the first run
-        std::function<int()> tussen;      // the run between: its exit (-1: killed)
+        std::function<int()> tussen;      // the run between: its exit (-1: ended by a signal)
         int verwacht;                      // that exit
         int elders;                        // the numbers the run between published elsewhere
         std::function<bool()> daarna;      // after the run between
@@ -3290,9 +3290,38 @@ TEST_F(EndToEndTest, AStatementTheStartPlacedStaysRecordedUntilARunKeepsItAside)
              // The window's road in this process: its start, then a save whose file is not written.
              Kastrel::VoltooiVorigeRun();
              const Conversie::PublicatieUitslag u = Conversie::PubliceerRun([] { return false; });
-             return u.stand == Conversie::Gepubliceerd::NietGeschreven ? 3 : 0;
+             // What a batch run ends with when its file was not written.
+             return u.stand == Conversie::Gepubliceerd::NietGeschreven ? 4 : 0;
          },
-         3, 0, niets},
+         4, 0, niets},
+        {"the window opened and closed", niets,
+         [&] {
+             // The real window, with no display of its own: once its start has put the statement in
+             // place it is closed without a save.
+             QProcess p;
+             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+             env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+             env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
+             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+             for (auto it = extraOmgeving.cbegin(); it != extraOmgeving.cend(); ++it) env.insert(it.key(), it.value());
+             p.setProcessEnvironment(env);
+             p.start(QStringLiteral(KASTREL_EXE), {});
+             if (!p.waitForStarted()) return -2;
+             QElapsedTimer klok;
+             klok.start();
+             while (nummers(inhoud(doelPad)) != QList<int>{100} && klok.elapsed() < 30000 &&
+                    p.state() == QProcess::Running)
+                 p.waitForFinished(50);
+             if (nummers(inhoud(doelPad)) != QList<int>{100}) return -2;
+             p.terminate();
+             if (!p.waitForFinished(10000)) {
+                 p.kill();
+                 p.waitForFinished();
+             }
+             return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+         },
+         -1, 0, niets},
         {"a run to another target first", niets,
          [&] {
              return batch(QStringLiteral("sourcefile=%1,targetfile=%2")
