@@ -5,9 +5,7 @@
 #include "core/Conversie.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
-#include "platform/RegularFile.h"
 #include "settings/SettingsDatabase.h"
-#include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
 #include <QCryptographicHash>
@@ -19,12 +17,9 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Conversie {
 
