@@ -11,7 +11,8 @@
 #     removed, and a user's files beside the target keep every byte.
 # With KASTREL_FAULT_PLACED=1 the target holds statement 50, which a start put there after it had
 # waited (exit 7): the faulted run moves it out of the target under its own name and records that in
-# its commit, and statement 50 must never be lost either.
+# its commit, and statement 50 must never be lost either. With KASTREL_FAULT_PLACED=2 statement 50
+# still waits: the faulted run's start puts it in place and records that, then the run moves it.
 # Usage: injected-faults.sh <kastrel> <bank file>. Exit 77 (skipped) without strace or sqlcipher.
 set -u
 geplaatst=${KASTREL_FAULT_PLACED:-0}
@@ -96,6 +97,8 @@ eerste=50  # the number of the faulted run's statement
 maak_geplaatst() {
     run "$map/uit/afschrift.sta" strace -f -qq -o /dev/null -e trace=rename -e inject=rename:error=EXDEV:when="$plaats"
     [ "$rc" -eq 7 ] || { echo "the waiting statement was not made ($rc): $(cat "$map/err")"; return 1; }
+    ontgrendel
+    [ "$geplaatst" = 2 ] && return 0
     local bron_was=$bron
     bron=$werk/leeg.csv
     run "$map/uit/afschrift.sta"
@@ -104,7 +107,7 @@ maak_geplaatst() {
     [ "$rc" -eq 3 ] && [ "$(nummer "$map/uit/afschrift.sta")" = 50 ] ||
         { echo "the start did not place statement 50 ($rc): $(cat "$map/err")"; return 1; }
 }
-if [ "$geplaatst" = 1 ]; then
+if [ "$geplaatst" != 0 ]; then
     # Which rename puts the statement in place: counted on a copy.
     map=$werk/proef
     cp -a "$werk/sjabloon" "$map"
@@ -126,7 +129,7 @@ eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
 # clean run.
 map=$werk/telling
 cp -a "$werk/sjabloon" "$map"
-if [ "$geplaatst" = 1 ]; then maak_geplaatst || exit 1; fi
+if [ "$geplaatst" != 0 ]; then maak_geplaatst || exit 1; fi
 run "$map/uit/afschrift.sta" strace -f -qq -y -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
 [ "$rc" -eq 0 ] || { echo "the counted run failed ($rc)"; exit 1; }
 declare -A plekken
@@ -135,7 +138,7 @@ for c in "${calls[@]}"; do
         $2 ~ "^" c "\\(" { n[$1]++; if ($2 !~ "^" c "\\([0-9]+<pipe:") print n[$1] }' | sort -nu | tr '\n' ' ')
 done
 echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "$(wc -w <<<"${plekken[$c]}")"; done)"
-if [ "$geplaatst" = 1 ] && ! grep -qE 'rename.*afschrift\.sta", .*afschrift\.ouder-[0-9a-f]{16}\.sta"' "$werk/telling.log"; then
+if [ "$geplaatst" != 0 ] && ! grep -qE 'rename.*afschrift\.sta", .*afschrift\.ouder-[0-9a-f]{16}\.sta"' "$werk/telling.log"; then
     echo "the counted run did not move statement 50 out of its target"
     exit 1
 fi
@@ -159,10 +162,16 @@ check_case() {
     geval=$injectie
     map=$werk/geval$2
     cp -a "$werk/sjabloon" "$map"
-    local oud=$oud saldo0=$saldo0 n0
-    if [ "$geplaatst" = 1 ]; then
+    # What the target may hold after a run that committed nothing: what it held, or (with 50
+    # waiting) statement 50 put there by the start.
+    local oud=$oud oud50=$oud saldo0=$saldo0 n0
+    if [ "$geplaatst" != 0 ]; then
         maak_geplaatst || { faal "the case could not be set up"; return; }
         oud=$(sha256sum <"$map/uit/afschrift.sta")
+        oud50=$oud
+        if [ "$geplaatst" = 2 ]; then
+            oud50=$(sha256sum <"$(ls -d "$map"/uit/.afschrift.sta.????????????????.pending)")
+        fi
         read -r n0 saldo0 <<<"$(stand)"
     fi
     run "$map/uit/afschrift.sta" strace -f -qq -y -o "$map/strace.log" -e trace="$(IFS=,; echo "${calls[*]}")" \
@@ -191,7 +200,9 @@ check_case() {
         4 | 6)
             [ "$n1" = $eerste ] || faal "exit $rc1 but the next number moved to $n1"
             [ "$s1" = "$saldo0" ] || faal "exit $rc1 but the account changed ($saldo0 -> $s1)"
-            [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "exit $rc1 but the target changed"
+            local t1
+            t1=$(sha256sum <"$map/uit/afschrift.sta")
+            [ "$t1" = "$oud" ] || [ "$t1" = "$oud50" ] || faal "exit $rc1 but the target changed"
             ;;
         7)
             [ "$n1" = $((eerste + 1)) ] || faal "exit 7 but the next number is $n1"
@@ -208,7 +219,12 @@ check_case() {
         for f in "$map"/uit/afschrift.ouder-*.sta; do [ "$(nummer "$f")" = 50 ] && return 0; done
         return 1
     }
-    if [ "$geplaatst" = 1 ] && [ "$(nummer "$map/uit/afschrift.sta")" != 50 ] && ! bewaard50; then
+    wacht50() {
+        local f
+        for f in "$map"/uit/.afschrift.sta.????????????????.pending; do [ "$(nummer "$f")" = 50 ] && return 0; done
+        return 1
+    }
+    if [ "$geplaatst" != 0 ] && [ "$(nummer "$map/uit/afschrift.sta")" != 50 ] && ! bewaard50 && ! wacht50; then
         faal "the placed statement 50 is lost after the faulted run"
     fi
 
@@ -221,13 +237,15 @@ check_case() {
     p2=$(nummer "$map/uit/elders.sta")
     p1na=$(nummer "$map/uit/afschrift.sta")
     [ "$p2" = $((eerste + vastgelegd)) ] || faal "the next run published $p2 (committed before: $vastgelegd)"
-    if [ "$geplaatst" = 1 ] && [ "$p1na" != 50 ] && ! bewaard50; then faal "the placed statement 50 is lost"; fi
+    if [ "$geplaatst" != 0 ] && [ "$p1na" != 50 ] && ! bewaard50; then faal "the placed statement 50 is lost"; fi
     if [ $vastgelegd = 1 ]; then
         local bewaard=""
         for f in "$map"/uit/afschrift.ouder-*.sta; do [ -f "$f" ] && bewaard="$bewaard $(nummer "$f")"; done
         [ "$p1na" = $eerste ] || [[ " $bewaard " == *" $eerste "* ]] || faal "committed statement $eerste is lost"
     else
-        [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "a statement that was never committed stands"
+        local t2
+        t2=$(sha256sum <"$map/uit/afschrift.sta")
+        [ "$t2" = "$oud" ] || [ "$t2" = "$oud50" ] || faal "a statement that was never committed stands"
     fi
     if ls -a "$map/uit" | grep -q '\.[0-9a-f]\{16\}\.pending$'; then faal "a pending file is left"; fi
 
@@ -237,7 +255,7 @@ check_case() {
     local p3
     p3=$(nummer "$map/uit/afschrift.sta")
     [ "$p3" = $((eerste + 1 + vastgelegd)) ] || faal "the third run's target holds $p3, not $((eerste + 1 + vastgelegd))"
-    if [ "$geplaatst" = 1 ] && ! bewaard50; then faal "the placed statement 50 is not under a name of its own at the end"; fi
+    if [ "$geplaatst" != 0 ] && ! bewaard50; then faal "the placed statement 50 is not under a name of its own at the end"; fi
     [ "$(nummer "$map/uit/elders.sta")" = "$p2" ] || faal "the second run's statement was replaced"
     local n3 s3
     read -r n3 s3 <<<"$(stand)"
