@@ -168,10 +168,10 @@ int NeemInstellingenmap(platform::FolderLock& slot, const QString& map) {
     return kInstellingen;
 }
 
-Conversie::VorigeRun VoltooiVorigeRun() {
+Conversie::VorigeRun VoltooiVorigeRun(QList<QPair<QString, QString>>* uitgesteld) {
     QStringList meldingen;
     Conversie::VorigeRun stand = Conversie::VorigeRun::Klaar;
-    Conversie::VoltooiPublicaties(&meldingen, &stand);
+    Conversie::VoltooiPublicaties(&meldingen, &stand, uitgesteld);
     for (const QString& m : meldingen) host().message(m);
     return stand;
 }
@@ -314,12 +314,16 @@ int Start(const QStringList& arguments) {
     // when its statement is written.
     QString fout;
     Conversie::VorigeRun vorige = Conversie::VorigeRun::Klaar;
+    // What the start says of statements that stay out of place is said at the end, if still true:
+    // the run may keep them aside.
+    QList<QPair<QString, QString>> uitgesteld;
     {
         Conversie::InstellingenSessie sessie;
         if (!StartInstellingen(map, QString())) return kInstellingen;
-        vorige = VoltooiVorigeRun();
+        vorige = VoltooiVorigeRun(&uitgesteld);
         if (vorige == Conversie::VorigeRun::Geblokkeerd) return kInstellingen;
         if (!sessie.sluit(&fout)) {
+            for (const auto& [wachtend, melding] : uitgesteld) uit.line(melding);
             uit.line(Melding::sTekst(395, {{u"[MAP]", Melding::sPad(Conversie::fDatabase)}, {u"[FOUT]", fout}}));
             return kInstellingen;
         }
@@ -333,6 +337,7 @@ int Start(const QStringList& arguments) {
         afloop = CommandlineExecute(opdracht, uit, &gelukt);
         return afloop == kGelukt;
     });
+    for (const QString& regel : Conversie::NogWaar(uitgesteld)) uit.line(regel);
     for (const QString& regel : uitslag.meldingen) uit.line(regel);
     switch (uitslag.stand) {
         case Conversie::Gepubliceerd::NietGeschreven:
@@ -353,9 +358,11 @@ int Start(const QStringList& arguments) {
             break;
     }
     if (!Conversie::INIbewaren(QDir(map).filePath(QStringLiteral("kastrel.ini")), &fout)) uit.line(fout);
-    // An earlier statement that the start could not place (named above), or one the run superseded
-    // that could not be kept under its own name, is no success either.
-    if (afloop == kGelukt && (vorige == Conversie::VorigeRun::NietGeplaatst || uitslag.ouderWacht))
+    // A committed statement that is out of place at the end (an earlier run's that the start could not
+    // place, one the run superseded that could not be kept under its own name), or one the start found
+    // gone, is no success either.
+    if (afloop == kGelukt &&
+        (vorige == Conversie::VorigeRun::NietGeplaatst || uitslag.ouderWacht || Conversie::bIetsWachtNog()))
         afloop = kNietGeplaatst;
     return afloop;
 }

@@ -72,8 +72,9 @@ int NeemEnigeKopie(platform::SingleInstance& guard);
 int NeemInstellingenmap(platform::FolderLock& slot, const QString& map);
 
 // Finishes what the last run on the settings folder left pending; a message per file it could not
-// finish, kept under another name or left alone. Geblokkeerd: the start cannot go on.
-Conversie::VorigeRun VoltooiVorigeRun();
+// finish, kept under another name or left alone. Geblokkeerd: the start cannot go on. With
+// `uitgesteld` the messages about statements that stay out of place are kept there (see NogWaar).
+Conversie::VorigeRun VoltooiVorigeRun(QList<QPair<QString, QString>>* uitgesteld = nullptr);
 
 // The settings of a settings folder (for a client folder `klantmap` is that folder): the one-time
 // backup, the settings file, the database key and tables, the upgrade, the language code and the

@@ -1,12 +1,12 @@
 #include "settings/Publicatie.h"
 
+#include "settings/PublicatieBestand.h"
+
 #include "core/Conversie.h"
 #include "core/Inhoudsdigest.h"
 #include "core/Meldingen.h"
 #include "platform/FileSync.h"
-#include "platform/RegularFile.h"
 #include "settings/SettingsDatabase.h"
-#include "settings/SettingsFolder.h"
 #include "settings/SqlDb.h"
 
 #include <QDir>
@@ -17,23 +17,15 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Conversie {
 
-namespace {
+using namespace publicatie;
 
-struct Bestand {
-    QString wachtend;
-    QString doel;
-    bool klaar = false;
-    QString nummers;  // the statement numbers handed out while the file was written
-};
+namespace {
 
 // A committed pending file as the database records it.
 struct Rij {
@@ -48,8 +40,11 @@ struct Rij {
     // The digest of what stood under the target at the commit: "" for nothing, "?" when it could not
     // be read (its identity then decides); none when not noted.
     std::optional<QString> onderDigest;
-    bool onderDoel = false;  // the statement stands under its target, put there by a start
-    QString voorDoel;        // onderDoel: the target of the run that keeps it aside first
+    // The statement stands under its target, put there by a start: the first run or save to that target
+    // keeps it aside (under its own name) before its own file takes the name. Without `vervangen` no
+    // run has committed to that target yet.
+    bool onderDoel = false;
+    QString voorDoel;  // onderDoel: the target as the run that keeps it aside names it
 };
 
 struct Staat {
@@ -58,97 +53,23 @@ struct Staat {
     QList<Bestand> bestanden;
     QList<Rij> vervangen;      // older files the commit superseded, kept under a name of their own after it
     QString losNummer;         // a number drawn before its file was begun: it goes with the next one
-    QList<Rij> onder;          // statements the start put under a target of this run: kept aside first
     QHash<QString, QString> geschreven;  // per pending file: the digest of the bytes written to it, as noted
 };
 Staat staat;
-
-// Statements the start of this process put in place (or found in place) under their target. The
-// first run that publishes to such a target keeps the statement under its own name before its
-// rename: its user never saw it there.
-QList<Rij> geplaatst;
 
 bool (*storing)(PublicatieStap) = nullptr;
 
 // Committed pending files that are not in place (their folder out of sight, a rename that failed):
 // their journal lines stay while their records do.
 QSet<QString> bewaard;
+// Pending names of the records a run of this process said something about.
+QSet<QString> besproken;
+
+bool bBewaard(const QString& wachtend) { return bewaard.contains(wachtend); }
 
 QString sJournaal() {
     if (fDatabase.isEmpty()) return {};
     return QFileInfo(fDatabase).absoluteDir().filePath(QStringLiteral("kastrel.journal"));
-}
-
-QByteArray journaalRegel(const QString& wachtend, const QString& doel) {
-    return wachtend.toUtf8().toPercentEncoding() + ' ' + doel.toUtf8().toPercentEncoding() + '\n';
-}
-
-// 0 when there is an entry at `pad` itself (a link is not followed), else the errno of the look.
-int iKijk(const QString& pad) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pad).constData(), &st) == 0 ? 0 : errno;
-}
-
-// The pending names of the journal, with their targets; `gevonden` tells why it could not be read.
-QList<Bestand> leesJournaal(const QString& pad, bool* gelezen = nullptr, platform::Opened* gevonden = nullptr) {
-    QList<Bestand> uit;
-    const std::optional<QByteArray> inhoud = platform::readRegular(pad, gevonden);
-    if (gelezen) *gelezen = inhoud.has_value();
-    if (!inhoud) return uit;
-    for (const QByteArray& regel : inhoud->split('\n')) {
-        const QList<QByteArray> delen = regel.trimmed().split(' ');
-        if (delen.size() != 2 || delen[0].isEmpty()) continue;
-        uit.append({QString::fromUtf8(QByteArray::fromPercentEncoding(delen[0])),
-                    QString::fromUtf8(QByteArray::fromPercentEncoding(delen[1])), false});
-    }
-    return uit;
-}
-
-// Keeps the lines of the pending files still recorded and of those that may still be there (a look
-// that fails otherwise than with "no such file" tells nothing); no file when none is. Anything else
-// than a file under the journal's name, and a journal that cannot be read, stays as it is.
-void ruimJournaalOp(const QString& pad) {
-    if (pad.isEmpty() || platform::entryAt(pad) != platform::Entry::File) return;
-    bool gelezen = false;
-    const QList<Bestand> regels = leesJournaal(pad, &gelezen);
-    if (!gelezen) return;
-    QByteArray blijft;
-    for (const Bestand& b : regels)
-        if (const int kijk = iKijk(b.wachtend);
-            bewaard.contains(b.wachtend) || (kijk != ENOENT && kijk != ENOTDIR))
-            blijft += journaalRegel(b.wachtend, b.doel);
-    if (blijft.isEmpty()) {
-        QFile::remove(pad);
-        return;
-    }
-    platform::writeRegular(pad, blijft, platform::Replace::File);
-}
-
-bool noteerInJournaal(const QString& pad, const Bestand& b, QString* fout) {
-    const bool nieuw = platform::entryAt(pad) == platform::Entry::None;
-    const QByteArray regel = journaalRegel(b.wachtend, b.doel);
-    auto faal = [&](const QString& reden) {
-        if (fout) *fout = reden + QStringLiteral(" (") + Melding::sPad(pad) + u')';
-        return false;
-    };
-    const platform::Opened geopend = platform::openRegular(pad, O_WRONLY | O_APPEND | O_CREAT);
-    if (platform::isForeign(geopend.entry)) {
-        if (fout) *fout = sGeenGewoonBestand(pad, geopend.entry);
-        return false;
-    }
-    if (geopend.fd < 0) return faal(sReden(pad, geopend));
-    QFile f;
-    if (!f.open(geopend.fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        ::close(geopend.fd);
-        return faal(f.errorString());
-    }
-    if (::fchmod(geopend.fd, 0600) != 0) return faal(Melding::sSysteemReden(errno));
-    if (f.write(regel) != regel.size() || !f.flush()) return faal(f.errorString());
-    if (!platform::syncDescriptor(f.handle())) return faal(Melding::sSysteemReden(errno));
-    f.close();
-    if (nieuw && !platform::syncPath(QFileInfo(pad).absolutePath()))
-        return faal(Melding::sSysteemReden(errno));
-    return true;
 }
 
 bool bTabelBestaat(SqlDb& db) {
@@ -183,85 +104,10 @@ void maakTabel(SqlDb& db) {
             db.exec(QByteArray("ALTER TABLE Publicatie ADD COLUMN ") + kolom + " TEXT");
 }
 
-bool bBestaat(const QString& pad) { return iKijk(pad) == 0; }
-
-QString sId(const struct stat& st) { return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)); }
-
-// "device:inode" of the entry `pad` names itself; "" when there is none.
-QString sIdentiteit(const QString& pad) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(pad).constData(), &st) != 0) return {};
-    return sId(st);
-}
-
-// "device:inode" of the folder `pad` leads to (also through a link); "" when none.
-QString sMapIdentiteit(const QString& pad) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    return sId(st);
-}
-
 // What is seen for a record is hashed in the form of its notes (Inhoudsdigest: today's, or that of
 // an earlier version), so that the two compare.
 Inhoudsdigest::Vorm digestVoor(const Rij& r) {
     return Inhoudsdigest::vormVan(!r.digest.isEmpty() ? r.digest : r.onderDigest.value_or(QString()));
-}
-
-// What stands under a name, by its bytes.
-struct Gezien {
-    enum class Soort { Niets, Bestand, Anders, Fout };
-    Soort soort = Soort::Niets;  // Niets only for "no such file"; Anders: no regular file
-    int fout = 0;                // Fout, Niets: the errno of the look
-    QString id;                  // "device:inode"
-    QString digest;              // Bestand: the digest of its bytes, in the form asked for
-};
-
-Gezien kijkNaar(const QString& pad, Inhoudsdigest::Vorm vorm = Inhoudsdigest::Vorm::Xxh3_128) {
-    Gezien g;
-    struct stat st {};
-    const QByteArray naam = QFile::encodeName(pad);
-    if (::lstat(naam.constData(), &st) != 0) {
-        g.fout = errno;
-        g.soort = g.fout == ENOENT || g.fout == ENOTDIR ? Gezien::Soort::Niets : Gezien::Soort::Fout;
-        return g;
-    }
-    g.id = sId(st);
-    if (!S_ISREG(st.st_mode)) {
-        g.soort = Gezien::Soort::Anders;
-        return g;
-    }
-    const int fd = ::open(naam.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        g.fout = errno;
-        g.soort = Gezien::Soort::Fout;
-        return g;
-    }
-    Inhoudsdigest digest(vorm);
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            g.fout = errno;
-            ::close(fd);
-            g.soort = Gezien::Soort::Fout;
-            return g;
-        }
-        digest.voegToe(QByteArrayView(buf, n));
-    }
-    // The name may have been given to another file meanwhile: then what was read says nothing.
-    struct stat na {};
-    if (::fstat(fd, &na) != 0 || sId(na) != g.id) {
-        g.fout = EAGAIN;
-        ::close(fd);
-        g.soort = Gezien::Soort::Fout;
-        return g;
-    }
-    ::close(fd);
-    g.soort = Gezien::Soort::Bestand;
-    g.digest = digest.noot();
-    return g;
 }
 
 // The target as one name in one folder, whatever path leads there: the folder's identity and the
@@ -300,11 +146,20 @@ QString sBewaarnaam(const Bestand& b) {
     return doel.absoluteDir().filePath(uit);
 }
 
-// Puts a pending file under its own name beside its target. False with the system's error number in
-// `reden` (0: the step was stopped).
-bool bZetApart(const Bestand& b, int* reden) {
+// Puts the statement of `b` under its own name beside its target, from `van` (its pending file, or
+// the target where it stands), and syncs the folder. False with the system's error number in `reden`
+// (0: the step was stopped); `ongesynct` (with its errno in `reden`): the name is taken, the sync failed.
+bool bZetApart(const Bestand& b, int* reden, bool* ongesynct = nullptr, const QString& van = {}) {
     *reden = 0;
-    return bStapGaatDoor(PublicatieStap::Voltooien) && platform::renameNew(b.wachtend, sBewaarnaam(b), reden);
+    if (ongesynct) *ongesynct = false;
+    const QString bewaar = sBewaarnaam(b);
+    if (!bStapGaatDoor(PublicatieStap::Voltooien) || !platform::renameNew(van.isEmpty() ? b.wachtend : van, bewaar, reden))
+        return false;
+    if (!platform::syncPath(QFileInfo(bewaar).absolutePath())) {
+        *reden = errno;
+        if (ongesynct) *ongesynct = true;
+    }
+    return true;
 }
 
 QString sApart(const Bestand& b) {
@@ -342,6 +197,7 @@ enum class Geval {
     Hernoemd,   // put in place now
     Mislukt,    // its rename failed: it stays recorded
     Anders,     // its pending file does not hold its bytes: left alone, it stays recorded
+    Blijft,     // a start put it under its target and no run kept it aside yet: it stays recorded
 };
 
 // What the look at a statement that is not seen found.
@@ -359,7 +215,7 @@ struct Uitkomst {
     Zicht zicht = Zicht::MapWeg;
     int fout = 0;            // Onleesbaar, DoelOnleesbaar: the errno of the look
     int reden = 0;           // Mislukt, Hernoemd: the errno of the rename or the sync after it (0: stopped)
-    bool ongesynct = false;  // Hernoemd: its folder was not synced
+    bool ongesynct = false;  // Hernoemd, Apart: its folder was not synced
     bool apart = false;      // Mislukt: the rename to its own name failed
     bool oneens = false;     // NietEigen: of this program's form, but not in the journal
     bool ander = false;      // Apart: another file stands under its target (not a later statement)
@@ -443,15 +299,16 @@ Uitkomst uitZicht(const Rij& r, int kijk) {
     switch (waarStaatHet(r, &fout)) {
         case Plek::Doel:
             u.onderDoel = true;
-            if (r.vervangen || r.onderDoel) {
+            if (r.vervangen) {
                 // Its target, not its pending name, goes under its own name.
-                const bool gelukt = bStapGaatDoor(PublicatieStap::Voltooien) &&
-                                    platform::renameNew(r.b.doel, sBewaarnaam(r.b), &u.reden);
+                const bool gelukt = bZetApart(r.b, &u.reden, &u.ongesynct, r.b.doel);
                 u.geval = gelukt ? Geval::Apart : Geval::Mislukt;
                 u.apart = !gelukt;
             }
             return u;
         case Plek::Apart:
+            // A run that put it there may have ended before it said so.
+            u.geval = Geval::Apart;
             return u;
         case Plek::Onbekend:
             // A folder that cannot be searched is named as such.
@@ -551,7 +408,7 @@ Uitkomst plaats(const Rij& r, bool inJournaal, const Gezien& w, bool bezet, cons
     }
     if (r.vervangen || (!bezet && !bMagErOver(r, nu))) {
         u.ander = !r.vervangen;
-        const bool gelukt = bZetApart(r.b, &u.reden);
+        const bool gelukt = bZetApart(r.b, &u.reden, &u.ongesynct);
         u.geval = gelukt ? Geval::Apart : Geval::Mislukt;
         u.apart = !gelukt;
         return u;
@@ -570,8 +427,30 @@ Uitkomst plaats(const Rij& r, bool inJournaal, const Gezien& w, bool bezet, cons
     return u;
 }
 
+// A statement a start put under its target, which no run has kept aside yet. It stays recorded while
+// its target holds it, or cannot be looked at; one that a run put under its own name is named there.
+// Otherwise (moved or written over since) it is forgotten without a word.
+Uitkomst geplaatst(const Rij& r) {
+    Uitkomst u;
+    int fout = 0;
+    switch (waarStaatHet(r, &fout)) {
+        case Plek::Doel:
+        case Plek::Onbekend:
+            u.geval = Geval::Blijft;
+            u.onderDoel = true;
+            break;
+        case Plek::Apart:
+            u.geval = Geval::Apart;
+            break;
+        case Plek::Nergens:
+            break;
+    }
+    return u;
+}
+
 // What the start does with one committed statement.
 Uitkomst voltooi(const Rij& r, bool inJournaal, bool bezet, const QString& journaal) {
+    if (r.onderDoel && !r.vervangen) return geplaatst(r);
     const Gezien w = kijkNaar(r.b.wachtend, digestVoor(r));
     if (w.soort == Gezien::Soort::Niets) return uitZicht(r, w.fout);
     if (w.soort == Gezien::Soort::Fout) {
@@ -582,22 +461,6 @@ Uitkomst voltooi(const Rij& r, bool inJournaal, bool bezet, const QString& journ
         return u;
     }
     return plaats(r, inJournaal, w, bezet, journaal);
-}
-
-// The journal's lines at a start; none when there is no journal. A journal that is there but
-// cannot be read and written gives the message that says so in `geblokkeerd`.
-QList<Bestand> leesStartJournaal(const QString& journaal, QString* geblokkeerd) {
-    if (platform::entryAt(journaal) == platform::Entry::None) return {};
-    bool gelezen = false;
-    platform::Opened gevonden = platform::openRegular(journaal, O_RDWR);
-    QList<Bestand> regels;
-    if (gevonden.fd >= 0) {
-        ::close(gevonden.fd);
-        regels = leesJournaal(journaal, &gelezen, &gevonden);
-    }
-    if (!gelezen)
-        *geblokkeerd = Melding::sTekst(1244, {{u"[BESTAND]", Melding::sPad(journaal)}, wReden(u"[FOUT]", journaal, gevonden)});
-    return regels;
 }
 
 // A row of "SELECT Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel".
@@ -674,89 +537,138 @@ bool Publicatie::syncMappen(QString* fout) const {
     return true;
 }
 
-Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool* ouderWacht) {
-    if (ouderWacht) *ouderWacht = false;
-    if (!staat.actief) return Gepubliceerd::Geplaatst;
-    Gepubliceerd uit = Gepubliceerd::Geplaatst;
-    const bool doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
-    QStringList afgehandeld;  // the records that are done with: the file took its name
-    // A statement the start put under a target of this run goes under its own name first; where
-    // that fails, the run's file to that target waits.
-    QSet<QString> bezet;
+namespace {
+
+// What publiceer does with the records of one run.
+struct Afronding {
+    QStringList* meldingen = nullptr;
+    bool doorgaan = true;      // the files take their names now; else everything waits for the next start
+    QStringList afgehandeld;   // the records that are done with: each file is where it belongs
+    QSet<QString> bezet;       // targets under which a statement the start placed still stands
+    bool ouderWacht = false;   // an older statement the commit superseded is not under its own name
+
+    void zeg(const Rij& r, const QString& melding) {
+        if (meldingen) *meldingen << melding;
+        besproken.insert(r.b.wachtend);
+    }
+    void klaar(const Rij& r) {
+        afgehandeld << r.b.wachtend;
+        bewaard.remove(r.b.wachtend);
+    }
+};
+
+// The folder of a statement put under its own name could not be synced.
+QString sApartNietGesynct(const Bestand& b, int reden) {
+    return Melding::sTekst(351, {{u"[DOEL]", Melding::sPad(sBewaarnaam(b))}, wHernoemReden(reden)});
+}
+
+// A statement a start put under a target of this run goes under its own name first; where that
+// fails, it stays recorded and the run's file to that target waits.
+void zetGeplaatsteApart(Afronding& a) {
     for (const Rij& r : staat.vervangen) {
         if (!r.onderDoel) continue;
         int reden = 0;
         bool gedaan = false;
-        if (doorgaan) {
+        if (a.doorgaan) {
+            bool ongesynct = false;
             const Gezien nu = kijkNaar(r.voorDoel, digestVoor(r));
             if (nu.soort == Gezien::Soort::Fout) {
                 reden = nu.fout;
             } else if (!bIsHet(r, nu)) {
                 // No longer there: nothing of it is published over.
                 gedaan = true;
-            } else if (platform::renameNew(r.voorDoel, sBewaarnaam(r.b), &reden)) {
+            } else if (bZetApart(r.b, &reden, &ongesynct, r.voorDoel)) {
                 gedaan = true;
-                if (meldingen) *meldingen << sApart(r.b);
+                a.zeg(r, sApart(r.b));
+                if (ongesynct) a.zeg(r, sApartNietGesynct(r.b, reden));
             }
-            if (!gedaan && meldingen) *meldingen << sNietApart(r.b, wHernoemReden(reden), r.voorDoel);
+            if (!gedaan) a.zeg(r, sNietApart(r.b, wHernoemReden(reden), r.voorDoel));
         }
         if (gedaan) {
-            afgehandeld << r.b.wachtend;
+            a.klaar(r);
         } else {
             bewaard.insert(r.b.wachtend);
-            bezet.insert(r.voorDoel);
+            a.bezet.insert(r.voorDoel);
         }
     }
+}
+
+// Renames each of the run's files to its target, unless a statement the start placed still stands there.
+Gepubliceerd plaatsBestanden(Afronding& a) {
+    Gepubliceerd uit = Gepubliceerd::Geplaatst;
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) {
             QFile::remove(b.wachtend);
             continue;
         }
-        int reden = bezet.contains(b.doel) ? EEXIST : 0;
-        const platform::Replaced r = doorgaan && reden == 0 ? platform::replaceFile(b.wachtend, b.doel, &reden)
-                                                            : platform::Replaced::Failed;
-        if (r != platform::Replaced::Failed) afgehandeld << b.wachtend;
+        int reden = a.bezet.contains(b.doel) ? EEXIST : 0;
+        const platform::Replaced r = a.doorgaan && reden == 0 ? platform::replaceFile(b.wachtend, b.doel, &reden)
+                                                              : platform::Replaced::Failed;
+        if (r != platform::Replaced::Failed) a.afgehandeld << b.wachtend;
         if (r == platform::Replaced::Done) continue;
         if (r == platform::Replaced::Unsynced) {
-            if (meldingen) *meldingen << sNietGesynct(b, wHernoemReden(reden));
+            if (a.meldingen) *a.meldingen << sNietGesynct(b, wHernoemReden(reden));
             continue;
         }
         // Committed: its record and its journal line stay, whatever the reason (its folder gone too).
         bewaard.insert(b.wachtend);
         uit = Gepubliceerd::Wacht;
-        if (meldingen) *meldingen << sNietGeplaatst(b, wHernoemReden(reden));
+        if (a.meldingen) *a.meldingen << sNietGeplaatst(b, wHernoemReden(reden));
     }
+    return uit;
+}
+
+// Keeps the older statements the commit superseded under names of their own.
+void zetOuderApart(Afronding& a) {
     for (const Rij& r : staat.vervangen) {
         if (r.onderDoel) continue;
         bool apart = false;
-        if (doorgaan && bBestaat(r.b.wachtend)) {
+        if (a.doorgaan && bBestaat(r.b.wachtend)) {
             int reden = 0;
-            apart = bZetApart(r.b, &reden);
-            if (meldingen) *meldingen << (apart ? sApart(r.b) : sNietApart(r.b, wHernoemReden(reden)));
+            bool ongesynct = false;
+            apart = bZetApart(r.b, &reden, &ongesynct);
+            a.zeg(r, apart ? sApart(r.b) : sNietApart(r.b, wHernoemReden(reden)));
+            if (ongesynct) a.zeg(r, sApartNietGesynct(r.b, reden));
         } else if (bOpZijnPlaats(r)) {
             apart = true;
         }
         if (apart) {
-            afgehandeld << r.b.wachtend;
-            bewaard.remove(r.b.wachtend);
+            a.klaar(r);
         } else {
             bewaard.insert(r.b.wachtend);
-            if (ouderWacht) *ouderWacht = true;
+            a.ouderWacht = true;
         }
     }
-    // A record left behind when this fails still leads the next start to the file: it finds it
-    // under its target by its inode.
-    if (!afgehandeld.isEmpty()) {
-        if (SqlDb db = OpenDatabase()) {
-            try {
-                SqlTransaction t(db);
-                for (const QString& w : afgehandeld) vergeet(db, w);
-                t.commit();
-            } catch (const SqlError&) {
-            }
-        }
+}
+
+// Forgets the records that are done with. A record left behind when this fails still leads the next
+// start to the file: it finds it where it stands by its bytes.
+void vergeetAfgehandeld(const QStringList& afgehandeld) {
+    if (afgehandeld.isEmpty()) return;
+    SqlDb db = OpenDatabase();
+    if (!db) return;
+    try {
+        SqlTransaction t(db);
+        for (const QString& w : afgehandeld) vergeet(db, w);
+        t.commit();
+    } catch (const SqlError&) {
     }
-    ruimJournaalOp(staat.journaal);
+}
+
+}  // namespace
+
+Gepubliceerd Publicatie::publiceer(QStringList* meldingen, bool hernoemen, bool* ouderWacht) {
+    if (ouderWacht) *ouderWacht = false;
+    if (!staat.actief) return Gepubliceerd::Geplaatst;
+    Afronding a;
+    a.meldingen = meldingen;
+    a.doorgaan = hernoemen && bStapGaatDoor(PublicatieStap::VoorHernoemen);
+    zetGeplaatsteApart(a);
+    const Gepubliceerd uit = plaatsBestanden(a);
+    zetOuderApart(a);
+    vergeetAfgehandeld(a.afgehandeld);
+    if (ouderWacht) *ouderWacht = a.ouderWacht;
+    ruimJournaalOp(staat.journaal, bBewaard);
     staat = Staat();
     return uit;
 }
@@ -782,9 +694,7 @@ std::optional<bool> Publicatie::vastgelegd() const {
 
 void Publicatie::verwerp() {
     for (const Bestand& b : staat.bestanden) QFile::remove(b.wachtend);
-    // Nothing was published over them: the next run to their target keeps them aside.
-    geplaatst += staat.onder;
-    ruimJournaalOp(staat.journaal);
+    ruimJournaalOp(staat.journaal, bBewaard);
     staat = Staat();
 }
 
@@ -808,23 +718,6 @@ QString sWachtendPad(const QString& doel, QString* fout, bool* actief) {
                                       .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0')));
     Bestand b{wachtend, fi.absoluteFilePath(), false, staat.losNummer};
     if (!noteerInJournaal(staat.journaal, b, fout)) return {};
-    // A statement the start put under this target is noted too: its record goes with this commit.
-    const QString sleutel = sDoelSleutel(b.doel);
-    for (qsizetype i = 0; i < geplaatst.size(); ++i) {
-        Rij& r = geplaatst[i];
-        if (r.b.doel != b.doel && sDoelSleutel(r.b.doel) != sleutel) continue;
-        // One that is no longer there (moved, written over) is nothing to keep.
-        if (const Gezien nu = kijkNaar(b.doel, digestVoor(r)); nu.soort != Gezien::Soort::Fout && !bIsHet(r, nu)) {
-            geplaatst.removeAt(i--);
-            continue;
-        }
-        if (!noteerInJournaal(staat.journaal, r.b, fout)) return {};
-        r.voorDoel = b.doel;
-        r.vervangen = true;
-        r.onderDoel = true;
-        staat.onder.append(r);
-        geplaatst.removeAt(i--);
-    }
     staat.losNummer.clear();
     staat.bestanden.append(b);
     return wachtend;
@@ -863,80 +756,72 @@ bool bHeeftWachtend() {
     return false;
 }
 
+namespace {
+
+// Marks the records that a file of this run to `b.doel` supersedes, and keeps them for publiceer: a
+// committed file to that target that still waits is older than this one and must never take the
+// name; a statement a start put under it goes under its own name first. The same target is the same
+// name in the same folder (`map`), whatever way the path leads there.
+void markeerOuder(SqlDb& db, const Bestand& b, const QString& map) {
+    SqlStatement ouder = db.prepare(
+        "SELECT rowid, Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel "
+        "FROM Publicatie WHERE Vervangen = 0 OR OnderDoel = 1 ORDER BY rowid");
+    const QString naam = QFileInfo(b.doel).fileName();
+    QList<qint64> vervangen;
+    while (ouder.next()) {
+        const QString doel = ouder.text(2);
+        const QString hunMap = ouder.text(4);
+        const bool zelfde = doel == b.doel || (!map.isEmpty() && hunMap == map && QFileInfo(doel).fileName() == naam);
+        if (!zelfde) continue;
+        vervangen << ouder.int64(0);
+        Rij r = leesRij(ouder, 1);
+        r.vervangen = true;
+        if (r.onderDoel) r.voorDoel = b.doel;
+        if (bEigenWachtend(r.b.wachtend, r.b.doel)) staat.vervangen.append(r);
+    }
+    SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE rowid = ?");
+    for (const qint64 rij : vervangen) {
+        markeer.bind(1, rij).run();
+        markeer.reset();
+    }
+}
+
+// The record of a complete pending file: the statement and what stands under its target now, by
+// their bytes (a start places it only over exactly that). The statement's bytes are those its
+// writer wrote, else read back.
+void noteerBestand(SqlDb& db, const Bestand& b, const QString& map) {
+    const auto geschreven = staat.geschreven.constFind(b.wachtend);
+    const Gezien zelf = geschreven == staat.geschreven.cend() ? kijkNaar(b.wachtend) : Gezien();
+    const QString zelfInhoud = geschreven != staat.geschreven.cend() ? *geschreven
+                               : zelf.soort == Gezien::Soort::Bestand  ? zelf.digest
+                                                                       : QString();
+    const Gezien onder = kijkNaar(b.doel);
+    const QString onderInhoud = onder.soort == Gezien::Soort::Niets     ? QString()
+                                : onder.soort == Gezien::Soort::Bestand ? onder.digest
+                                                                        : QStringLiteral("?");
+    db.prepare("INSERT INTO Publicatie (Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, "
+               "OnderDoel) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, 0)")
+        .bind(1, b.wachtend)
+        .bind(2, b.doel)
+        .bind(3, map)
+        .bind(4, sIdentiteit(b.wachtend))
+        .bind(5, b.nummers)
+        .bind(6, sIdentiteit(b.doel))
+        .bind(7, zelfInhoud)
+        .bind(8, onderInhoud)
+        .run();
+}
+
+}  // namespace
+
 void NoteerWachtend(SqlDb& db) {
     maakTabel(db);
     staat.vervangen.clear();
-    SqlStatement ouder = db.prepare(
-        "SELECT rowid, Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel "
-        "FROM Publicatie WHERE Vervangen = 0 ORDER BY rowid");
-    SqlStatement markeer = db.prepare("UPDATE Publicatie SET Vervangen = 1 WHERE rowid = ?");
-    SqlStatement ins = db.prepare(
-        "INSERT INTO Publicatie (Wachtend, Doel, Vervangen, Map, Inode, Nummers, Onder, Inhoud, OnderInhoud, OnderDoel) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // A statement the start put under a target of this run is recorded again, before the run's own
-    // files: it goes under its own name before the run's file takes the target, also when that is
-    // left to the next start.
-    for (const Rij& r : staat.onder) {
-        ins.bind(1, r.b.wachtend)
-            .bind(2, r.b.doel)
-            .bindInt64(3, 1)
-            .bind(4, r.map)
-            .bind(5, r.inode)
-            .bind(6, r.b.nummers)
-            .bindNull(7)
-            .bind(8, r.digest)
-            .bindNull(9)
-            .bindInt64(10, 1)
-            .run();
-        ins.reset();
-        staat.vervangen.append(r);
-    }
     for (const Bestand& b : staat.bestanden) {
         if (!b.klaar) continue;
         const QString map = sMapIdentiteit(QFileInfo(b.wachtend).absolutePath());
-        const QString naam = QFileInfo(b.doel).fileName();
-        // A committed file to this target that still waits is older than this one: it must never
-        // take the name this file takes. The same target is the same name in the same folder,
-        // whatever way the path leads there.
-        QList<qint64> vervangen;
-        while (ouder.next()) {
-            const QString doel = ouder.text(2);
-            const QString hunMap = ouder.text(4);
-            const bool zelfde = doel == b.doel || (!map.isEmpty() && hunMap == map && QFileInfo(doel).fileName() == naam);
-            if (!zelfde) continue;
-            vervangen << ouder.int64(0);
-            Rij r = leesRij(ouder, 1);
-            r.vervangen = true;
-            if (bEigenWachtend(r.b.wachtend, r.b.doel)) staat.vervangen.append(r);
-        }
-        ouder.reset();
-        for (const qint64 rij : vervangen) {
-            markeer.bind(1, rij).run();
-            markeer.reset();
-        }
-        // The statement and what stands under its target now, by their bytes: a start places it only
-        // over exactly that. The statement's bytes are those its writer wrote, else read back.
-        const auto geschreven = staat.geschreven.constFind(b.wachtend);
-        const Gezien zelf = geschreven == staat.geschreven.cend() ? kijkNaar(b.wachtend) : Gezien();
-        const QString zelfInhoud = geschreven != staat.geschreven.cend() ? *geschreven
-                                   : zelf.soort == Gezien::Soort::Bestand  ? zelf.digest
-                                                                           : QString();
-        const Gezien onder = kijkNaar(b.doel);
-        const QString onderInhoud = onder.soort == Gezien::Soort::Niets     ? QString()
-                                    : onder.soort == Gezien::Soort::Bestand ? onder.digest
-                                                                            : QStringLiteral("?");
-        ins.bind(1, b.wachtend)
-            .bind(2, b.doel)
-            .bindInt64(3, 0)
-            .bind(4, map)
-            .bind(5, sIdentiteit(b.wachtend))
-            .bind(6, b.nummers)
-            .bind(7, sIdentiteit(b.doel))
-            .bind(8, zelfInhoud)
-            .bind(9, onderInhoud)
-            .bindInt64(10, 0)
-            .run();
-        ins.reset();
+        markeerOuder(db, b, map);
+        noteerBestand(db, b, map);
     }
 }
 
@@ -979,8 +864,117 @@ PublicatieUitslag PubliceerRun(const std::function<bool()>& werk) {
     return uit;
 }
 
-bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
+namespace {
+
+// What a start tells and does about the committed statements, one record at a time.
+struct Start {
+    QString journaal;
+    QStringList uit;  // what it says now
+    // What it says of statements that stay recorded out of place, by pending name: a run may still
+    // settle them. Null: said now.
+    QList<QPair<QString, QString>>* uitgesteld = nullptr;
+    bool eenmalig = false;     // a statement is not in place and no run can settle that
+    QSet<QString> bezet;       // targets under which a statement stands that goes under its own name first
+    QStringList vergeten;      // records that are done with
+    QList<Rij> alsGeplaatst;   // statements now under their target: recorded until a run keeps them aside
+
+    void blijftUit(const Rij& r, const QString& melding) {
+        if (uitgesteld)
+            uitgesteld->append({r.b.wachtend, melding});
+        else
+            uit << melding;
+        bewaard.insert(r.b.wachtend);
+    }
+};
+
+// What the start says of one record and what becomes of it.
+void verwerk(Start& s, const Rij& r, const Uitkomst& u) {
+    const Bestand& b = r.b;
+    if (u.onderDoel && (u.geval == Geval::Mislukt || u.geval == Geval::Blijft)) s.bezet.insert(sDoelSleutel(b.doel));
+    // Under its target, put there by a start: recorded as such until a run keeps it aside.
+    const bool staatOnderDoel = u.geval == Geval::Hernoemd || u.geval == Geval::Blijft ||
+                                (u.geval == Geval::Geplaatst && u.onderDoel && !r.onderDoel);
+    if (staatOnderDoel) {
+        bewaard.remove(b.wachtend);
+        if (u.geval == Geval::Hernoemd && u.ongesynct) s.uit << sNietGesynct(b, wHernoemReden(u.reden));
+        if (u.geval != Geval::Blijft) s.alsGeplaatst << r;
+        return;
+    }
+    switch (u.geval) {
+        case Geval::Geplaatst:
+        case Geval::Hernoemd:
+        case Geval::Blijft:
+            break;
+        case Geval::Apart:
+            s.uit << (u.ander ? sAnderOnder(b) : sApart(b));
+            if (u.ongesynct) s.uit << sApartNietGesynct(b, u.reden);
+            break;
+        case Geval::Anders:
+            s.blijftUit(r, sNietDeInhoud(b));
+            return;
+        case Geval::Weg:
+            s.uit << sUitZicht(b, u);
+            s.eenmalig = true;
+            break;
+        case Geval::UitZicht:
+            s.blijftUit(r, sUitZicht(b, u));
+            return;
+        case Geval::Mislukt:
+            s.blijftUit(r, u.apart ? sNietApart(b, wHernoemReden(u.reden), u.onderDoel ? b.doel : QString())
+                                   : sNietGeplaatst(b, wHernoemReden(u.reden)));
+            return;
+        case Geval::NietEigen:
+            s.uit << (u.oneens ? sOneens(s.journaal, b)
+                               : sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b));
+            bewaard.remove(b.wachtend);
+            // A statement of this program that is not in place is no success.
+            if (u.oneens) s.eenmalig = true;
+            return;
+    }
+    // Forgotten once it is in place under its own name or proven gone.
+    s.vergeten << b.wachtend;
+    bewaard.remove(b.wachtend);
+}
+
+// The records of the table, each finished as far as it can be; `vastgelegd` gets their pending names.
+void verwerkRijen(Start& s, SqlDb& db, const QList<Bestand>& regels, QSet<QString>* vastgelegd) {
+    if (!bTabelBestaat(db)) return;
+    maakTabel(db);
+    const auto inJournaal = [&](const Bestand& b) {
+        for (const Bestand& r : regels)
+            if (r.wachtend == b.wachtend && r.doel == b.doel) return true;
+        return false;
+    };
+    for (const Rij& r : leesRijen(db)) {
+        vastgelegd->insert(r.b.wachtend);
+        verwerk(s, r, voltooi(r, inJournaal(r.b), s.bezet.contains(sDoelSleutel(r.b.doel)), s.journaal));
+    }
+    for (const QString& w : s.vergeten) vergeet(db, w);
+    SqlStatement zet = db.prepare("UPDATE Publicatie SET OnderDoel = 1, Inode = ? WHERE Wachtend = ?");
+    for (const Rij& r : s.alsGeplaatst) {
+        zet.bind(1, sIdentiteit(r.b.doel)).bind(2, r.b.wachtend).run();
+        zet.reset();
+    }
+}
+
+// What the last run wrote but did not commit is no statement: its pending files go.
+void ruimNietVastgelegdOp(Start& s, const QList<Bestand>& regels, const QSet<QString>& vastgelegd) {
+    for (const Bestand& b : regels) {
+        if (vastgelegd.contains(b.wachtend) || !bBestaat(b.wachtend)) continue;
+        if (!bEigenWachtend(b.wachtend, b.doel)) {
+            s.uit << sNietEigen(Melding::sPad(s.journaal), b);
+            continue;
+        }
+        QFile::remove(b.wachtend);
+    }
+}
+
+}  // namespace
+
+bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand, QList<QPair<QString, QString>>* uitgesteld) {
     if (stand) *stand = VorigeRun::Klaar;
+    if (uitgesteld) uitgesteld->clear();
+    besproken.clear();
     const QString journaal = sJournaal();
     if (journaal.isEmpty()) return true;
     // Without the database nothing can be told apart: everything stays as it is.
@@ -994,96 +988,33 @@ bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand) {
         if (stand) *stand = VorigeRun::Geblokkeerd;
         return false;
     }
-    auto inJournaal = [&](const Bestand& b) {
-        for (const Bestand& r : regels)
-            if (r.wachtend == b.wachtend && r.doel == b.doel) return true;
-        return false;
-    };
-    QStringList uit;
+    // Every record is looked at anew: what stays out of place is known again below.
+    bewaard.clear();
+    Start s;
+    s.journaal = journaal;
+    s.uitgesteld = uitgesteld;
     QSet<QString> vastgelegd;
-    bool nietGeplaatst = false;
-    geplaatst.clear();
-    // Targets under which a statement still stands that had to go under its own name first.
-    QSet<QString> bezet;
     try {
-        if (bTabelBestaat(db)) {
-            maakTabel(db);
-            QStringList afgehandeld;
-            for (const Rij& r : leesRijen(db)) {
-                const Bestand& b = r.b;
-                vastgelegd.insert(b.wachtend);
-                const Uitkomst u = voltooi(r, inJournaal(b), bezet.contains(sDoelSleutel(b.doel)), journaal);
-                if (u.geval == Geval::Mislukt && u.onderDoel) bezet.insert(sDoelSleutel(b.doel));
-                if (u.onderDoel && (u.geval == Geval::Geplaatst || u.geval == Geval::Hernoemd)) {
-                    Rij p = r;
-                    p.inode = sIdentiteit(b.doel);
-                    geplaatst.append(p);
-                }
-                // Forgotten once it is in place or proven gone; a statement not in place is no success.
-                bool vergeten = true;
-                switch (u.geval) {
-                    case Geval::Geplaatst:
-                        break;
-                    case Geval::Hernoemd:
-                        if (u.ongesynct) uit << sNietGesynct(b, wHernoemReden(u.reden));
-                        break;
-                    case Geval::Apart:
-                        uit << (u.ander ? sAnderOnder(b) : sApart(b));
-                        break;
-                    case Geval::Anders:
-                        uit << sNietDeInhoud(b);
-                        nietGeplaatst = true;
-                        vergeten = false;
-                        break;
-                    case Geval::Weg:
-                        uit << sUitZicht(b, u);
-                        nietGeplaatst = true;
-                        break;
-                    case Geval::UitZicht:
-                        uit << sUitZicht(b, u);
-                        nietGeplaatst = true;
-                        vergeten = false;
-                        break;
-                    case Geval::Mislukt:
-                        uit << (u.apart ? sNietApart(b, wHernoemReden(u.reden), u.onderDoel ? b.doel : QString())
-                                        : sNietGeplaatst(b, wHernoemReden(u.reden)));
-                        nietGeplaatst = true;
-                        vergeten = false;
-                        break;
-                    case Geval::NietEigen:
-                        uit << (u.oneens ? sOneens(journaal, b)
-                                         : sNietEigen(Melding::sPad(fDatabase) + QStringLiteral(" (Publicatie)"), b));
-                        bewaard.remove(b.wachtend);
-                        // A statement of this program that is not in place is no success.
-                        if (u.oneens) nietGeplaatst = true;
-                        continue;
-                }
-                if (vergeten) {
-                    afgehandeld << b.wachtend;
-                    bewaard.remove(b.wachtend);
-                } else {
-                    bewaard.insert(b.wachtend);
-                }
-            }
-            for (const QString& w : afgehandeld) vergeet(db, w);
-        }
+        verwerkRijen(s, db, regels, &vastgelegd);
     } catch (const SqlError& e) {
         if (meldingen) *meldingen << QString::fromUtf8(e.what());
         return false;
     }
-    // What the last run wrote but did not commit is no statement.
-    for (const Bestand& b : regels) {
-        if (vastgelegd.contains(b.wachtend) || !bBestaat(b.wachtend)) continue;
-        if (!bEigenWachtend(b.wachtend, b.doel)) {
-            uit << sNietEigen(Melding::sPad(journaal), b);
-            continue;
-        }
-        QFile::remove(b.wachtend);
-    }
-    ruimJournaalOp(journaal);
-    if (stand && nietGeplaatst) *stand = VorigeRun::NietGeplaatst;
-    if (meldingen) *meldingen << uit;
-    return uit.isEmpty();
+    ruimNietVastgelegdOp(s, regels, vastgelegd);
+    ruimJournaalOp(journaal, bBewaard);
+    const bool blijft = uitgesteld && !uitgesteld->isEmpty();
+    if (stand && (s.eenmalig || bIetsWachtNog())) *stand = s.eenmalig ? VorigeRun::NietGeplaatst : VorigeRun::Wacht;
+    if (meldingen) *meldingen << s.uit;
+    return s.uit.isEmpty() && !blijft;
+}
+
+bool bIetsWachtNog() { return !bewaard.isEmpty(); }
+
+QStringList NogWaar(const QList<QPair<QString, QString>>& uitgesteld) {
+    QStringList uit;
+    for (const auto& [wachtend, melding] : uitgesteld)
+        if (bewaard.contains(wachtend) && !besproken.contains(wachtend)) uit << melding;
+    return uit;
 }
 
 }  // namespace Conversie

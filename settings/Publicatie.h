@@ -108,7 +108,8 @@ void WachtendNummer(const QString& nummer);
 // What a start left of the earlier runs' statements.
 enum class VorigeRun {
     Klaar,          // every committed statement is in place
-    NietGeplaatst,  // one is not: out of sight or its rename failed (it stays recorded), or gone (forgotten)
+    Wacht,          // one is not, and stays recorded (out of sight, its rename failed): a run may settle it
+    NietGeplaatst,  // one is not and no run settles it: gone (forgotten), or not in the journal
     Geblokkeerd,    // the journal cannot be read or written: nothing was touched
 };
 
@@ -124,10 +125,19 @@ enum class VorigeRun {
 // seen is forgotten (and named once) only when its folder can be looked at and does not hold it:
 // the recorded folder, searchable, or a folder made anew on its file system. Otherwise (its folder
 // not there, another file system there, a look that failed otherwise than with "no such file") it
-// is named at every start. A statement it places (or finds) under its target is kept under its own
-// name by the first run that publishes to that target, before that run's rename.
+// is named at every start. A statement it places (or finds) under its target stays recorded as placed
+// until the first run or save that publishes to that target has kept it under its own name, before
+// that run's rename, or until the target no longer holds it; nothing is put over it meanwhile.
 // One line per file it could not finish, kept or left alone in `meldingen`; false when there is
-// any.
-bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand = nullptr);
+// any. With `uitgesteld`, the lines about statements that stay recorded out of place go there
+// instead, with their pending names, for NogWaar after the run.
+bool VoltooiPublicaties(QStringList* meldingen, VorigeRun* stand = nullptr,
+                        QList<QPair<QString, QString>>* uitgesteld = nullptr);
+// Whether a committed statement that this process knows of is out of place now (waiting under its
+// pending name, or not under its own name where it should be).
+bool bIetsWachtNog();
+// Of the start's lines in `uitgesteld`: those about statements that are still out of place and that
+// no run of this process has said anything of since.
+QStringList NogWaar(const QList<QPair<QString, QString>>& uitgesteld);
 
 }  // namespace Conversie

@@ -1,5 +1,6 @@
 // The real program, run the way a bookkeeper's script runs it: one bank file in, one statement out,
 // in a settings folder of the test's own.
+#include "app/Startup.h"
 #include "bankdefs/StandaardBankdefinities.h"
 #include "bankdefs/Upgrade.h"
 #include "core/Conversie.h"
@@ -7,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "settings/BankAccDetails.h"
 #include "settings/BankDefinitionStore.h"
+#include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 #include "settings/SqlDb.h"
 #include "tests/support/KastrelTest.h"
@@ -3265,6 +3267,10 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
          },
          {}, {7, 357, Plek::Wacht, 1}, [&] { return schrijf(journaal, journaalInhoud, false); },
          {0, 0, Plek::Geplaatst, 2}},
+        // A user copied the pending file to its target: it is placed there without a word, once.
+        {"a copy of the pending file at the target", nullptr, niets, "voor-hernoemen:faal", doelPad,
+         [&] { return schrijf(doelPad, statement, false); }, {}, {0, 0, Plek::Geplaatst, 1}, niets,
+         {0, 0, Plek::Geplaatst, 2}},
         {"one look at the target that fails", nullptr, niets, "voor-hernoemen:faal", doelPad,
          [&] {
              vreemd = eigen;
@@ -3360,6 +3366,7 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
                 case Plek::Geplaatst:
                     EXPECT_EQ(inhoud(doelPad), afschrift);
                     EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+                    EXPECT_FALSE(QFileInfo::exists(bewaar)) << "a second copy";
                     break;
                 case Plek::Apart:
                     EXPECT_EQ(inhoud(bewaar), afschrift);
@@ -3380,6 +3387,353 @@ TEST_F(EndToEndTest, AWaitingStatementMeetsEachChangeOfItsWorld) {
     }
     kind = {};
     ::chmod(QFile::encodeName(werk.path()).constData(), 0700);
+}
+
+namespace {
+
+// The statements of the MT940 files in a folder, by number: the names that hold each.
+QMap<int, QStringList> opSchijf(const QString& map) {
+    QMap<int, QStringList> uit;
+    for (const QFileInfo& f : QDir(map).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile bestand(f.filePath());
+        if (!bestand.open(QIODevice::ReadOnly)) continue;
+        for (const int n : nummers(bestand.readAll())) uit[n] << f.fileName();
+    }
+    return uit;
+}
+
+// The name a statement waiting as `wachtNaam` beside `doel` is kept under once a later one takes `doel`.
+QString bewaarnaam(const QString& doel, const QString& wachtNaam) {
+    return QFileInfo(doel).dir().filePath(QStringLiteral("%1.ouder-%2.%3")
+                                              .arg(QFileInfo(doel).completeBaseName(), wachtNaam.section(u'.', -2, -2),
+                                                   QFileInfo(doel).suffix()));
+}
+
+}  // namespace
+
+// A statement committed and left waiting (exit 7) is put in place by the next start, whatever that
+// run does after: it ends with 3 (an empty file), with 4 (a full share), is killed before its commit,
+// is the window's start and a save that writes nothing, or publishes to another target. The same
+// command after that keeps the statement under its own name before its own takes the target: every
+// number handed out stands once, under a name a message gave, and the numbers go on after them.
+TEST_F(EndToEndTest, AStatementTheStartPlacedStaysRecordedUntilARunKeepsItAside) {
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString map = werk.filePath(QStringLiteral("uit"));
+    const QString elders = werk.filePath(QStringLiteral("elders"));
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    const QString opdracht = QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad);
+    const QString leeg = werk.filePath(QStringLiteral("leeg.csv"));
+    ASSERT_TRUE(QFile(leeg).open(QIODevice::WriteOnly));
+    const QString vulsel = QDir(map).filePath(QStringLiteral("vulsel"));
+    bool gekoppeld = false;
+    const auto koppel = [&] {
+        gekoppeld = ::mount("kastrel-test", QFile::encodeName(map).constData(), "tmpfs", 0, "size=256k,mode=0700") == 0;
+        return true;
+    };
+    // The share full: a file of the user's takes what is left.
+    const auto vul = [&] {
+        QFile f(vulsel);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        const QByteArray blok(4096, 'x');
+        while (f.write(blok) == blok.size() && f.flush()) {
+        }
+        return true;
+    };
+    const auto niets = [] { return true; };
+    struct Rij {
+        const char* naam;
+        std::function<bool()> voor;       // before the first run
+        std::function<int()> tussen;      // the run between: its exit (-1: ended by a signal)
+        int verwacht;                      // that exit
+        int elders;                        // the numbers the run between published elsewhere
+        std::function<bool()> daarna;      // after the run between
+    };
+    const Rij rijen[] = {
+        {"a run that ends with 3 (an empty file)", niets,
+         [&] { return batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(leeg, doelPad)).exitCode; }, 3, 0, niets},
+        {"a run that ends with 4 (a full share)", koppel,
+         [&] {
+             if (gekoppeld) {
+                 if (!vul()) return -2;
+                 return batch(opdracht).exitCode;
+             }
+             // Without a share of its own: the pending file's sync fails, as on a full share.
+             programma = QStringLiteral(KASTREL_STORING_EXE);
+             extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("sync-wachtend-1:faal"));
+             const int exit = batch(opdracht).exitCode;
+             extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+             programma = QStringLiteral(KASTREL_EXE);
+             return exit;
+         },
+         4, 0, [&] { return !QFile::exists(vulsel) || QFile::remove(vulsel); }},
+        {"a run killed before its commit", niets,
+         [&] {
+             programma = QStringLiteral(KASTREL_STORING_EXE);
+             extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-commit:stop"));
+             const int exit = batch(opdracht).exitCode;
+             extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+             programma = QStringLiteral(KASTREL_EXE);
+             return exit;
+         },
+         -1, 0, niets},
+        {"the window's start and a save that writes nothing", niets,
+         [&] {
+             // The window's road in this process: its start, then a save whose file is not written.
+             Kastrel::VoltooiVorigeRun();
+             const Conversie::PublicatieUitslag u = Conversie::PubliceerRun([] { return false; });
+             // What a batch run ends with when its file was not written.
+             return u.stand == Conversie::Gepubliceerd::NietGeschreven ? 4 : 0;
+         },
+         4, 0, niets},
+        {"the window opened and closed", niets,
+         [&] {
+             // The real window, with no display of its own: once its start has put the statement in
+             // place it is closed without a save.
+             QProcess p;
+             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+             env.insert(QStringLiteral("KASTREL_SETTINGS_DIR"), instellingen());
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+             env.insert(QStringLiteral("HOME"), werk.filePath(QStringLiteral("home")));
+             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+             for (auto it = extraOmgeving.cbegin(); it != extraOmgeving.cend(); ++it) env.insert(it.key(), it.value());
+             p.setProcessEnvironment(env);
+             p.start(QStringLiteral(KASTREL_EXE), {});
+             if (!p.waitForStarted()) return -2;
+             QElapsedTimer klok;
+             klok.start();
+             while (nummers(inhoud(doelPad)) != QList<int>{100} && klok.elapsed() < 30000 &&
+                    p.state() == QProcess::Running)
+                 p.waitForFinished(50);
+             if (nummers(inhoud(doelPad)) != QList<int>{100}) return -2;
+             p.terminate();
+             if (!p.waitForFinished(10000)) {
+                 p.kill();
+                 p.waitForFinished();
+             }
+             return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+         },
+         -1, 0, niets},
+        {"a run to another target first", niets,
+         [&] {
+             return batch(QStringLiteral("sourcefile=%1,targetfile=%2")
+                              .arg(fixture("ing-nl.csv"), QDir(elders).filePath(QStringLiteral("eerst.sta"))))
+                 .exitCode;
+         },
+         0, 1, niets},
+    };
+    for (const Rij& r : rijen) {
+        SCOPED_TRACE(r.naam);
+        for (const QString& pad : {instellingen(), elders}) QDir(pad).removeRecursively();
+        QDir(map).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(map));
+        ASSERT_TRUE(QDir().mkpath(elders));
+        ASSERT_TRUE(r.voor());
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        const Afloop een = batch(opdracht);
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        ASSERT_EQ(een.exitCode, 7) << een.fout.toStdString();
+        const QStringList w = wachtend(map);
+        ASSERT_EQ(w.size(), 1);
+        const QString bewaar = bewaarnaam(doelPad, w[0]);
+
+        EXPECT_EQ(r.tussen(), r.verwacht);
+        ASSERT_TRUE(r.daarna());
+        EXPECT_EQ(nummers(inhoud(doelPad)), QList<int>{100}) << "the start put the waiting statement in place";
+
+        const Afloop a = batch(opdracht);
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(noemt(a.fout, 353)) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(bewaar))) << a.fout.toStdString();
+        EXPECT_TRUE(a.uit.contains(QDir::toNativeSeparators(doelPad))) << a.uit.toStdString();
+        const int eigen = 101 + r.elders;
+        QMap<int, QStringList> verwacht{{100, {QFileInfo(bewaar).fileName()}}, {eigen, {QStringLiteral("afschrift.sta")}}};
+        EXPECT_EQ(opSchijf(map), verwacht);
+        EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+
+        const QString volgende = QDir(elders).filePath(QStringLiteral("volgende.sta"));
+        const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), volgende));
+        EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+        EXPECT_EQ(nummers(inhoud(volgende)), QList<int>{eigen + 1});
+        EXPECT_EQ(opSchijf(map), verwacht) << "a run elsewhere touches neither";
+        if (gekoppeld) {
+            EXPECT_EQ(::umount(QFile::encodeName(map).constData()), 0);
+            gekoppeld = false;
+        }
+    }
+}
+
+// The statement the start placed cannot go under its own name: that name is taken by a file of the
+// user's, or the move fails with an I/O error. The run that publishes to its target names both and
+// ends with 7, its own statement waiting; so does the run after it, whose start does not put the
+// waiting one over the placed one. Once the move works, every statement stands once under a name
+// a message gave.
+TEST_F(EndToEndTest, AMoveOutOfTheTargetThatFailsKeepsBothUntilItWorks) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString map = werk.filePath(QStringLiteral("uit"));
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    const QString opdracht = QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad);
+    const QByteArray gebruiker = "een bestand van de gebruiker\r\n";
+    for (const bool io : {false, true}) {
+        SCOPED_TRACE(io ? "an I/O error on the move" : "its own name taken");
+        if (io && strace.isEmpty()) {
+            std::cout << "[ SKIPPED  ] an I/O error on the move: no strace here" << std::endl;
+            continue;
+        }
+        QDir(instellingen()).removeRecursively();
+        QDir(map).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(map));
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        ASSERT_EQ(batch(opdracht).exitCode, 7);
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        const QStringList w = wachtend(map);
+        ASSERT_EQ(w.size(), 1);
+        const QString bewaar = bewaarnaam(doelPad, w[0]);
+        if (!io) {
+            QFile f(bewaar);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(gebruiker);
+        }
+        // The move to `bewaar` fails while `io` holds: every rename to that name meets EIO.
+        const auto run = [&](bool storing) {
+            if (!storing || !io) return batch(opdracht);
+            programma = strace;
+            extraOmgeving.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+            const Afloop a = kastrel({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                      QStringLiteral("-P"), bewaar, QStringLiteral("-e"),
+                                      QStringLiteral("trace=rename,renameat,renameat2,link,linkat"), QStringLiteral("-e"),
+                                      QStringLiteral("inject=rename,renameat,renameat2,link,linkat:error=EIO"),
+                                      QStringLiteral(KASTREL_EXE), QStringLiteral("-e"), opdracht});
+            extraOmgeving.remove(QStringLiteral("ASAN_OPTIONS"));
+            programma = QStringLiteral(KASTREL_EXE);
+            return a;
+        };
+        QMap<int, QString> apart;  // the statements the runs kept under their own names, by number
+        for (int poging = 0; poging < 2; ++poging) {
+            SCOPED_TRACE(poging);
+            const QStringList eerder = wachtend(map);
+            const Afloop a = run(true);
+            EXPECT_EQ(a.exitCode, 7) << a.fout.toStdString();
+            EXPECT_TRUE(noemt(a.fout, 354)) << a.fout.toStdString();
+            EXPECT_TRUE(noemt(a.fout, 350)) << a.fout.toStdString();
+            EXPECT_EQ(nummers(inhoud(doelPad)), QList<int>{100}) << "the placed statement stays under its target";
+            EXPECT_FALSE(a.uit.contains(QDir::toNativeSeparators(doelPad))) << a.uit.toStdString();
+            const QStringList nu = wachtend(map);
+            ASSERT_EQ(nu.size(), 1) << nu.join(u' ').toStdString();
+            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(QDir(map).filePath(nu[0])))) << a.fout.toStdString();
+            EXPECT_EQ(nummers(inhoud(QDir(map).filePath(nu[0]))), QList<int>{101 + poging});
+            if (poging == 1) {
+                // The one that waited before is superseded by this run's: it is kept under its own name.
+                const QString ouder = bewaarnaam(doelPad, eerder.value(0));
+                EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(ouder))) << a.fout.toStdString();
+                EXPECT_EQ(nummers(inhoud(ouder)), QList<int>{101});
+                apart.insert(101, QFileInfo(ouder).fileName());
+            }
+            if (!io) EXPECT_EQ(inhoud(bewaar), gebruiker);
+        }
+        const QStringList laatst = wachtend(map);
+        if (!io) ASSERT_TRUE(QFile::rename(bewaar, werk.filePath(QStringLiteral("van-de-gebruiker.sta"))));
+        const Afloop c = run(false);
+        EXPECT_EQ(c.exitCode, 0) << c.fout.toStdString();
+        for (const QString& naam : {bewaar, bewaarnaam(doelPad, laatst.value(0))})
+            EXPECT_TRUE(c.fout.contains(QDir::toNativeSeparators(naam))) << naam.toStdString() << "\n" << c.fout.toStdString();
+        apart.insert(100, QFileInfo(bewaar).fileName());
+        apart.insert(102, QFileInfo(bewaarnaam(doelPad, laatst.value(0))).fileName());
+        QMap<int, QStringList> verwacht{{103, {QStringLiteral("afschrift.sta")}}};
+        for (auto it = apart.cbegin(); it != apart.cend(); ++it) verwacht.insert(it.key(), {it.value()});
+        EXPECT_EQ(opSchijf(map), verwacht);
+        EXPECT_TRUE(wachtend(map).isEmpty()) << wachtend(map).join(u' ').toStdString();
+        const Afloop d = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("volgende.sta")));
+        EXPECT_EQ(d.exitCode, 0) << d.fout.toStdString();
+        EXPECT_EQ(nummers(inhoud(doel("volgende.sta"))), QList<int>{104});
+        QFile::remove(doel("volgende.sta"));
+    }
+}
+
+// The same command after exit 7, its start's rename failing once (an I/O error on a share): the run
+// then keeps the waiting statement under its own name and puts its own in place. It ends with 0,
+// names both and says nothing of the statement waiting. A run killed right after it moved the
+// statement the start placed out of the target leaves it under its own name: the next start names it.
+TEST_F(EndToEndTest, WhatARunSaysOfAnEarlierStatementIsTrueAtItsEnd) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) GTEST_SKIP() << "no strace here";
+    extraOmgeving.insert(QStringLiteral("KASTREL_RESOURCES_DIR"), QStringLiteral(KASTREL_BUILT_RESOURCES));
+    const QString map = werk.filePath(QStringLiteral("uit"));
+    const QString doelPad = QDir(map).filePath(QStringLiteral("afschrift.sta"));
+    const QString opdracht = QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doelPad);
+    const auto onder = [&](const QStringList& strace_args) {
+        programma = strace;
+        extraOmgeving.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        QStringList args{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")};
+        args << strace_args << QStringLiteral(KASTREL_EXE) << QStringLiteral("-e") << opdracht;
+        const Afloop a = kastrel(args);
+        extraOmgeving.remove(QStringLiteral("ASAN_OPTIONS"));
+        programma = QStringLiteral(KASTREL_EXE);
+        return a;
+    };
+    for (const bool gedood : {false, true}) {
+        SCOPED_TRACE(gedood ? "killed right after the move" : "the start's rename failing once");
+        QDir(instellingen()).removeRecursively();
+        QDir(map).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(map));
+        openInstellingen();
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNRTYPE"), QStringLiteral("A")));
+        ASSERT_TRUE(Conversie::SetAlgemeen(QStringLiteral("AFSCHRNR"), QStringLiteral("100")));
+        programma = QStringLiteral(KASTREL_STORING_EXE);
+        extraOmgeving.insert(QStringLiteral("KASTREL_STORING"), QStringLiteral("voor-hernoemen:faal"));
+        ASSERT_EQ(batch(opdracht).exitCode, 7);
+        extraOmgeving.remove(QStringLiteral("KASTREL_STORING"));
+        programma = QStringLiteral(KASTREL_EXE);
+        const QStringList w = wachtend(map);
+        ASSERT_EQ(w.size(), 1);
+        const QString bewaar = bewaarnaam(doelPad, w[0]);
+        const QMap<int, QStringList> verwacht{{100, {QFileInfo(bewaar).fileName()}}, {101, {QStringLiteral("afschrift.sta")}}};
+        if (!gedood) {
+            // The start's rename of the waiting file to its target (the run's keeping it aside is a
+            // rename of another kind).
+            const Afloop a = onder({QStringLiteral("-P"), QDir(map).filePath(w[0]), QStringLiteral("-e"),
+                                    QStringLiteral("trace=rename"), QStringLiteral("-e"),
+                                    QStringLiteral("inject=rename:error=EIO:when=1")});
+            EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+            EXPECT_TRUE(noemt(a.fout, 353)) << a.fout.toStdString();
+            EXPECT_FALSE(noemt(a.fout, 350)) << a.fout.toStdString();
+            EXPECT_TRUE(a.fout.contains(QDir::toNativeSeparators(bewaar))) << a.fout.toStdString();
+            EXPECT_TRUE(a.uit.contains(QDir::toNativeSeparators(doelPad))) << a.uit.toStdString();
+            EXPECT_EQ(opSchijf(map), verwacht);
+        } else {
+            // Killed at the sync of the folder that follows the move of the placed statement out of
+            // the target: the start's placing and the pending file's folder sync come before it.
+            const Afloop a = onder({QStringLiteral("-P"), map, QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync"),
+                                    QStringLiteral("-e"), QStringLiteral("inject=fsync,fdatasync:signal=KILL:when=3")});
+            EXPECT_EQ(a.exitCode, -1) << a.fout.toStdString();
+            ASSERT_EQ(nummers(inhoud(bewaar)), QList<int>{100}) << "killed elsewhere than right after the move";
+            EXPECT_FALSE(QFile::exists(doelPad));
+            EXPECT_FALSE(a.fout.contains(QDir::toNativeSeparators(bewaar))) << a.fout.toStdString();
+            QFile::remove(QDir(runtime()).filePath(QStringLiteral("Kastrel.lock")));
+            const Afloop b = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("elders.sta")));
+            EXPECT_EQ(b.exitCode, 0) << b.fout.toStdString();
+            EXPECT_TRUE(noemt(b.fout, 353)) << b.fout.toStdString();
+            EXPECT_TRUE(b.fout.contains(QDir::toNativeSeparators(bewaar))) << b.fout.toStdString();
+            EXPECT_EQ(opSchijf(map), verwacht);
+            ASSERT_EQ(nummers(inhoud(doel("elders.sta"))), QList<int>{102});
+            QFile::remove(doel("elders.sta"));
+        }
+        const Afloop n = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(fixture("ing-nl.csv"), doel("volgende.sta")));
+        EXPECT_EQ(n.exitCode, 0) << n.fout.toStdString();
+        EXPECT_FALSE(noemt(n.fout, 353)) << n.fout.toStdString();
+        EXPECT_EQ(nummers(inhoud(doel("volgende.sta"))), QList<int>{gedood ? 103 : 102});
+        QFile::remove(doel("volgende.sta"));
+    }
 }
 
 // A journal or a file of the database that is there but cannot be read or written (here another

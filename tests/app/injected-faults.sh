@@ -9,8 +9,13 @@
 #   - exit 4 leaves the next number and the stored account as they were;
 #   - nothing outside the pending form (and the run's own target and settings files) is renamed or
 #     removed, and a user's files beside the target keep every byte.
+# With KASTREL_FAULT_PLACED=1 the target holds statement 50, which a start put there after it had
+# waited (exit 7): the faulted run moves it out of the target under its own name and records that in
+# its commit, and statement 50 must never be lost either. With KASTREL_FAULT_PLACED=2 statement 50
+# still waits: the faulted run's start puts it in place and records that, then the run moves it.
 # Usage: injected-faults.sh <kastrel> <bank file>. Exit 77 (skipped) without strace or sqlcipher.
 set -u
+geplaatst=${KASTREL_FAULT_PLACED:-0}
 
 kastrel=$1
 bron=$2
@@ -80,9 +85,39 @@ rm -f "$map/uit/eerste.sta"
 sql "DELETE FROM Algemeen WHERE Tag IN ('AFSCHRNR', 'AFSCHRNRTYPE'); INSERT INTO Algemeen (Tag, Info) VALUES ('AFSCHRNRTYPE', 'A'), ('AFSCHRNR', '50');"
 read -r n0 saldo0 <<<"$(stand)"
 [ "$n0" = 50 ] || { echo "the settings database cannot be edited with sqlcipher: skipped"; exit 77; }
+# What one statement moves the account by.
+totaal=$saldo0
 printf 'het vorige afschrift\r\n' >"$map/uit/afschrift.sta"
 printf 'mijn eigen bestand\r\n' >"$map/uit/mijn.sta"
 printf 'lijkt wachtend\r\n' >"$map/uit/.afschrift.sta.zz.pending"
+eerste=50  # the number of the faulted run's statement
+# Statement 50 committed and left waiting (its rename fails), then put in place by the start of a run
+# that ends with 3 (an empty file). Made in each case's own folder: a record names its folder.
+: >"$werk/leeg.csv"
+maak_geplaatst() {
+    run "$map/uit/afschrift.sta" strace -f -qq -o /dev/null -e trace=rename -e inject=rename:error=EXDEV:when="$plaats"
+    [ "$rc" -eq 7 ] || { echo "the waiting statement was not made ($rc): $(cat "$map/err")"; return 1; }
+    ontgrendel
+    [ "$geplaatst" = 2 ] && return 0
+    local bron_was=$bron
+    bron=$werk/leeg.csv
+    run "$map/uit/afschrift.sta"
+    bron=$bron_was
+    ontgrendel
+    [ "$rc" -eq 3 ] && [ "$(nummer "$map/uit/afschrift.sta")" = 50 ] ||
+        { echo "the start did not place statement 50 ($rc): $(cat "$map/err")"; return 1; }
+}
+if [ "$geplaatst" != 0 ]; then
+    # Which rename puts the statement in place: counted on a copy.
+    map=$werk/proef
+    cp -a "$werk/sjabloon" "$map"
+    run "$map/uit/afschrift.sta" strace -f -qq -o "$werk/proef.log" -e trace=rename
+    plaats=$(grep -v resumed "$werk/proef.log" | grep -n 'rename(".*\.pending", ".*/uit/afschrift\.sta")' | cut -d: -f1)
+    rm -rf "$map"
+    map=$werk/sjabloon
+    [ -n "$plaats" ] || { echo "no rename of the statement to its target"; exit 1; }
+    eerste=51
+fi
 oud=$(sha256sum <"$map/uit/afschrift.sta")
 eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
 
@@ -94,6 +129,7 @@ eigen=$(cd "$map/uit" && sha256sum mijn.sta .afschrift.sta.zz.pending)
 # clean run.
 map=$werk/telling
 cp -a "$werk/sjabloon" "$map"
+if [ "$geplaatst" != 0 ]; then maak_geplaatst || exit 1; fi
 run "$map/uit/afschrift.sta" strace -f -qq -y -o "$werk/telling.log" -e trace="$(IFS=,; echo "${calls[*]}")"
 [ "$rc" -eq 0 ] || { echo "the counted run failed ($rc)"; exit 1; }
 declare -A plekken
@@ -102,6 +138,10 @@ for c in "${calls[@]}"; do
         $2 ~ "^" c "\\(" { n[$1]++; if ($2 !~ "^" c "\\([0-9]+<pipe:") print n[$1] }' | sort -nu | tr '\n' ' ')
 done
 echo "calls of one run: $(for c in "${calls[@]}"; do printf '%s=%s ' "$c" "$(wc -w <<<"${plekken[$c]}")"; done)"
+if [ "$geplaatst" != 0 ] && ! grep -qE 'rename.*afschrift\.sta", .*afschrift\.ouder-[0-9a-f]{16}\.sta"' "$werk/telling.log"; then
+    echo "the counted run did not move statement 50 out of its target"
+    exit 1
+fi
 
 # What a run renamed or removed outside the pending form and its own files.
 vreemd() {
@@ -122,6 +162,18 @@ check_case() {
     geval=$injectie
     map=$werk/geval$2
     cp -a "$werk/sjabloon" "$map"
+    # What the target may hold after a run that committed nothing: what it held, or (with 50
+    # waiting) statement 50 put there by the start.
+    local oud=$oud oud50=$oud saldo0=$saldo0 n0
+    if [ "$geplaatst" != 0 ]; then
+        maak_geplaatst || { faal "the case could not be set up"; return; }
+        oud=$(sha256sum <"$map/uit/afschrift.sta")
+        oud50=$oud
+        if [ "$geplaatst" = 2 ]; then
+            oud50=$(sha256sum <"$(ls -d "$map"/uit/.afschrift.sta.????????????????.pending)")
+        fi
+        read -r n0 saldo0 <<<"$(stand)"
+    fi
     run "$map/uit/afschrift.sta" strace -f -qq -y -o "$map/strace.log" -e trace="$(IFS=,; echo "${calls[*]}")" \
         -e inject="$injectie"
     local rc1=$rc n1 s1 p1
@@ -142,23 +194,39 @@ check_case() {
     [ -z "$buiten" ] || faal "renamed or removed outside its own files: $buiten"
     case $rc1 in
         0)
-            [ "$p1" = 50 ] || faal "exit 0 without statement 50 in place (found '$p1')"
-            [ "$n1" = 51 ] || faal "exit 0 but the next number is $n1"
+            [ "$p1" = $eerste ] || faal "exit 0 without statement $eerste in place (found '$p1')"
+            [ "$n1" = $((eerste + 1)) ] || faal "exit 0 but the next number is $n1"
             ;;
         4 | 6)
-            [ "$n1" = 50 ] || faal "exit $rc1 but the next number moved to $n1"
+            [ "$n1" = $eerste ] || faal "exit $rc1 but the next number moved to $n1"
             [ "$s1" = "$saldo0" ] || faal "exit $rc1 but the account changed ($saldo0 -> $s1)"
-            [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "exit $rc1 but the target changed"
+            local t1
+            t1=$(sha256sum <"$map/uit/afschrift.sta")
+            [ "$t1" = "$oud" ] || [ "$t1" = "$oud50" ] || faal "exit $rc1 but the target changed"
             ;;
         7)
-            [ "$n1" = 51 ] || faal "exit 7 but the next number is $n1"
+            [ "$n1" = $((eerste + 1)) ] || faal "exit 7 but the next number is $n1"
             local w
             w=$(ls -a "$map/uit" | grep -E '^\.afschrift\.sta\.[0-9a-f]{16}\.pending$')
             [ -n "$w" ] && grep -q "$w" "$map/err" || faal "exit 7 without naming a waiting file"
             ;;
     esac
     local vastgelegd=0
-    [ "$n1" = 51 ] && vastgelegd=1
+    [ "$n1" = $((eerste + 1)) ] && vastgelegd=1
+    # Statement 50 that the start placed stands under the target or under a name of its own.
+    bewaard50() {
+        local f
+        for f in "$map"/uit/afschrift.ouder-*.sta; do [ "$(nummer "$f")" = 50 ] && return 0; done
+        return 1
+    }
+    wacht50() {
+        local f
+        for f in "$map"/uit/.afschrift.sta.????????????????.pending; do [ "$(nummer "$f")" = 50 ] && return 0; done
+        return 1
+    }
+    if [ "$geplaatst" != 0 ] && [ "$(nummer "$map/uit/afschrift.sta")" != 50 ] && ! bewaard50 && ! wacht50; then
+        faal "the placed statement 50 is lost after the faulted run"
+    fi
 
     # A normal run to another target: it finishes what the fault left.
     run "$map/uit/elders.sta" strace -f -qq -o "$map/strace2.log" -e trace="$(IFS=,; echo "${calls[*]}")"
@@ -168,13 +236,16 @@ check_case() {
     local p2 p1na
     p2=$(nummer "$map/uit/elders.sta")
     p1na=$(nummer "$map/uit/afschrift.sta")
-    [ "$p2" = $((50 + vastgelegd)) ] || faal "the next run published $p2 (committed before: $vastgelegd)"
+    [ "$p2" = $((eerste + vastgelegd)) ] || faal "the next run published $p2 (committed before: $vastgelegd)"
+    if [ "$geplaatst" != 0 ] && [ "$p1na" != 50 ] && ! bewaard50; then faal "the placed statement 50 is lost"; fi
     if [ $vastgelegd = 1 ]; then
         local bewaard=""
         for f in "$map"/uit/afschrift.ouder-*.sta; do [ -f "$f" ] && bewaard="$bewaard $(nummer "$f")"; done
-        [ "$p1na" = 50 ] || [[ " $bewaard " == *" 50 "* ]] || faal "committed statement 50 is lost"
+        [ "$p1na" = $eerste ] || [[ " $bewaard " == *" $eerste "* ]] || faal "committed statement $eerste is lost"
     else
-        [ "$(sha256sum <"$map/uit/afschrift.sta")" = "$oud" ] || faal "a statement that was never committed stands"
+        local t2
+        t2=$(sha256sum <"$map/uit/afschrift.sta")
+        [ "$t2" = "$oud" ] || [ "$t2" = "$oud50" ] || faal "a statement that was never committed stands"
     fi
     if ls -a "$map/uit" | grep -q '\.[0-9a-f]\{16\}\.pending$'; then faal "a pending file is left"; fi
 
@@ -183,13 +254,14 @@ check_case() {
     [ "$rc" -eq 0 ] || faal "the third run failed with $rc"
     local p3
     p3=$(nummer "$map/uit/afschrift.sta")
-    [ "$p3" = $((51 + vastgelegd)) ] || faal "the third run's target holds $p3, not $((51 + vastgelegd))"
+    [ "$p3" = $((eerste + 1 + vastgelegd)) ] || faal "the third run's target holds $p3, not $((eerste + 1 + vastgelegd))"
+    if [ "$geplaatst" != 0 ] && ! bewaard50; then faal "the placed statement 50 is not under a name of its own at the end"; fi
     [ "$(nummer "$map/uit/elders.sta")" = "$p2" ] || faal "the second run's statement was replaced"
     local n3 s3
     read -r n3 s3 <<<"$(stand)"
-    [ "$n3" = $((52 + vastgelegd)) ] || faal "the next number is $n3 at the end"
+    [ "$n3" = $((eerste + 2 + vastgelegd)) ] || faal "the next number is $n3 at the end"
     # Each committed statement moved the account once by the file's total.
-    awk -v a="$saldo0" -v b="$s3" -v k=$((2 + vastgelegd)) 'BEGIN { d = a * (k + 1) - b; exit !(d < 0.005 && d > -0.005) }' ||
+    awk -v a="$saldo0" -v t="$totaal" -v b="$s3" -v k=$((2 + vastgelegd)) 'BEGIN { d = a + k * t - b; exit !(d < 0.005 && d > -0.005) }' ||
         faal "the account is $s3 after $((2 + vastgelegd)) statements from $saldo0"
     # Every published number once.
     local alle

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -450,9 +451,21 @@ TEST_F(PublishingTest, ARecordGoesWithItsRenameAndAStatementGoneIsNamedOnce) {
             } else {
                 EXPECT_TRUE(na.isEmpty()) << na.join(u'\n').toStdString();
             }
-            EXPECT_EQ(rijen(), 0);
+            // A statement under its target stays recorded until a run to that target keeps it aside.
+            EXPECT_EQ(rijen(), g.naarDoel ? 1 : 0);
         }
-        if (g.naarDoel) EXPECT_EQ(inhoud(doel()), afschrift);
+        if (!g.naarDoel) continue;
+        EXPECT_EQ(inhoud(doel()), afschrift);
+        // Written over by the user: the record goes without a word, the user's bytes stay.
+        {
+            QFile f(doel());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("van de gebruiker\n");
+        }
+        QStringList na;
+        EXPECT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+        EXPECT_EQ(rijen(), 0);
+        EXPECT_EQ(inhoud(doel()), QByteArray("van de gebruiker\n"));
     }
 }
 
@@ -498,5 +511,34 @@ TEST_F(PublishingTest, AStatementTheStartPlacedIsKeptAsideFirstAlsoByTheNextStar
     EXPECT_EQ(inhoud(bewaar), QByteArray("afschrift 007\n"));
     EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 008\n"));
     EXPECT_TRUE(wachtend().isEmpty()) << wachtend().join(u' ').toStdString();
+    // The start put 008 under its target: it stays recorded until a run to that target keeps it aside.
+    EXPECT_EQ(rijen(), 1);
+}
+
+// A statement the start placed goes under its own name before the run's own takes the target; the
+// folder is synced after that rename too, so the name it was kept under lasts.
+TEST_F(PublishingTest, TheFolderIsSyncedAfterAStatementIsKeptUnderItsOwnName) {
+    Conversie::ZetPublicatieStoring(&faalHernoemen);
+    ASSERT_EQ(run().stand, Gepubliceerd::Wacht);
+    Conversie::ZetPublicatieStoring(nullptr);
+    const QStringList w = wachtend();
+    ASSERT_EQ(w.size(), 1);
+    const QString bewaar = QDir(uitmap()).filePath(QStringLiteral("afschrift.ouder-%1.sta").arg(w[0].section(u'.', -2, -2)));
+    QStringList na;
+    ASSERT_TRUE(Conversie::VoltooiPublicaties(&na)) << na.join(u'\n').toStdString();
+    gezien.clear();
+    const Conversie::PublicatieUitslag u = run();
+    EXPECT_EQ(u.stand, Gepubliceerd::Geplaatst) << u.meldingen.join(u'\n').toStdString();
+    EXPECT_EQ(inhoud(bewaar), QByteArray("afschrift 007\n"));
+    EXPECT_EQ(inhoud(doel()), QByteArray("afschrift 008\n"));
+    // After the commit: the target's folder once the placed statement left the target (the target
+    // then holds neither), and once more after the run's own rename.
+    const auto commit = std::find_if(gezien.rbegin(), gezien.rend(), [](const Sync& s) {
+        return QByteArray(s.wat) == "settings folder";
+    });
+    ASSERT_NE(commit, gezien.rend());
+    const std::vector<Sync> daarna(commit.base(), gezien.end());
+    const std::vector<Sync> verwacht = {{"target folder", false, false}, {"target folder", false, false}};
+    EXPECT_EQ(daarna, verwacht);
     EXPECT_EQ(rijen(), 0);
 }

@@ -566,7 +566,8 @@ TEST_F(ImportSaveTest, AFolderThatGoesAwayDuringTheSaveKeepsTheStatementForItsRe
         QStringList na;
         Conversie::VorigeRun stand = Conversie::VorigeRun::Klaar;
         EXPECT_FALSE(Conversie::VoltooiPublicaties(&na, &stand));
-        EXPECT_EQ(stand, Conversie::VorigeRun::NietGeplaatst);
+        // Out of place and still recorded: a run may yet settle it.
+        EXPECT_EQ(stand, Conversie::VorigeRun::Wacht);
         ASSERT_EQ(na.size(), 1) << na.join(u'\n').toStdString();
         EXPECT_TRUE(na[0].contains(QDir::toNativeSeparators(map))) << na[0].toStdString();
     }
