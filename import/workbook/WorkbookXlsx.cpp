@@ -699,6 +699,10 @@ bool decodeAddress(std::string_view a, int& row, int& column) {
     return true;
 }
 
+// A read that may come to more memory than this checks the places of the cells before it stores
+// any (what a refused sheet then holds is its part and the texts).
+constexpr std::uint64_t kCheckFirstBytes = 256ull << 20;
+
 struct SheetHandler : Handler {
     SheetHandler() : Handler({"r", "t", "s", "ref"}) {}
     // Only the places of the cells, in their order, and the range they take; nothing is stored.
@@ -968,16 +972,23 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         cells.sharedCount = strings.count;
         cells.longShared = &strings.tooLong;
         {
-            // The places of the cells first: a sheet whose used range is larger than the import
-            // reads is refused before any cell takes memory.
+            // Every cell is checked against the used range before it is stored. Where the cells
+            // the part may hold (one in every four bytes at most, within the cap) could take the
+            // read, with the part and the texts, beyond kCheckFirstBytes, the places of all cells
+            // are checked first, so that such a sheet is refused before any cell takes memory.
             const std::string xml = zip.read(*rels.ofId);
-            SheetHandler places;
-            places.placesOnly = true;
-            parse(xml, places, *rels.ofId);
-            if (places.used[1] >= 0 &&
-                usedRangeCells(places.used[0], places.used[1], places.used[2], places.used[3]) > kMaxCells)
-                fail(Reason::UsedRangeTooLarge, *rels.ofId);
-            parse(xml, cells, *rels.ofId, false);
+            const std::uint64_t cellBytes = std::min<std::uint64_t>(xml.size() / 4, kMaxCells) * sizeof(Cell);
+            const std::uint64_t textBytes = sheet.textChars() * 2 + std::uint64_t(sheet.textCount()) * 16;
+            const bool checkFirst = xml.size() + cellBytes + textBytes > kCheckFirstBytes;
+            if (checkFirst) {
+                SheetHandler places;
+                places.placesOnly = true;
+                parse(xml, places, *rels.ofId);
+                if (places.used[1] >= 0 &&
+                    usedRangeCells(places.used[0], places.used[1], places.used[2], places.used[3]) > kMaxCells)
+                    fail(Reason::UsedRangeTooLarge, *rels.ofId);
+            }
+            parse(xml, cells, *rels.ofId, !checkFirst);
         }
         if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
             fail(Reason::UsedRangeTooLarge, *rels.ofId);
