@@ -731,7 +731,7 @@ struct SheetHandler : Handler {
         if (n == "c") {
             startCell();
         } else if (placesOnly && n != "row") {
-            // of the other elements, none
+            // of the other elements nothing is read
         } else if (n == "v" && inCell) {
             inValue = true;
             hasValue = true;
@@ -978,6 +978,7 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
             // are checked first, so that such a sheet is refused before any cell takes memory.
             const std::string xml = zip.read(*rels.ofId);
             const std::uint64_t cellBytes = std::min<std::uint64_t>(xml.size() / 4, kMaxCells) * sizeof(Cell);
+            // Two bytes a character, and about 16 for the place of every text.
             const std::uint64_t textBytes = sheet.textChars() * 2 + std::uint64_t(sheet.textCount()) * 16;
             const bool checkFirst = xml.size() + cellBytes + textBytes > kCheckFirstBytes;
             if (checkFirst) {
