@@ -863,6 +863,28 @@ TEST_F(WorkbookReaderTest, CraftedWorkbooksStayWithinTheirMemory) {
     }
 }
 
+// An .xls of 35,000 rows of 256 blank cells (8,960,000, all but the cap), written column by column,
+// is read whole and within the memory of the same cells written row by row: every row grows a
+// cell at a time, and the room the rows hold stays within the cap.
+TEST_F(WorkbookReaderTest, XlsCellsColumnByColumnStayWithinTheMemoryOfTheirRows) {
+    long megabytes[2] = {};
+    for (const char* volgorde : {"rows", "columns"}) {
+        SCOPED_TRACE(volgorde);
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("kolommen.xls"));
+        ASSERT_TRUE(maak({QStringLiteral("xlscolumns"), pad, QStringLiteral("35000"), QLatin1StringView(volgorde)}));
+        const Apart a = leesApart("xls", pad);
+        EXPECT_EQ(a.exit, 0) << a.uit.left(300).toStdString();
+        EXPECT_TRUE(a.uit.startsWith("0 34999 0 256")) << a.uit.left(300).toStdString();
+        std::printf("%s: %ld MB, %.2f s\n", volgorde, a.megabytes, a.seconden);
+        megabytes[volgorde[0] == 'c'] = a.megabytes;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(megabytes[1], megabytes[0] + megabytes[0] / 10);
+    EXPECT_LT(megabytes[1], 500);
+#endif
+}
+
 // An element may have as many attributes as are read; one more in any part and the workbook is
 // refused with the part named. A value the reader keeps is at most 4096 characters long.
 TEST_F(WorkbookReaderTest, AttributesAndTheirLengthsAreBounded) {

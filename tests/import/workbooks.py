@@ -42,6 +42,8 @@
   workbooks.py xlsorder FILE ORDER               writes an Argenta statement of 40 rows as an .xls whose
                                                    cell records come in ORDER (rows, heading-last,
                                                    bottom-up, columns, random, random-twice)
+  workbooks.py xlscolumns FILE ROWS ORDER        writes an .xls of ROWS rows of 256 blank cells, written
+                                                   column by column or row by row (ORDER: columns, rows)
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
   workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
@@ -1106,6 +1108,15 @@ def xls_order(path, order):
     xlwt.CompoundDoc.XlsDoc().save(path, fix_boundsheet(out))
 
 
+def xls_columns(path, rows, order):
+    """An .xls of `rows` rows of 256 blank cells, their BLANK records column by column ("columns")
+    or row by row ("rows")."""
+    places = ([(r, c) for c in range(256) for r in range(rows)] if order == "columns" else
+              [(r, c) for r in range(rows) for c in range(256)])
+    blank = struct.Struct("<HHHHH")
+    xls_sheet(path, b"".join(blank.pack(0x0201, 6, r, c, 15) for r, c in places))
+
+
 def twoshared(path):
     """The workbook names two shared-strings tables: B1 names text 0, "gedeeld" in the first and
     "anders" in the second."""
@@ -1382,6 +1393,9 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "xlsorder" and argv[3] in XLS_ORDERS:
         xls_order(argv[2], argv[3])
+        return 0
+    if len(argv) == 5 and argv[1] == "xlscolumns" and argv[4] in ("rows", "columns"):
+        xls_columns(argv[2], int(argv[3]), argv[4])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])
