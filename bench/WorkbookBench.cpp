@@ -78,7 +78,7 @@ QString rijenWerkmap(int rijen, bool omgekeerd, const char* soort) {
 }
 
 // Arguments: the format (0 .xlsx with 1048576 rows, 1 .xls with 65536, the most each holds) and
-// the order (0 ascending, 1 descending: refused at its second row).
+// the order (0 ascending, 1 descending: an .xlsx refused at its second row, an .xls read whole).
 void BM_ReadRowOrder(benchmark::State& state) {
     const bool xls = state.range(0) == 1, omgekeerd = state.range(1) == 1;
     const int rijen = xls ? 65536 : Conversie::workbook::kMaxXlsxRows;
@@ -86,7 +86,7 @@ void BM_ReadRowOrder(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 %2 rows %3").arg(xls ? u".xls" : u".xlsx").arg(rijen).arg(omgekeerd ? u"reversed" : u"in order").toStdString());
     for (auto _ : state) {
         const auto r = xls ? Conversie::workbook::loadXls(pad) : Conversie::workbook::loadXlsx(pad);
-        if (omgekeerd) {
+        if (omgekeerd && !xls) {
             if (r.ok || r.reason != Conversie::workbook::Reason::RowBack) {
                 state.SkipWithError("the workbook was not refused");
                 break;

@@ -56,6 +56,7 @@ const Sheet::Row* Sheet::findRow(int row) const {
         const std::size_t at = row >= 0 && std::size_t(row) < rowAt_.size() ? std::size_t(rowAt_[std::size_t(row)]) : 0;
         return at ? &rows_[at - 1] : nullptr;
     }
+    if (!rows_.empty() && rows_.back().index == row) return &rows_.back();  // the row being read
     const auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
     return it != rows_.end() && it->index == row ? &*it : nullptr;
 }
@@ -301,7 +302,17 @@ bool Sheet::grow(std::size_t at, std::size_t size) {
 
 bool Sheet::set(int row, int column, const Cell& c) {
     refusedForTexts_ = false;
+    refusedForRange_ = false;
     if (row < 0 || column < 0 || row >= kMaxXlsxRows || column >= kMaxXlsxColumns) return false;
+    // The used range with this cell, checked before any room is taken for it.
+    const bool used = c.type != CellType::Empty, first = usedLastRow_ < 0;
+    const int r0 = first ? row : std::min(usedFirstRow_, row), r1 = first ? row : std::max(usedLastRow_, row);
+    const int c0 = first ? column : std::min(usedFirstColumn_, column);
+    const int c1 = first ? column : std::max(usedLastColumn_, column);
+    if (used && usedRangeCells(r0, r1, c0, c1) > kMaxCells) {
+        refusedForRange_ = true;
+        return false;
+    }
     Row& r = rowFor(row);
     if (std::size_t(column) >= r.cells.size() && !grow(std::size_t(&r - rows_.data()), std::size_t(column) + 1))
         return false;
@@ -314,6 +325,12 @@ bool Sheet::set(int row, int column, const Cell& c) {
         return false;
     }
     at = c;
+    if (used) {
+        usedFirstRow_ = r0;
+        usedLastRow_ = r1;
+        usedFirstColumn_ = c0;
+        usedLastColumn_ = c1;
+    }
     return true;
 }
 
@@ -342,14 +359,13 @@ bool Sheet::finish(int declaredFirstRow, int declaredLastRow, int declaredFirstC
         lastColumn_ = 0;
         return true;
     }
-    auto area = [](int r0, int r1, int c0, int c1) { return std::uint64_t(r1 - r0 + 1) * std::uint64_t(c1 - c0 + 2); };
-    if (area(firstRow, lastRow, firstColumn, lastColumn) > kMaxCells) return false;
+    if (usedRangeCells(firstRow, lastRow, firstColumn, lastColumn) > kMaxCells) return false;
     // A declared range wider than the cells counts as far as it stays within the cap.
     if (declaredFirstRow >= 0 && declaredLastRow >= declaredFirstRow && declaredFirstColumn >= 0 &&
         declaredLastColumn >= declaredFirstColumn) {
         const int r0 = std::min(firstRow, declaredFirstRow), r1 = std::max(lastRow, declaredLastRow);
         const int c0 = std::min(firstColumn, declaredFirstColumn), c1 = std::max(lastColumn, declaredLastColumn);
-        if (area(r0, r1, c0, c1) <= kMaxCells) {
+        if (usedRangeCells(r0, r1, c0, c1) <= kMaxCells) {
             firstRow = r0;
             lastRow = r1;
             firstColumn = c0;

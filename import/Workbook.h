@@ -83,10 +83,13 @@ public:
     bool namesTextsAgain() const { return repeated_ > 0; }
     // Stores a cell; a later cell at the same place replaces the earlier one. Rows and cells may
     // come in any order. False when the sheet already holds the largest number of cells it
-    // accepts, for a place outside the sheet sizes, or for a text cell whose text would take the
-    // budget beyond its characters (then refusedForTexts() is true).
+    // accepts, for a place outside the sheet sizes, for a cell that would make the used range of
+    // the cells stored so far larger than the import reads (then refusedForRange() is true; the
+    // range is checked before any room is taken for the cell), or for a text cell whose text would
+    // take the budget beyond its characters (then refusedForTexts() is true).
     bool set(int row, int column, const Cell& c);
     bool refusedForTexts() const { return refusedForTexts_; }
+    bool refusedForRange() const { return refusedForRange_; }
     void setDateSystem(DateSystem s) { dateSystem_ = s; }
     // Sets the used range from the stored cells (the cells are read once it ran), widened to the given range of used cells (the
     // range the workbook declares); a sheet without cells stays empty whatever is declared. False
@@ -131,6 +134,9 @@ private:
     std::vector<std::uint32_t> names_;  // per text, the text cells that name it
     std::uint64_t repeated_ = 0;        // the characters of every name of a text after its first
     bool refusedForTexts_ = false;
+    bool refusedForRange_ = false;
+    // The range of the cells stored so far (not empty ones); no cell: usedLastRow_ -1.
+    int usedFirstRow_ = 0, usedLastRow_ = -1, usedFirstColumn_ = 0, usedLastColumn_ = 0;
 
     std::size_t stored_ = 0;
     std::size_t held_ = 0;             // the room of all rows, counted against kMaxCells
@@ -153,6 +159,12 @@ inline constexpr std::uint64_t kMaxXlsxPartBytes = 128ull << 20;
 inline constexpr std::uint64_t kMaxWorkbookBytes = 512ull << 20;
 // The sheet sizes of the two formats.
 inline constexpr int kMaxXlsxRows = 1048576, kMaxXlsxColumns = 16384;
+
+// The cells of a used range of cells from row r0 to r1 and column c0 to c1 (counted from 0) as the
+// import reads them: every row with one column more.
+inline std::uint64_t usedRangeCells(int r0, int r1, int c0, int c1) {
+    return std::uint64_t(r1 - r0 + 1) * std::uint64_t(c1 - c0 + 2);
+}
 
 enum class Kind { Xls, Xlsx };
 

@@ -14,9 +14,9 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size);
 
 extern const Readers kLezers;
 
-// Cells come row by row from the top and, in a row, from left to right, as the spreadsheet
-// programs write them. The first cell or row that does not is a reason to refuse the sheet, so
-// that no cell is ever read over an earlier one. Rows and columns from 0.
+// The cells of an .xlsx come row by row from the top and, in a row, from left to right, as the
+// spreadsheet programs write them. The first cell or row that does not is a reason to refuse the
+// sheet, so that no cell is ever read over an earlier one. Rows and columns from 0.
 class CellOrder {
 public:
     struct Fault {

@@ -382,19 +382,16 @@ private:
 
     bool isDateXf(std::uint16_t xf) const { return xf < dateXf_.size() && dateXf_[xf]; }
 
-    // A cell in its place: after the cells before it (but for the text of a formula, whose place
-    // its FORMULA record took).
-    void put(int row, int column, const Cell& c, bool placed = false) {
+    // A cell at a place no cell of the sheet took before. The writers write cells in the order a
+    // program gives them (a heading last, rows bottom-up, column by column), so any order is read.
+    void put(int row, int column, const Cell& c) {
         if (column > 255) damaged("column outside the sheet");
-        if (!placed) inOrder(row, column);
+        if (sheet_->cell(row, column).type != CellType::Empty) fail(Reason::CellTwice, cellName(row, column));
         if (!sheet_->set(row, column, c)) {
             if (sheet_->refusedForTexts()) fail(Reason::TooManyTextNames);
+            if (sheet_->refusedForRange()) fail(Reason::UsedRangeTooLarge);
             tooManyCells();
         }
-    }
-
-    void inOrder(int row, int column) {
-        if (const CellOrder::Fault f = order_.cell(row, column)) fail(f.reason, f.detail);
     }
 
     [[noreturn]] static void tooLong(int row, int column) { fail(Reason::LongCellText, cellName(row, column)); }
@@ -407,12 +404,12 @@ private:
         put(row, column, c);
     }
 
-    void text(int row, int column, const QString& t, bool placed = false) {
+    void text(int row, int column, const QString& t) {
         if (t.size() > kMaxCellChars) tooLong(row, column);
         Cell c;
         c.type = CellType::Text;
         c.text = keep(t);
-        put(row, column, c, placed);
+        put(row, column, c);
     }
 
     void error(int row, int column, std::uint8_t code) {
@@ -436,10 +433,10 @@ private:
         put(row, column, c);
     }
 
-    void blank(int row, int column, bool placed = false) {
+    void blank(int row, int column) {
         Cell c;
         c.type = CellType::Blank;
-        put(row, column, c, placed);
+        put(row, column, c);
     }
 
     // The cell records of the sheet whose BOF stands at `at`, up to its EOF.
@@ -453,7 +450,7 @@ private:
         bool ended = false;
         std::optional<std::pair<int, int>> pendingText;  // a formula whose text result follows
         auto settlePending = [&] {
-            if (pendingText) blank(pendingText->first, pendingText->second, true);
+            if (pendingText) blank(pendingText->first, pendingText->second);
             pendingText.reset();
         };
         while (!ended && rs.next(r)) {
@@ -554,10 +551,7 @@ private:
                 const std::uint8_t* v = d + 6;
                 if (v[6] == 0xFF && v[7] == 0xFF) {
                     switch (v[0]) {
-                    case 0:  // the text comes in a STRING record
-                        inOrder(row, column);
-                        pendingText = std::pair(row, column);
-                        break;
+                    case 0: pendingText = std::pair(row, column); break;  // the text comes in a STRING record
                     case 1: boolean(row, column, v[2] != 0); break;
                     case 2: error(row, column, v[2]); break;
                     case 3: text(row, column, QString()); break;
@@ -585,7 +579,7 @@ private:
                 }
                 const auto [row, column] = *pendingText;
                 pendingText.reset();
-                text(row, column, t, true);
+                text(row, column, t);
                 break;
             }
             default: break;
@@ -607,7 +601,6 @@ private:
     int sstBase_ = 0;
     std::uint32_t sstCount_ = 0;
     std::vector<bool> longSst_;  // the shared texts longer than a cell holds
-    CellOrder order_;
     std::unordered_map<std::uint8_t, int> errors_;
 };
 

@@ -421,13 +421,16 @@ struct Checked {
     }
 };
 
-// Runs liborcus's parser over a part; a part that is no whole and valid XML is refused.
+// Runs liborcus's parser over a part; a part that is no whole and valid XML is refused. Without
+// `checkBytes`, the bytes were checked by a parse before.
 template <class Handler>
-void parse(const std::string& xml, Handler& handler, const QString& part) {
+void parse(const std::string& xml, Handler& handler, const QString& part, bool checkBytes = true) {
     handler.part = part;
-    checkUtf8(xml, part);
-    checkReferences(xml, part);
-    checkReferencedRuns(xml, part);
+    if (checkBytes) {
+        checkUtf8(xml, part);
+        checkReferences(xml, part);
+        checkReferencedRuns(xml, part);
+    }
     Checked<Handler> checked{handler, {}};
     checked.open.reserve(16);
     try {
@@ -696,8 +699,15 @@ bool decodeAddress(std::string_view a, int& row, int& column) {
     return true;
 }
 
+// A read that may come to more memory than this checks the places of the cells before it stores
+// any (what a refused sheet then holds is its part and the texts).
+constexpr std::uint64_t kCheckFirstBytes = 256ull << 20;
+
 struct SheetHandler : Handler {
     SheetHandler() : Handler({"r", "t", "s", "ref"}) {}
+    // Only the places of the cells, in their order, and the range they take; nothing is stored.
+    bool placesOnly = false;
+    int used[4] = {0, -1, 0, 0};  // first row, last row (-1: no cell), first column, last column
     Sheet* sheet = nullptr;
     const std::vector<bool>* dateStyles = nullptr;
     int sharedCount = 0;
@@ -720,6 +730,8 @@ struct SheetHandler : Handler {
         const std::string_view n = e.name;
         if (n == "c") {
             startCell();
+        } else if (placesOnly && n != "row") {
+            // of the other elements nothing is read
         } else if (n == "v" && inCell) {
             inValue = true;
             hasValue = true;
@@ -756,6 +768,7 @@ struct SheetHandler : Handler {
 
     void end_element(const orcus::sax::parser_element& e) {
         const std::string_view n = e.name;
+        if (placesOnly) return;
         if (n == "c") endCell();
         else if (n == "v") inValue = false;
         else if (n == "is") inInline = false;
@@ -764,7 +777,7 @@ struct SheetHandler : Handler {
     }
 
     void characters(std::string_view s, bool) {
-        if (!(inlineCell ? inText : inValue)) return;
+        if (placesOnly || !(inlineCell ? inText : inValue)) return;
         if (textCell || longValue) {
             if (!appendUtf8(*sheet, s)) tooLong();
             return;
@@ -814,6 +827,15 @@ struct SheetHandler : Handler {
         }
         if (column >= kMaxXlsxColumns) fail(Reason::ColumnOutside, part);
         inOrder(order.cell(row, column));
+        if (placesOnly) {
+            // Every cell element makes a cell, an empty one a blank.
+            const bool first = used[1] < 0;
+            used[0] = first ? row : std::min(used[0], row);
+            used[1] = first ? row : std::max(used[1], row);
+            used[2] = first ? column : std::min(used[2], column);
+            used[3] = first ? column : std::max(used[3], column);
+            return;
+        }
         type = std::string(attr("t"));
         inlineCell = type == "inlineStr";
         textCell = inlineCell || type == "str" || type == "e";
@@ -878,7 +900,10 @@ struct SheetHandler : Handler {
 
     void store(const Cell& c) {
         if (!sheet->set(row, column, c))
-            fail(sheet->refusedForTexts() ? Reason::TooManyTextNames : Reason::TooManyCells, part);
+            fail(sheet->refusedForTexts()   ? Reason::TooManyTextNames
+                 : sheet->refusedForRange() ? Reason::UsedRangeTooLarge
+                                            : Reason::TooManyCells,
+                 part);
     }
 };
 
@@ -946,7 +971,26 @@ LoadResult readXlsxData(const std::uint8_t* data, std::size_t size) {
         // The shared texts are the sheet's first texts, so a cell's index is the text's.
         cells.sharedCount = strings.count;
         cells.longShared = &strings.tooLong;
-        parse(zip.read(*rels.ofId), cells, *rels.ofId);
+        {
+            // Every cell is checked against the used range before it is stored. Where the cells
+            // the part may hold (one in every four bytes at most, within the cap) could take the
+            // read, with the part and the texts, beyond kCheckFirstBytes, the places of all cells
+            // are checked first, so that such a sheet is refused before any cell takes memory.
+            const std::string xml = zip.read(*rels.ofId);
+            const std::uint64_t cellBytes = std::min<std::uint64_t>(xml.size() / 4, kMaxCells) * sizeof(Cell);
+            // Two bytes a character, and about 16 for the place of every text.
+            const std::uint64_t textBytes = sheet.textChars() * 2 + std::uint64_t(sheet.textCount()) * 16;
+            const bool checkFirst = xml.size() + cellBytes + textBytes > kCheckFirstBytes;
+            if (checkFirst) {
+                SheetHandler places;
+                places.placesOnly = true;
+                parse(xml, places, *rels.ofId);
+                if (places.used[1] >= 0 &&
+                    usedRangeCells(places.used[0], places.used[1], places.used[2], places.used[3]) > kMaxCells)
+                    fail(Reason::UsedRangeTooLarge, *rels.ofId);
+            }
+            parse(xml, cells, *rels.ofId, !checkFirst);
+        }
         if (!sheet.finish(cells.declared[0], cells.declared[1], cells.declared[2], cells.declared[3]))
             fail(Reason::UsedRangeTooLarge, *rels.ofId);
         result.ok = true;

@@ -1745,8 +1745,8 @@ TEST_F(EndToEndTest, CraftedXlsFilesAreReadOrRefused) {
     const Geval gevallen[] = {
         {"xls-freexl-iconv-stack-overread.xls", 3, "It is not a xls file."},
         {"xls-freexl-leak-1.xls", 3, "It is not a xls file."},
-        // Its cells of row 3 stand after those of row 4.
-        {"xls-freexl-leak-2.xls", 3, "The sheet of the workbook is not read: row 3 comes after row 4."},
+        // Its cells B3 and C3 are given again among those of row 4.
+        {"xls-freexl-leak-2.xls", 3, "The sheet of the workbook is not read: cell B3 is given twice."},
         {"xls-freexl-segv.xls", 3,
          "De werkmap is beschadigd (DIMENSIONS); die wordt niet gelezen. / The workbook is damaged (DIMENSIONS); it is not read."},
     };

@@ -301,10 +301,11 @@ TEST_F(WorkbookMemoryTest, ACellTextLongerThanACellHoldsIsRefusedWithinTheMemory
     }
 }
 
-// A statement whose cells stand in order converts; one with a cell given twice (the amount, once
-// more with the next row's), a cell left of an earlier one of its row, or a row given again after
-// later rows is refused with its place named, in .xlsx and in .xls, and nothing is written. Each
-// run holds at most 500 MB.
+// A statement whose cells stand in order converts, and so does an .xls with a cell left of an
+// earlier one of its row; one with a cell given twice (the amount, once more with the next row's;
+// in an .xls also a row given again after later rows), and an .xlsx with a cell left of an earlier
+// one of its row or a row given after later rows, is refused with its place named, and nothing is
+// written. Each run holds at most 500 MB.
 TEST_F(WorkbookMemoryTest, ACellOutOfItsPlaceRefusesTheStatement) {
     struct Geval {
         const char* bestand;
@@ -317,9 +318,9 @@ TEST_F(WorkbookMemoryTest, ACellOutOfItsPlaceRefusesTheStatement) {
         {"twee.xlsx", "twice", "Part xl/worksheets/sheet1.xml of the workbook is no valid XML: cell F3 is given twice."},
         {"twee.xls", "twice", "The sheet of the workbook is not read: cell F3 is given twice."},
         {"terug.xlsx", "back", "no valid XML: cell F3 comes after cell K3 of the same row."},
-        {"terug.xls", "back", "The sheet of the workbook is not read: cell F3 comes after cell K3 of the same row."},
+        {"terug.xls", "back", ""},
         {"rij.xlsx", "rowback", "no valid XML: row 3 comes after row 7."},
-        {"rij.xls", "rowback", "The sheet of the workbook is not read: row 3 comes after row 7."},
+        {"rij.xls", "rowback", "The sheet of the workbook is not read: cell A3 is given twice."},
         {"celrij.xlsx", "cellrowback", "no valid XML: row 3 comes after row 4."},
     };
     for (const Geval& g : gevallen) {
@@ -342,4 +343,56 @@ TEST_F(WorkbookMemoryTest, ACellOutOfItsPlaceRefusesTheStatement) {
         EXPECT_LE(r.megabytes, 500) << r.megabytes << " MB";
 #endif
     }
+}
+
+// An .xls statement whose cell records come as the writers leave them when a script writes the
+// heading last, the rows bottom-up, column by column or in no order at all converts to the same
+// statement as the one written row by row. One that gives a cell again, far from its first record,
+// is refused with the cell named, and nothing is written.
+TEST_F(WorkbookMemoryTest, AnXlsStatementInAnyRecordOrderConverts) {
+    auto omzetten = [&](const char* volgorde) {
+        const QString bron = pad("volgorde.xls");
+        EXPECT_TRUE(maak({QStringLiteral("xlsorder"), bron, QLatin1StringView(volgorde)}));
+        EXPECT_TRUE(QDir(pad("instellingen")).removeRecursively());
+        QFile::remove(pad("afschrift.sta"));
+        const Afloop r = converteer(bron);
+        EXPECT_EQ(r.signal, 0);
+        QFile f(pad("afschrift.sta"));
+        return std::pair(r, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    };
+    const auto [rijen, verwacht] = omzetten("rows");
+    ASSERT_EQ(rijen.exitCode, 0) << rijen.fout.left(2000).toStdString();
+    EXPECT_EQ(verwacht.count(":61:"), 40);
+    for (const char* volgorde : {"heading-last", "bottom-up", "columns", "random"}) {
+        SCOPED_TRACE(volgorde);
+        const auto [r, afschrift] = omzetten(volgorde);
+        EXPECT_EQ(r.exitCode, 0) << r.fout.left(2000).toStdString();
+        EXPECT_EQ(afschrift, verwacht);
+    }
+    const auto [twee, afschrift] = omzetten("random-twice");
+    EXPECT_EQ(twee.exitCode, 3);
+    EXPECT_TRUE(twee.fout.contains("The sheet of the workbook is not read: cell F21 is given twice."))
+        << twee.fout.left(2000).toStdString();
+    EXPECT_TRUE(afschrift.isEmpty());
+}
+
+// A workbook of half a megabyte that passes every cap but the used range: the budget of the texts
+// all but filled, 9,990,000 cells in a part of 120 MB, then a cell far below them. It is refused
+// before its cells are stored, so the run holds the part and the texts, not the cells (160 MB
+// more), and stays far below 500 MB.
+TEST_F(WorkbookMemoryTest, AWorkbookBeyondTheUsedRangeIsRefusedBeforeItsCellsAreStored) {
+    const QString bron = pad("bereik.xlsx");
+    ASSERT_TRUE(maak({QStringLiteral("usedrange"), bron, QStringLiteral("2000000")}));
+    EXPECT_LT(QFileInfo(bron).size(), 1 << 20);
+    const Afloop r = converteer(bron);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 3) << r.fout.left(2000).toStdString();
+    EXPECT_TRUE(r.fout.contains("The used range of the sheet has more than 10000000 cells; it is not read."))
+        << r.fout.left(2000).toStdString();
+    EXPECT_FALSE(QFile::exists(pad("afschrift.sta")));
+    EXPECT_GT(r.megabytes, 0);
+    std::printf("%ld MB\n", r.megabytes);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(r.megabytes, 400) << r.megabytes << " MB";
+#endif
 }

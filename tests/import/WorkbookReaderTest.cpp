@@ -398,11 +398,12 @@ TEST_F(WorkbookReaderTest, TheCellCapCountsTheRoomOfTheRows) {
     c.type = CellType::Number;
     {
         Sheet s;
-        for (int rij = 0; rij < 2000; rij += 2) {
+        // 1000 rows of 10,000 columns: the largest used range read.
+        for (int rij = 0; rij < 1000; rij += 2) {
             ASSERT_TRUE(s.set(rij, 0, c));
             ASSERT_TRUE(s.set(rij + 1, 9998, c));
         }
-        EXPECT_EQ(s.storedCells(), 1000u * 10000u);
+        EXPECT_EQ(s.storedCells(), 500u * 10000u);
         EXPECT_LE(s.heldCells(), s.storedCells() + 9999);
     }
     struct Volgorde {
@@ -419,22 +420,29 @@ TEST_F(WorkbookReaderTest, TheCellCapCountsTheRoomOfTheRows) {
                 ASSERT_TRUE(s.set(rij, 9999, c));
                 continue;
             }
-            for (int kolom = 0; kolom < 10000; ++kolom) ASSERT_TRUE(s.set(rij, kolom, c)) << rij << "," << kolom;
+            // From column B: the used range, with its one column more, holds as many cells too.
+            for (int kolom = 1; kolom < 10000; ++kolom) ASSERT_TRUE(s.set(rij, kolom, c)) << rij << "," << kolom;
         }
         EXPECT_EQ(s.storedCells(), kMaxCells);
         EXPECT_LE(s.heldCells(), kMaxCells);
-        EXPECT_FALSE(s.set(1000, 0, c));
+        // One cell more: beyond the cap of the cells, or (where the used range is full too) beyond
+        // the used range.
+        EXPECT_FALSE(s.set(1000, 9999, c));
+        EXPECT_EQ(s.refusedForRange(), v.celPerCel);
         EXPECT_FALSE(s.set(0, 10000, c));
+        EXPECT_EQ(s.refusedForRange(), v.celPerCel);
         EXPECT_EQ(s.storedCells(), kMaxCells);
         EXPECT_EQ(s.cell(500, 9999).type, CellType::Number);
-        EXPECT_EQ(s.cell(500, 0).type, v.celPerCel ? CellType::Number : CellType::Empty);
+        EXPECT_EQ(s.cell(500, 1).type, v.celPerCel ? CellType::Number : CellType::Empty);
     }
 }
 
-// A statement whose cells stand in order is read; one whose cell comes again at its place, stands
-// left of an earlier cell of its row, or whose row (of a row element or of a cell) stands above an
-// earlier row is refused with the cell or row named, in the .xlsx with its part, and no cell of
-// it is kept: never a cell read over an earlier one.
+// A statement whose cells stand in order is read, and in an .xls also one whose cell stands left
+// of an earlier cell of its row. One whose cell comes again at its place (an .xls: also a row given
+// again after later rows), or in an .xlsx stands left of an earlier cell of its row or whose row
+// (of a row element or of a cell) stands above an earlier row, is refused with the cell or row
+// named, in the .xlsx with its part, and no cell of it is kept: never a cell read over an earlier
+// one.
 TEST_F(WorkbookReaderTest, ACellOutOfItsPlaceIsRefusedWithItsPlaceNamed) {
     struct Geval {
         const char* hoe;
@@ -448,18 +456,18 @@ TEST_F(WorkbookReaderTest, ACellOutOfItsPlaceIsRefusedWithItsPlaceNamed) {
         {"rowback", "xlsx", Reason::RowBack, "row 3 comes after row 7."},
         {"cellrowback", "xlsx", Reason::RowBack, "row 3 comes after row 4."},
         {"twice", "xls", Reason::CellTwice, "cell F3 is given twice."},
-        {"back", "xls", Reason::CellBack, "cell F3 comes after cell K3 of the same row."},
-        {"rowback", "xls", Reason::RowBack, "row 3 comes after row 7."},
+        {"rowback", "xls", Reason::CellTwice, "cell A3 is given twice."},
     };
-    for (const char* soortNaam : {"xlsx", "xls"}) {
-        SCOPED_TRACE(soortNaam);
+    for (const auto& [hoe, soortNaam] : {std::pair("order", "xlsx"), std::pair("order", "xls"), std::pair("back", "xls")}) {
+        SCOPED_TRACE(testing::Message() << hoe << " " << soortNaam);
         TempDir dir;
         const QString pad = dir.path(QStringLiteral("volgorde.") + QLatin1StringView(soortNaam));
-        ASSERT_TRUE(maak({QStringLiteral("misplaced"), pad, QStringLiteral("order")}));
+        ASSERT_TRUE(maak({QStringLiteral("misplaced"), pad, QLatin1StringView(hoe)}));
         const LoadResult r = load(pad, QByteArray(soortNaam) == "xls" ? Kind::Xls : Kind::Xlsx);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.sheet.lastRow(), 6);
         EXPECT_EQ(r.sheet.field(2, 5), u"-30,75");
+        EXPECT_EQ(r.sheet.field(2, 10), u"Factuur 3");
         EXPECT_EQ(r.sheet.field(3, 10), u"Factuur 4");
     }
     for (const Geval& g : gevallen) {
@@ -476,6 +484,87 @@ TEST_F(WorkbookReaderTest, ACellOutOfItsPlaceIsRefusedWithItsPlaceNamed) {
                                 : QStringLiteral("Part xl/worksheets/sheet1.xml of the workbook is no valid XML: ")) +
                                QLatin1StringView(g.fout));
         EXPECT_EQ(r.sheet.storedCells(), 0u);
+    }
+}
+
+// The writers of .xls files write the cell records in the order a script gives them: the heading
+// after the rows, the rows bottom-up, column by column, or in no order at all. Each is read as the
+// same statement written in row order (and as the reference reader reads it). A cell given again,
+// far from its first record, is refused with its place named, and no cell is kept.
+TEST_F(WorkbookReaderTest, XlsCellsInAnyRecordOrderAreRead) {
+    const LoadResult rijen = loadXls(fixture("volgorde-rijen.xls"));
+    ASSERT_TRUE(rijen.ok) << rijen.error.toStdString();
+    ASSERT_EQ(rijen.sheet.lastRow(), 40);
+    ASSERT_EQ(rijen.sheet.lastColumn(), 11);
+    EXPECT_EQ(rijen.sheet.field(0, 5), u"Bedrag");
+    EXPECT_EQ(rijen.sheet.field(40, 1), u"2024-02-09");
+    for (const char* naam : {"volgorde-kop-laatst.xls", "volgorde-onderop.xls", "volgorde-kolommen.xls",
+                             "volgorde-door-elkaar.xls"}) {
+        SCOPED_TRACE(naam);
+        const LoadResult r = loadXls(fixture(naam));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        zelfdeBlad(rijen.sheet, r.sheet);
+        EXPECT_EQ(r.sheet.storedCells(), rijen.sheet.storedCells());
+        const QJsonObject ref = referentie(fixture(naam));
+        EXPECT_EQ(ref.value(u"cells").toArray().size(), 41 * 11);
+        for (const QJsonValue v : ref.value(u"cells").toArray()) {
+            const QJsonArray c = v.toArray();
+            const Cell& cel = r.sheet.cell(c[0].toInt(), c[1].toInt());
+            EXPECT_EQ(soort(cel), c[2].toString()) << c[0].toInt() << "," << c[1].toInt();
+            if (c[2].toString() == u"number")
+                EXPECT_EQ(cel.number, c[3].toString().toDouble()) << c[0].toInt() << "," << c[1].toInt();
+            else
+                EXPECT_EQ(waarde(r.sheet, cel), c[3].toString()) << c[0].toInt() << "," << c[1].toInt();
+        }
+    }
+    TempDir dir;
+    const QString twee = dir.path(QStringLiteral("twee.xls"));
+    ASSERT_TRUE(maak({QStringLiteral("xlsorder"), twee, QStringLiteral("random-twice")}));
+    const LoadResult r = loadXls(twee);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, Reason::CellTwice);
+    EXPECT_EQ(r.error, QStringLiteral("The sheet of the workbook is not read: cell F21 is given twice."));
+    EXPECT_EQ(r.sheet.storedCells(), 0u);
+}
+
+// A cell that would make the used range larger than the import reads is refused before the sheet
+// takes any room for it, in whatever order the cells come: the cells stored before stay as they
+// were, and so does the room they hold. The cells within the range are all stored.
+TEST_F(WorkbookReaderTest, TheUsedRangeIsCheckedBeforeACellIsStored) {
+    Cell c;
+    c.type = CellType::Blank;
+    struct Plaats {
+        int rij, kolom;
+    };
+    struct Geval {
+        const char* naam;
+        Plaats eerste, tweede;  // two cells whose range holds exactly as many cells as are read
+        Plaats verder;          // a cell beyond it
+    };
+    // 1000 rows of 10,000 columns (the last cell's and one more), or 100,000 rows of 100.
+    const Geval gevallen[] = {
+        {"a row below", {0, 9998}, {999, 0}, {1000, 0}},
+        {"a row above", {1000, 9998}, {1, 0}, {0, 5}},
+        {"a column right", {0, 0}, {99999, 98}, {5, 99}},
+        {"a column left", {0, 16383}, {99999, 16285}, {50, 16284}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Sheet s;
+        ASSERT_TRUE(s.set(g.eerste.rij, g.eerste.kolom, c));
+        ASSERT_TRUE(s.set(g.tweede.rij, g.tweede.kolom, c));
+        const std::size_t opgeslagen = s.storedCells(), ruimte = s.heldCells();
+        EXPECT_FALSE(s.set(g.verder.rij, g.verder.kolom, c));
+        EXPECT_TRUE(s.refusedForRange());
+        EXPECT_EQ(s.storedCells(), opgeslagen);
+        EXPECT_EQ(s.heldCells(), ruimte);
+        EXPECT_EQ(s.cell(g.verder.rij, g.verder.kolom).type, CellType::Empty);
+        // An empty cell takes no place in the range.
+        EXPECT_TRUE(s.set(g.verder.rij, g.verder.kolom, Cell()));
+        EXPECT_FALSE(s.refusedForRange());
+        EXPECT_TRUE(s.finish());
+        EXPECT_EQ(std::uint64_t(s.lastRow() - s.firstRow() + 1) * std::uint64_t(s.lastColumn() - s.firstColumn() + 1),
+                  kMaxCells);
     }
 }
 
@@ -772,6 +861,28 @@ TEST_F(WorkbookReaderTest, CraftedWorkbooksStayWithinTheirMemory) {
         EXPECT_LT(a.megabytes, g.megabytes);
 #endif
     }
+}
+
+// An .xls of 35,000 rows of 256 blank cells (8,960,000, all but the cap), written column by column,
+// is read whole and within the memory of the same cells written row by row: every row grows a
+// cell at a time, and the room the rows hold stays within the cap.
+TEST_F(WorkbookReaderTest, XlsCellsColumnByColumnStayWithinTheMemoryOfTheirRows) {
+    long megabytes[2] = {};
+    for (const char* volgorde : {"rows", "columns"}) {
+        SCOPED_TRACE(volgorde);
+        TempDir dir;
+        const QString pad = dir.path(QStringLiteral("kolommen.xls"));
+        ASSERT_TRUE(maak({QStringLiteral("xlscolumns"), pad, QStringLiteral("35000"), QLatin1StringView(volgorde)}));
+        const Apart a = leesApart("xls", pad);
+        EXPECT_EQ(a.exit, 0) << a.uit.left(300).toStdString();
+        EXPECT_TRUE(a.uit.startsWith("0 34999 0 256")) << a.uit.left(300).toStdString();
+        std::printf("%s: %ld MB, %.2f s\n", volgorde, a.megabytes, a.seconden);
+        megabytes[volgorde[0] == 'c'] = a.megabytes;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(megabytes[1], megabytes[0] + megabytes[0] / 10);
+    EXPECT_LT(megabytes[1], 500);
+#endif
 }
 
 // An element may have as many attributes as are read; one more in any part and the workbook is

@@ -15,6 +15,8 @@
                                                    more, of types LENGTH characters long
   workbooks.py widths FILE PAIRS WIDE              writes pairs of rows of one cell and of WIDE cells
   workbooks.py allcaps FILE                        writes an .xlsx that comes up to every cap at once
+  workbooks.py usedrange FILE TEXTS               writes an .xlsx of TEXTS shared texts whose cells pass
+                                                   every cap but the used range
   workbooks.py split FILE                          writes texts whose characters straddle the reader's
                                                    slices of 65536 bytes
   workbooks.py named FILE ROWS COLS LENGTH         writes ROWS rows of COLS cells that all name one shared
@@ -37,6 +39,11 @@
                                                    by the name) with its cells in order ("order") or
                                                    with one out of its place (HOW: twice, back, rowback,
                                                    cellrowback)
+  workbooks.py xlsorder FILE ORDER               writes an Argenta statement of 40 rows as an .xls whose
+                                                   cell records come in ORDER (rows, heading-last,
+                                                   bottom-up, columns, random, random-twice)
+  workbooks.py xlscolumns FILE ROWS ORDER        writes an .xls of ROWS rows of 256 blank cells, written
+                                                   column by column or row by row (ORDER: columns, rows)
   workbooks.py twoshared FILE                      writes an .xlsx whose workbook has two shared-strings
                                                    relationships
   workbooks.py statement FILE ROWS COMPRESSION [PLACE TEXT]... [longer N] [cut PART MARK]
@@ -464,8 +471,11 @@ def hostile(directory):
     head, tail = parts[sheet].split(b"</sheetData>")
     spaces = b" " * (1 << 20)
     write("bom.xlsx", [head] + [spaces] * 300 + [b"</sheetData>" + tail])
-    rows = b"".join(b'<row r="%d"><c r="A%d" t="n"><v>1</v></c><c r="XFD%d" t="n"><v>1</v></c></row>' % (i, i, i)
-                    for i in range(1, 1001))
+    # Rows of a cell in column 5001 and one in column 10,000: the used range holds fewer cells than
+    # are read, the rows (each counted from column A) twice as many.
+    first, last = column_name(5000).encode(), column_name(9999).encode()
+    rows = b"".join(b'<row r="%d"><c r="%s%d" t="n"><v>1</v></c><c r="%s%d" t="n"><v>1</v></c></row>' %
+                    (i, first, i, last, i) for i in range(1, 2000))
     start = head.index(b"<sheetData")
     write("breed.xlsx", [head[:start] + b"<sheetData>" + rows + b"</sheetData>" + tail])
 
@@ -853,6 +863,16 @@ def allcaps(path):
     write_parts(path, parts)
 
 
+def usedrange(path, texts):
+    """An .xlsx that passes every cap but the used range: `texts` shared texts of 33 characters
+    (2,000,000 all but fill the budget of the texts), 999 rows of 10,000 blank cells (9,990,000,
+    within the cap, in a part of 120 MB), then one cell in row 1001 that names the last text: 1001
+    rows of 10,001 columns."""
+    row = b"<row>" + b'<c s="123"/>' * 10000 + b"</row>"
+    last = b'<row r="1001"><c r="A1001" t="s"><v>%d</v></c></row>' % (texts - 1)
+    mini_xlsx(path, list(repeat(row, 999)) + [last], repeat(b"<si><t>" + b"y" * 33 + b"</t></si>", texts))
+
+
 def split(path):
     """Inline and shared texts of 65536 bytes and more, each with a character of two, three or four
     bytes that begins one, two or three bytes before byte 65536 of the text: 21,000 characters of
@@ -1033,6 +1053,68 @@ def misplaced(path, how):
         chunks.append(xml(r, c, v))
     chunks.append(b"</row>")
     mini_xlsx(path, chunks)
+
+
+XLS_ORDERS = ("rows", "heading-last", "bottom-up", "columns", "random", "random-twice")
+
+
+def xls_order(path, order):
+    """An Argenta statement of 40 rows as xlwt writes it, its cell records in the order a script
+    that calls the writer so leaves them: "rows" in order, "heading-last" the heading after the
+    rows, "bottom-up" the last row first, "columns" column by column, "random" in a shuffled order;
+    "random-twice" also gives F21 (an amount) once more with another value, far from the first."""
+    import random
+    import xlwt
+    import xlwt.CompoundDoc
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Argenta")
+    date_style = xlwt.easyxf(num_format_str="DD/MM/YYYY")
+    rows = [(0, STATEMENT_HEADER)] + list(enumerate(bench_rows(40), start=1))
+    if order == "heading-last":
+        rows = rows[1:] + rows[:1]
+    elif order == "bottom-up":
+        rows = rows[::-1]
+    # xlwt writes the rows in the order they were first written to, and the cells of a row from
+    # left to right.
+    for r, row in rows:
+        for c, v in enumerate(row):
+            ws.write(r, c, v, date_style) if isinstance(v, datetime.date) else ws.write(r, c, v)
+    if order in ("rows", "heading-last", "bottom-up"):
+        wb.save(path)
+        return
+    out, cells, at = [], [], None
+    for kind, body in xls_records(wb.get_biff_data()):
+        if kind == 0x00BD:  # MULRK: one RK record a cell, so that the cells can be put in any order
+            row, first = struct.unpack_from("<HH", body, 0)
+            for i in range((len(body) - 6) // 6):
+                cells.append((row, first + i, xls_rec(0x027E, struct.pack("<HH", row, first + i) +
+                                                     body[4 + 6 * i:10 + 6 * i])))
+        elif kind in XLS_CELL_RECORDS:
+            row, col = struct.unpack_from("<HH", body, 0)
+            cells.append((row, col, xls_rec(kind, body)))
+        else:
+            out.append(xls_rec(kind, body))
+            continue
+        if at is None:
+            at = len(out)
+    if order == "columns":
+        cells.sort(key=lambda cell: (cell[1], cell[0]))
+    elif order.startswith("random"):
+        random.Random(68).shuffle(cells)
+    if order == "random-twice":
+        first = next(i for i, cell in enumerate(cells) if cell[:2] == (20, 5))
+        cells.insert(len(cells) if first < len(cells) // 2 else 0, (20, 5, xls_number(20, 5, -99.5)))
+    out[at:at] = [cell[2] for cell in cells]
+    xlwt.CompoundDoc.XlsDoc().save(path, fix_boundsheet(out))
+
+
+def xls_columns(path, rows, order):
+    """An .xls of `rows` rows of 256 blank cells, their BLANK records column by column ("columns")
+    or row by row ("rows")."""
+    places = ([(r, c) for c in range(256) for r in range(rows)] if order == "columns" else
+              [(r, c) for r in range(rows) for c in range(256)])
+    blank = struct.Struct("<HHHHH")
+    xls_sheet(path, b"".join(blank.pack(0x0201, 6, r, c, 15) for r, c in places))
 
 
 def twoshared(path):
@@ -1247,6 +1329,9 @@ def main(argv):
         if not os.path.exists(os.path.join(imports, "formules.xlsx")):
             make_formulas_xlsx(os.path.join(imports, "formules.xlsx"))
         make_running(imports)
+        for order, name in (("rows", "rijen"), ("heading-last", "kop-laatst"), ("bottom-up", "onderop"),
+                            ("columns", "kolommen"), ("random", "door-elkaar")):
+            xls_order(os.path.join(imports, "volgorde-%s.xls" % name), order)
         make_statement(app)
         return 0
     if len(argv) == 3 and argv[1] == "dump":
@@ -1279,6 +1364,9 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "allcaps":
         allcaps(argv[2])
         return 0
+    if len(argv) == 4 and argv[1] == "usedrange":
+        usedrange(argv[2], int(argv[3]))
+        return 0
     if len(argv) == 3 and argv[1] == "split":
         split(argv[2])
         return 0
@@ -1302,6 +1390,12 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "misplaced" and argv[3] in ("order", "twice", "back", "rowback", "cellrowback"):
         misplaced(argv[2], argv[3])
+        return 0
+    if len(argv) == 4 and argv[1] == "xlsorder" and argv[3] in XLS_ORDERS:
+        xls_order(argv[2], argv[3])
+        return 0
+    if len(argv) == 5 and argv[1] == "xlscolumns" and argv[4] in ("rows", "columns"):
+        xls_columns(argv[2], int(argv[3]), argv[4])
         return 0
     if len(argv) == 3 and argv[1] == "twoshared":
         twoshared(argv[2])

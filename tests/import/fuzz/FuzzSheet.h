@@ -20,6 +20,11 @@ inline void check(const Conversie::workbook::LoadResult& r) {
         return;
     }
     const Conversie::workbook::Sheet& s = r.sheet;
+    // A sheet read has no more cells in its used range than the import reads.
+    if (s.lastRow() >= s.firstRow() &&
+        std::uint64_t(s.lastRow() - s.firstRow() + 1) * std::uint64_t(s.lastColumn() - s.firstColumn() + 1) >
+            Conversie::workbook::kMaxCells)
+        std::abort();
     // The texts the cells name stay within the budget, each counted for every cell that names it;
     // a field cut short is the beginning of the whole one.
     if (s.textBudgetUsed() > Conversie::workbook::kMaxTextChars) std::abort();
