@@ -109,10 +109,13 @@ QString sBedragZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
     const size_t vorige = imp.rijen.size() - 1;
     Rij& rij = NieuweRij(imp);
-    rij.sBedrag = bedrag;
+    // A tax below zero is booked the other way, without its sign.
+    const bool min = bedrag.startsWith(u'-');
+    rij.sBedrag = min ? bedrag.sliced(1) : bedrag;
     rij.sDatum = imp.rijen[vorige].sDatum;
     rij.sRenteDatum = imp.rijen[vorige].sRenteDatum;
     rij.sDC = QString::fromLatin1(dc);
+    if (min) rij.sDC = bCredit(rij.sDC) ? QStringLiteral("D") : QStringLiteral("C");
     rij.sCode = QStringLiteral("DV");
     rij.sOmschr = label + imp.rijen[vorige].sOmschr;
     if (rij.sDatum.isEmpty()) imp.rijen.pop_back();
@@ -606,9 +609,14 @@ bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal
     if (bCredit(rij.sDC)) {
         imp.dLopendTotaal += zonderMin;
     } else {
-        const qsizetype lengte = rij.sBedrag.size();
-        rij.sBedrag = Tekst::sZonderEerste(rij.sBedrag, u"-");
-        imp.dLopendTotaal -= rij.sBedrag.size() == lengte ? zonderMin : Geld::wTabelbedrag(rij.sBedrag);
+        // A second sign in front goes too; one behind the amount ("-1000,35-") stays, and the row
+        // check names the line.
+        if (rij.sBedrag.startsWith(u'-')) {
+            rij.sBedrag.remove(0, 1);
+            imp.dLopendTotaal -= Geld::wTabelbedrag(rij.sBedrag);
+        } else {
+            imp.dLopendTotaal -= zonderMin;
+        }
     }
     dTotaal = imp.dLopendTotaal.dWaarde();
 
@@ -688,7 +696,8 @@ Regeluitkomst MaakTransactie(Import& imp) {
         (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag)))
         return Genoemd(1012, "onvolledig");
     if (waarde.bNul()) {
-        if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag))
+        // A text that starts as 0 but does not read whole ("0,00 7,25") is no zero amount either.
+        if ((!bLeestAlsGetal(bedrag) || !Geld::wVeldbedrag(bedrag)) && bVerlorenTransactie(imp, bedrag))
             return Genoemd(bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
         return Overgeslagen("nul");
     }
