@@ -551,11 +551,30 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
 // one statement never holds the rows of two accounts. While the rows give the statement's account,
 // one in the form of an IBAN that does not hold (a file cut inside it) is never taken: the first
 // such account stops the import with a message naming it, a later one leaves its row out (false).
-bool bNeemEigenRekening(Import& imp) {
-    const QString rekening = sGetVeld(RolEigenRekening);
+bool bNeemEigenRekening(Import& imp) { return bNeemEigenRekening(imp, sGetVeld(RolEigenRekening)); }
+
+// The currency of the row, where the layout reads one per row: a row in another currency than the
+// rows before it stops the import with a message naming both; one statement is in one currency.
+void NeemRijValuta(Import& imp, const QString& valuta) {
+    const QString v = valuta.trimmed();
+    if (v.isEmpty()) return;
+    if (imp.sRijValuta.isEmpty()) {
+        imp.sRijValuta = v;
+        return;
+    }
+    if (v.compare(imp.sRijValuta, Qt::CaseInsensitive) == 0) return;
+    host().message(Melding::sTekst(1390, {{u"[VAL]", Melding::sZichtbaar(imp.sRijValuta)},
+                                          {u"[REGEL]", QString::number(imp.iRegelNummer)},
+                                          {u"[VAL2]", Melding::sZichtbaar(v)}}));
+    Stop(imp);
+}
+
+}  // namespace
+
+bool bNeemEigenRekening(Import& imp, const QString& rekening, bool bIbanToets) {
     // The text of the first row's account was checked with that row.
     const bool alsEersteRij = !imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst;
-    if (!alsEersteRij && (sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
+    if (bIbanToets && !alsEersteRij && (sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
         if (!imp.sRijRekening.isEmpty()) return false;
         host().message(Melding::sTekst(1302, {{u"[REK]", Melding::sZichtbaar(rekening.trimmed())},
                                               {u"[REGEL]", QString::number(imp.iRegelNummer)}}));
@@ -584,8 +603,6 @@ bool bNeemEigenRekening(Import& imp) {
     Stop(imp);
 }
 
-}  // namespace
-
 bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag) {
     return bVulTransactie(imp, rij, bedrag, Geld::wTabelbedrag(bedrag));
 }
@@ -603,7 +620,9 @@ bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal
     if (!imp.sTypeCredit.isEmpty() && Tekst::bGelijk(type, imp.sTypeCredit))
         rij.sDC = positief ? QStringLiteral("C") : QStringLiteral("D");
 
-    if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
+    const QString valuta = sGetVeld(RolValuta);
+    NeemRijValuta(imp, valuta);
+    if (sValuta.isEmpty()) sValuta = valuta;
 
     const Decimaal zonderMin = wZonderMin(bedrag, waarde, rij.sBedrag);
     if (bCredit(rij.sDC)) {
