@@ -839,7 +839,7 @@ TEST_F(EndToEndTest, StoredSparkasseRowsOfAnEarlierVersionLeaveOutRowsNotYetBook
             if (Conversie::sStuurCode[i].endsWith(u"Umsatz vorgemerkt")) nu << Conversie::sStuurCode[i];
         EXPECT_EQ(nu, oud);
         EXPECT_EQ(Conversie::iAantalStuurcodes, 470);
-        EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("VERSIE=2.10"));
+        EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("VERSIE=2.11"));
     }
 }
 
@@ -938,7 +938,7 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     EXPECT_EQ(inhoud(oud), QByteArray("[Algemeen]\r\nMT940SOORT=5\r\n"));
     const QByteArray ini = inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
-    EXPECT_TRUE(ini.contains("VERSIE=2.10")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VERSIE=2.11")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
 }
 
