@@ -39,6 +39,7 @@ const Tekst kTeksten[] = {
     {u"1\u202F00", std::nullopt},
     {u"-12,50 7,25", std::nullopt},  // two amounts
     {u"-12,50\u00A07,25", std::nullopt},
+    {u"12.50 7.25", std::nullopt},
     {u"n.v.t.", std::nullopt},
 };
 
