@@ -279,6 +279,9 @@ Decimaal wTabelbedrag(QStringView tekst) {
 }
 
 QString sVeldtekst(const QString& tekst) {
+    // Most fields have nothing to take off or move: they come back without a copy.
+    if (tekst.isEmpty() || (!tekst.front().isSpace() && !tekst.back().isSpace() && tekst.back() != u'-'))
+        return tekst;
     const QString t = tekst.trimmed();
     const qsizetype n = t.size();
     if (n < 2 || t[n - 1] != u'-' || t[0] == u'-' || t[0] == u'+') return t;

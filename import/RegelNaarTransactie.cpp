@@ -556,6 +556,7 @@ bool bNeemEigenRekening(Import& imp) { return bNeemEigenRekening(imp, sGetVeld(R
 // The currency of the row, where the layout reads one per row: a row in another currency than the
 // rows before it stops the import with a message naming both; one statement is in one currency.
 void NeemRijValuta(Import& imp, const QString& valuta) {
+    if (valuta == imp.sRijValuta) return;
     const QString v = valuta.trimmed();
     if (v.isEmpty()) return;
     if (imp.sRijValuta.isEmpty()) {
