@@ -236,7 +236,7 @@ bool StartInstellingen(const QString& map, const QString& klantmap) {
 }
 
 bool LaadReferentiegegevens() {
-    Conversie::sProgrammaVersie = QStringLiteral("2.10");
+    Conversie::sProgrammaVersie = QStringLiteral("2.11");
     Conversie::sProgrammaNaam = QStringLiteral("Kastrel");
     InstallCoreSettings();
     if (const QString fout = sOntbrekendProgrammabestand(); !fout.isEmpty()) {

@@ -7,7 +7,7 @@
 extern "C" __attribute__((visibility("default"))) int kastrel_venster_main(int* argc, char** argv) {
     QApplication app(*argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.10"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.11"));
     Kastrel::ZetVensterweg(&Kastrel::StartVenster);
     return Kastrel::Start(QCoreApplication::arguments());
 }

@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(ZonderBibliotheekmeldingen);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kastrel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.10"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.11"));
     return Verlaat(Kastrel::Start(QCoreApplication::arguments()));
 }

@@ -13,7 +13,7 @@
 namespace Upgrade {
 
 // The version the last step writes; the program version when Conversie::sProgrammaVersie is unset.
-inline constexpr const char* kLaatsteVersie = "2.10";
+inline constexpr const char* kLaatsteVersie = "2.11";
 
 struct Mappen {
     QString sAppMap;    // "Kastrel" in the per-user application-data folder; made when missing

@@ -360,6 +360,14 @@ const Correctie kCorrecties[] = {
      {{Veld::Code, R"~(R2E)~"},
       {Veld::Gegevens, R"~(R1D7**O1O1O1O1O1O1O1O1N1T1**B1V1O1X3)~"},
       {Veld::Banknaam, R"~(Sparkasse)~"}}},
+    // The personal Revolut export books its fee on top of the amount: no gross-up.
+    {"2.11",
+     Tabel::Gebruiker,
+     R"~(9 0 0 "C" 4 "Type" 1 0 "C" 7 "Product" 3 0 "C" 5 "Compl")~",
+     {{Veld::Code, R"~(R2EA5A609COMPLETEDK1W002F209)~"}},
+     {{Veld::Code, R"~(R2EA5A609COMPLETEDW002F209)~"},
+      {Veld::Gegevens, R"~(O1**D5**O1B2K2V1M1**X3)~"},
+      {Veld::Banknaam, R"~(Revolut creditcard)~"}}},
 };
 
 }  // namespace

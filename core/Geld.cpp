@@ -278,6 +278,36 @@ Decimaal wTabelbedrag(QStringView tekst) {
     return Decimaal::uitCijfers(d.bNegatief(), {&d.heel, 1}, d.decimalen());
 }
 
+QString sVeldtekst(const QString& tekst) {
+    // Most fields have nothing to take off or move: they come back without a copy.
+    if (tekst.isEmpty() || (!tekst.front().isSpace() && !tekst.back().isSpace() && tekst.back() != u'-'))
+        return tekst;
+    const QString t = tekst.trimmed();
+    const qsizetype n = t.size();
+    if (n < 2 || t[n - 1] != u'-' || t[0] == u'-' || t[0] == u'+') return t;
+    const QChar voor = t[n - 2];
+    if (!Conversie::isCijfer(voor) && voor != u',' && voor != u'.') return t;
+    QString uit;
+    uit.reserve(n);
+    uit += u'-';
+    uit += QStringView(t).first(n - 1);
+    return uit;
+}
+
+std::optional<Decimaal> wVeldbedrag(QStringView tekst) {
+    QStringView t = tekst.trimmed();
+    if (t.isEmpty()) return Decimaal();
+    bool negatief = false;
+    if (t.back() == u'-') {
+        negatief = true;
+        t.chop(1);
+    }
+    const Conversie::Tweedelen d = Conversie::ontleedTwee(t, false);
+    if (d.eind != t.size() || !d.bCijfers() || d.teken == u'+') return std::nullopt;
+    if (negatief && d.bNegatief()) return std::nullopt;
+    return Decimaal::uitCijfers(negatief || d.bNegatief(), {&d.heel, 1}, d.decimalen());
+}
+
 Centen iBanksaldo(QStringView tekst) {
     // The points in front of the first comma go, and that comma becomes the point.
     const qsizetype komma = tekst.indexOf(u',');

@@ -95,6 +95,18 @@ Conversie::Decimaal wTabelbedrag(QStringView tekst);
 // three digits) are taken out; a text without such a blank comes back as it is, without a copy.
 QString sZonderGroepsspaties(const QString& tekst);
 
+// A money field of a bank file as every reading takes it: blanks at either end (also no-break ones)
+// left out, and a "-" behind the amount ("1000,35-", as SAP-made exports write a debit) put in front
+// of it. A text with a sign on both sides keeps both, and reads as no amount.
+QString sVeldtekst(const QString& tekst);
+
+// A money field of a bank file (amount, fee, cost, commission, tax) as its layout's clean-up leaves
+// it, read whole: blanks at either end aside, an optional "-" in front or behind, digits, and at
+// most one "," or "." followed by decimals. An empty text is 0. Any other text is no amount: a
+// letter, a blank inside, two amounts, a "+", a sign on both sides. Exact to eight decimals, of at
+// most 24 whole digits: the bounds of a row are its own check's.
+std::optional<Conversie::Decimaal> wVeldbedrag(QStringView tekst);
+
 // A bank file's balance: points before the first comma group thousands; else as a table amount
 // (within ±kMaxSaldoCenten).
 Centen iBanksaldo(QStringView tekst);

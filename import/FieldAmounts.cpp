@@ -30,8 +30,24 @@ QString sHaakjesNegatief(const QString& t) {
     return t;
 }
 
-// The normaliser keeps digits and marks only; a negative amount in parentheses keeps its sign.
-QString sGenormaliseerd(const QString& t) { return ParseFunctions::sBedragKomma(sHaakjesNegatief(t.trimmed())); }
+// Whether a blank stands inside the number of the text: between its first and its last digit, mark
+// or sign ("1 00", "12.50 7.25", "- 12.50"), where the normaliser would join what it parts.
+bool bBlancoInGetal(const QString& t) {
+    const auto getalteken = [](QChar c) { return c.isDigit() || c == u'.' || c == u',' || c == u'-'; };
+    qsizetype begin = 0, eind = t.size();
+    while (begin < eind && !getalteken(t[begin])) ++begin;
+    while (eind > begin && !getalteken(t[eind - 1])) --eind;
+    for (qsizetype i = begin; i < eind; ++i)
+        if (t[i].isSpace()) return true;
+    return false;
+}
+
+// The normaliser keeps digits and marks only; a negative amount in parentheses keeps its sign. A
+// blank inside the number gives no amount.
+QString sGenormaliseerd(const QString& t) {
+    if (bBlancoInGetal(t)) return QString();
+    return ParseFunctions::sBedragKomma(sHaakjesNegatief(t.trimmed()));
+}
 
 // Whether the clean-up of variant 1 leaves the text as it is: no blank or whitespace at either
 // end, and none of the characters it removes.
@@ -47,25 +63,81 @@ bool bAlSchoon(const QString& t) {
 // Numeric value of a text with a decimal comma (its first "," read as the point).
 Decimaal wKommaWaarde(const QString& t) { return Decimaal::uitPuntgetal(sVervangEerste(t, u",", u".")); }
 
-// A money field beside the amount (costs, commission, tax) as its reading takes it: the blanks that
-// group its thousands are taken out, as in the amount. A field with letters and no digit ("n.v.t.")
-// is no amount: it is noted for the line, never read as 0.
+// A money field as every variant takes it: the blanks that group its thousands out, the blanks at
+// its ends out and a "-" behind the amount put in front.
+QString sGeldtekst(const QString& f) { return Geld::sVeldtekst(Geld::sZonderGroepsspaties(f)); }
+
+// The text without its ASCII blanks, but for one between two digits: that one parts two numbers and
+// stays, so that "1 00" does not read as 100.
+QString sZonderLosseSpaties(const QString& t) {
+    if (!t.contains(u' ')) return t;
+    QString uit;
+    uit.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u' ' && !(i > 0 && i + 1 < t.size() && t[i - 1].isDigit() && t[i + 1].isDigit())) continue;
+        uit += t[i];
+    }
+    return uit;
+}
+
+// The clean-up of variant 1 (a decimal comma, thousands points): points, a "+" in front, blanks and a
+// currency sign out.
+QString sSchoonKomma(const QString& veldtekst) {
+    if (bAlSchoon(veldtekst)) return veldtekst;
+    QString t = sZonder(veldtekst, u'.').trimmed();
+    t = sZonderLosseSpaties(sZonderEerste(t, u"+"));
+    return sZonderEerste(sZonderEerste(sZonderEerste(t, u"\u20AC"), u"\u00A3"), u"$");
+}
+
+// The clean-up of variant 2 (a decimal point, thousands commas): commas out, the point a comma,
+// blanks, currency signs and apostrophes out; parentheses make it negative.
+QString sSchoonPunt(const QString& veldtekst) {
+    QString t = sZonderLosseSpaties(sVervangEerste(sZonder(veldtekst, u','), u".", u",").trimmed());
+    for (QChar c : {QChar(u'$'), QChar(u'\u20AC'), QChar(u'\'')}) t = sZonder(t, c);
+    return sHaakjesNegatief(t);
+}
+
+// The normaliser's amount, or for a field it gives nothing for while it holds a digit ("1 00",
+// "12.50 7.25"), the field itself, which reads as no amount.
+QString sGenormaliseerdOfVeld(const QString& f) {
+    const QString t = sGenormaliseerd(f);
+    if (!t.isEmpty()) return t;
+    for (const QChar c : f)
+        if (c.isDigit()) return f;
+    return t;
+}
+
+// A money field beside the amount (costs, commission, tax) as its reading takes it, as the amount's
+// field is taken (sGeldtekst). A field with letters and no digit ("n.v.t.") is no amount: it is
+// noted for the line, never read as 0.
 QString geldveld(qsizetype k) {
     const QString& f = veld(k);
     bool letter = false;
     for (const QChar c : f) {
-        if (c.isDigit()) return Geld::sZonderGroepsspaties(f);
+        if (c.isDigit()) return sGeldtekst(f);
         letter = letter || c.isLetter();
     }
     if (letter && sGeenBedragVeld.isEmpty()) sGeenBedragVeld = f;
-    return f;
+    return QString();
 }
+
+// A money field beside the amount, cleaned as its variant says, read by the amount's reading; one
+// that does not read is noted for the line and adds nothing.
+Decimaal wGeldveld(const QString& schoon, qsizetype k) {
+    if (const std::optional<Decimaal> w = Geld::wVeldbedrag(schoon)) return *w;
+    if (sGeenBedragVeld.isEmpty()) sGeenBedragVeld = veld(k).isEmpty() ? schoon : veld(k);
+    return Decimaal();
+}
+
+// An amount worked out from the field by a variant's own arithmetic: only a field that reads whole
+// is worked out; any other comes back as it stands, which reads as no amount.
+bool bLeestHeel(const QString& t) { return Geld::wVeldbedrag(t).has_value(); }
 
 }  // namespace
 
 QString sBedrag() {
     // Thousands grouped by blanks are read whole in every variant.
-    const auto bedragveld = [](qsizetype k) { return Geld::sZonderGroepsspaties(veld(k)); };
+    const auto bedragveld = [](qsizetype k) { return sGeldtekst(veld(k)); };
     QString resultaat;
     Decimaal som;
     QString credit, debet;
@@ -75,23 +147,8 @@ QString sBedrag() {
         if (!inScan(i)) break;
         const char16_t v = variant(i).unicode();
         switch (v) {
-        case u'1': {
-            const QString veldtekst = bedragveld(i);
-            if (bAlSchoon(veldtekst)) {
-                resultaat = veldtekst;
-                break;
-            }
-            QString t = sZonder(veldtekst, u'.').trimmed();
-            t = sZonder(sZonderEerste(t, u"+"), u' ');
-            resultaat = sZonderEerste(sZonderEerste(sZonderEerste(t, u"\u20AC"), u"\u00A3"), u"$");
-            break;
-        }
-        case u'2': {
-            QString t = sVervangEerste(sZonder(bedragveld(i), u','), u".", u",").trimmed();
-            for (QChar c : {QChar(u' '), QChar(u'$'), QChar(u'\u20AC'), QChar(u'\'')}) t = sZonder(t, c);
-            resultaat = sHaakjesNegatief(t);
-            break;
-        }
+        case u'1': resultaat = sSchoonKomma(bedragveld(i)); break;
+        case u'2': resultaat = sSchoonPunt(bedragveld(i)); break;
         case u'3': {
             const QString eerste = sZonder(sZonderEerste(sAlleenASCII(bedragveld(i)), u"."), u' ');
             if (!isEenVan(eerste, {u"", u"0"}))
@@ -113,13 +170,21 @@ QString sBedrag() {
             resultaat = !isEenVan(eerste, {u"", u"0", u"0,00", u"0000000000"}) ? sNegatief(eerste) : schoon(bedragveld(i + 1));
             break;
         }
-        case u'6': resultaat = wKommaWaarde(bedragveld(i)).sBedrag(u','); break;
+        case u'6': {
+            const QString t = bedragveld(i);
+            resultaat = bLeestHeel(t) ? wKommaWaarde(t).sBedrag(u',') : t;
+            break;
+        }
         case u'7': {
             const QString eerste = sZonderEerste(bedragveld(i), u",");
             resultaat = !isEenVan(eerste, {u"", u"0", u"0.00"}) ? eerste : sNegatief(sZonderEerste(bedragveld(i + 1), u","));
             break;
         }
-        case u'8': resultaat = Decimaal::uitPuntgetal(bedragveld(i)).gedeeldDoor100().sBedrag(u','); break;
+        case u'8': {
+            const QString t = bedragveld(i);
+            resultaat = bLeestHeel(t) ? Geld::wVeldbedrag(t)->gedeeldDoor100().sBedrag(u',') : t;
+            break;
+        }
         case u'9':
             resultaat = sZonder(sZonder(bedragveld(i), u'.'), u',').trimmed() + u',' + bedragveld(i + 1);
             break;
@@ -135,10 +200,13 @@ QString sBedrag() {
             resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(schoon(bedragveld(i + 1)));
             break;
         }
-        case u'C':
-            som += Decimaal::uitPuntgetal(sZonder(bedragveld(i), u','));
+        case u'C': {
+            const QString t = sZonder(bedragveld(i), u',');
+            if (!bLeestHeel(t)) return t;
+            som += *Geld::wVeldbedrag(t);
             resultaat = som.sBedrag(u',');
             continue;
+        }
         case u'D': {
             const QString eerste = sZonderEerste(bedragveld(i), u".");
             resultaat = !isEenVan(eerste, {u"", u"0", u"0,00"}) ? eerste : sNegatief(sZonder(bedragveld(i + 2), u'.'));
@@ -160,20 +228,23 @@ QString sBedrag() {
         }
         case u'+':
             // The normaliser gives "" for a field without an amount; the pair counts that as 0.
-            credit = sGenormaliseerd(bedragveld(i));
+            credit = sGenormaliseerdOfVeld(bedragveld(i));
+            if (!bLeestHeel(credit)) return credit;
             creditGezien = true;
             if (debetGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;
         case u'-':
-            debet = sNegatief(sGenormaliseerd(bedragveld(i)));
+            debet = sGenormaliseerdOfVeld(bedragveld(i));
+            if (!bLeestHeel(debet)) return debet;
+            debet = sNegatief(debet);
             debetGezien = true;
             if (creditGezien) resultaat = (wKommaWaarde(credit) + wKommaWaarde(debet)).sBedrag(u',');
             continue;
         default: break;  // an unknown variant gives nothing and ends the scan
         }
-        return sHaakjesNegatief(resultaat);
+        return Geld::sVeldtekst(sHaakjesNegatief(resultaat));
     }
-    return sHaakjesNegatief(resultaat);
+    return Geld::sVeldtekst(sHaakjesNegatief(resultaat));
 }
 
 QString sDebetCredit() {
@@ -222,17 +293,11 @@ QString sKosten() {
         if (!inScan(i)) break;
         const QString f = geldveld(i);
         switch (variant(i).unicode()) {
-        case u'1':
-            som += Decimaal::uitPuntgetal(
-                sZonderEerste(sVervangAlle(sZonder(f, u'.'), u',', u'.'), u"\u20AC"));
-            break;
-        case u'2': som += Decimaal::uitPuntgetal(sZonder(f, u',')); break;
-        case u'6': return wKommaWaarde(f).sBedrag(u',');
-        case u'8': som += Decimaal::uitPuntgetal(f).gedeeldDoor100(); break;
-        case u'X':
-            som += Decimaal::uitPuntgetal(
-                sZonderEerste(sVervangAlle(sZonder(sGenormaliseerd(f), u'.'), u',', u'.'), u"\u20AC"));
-            break;
+        case u'1': som += wGeldveld(sSchoonKomma(f), i); break;
+        case u'2': som += wGeldveld(sSchoonPunt(f), i); break;
+        case u'6': return wGeldveld(f, i).sBedrag(u',');
+        case u'8': som += wGeldveld(f, i).gedeeldDoor100(); break;
+        case u'X': som += wGeldveld(sGenormaliseerdOfVeld(f), i); break;
         default: break;
         }
     }
@@ -242,7 +307,7 @@ QString sKosten() {
 QString sSaldoVeld() {
     for (const qsizetype i : kolommenVan(u'S')) {
         if (!inScan(i)) break;
-        const QString& f = veld(i);
+        const QString f = Geld::sVeldtekst(veld(i));
         switch (variant(i).unicode()) {
         case u'1': return sZonder(sZonder(sZonder(f, u'.'), u'+'), u' ');
         case u'2':
@@ -257,13 +322,13 @@ QString sSaldoVeld() {
 }
 
 QString sDividend() {
-    QString t;
+    Decimaal w;
     for (const qsizetype i : kolommenVan(u'L')) {
         if (!inScan(i)) break;
-        if (variant(i) == u'1') t = sZonderEerste(sZonder(geldveld(i), u'.').trimmed(), u"+");
+        if (variant(i) == u'1') w = wGeldveld(sSchoonKomma(geldveld(i)), i);
         break;
     }
-    return wKommaWaarde(t).sBedrag(u',');
+    return w.sBedrag(u',');
 }
 
 QString sOmzetbelasting() {
@@ -271,8 +336,7 @@ QString sOmzetbelasting() {
     for (const qsizetype i : kolommenVan(u'Z')) {
         if (!inScan(i)) break;
         if (variant(i) != u'1') continue;
-        som += Decimaal::uitPuntgetal(
-            sVervangAlle(sZonderEerste(sZonder(geldveld(i), u'.').trimmed(), u"+"), u',', u'.'));
+        som += wGeldveld(sSchoonKomma(geldveld(i)), i);
     }
     return som.sBedrag(u',');
 }

@@ -187,6 +187,10 @@ Regeluitkomst VerwerkOudeIndeling(Import& imp) {
     rij.sNaam = sKolom6;
     rij.sTegrek = sKolom5;
     rij.sCode = sKolom8;
+    // The old export could hold several accounts (not always as IBAN); one statement holds the rows
+    // of one.
+    sBankrekening.clear();
+    bNeemEigenRekening(imp, sKolom0, false);
     sBankrekening = sKolom0;
     rij.sDC = sKolom3 == u"D" ? QStringLiteral("D") : QStringLiteral("C");
     rij.sBedrag = Tekst::sVervangEerste(sKolom4, u".", u",");

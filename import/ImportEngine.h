@@ -135,6 +135,8 @@ struct Import {
     // The own account the rows named first: without blanks and case-folded, and as written.
     QString sRijRekening;
     QString sRijRekeningTekst;
+    // The currency the rows named first, where the layout reads one per row.
+    QString sRijValuta;
     bool bRekeningVanRijen = false;  // the statement's own account is the one the rows name
     QString sFouteRegels;
     // Writes the entry of a named line into sFouteRegels (melding 0 for a bad booking date); unset,
@@ -277,6 +279,11 @@ Regeluitkomst MaakTransactie(Import& imp);
 bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag);
 // The same with the value of `bedrag` (Geld::wTabelbedrag) read already.
 bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal& waarde);
+// The own account a row names (`rekening`): the statement's while it has none. A second own account
+// stops the import (Stop) with a message naming both; so does a first one in the form of an IBAN
+// that does not hold (bIbanToets). False when a later row's account is such an IBAN: the caller
+// names the row.
+bool bNeemEigenRekening(Import& imp, const QString& rekening, bool bIbanToets = true);
 // The costs of the current line as a row of their own after the last row the line made, or in its
 // place when its amount is zero.
 void Kosten(Import& imp);

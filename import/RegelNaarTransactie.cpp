@@ -109,10 +109,13 @@ QString sBedragZonderTeken(const Decimaal& w) { return w.abs().sBedrag(u','); }
 void Belastingrij(Import& imp, const QString& bedrag, const char* dc, const QString& label) {
     const size_t vorige = imp.rijen.size() - 1;
     Rij& rij = NieuweRij(imp);
-    rij.sBedrag = bedrag;
+    // A tax below zero is booked the other way, without its sign.
+    const bool min = bedrag.startsWith(u'-');
+    rij.sBedrag = min ? bedrag.sliced(1) : bedrag;
     rij.sDatum = imp.rijen[vorige].sDatum;
     rij.sRenteDatum = imp.rijen[vorige].sRenteDatum;
     rij.sDC = QString::fromLatin1(dc);
+    if (min) rij.sDC = bCredit(rij.sDC) ? QStringLiteral("D") : QStringLiteral("C");
     rij.sCode = QStringLiteral("DV");
     rij.sOmschr = label + imp.rijen[vorige].sOmschr;
     if (rij.sDatum.isEmpty()) imp.rijen.pop_back();
@@ -548,11 +551,31 @@ QString sGedeeld(QSet<QString>& gezien, QString tekst) {
 // one statement never holds the rows of two accounts. While the rows give the statement's account,
 // one in the form of an IBAN that does not hold (a file cut inside it) is never taken: the first
 // such account stops the import with a message naming it, a later one leaves its row out (false).
-bool bNeemEigenRekening(Import& imp) {
-    const QString rekening = sGetVeld(RolEigenRekening);
+bool bNeemEigenRekening(Import& imp) { return bNeemEigenRekening(imp, sGetVeld(RolEigenRekening)); }
+
+// The currency of the row, where the layout reads one per row: a row in another currency than the
+// rows before it stops the import with a message naming both; one statement is in one currency.
+void NeemRijValuta(Import& imp, const QString& valuta) {
+    if (valuta == imp.sRijValuta) return;
+    const QString v = valuta.trimmed();
+    if (v.isEmpty()) return;
+    if (imp.sRijValuta.isEmpty()) {
+        imp.sRijValuta = v;
+        return;
+    }
+    if (v.compare(imp.sRijValuta, Qt::CaseInsensitive) == 0) return;
+    host().message(Melding::sTekst(1390, {{u"[VAL]", Melding::sZichtbaar(imp.sRijValuta)},
+                                          {u"[REGEL]", QString::number(imp.iRegelNummer)},
+                                          {u"[VAL2]", Melding::sZichtbaar(v)}}));
+    Stop(imp);
+}
+
+}  // namespace
+
+bool bNeemEigenRekening(Import& imp, const QString& rekening, bool bIbanToets) {
     // The text of the first row's account was checked with that row.
     const bool alsEersteRij = !imp.sRijRekening.isEmpty() && rekening == imp.sRijRekeningTekst;
-    if (!alsEersteRij && (sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
+    if (bIbanToets && !alsEersteRij && (sBankrekening.isEmpty() || imp.bRekeningVanRijen) && bGebrokenIban(rekening)) {
         if (!imp.sRijRekening.isEmpty()) return false;
         host().message(Melding::sTekst(1302, {{u"[REK]", Melding::sZichtbaar(rekening.trimmed())},
                                               {u"[REGEL]", QString::number(imp.iRegelNummer)}}));
@@ -581,8 +604,6 @@ bool bNeemEigenRekening(Import& imp) {
     Stop(imp);
 }
 
-}  // namespace
-
 bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag) {
     return bVulTransactie(imp, rij, bedrag, Geld::wTabelbedrag(bedrag));
 }
@@ -600,15 +621,22 @@ bool bVulTransactie(Import& imp, Rij& rij, const QString& bedrag, const Decimaal
     if (!imp.sTypeCredit.isEmpty() && Tekst::bGelijk(type, imp.sTypeCredit))
         rij.sDC = positief ? QStringLiteral("C") : QStringLiteral("D");
 
-    if (sValuta.isEmpty()) sValuta = sGetVeld(RolValuta);
+    const QString valuta = sGetVeld(RolValuta);
+    NeemRijValuta(imp, valuta);
+    if (sValuta.isEmpty()) sValuta = valuta;
 
     const Decimaal zonderMin = wZonderMin(bedrag, waarde, rij.sBedrag);
     if (bCredit(rij.sDC)) {
         imp.dLopendTotaal += zonderMin;
     } else {
-        const qsizetype lengte = rij.sBedrag.size();
-        rij.sBedrag = Tekst::sZonderEerste(rij.sBedrag, u"-");
-        imp.dLopendTotaal -= rij.sBedrag.size() == lengte ? zonderMin : Geld::wTabelbedrag(rij.sBedrag);
+        // A second sign in front goes too; one behind the amount ("-1000,35-") stays, and the row
+        // check names the line.
+        if (rij.sBedrag.startsWith(u'-')) {
+            rij.sBedrag.remove(0, 1);
+            imp.dLopendTotaal -= Geld::wTabelbedrag(rij.sBedrag);
+        } else {
+            imp.dLopendTotaal -= zonderMin;
+        }
     }
     dTotaal = imp.dLopendTotaal.dWaarde();
 
@@ -688,7 +716,8 @@ Regeluitkomst MaakTransactie(Import& imp) {
         (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag)))
         return Genoemd(1012, "onvolledig");
     if (waarde.bNul()) {
-        if (!bLeestAlsGetal(bedrag) && bVerlorenTransactie(imp, bedrag))
+        // A text that starts as 0 but does not read whole ("0,00 7,25") is no zero amount either.
+        if ((!bLeestAlsGetal(bedrag) || !Geld::wVeldbedrag(bedrag)) && bVerlorenTransactie(imp, bedrag))
             return Genoemd(bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
         return Overgeslagen("nul");
     }

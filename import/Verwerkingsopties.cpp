@@ -42,7 +42,8 @@ QString sZonderEigenBedrag(const Decimaal& saldo) {
 }
 
 QString sGeschoondSaldo(bool begin, int variant, const QString& veld) {
-    const QString f = Geld::sZonderGroepsspaties(veld);
+    // A balance with a trailing minus is below zero, as an amount is.
+    const QString f = Geld::sVeldtekst(Geld::sZonderGroepsspaties(veld));
     if (begin) {
         switch (variant) {
         case 1:

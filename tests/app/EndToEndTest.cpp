@@ -440,6 +440,56 @@ TEST_F(EndToEndTest, RowsOfASecondOwnAccountMakeNoStatement) {
     }
 }
 
+// The old sixteen-field Rabobank export with the rows of two accounts, and a Revolut export with
+// rows of two currencies (each its own running balance): no statement, exit 3, a message naming
+// both, nothing written or stored.
+TEST_F(EndToEndTest, AFileOfTwoAccountsOrTwoCurrenciesMakesNoStatement) {
+    const auto oud = [](const char* rekening, const char* dag) {
+        return QByteArray("\"") + rekening + "\",\"EUR\",\"" + dag + "\",\"D\",\"12.50\",\"\",\"\",\"" + dag +
+               "\",\"ba\",\"\",\"x\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    };
+    const QByteArray revolutKop =
+        "Type,Product,Started Date,Completed Date,Description,Amount,Fee,Currency,State,Balance\n";
+    const struct {
+        const char* naam;
+        QByteArray tekst;
+        const char* items;
+        std::vector<const char*> genoemd;
+        const char* rekening;  // the account that must not be stored
+    } gevallen[] = {
+        {"rabobank-oud.csv",
+         oud("NL12RABO0123456789", "20100104") + oud("NL12RABO0123456789", "20100105") +
+             oud("NL12RABO0999999999", "20100106"),
+         "", {"NL12RABO0123456789", "NL12RABO0999999999", "regel 3", "line 3"}, "NL12RABO0123456789"},
+        {"revolut-valuta.csv",
+         revolutKop +
+             "CARD_PAYMENT,Current,2024-03-01 10:12:31,2024-03-01 10:12:33,Albert Heijn,-25.00,0.00,EUR,COMPLETED,75.00\n"
+             "CARD_PAYMENT,Current,2024-03-02 10:12:31,2024-03-02 10:12:33,Macy's,-40.00,0.00,USD,COMPLETED,160.00\n"
+             "TOPUP,Current,2024-03-03 10:12:31,2024-03-03 10:12:33,Top-up,10.00,0.00,EUR,COMPLETED,85.00\n",
+         ",bankacc=NL91ABNA0417164300", {"EUR", "USD", "regel 3", "line 3"}, "NL91ABNA0417164300"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString bron = werk.filePath(QString::fromUtf8(g.naam));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(g.tekst);
+        f.close();
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a =
+            batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()) + QString::fromUtf8(g.items));
+        EXPECT_EQ(a.exitCode, 3) << a.fout.toStdString();
+        for (const char* deel : g.genoemd)
+            EXPECT_TRUE(a.fout.contains(QString::fromUtf8(deel))) << deel << '\n' << a.fout.toStdString();
+        EXPECT_FALSE(QFile::exists(doel()));
+        Conversie::ResetState();
+        openInstellingen();
+        EXPECT_FALSE(rekening(QString::fromUtf8(g.rekening)).bStatus);
+        Conversie::ResetState();
+    }
+}
+
 // A PayPal export whose rows fill the table, so that the fee total of the close no longer fits:
 // the run fails with nothing written or stored, and the message names the close. One row less
 // leaves room for the total.
@@ -801,7 +851,7 @@ TEST_F(EndToEndTest, StoredSparkasseRowsOfAnEarlierVersionLeaveOutRowsNotYetBook
             if (Conversie::sStuurCode[i].endsWith(u"Umsatz vorgemerkt")) nu << Conversie::sStuurCode[i];
         EXPECT_EQ(nu, oud);
         EXPECT_EQ(Conversie::iAantalStuurcodes, 470);
-        EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("VERSIE=2.10"));
+        EXPECT_TRUE(inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini"))).contains("VERSIE=2.11"));
     }
 }
 
@@ -900,7 +950,7 @@ TEST_F(EndToEndTest, BackupOfTheSettingsFileIsMadeOnce) {
     ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
     EXPECT_EQ(inhoud(oud), QByteArray("[Algemeen]\r\nMT940SOORT=5\r\n"));
     const QByteArray ini = inhoud(QDir(instellingen()).filePath(QStringLiteral("kastrel.ini")));
-    EXPECT_TRUE(ini.contains("VERSIE=2.10")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VERSIE=2.11")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("TAAL=NL"));
 }
 

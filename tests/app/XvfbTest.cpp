@@ -217,7 +217,7 @@ protected:
     QString startMainWindow(QProcess& kastrel, const QStringList& args = {}) {
         kastrel.setProcessEnvironment(env);
         kastrel.start(QStringLiteral(KASTREL_EXE), args);
-        const QString window = findWindow(QStringLiteral("Kastrel 2.10"));
+        const QString window = findWindow(QStringLiteral("Kastrel 2.11"));
         if (window.isEmpty()) {
             kastrel.kill();
             kastrel.waitForFinished();
@@ -265,8 +265,8 @@ TEST_F(XvfbTest, TheProgramOpensItsWindowAndClosesThroughItsMenu) {
             startMainWindow(kastrel, c.clientFolder ? QStringList{QStringLiteral("-I"), client} : QStringList{});
         if (window.isEmpty()) return;
         const Result title = tool({QStringLiteral("getwindowname"), window});
-        EXPECT_EQ(title.out, c.clientFolder ? QStringLiteral("Kastrel 2.10 - ") + client + u'/'
-                                            : QStringLiteral("Kastrel 2.10"));
+        EXPECT_EQ(title.out, c.clientFolder ? QStringLiteral("Kastrel 2.11 - ") + client + u'/'
+                                            : QStringLiteral("Kastrel 2.11"));
         QThread::msleep(800);
         grab(QString::fromLatin1(c.name));
 

@@ -88,12 +88,12 @@ TEST_F(UpgradeCorrectionsTest, EveryStepHasItsSearchesAndStores) {
         }
     }
     EXPECT_EQ(correcties(Tabel::Standaard).size(), 45u);
-    EXPECT_EQ(correcties(Tabel::Gebruiker).size(), 46u);
+    EXPECT_EQ(correcties(Tabel::Gebruiker).size(), 47u);
     const std::map<std::string, int> verwacht{
         {"1.04", 1}, {"1.10", 2}, {"1.11", 1}, {"1.17", 1}, {"1.18", 2}, {"1.20", 4}, {"1.21", 3},
         {"1.22", 1}, {"1.23", 4}, {"1.24", 1}, {"1.25", 7}, {"1.26", 3}, {"1.27", 4}, {"1.28", 4},
         {"1.29", 5}, {"2.00", 2}, {"2.01", 6}, {"2.02", 6}, {"2.03", 8}, {"2.04", 2}, {"2.05", 4},
-        {"2.06", 5}, {"2.07", 5}, {"2.08", 4}, {"2.09", 4}, {"2.10", 2}};
+        {"2.06", 5}, {"2.07", 5}, {"2.08", 4}, {"2.09", 4}, {"2.10", 2}, {"2.11", 1}};
     EXPECT_EQ(zoekacties, verwacht);
     EXPECT_EQ(opslagen["1.23"], 7);
     EXPECT_EQ(opslagen["1.25"], 8);
@@ -146,6 +146,7 @@ TEST_F(UpgradeCorrectionsTest, UserCorrectionsMatchTheirBuiltInRows) {
         {301, false}, {121, false}, {91, true},   {99, true},                 // 2.08
         {91, true},   {187, true},  {204, true},  {437, true},                // 2.09
         {4, true},    {440, true},                                            // 2.10
+        {25, true},                                                           // 2.11
     };
     const auto gebruiker = correcties(Tabel::Gebruiker);
     ASSERT_EQ(gebruiker.size(), std::size(doelen));
@@ -198,5 +199,5 @@ TEST_F(UpgradeCorrectionsTest, ARowAsShippedBeforeBecomesItsBuiltInRow) {
         EXPECT_EQ(standaardRij(gevonden), rij);
         rijen.push_back(gevonden);
     }
-    EXPECT_EQ(rijen, (std::vector<int>{4, 440}));
+    EXPECT_EQ(rijen, (std::vector<int>{4, 440, 25}));
 }

@@ -34,7 +34,7 @@ class UpgradeRunTest : public SettingsDbTest {
   protected:
     void SetUp() override {
         SettingsDbTest::SetUp();
-        sProgrammaVersie = QStringLiteral("2.10");
+        sProgrammaVersie = QStringLiteral("2.11");
         mappen.sAppMap = dir.path(QStringLiteral("appdata/Kastrel"));
     }
 
@@ -87,13 +87,13 @@ TEST_F(UpgradeRunTest, FirstStartRunsEveryStepAndSavesTheBuiltInRowsInOrder) {
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt) << v.sFout.toStdString();
     EXPECT_EQ(v.sBeginVersie, QString());
-    ASSERT_EQ(v.stappen.size(), 39);
+    ASSERT_EQ(v.stappen.size(), 40);
     EXPECT_EQ(v.stappen.front(), QStringLiteral("1.02"));
-    EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
+    EXPECT_EQ(v.stappen.back(), QStringLiteral("2.11"));
     EXPECT_EQ(v.iToegevoegd, 470);
     EXPECT_TRUE(recorder.messages.empty());
 
-    EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.10"));
+    EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.11"));
     EXPECT_EQ(sINIlees(QStringLiteral("UPDATEFROM"), 1), QString());
     // Step 2.00 made the settings folder and wrote the file that was then read back.
     EXPECT_EQ(leesBestand(QDir(mappen.sAppMap).filePath(QStringLiteral("kastrel.ini"))),
@@ -115,15 +115,16 @@ TEST_F(UpgradeRunTest, StoredVersionDecidesWhichStepsRunAndEveryVersionEnds) {
         const char* eindVersie;
     };
     const Geval gevallen[] = {
-        {nullptr, 39, "", "2.10"},
-        {"", 39, "", "2.10"},
-        {"1.5", 35, "1.05", "2.10"},
-        {"2.5", 35, "1.05", "2.10"},
-        {"1.29", 11, "1.29", "2.10"},
-        {"2.05", 5, "2.05", "2.10"},
-        {"2.08", 2, "2.08", "2.10"},
-        {"2.09", 1, "2.09", "2.10"},
-        {"2.10", 0, "", "2.10"},
+        {nullptr, 40, "", "2.11"},
+        {"", 40, "", "2.11"},
+        {"1.5", 36, "1.05", "2.11"},
+        {"2.5", 36, "1.05", "2.11"},
+        {"1.29", 12, "1.29", "2.11"},
+        {"2.05", 6, "2.05", "2.11"},
+        {"2.08", 3, "2.08", "2.11"},
+        {"2.09", 2, "2.09", "2.11"},
+        {"2.10", 1, "2.10", "2.11"},
+        {"2.11", 0, "", "2.11"},
         {"3.00", 0, "", "3.00"},
         // Versions that select no step end the chain and keep VERSIE.
         {"1.30", 0, "1.30", "1.30"},
@@ -139,7 +140,7 @@ TEST_F(UpgradeRunTest, StoredVersionDecidesWhichStepsRunAndEveryVersionEnds) {
         EXPECT_TRUE(v.bGelukt);
         ASSERT_EQ(v.stappen.size(), g.stappen);
         if (g.stappen > 0) {
-            EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
+            EXPECT_EQ(v.stappen.back(), QStringLiteral("2.11"));
         }
         EXPECT_EQ(sINIlees(QStringLiteral("UPDATEFROM"), 1), QString::fromLatin1(g.vanaf));
         EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QString::fromLatin1(g.eindVersie));
@@ -252,12 +253,54 @@ TEST_F(UpgradeRunTest, StoredSparkasseRowsAsShippedGetTheRowSelection) {
         const Verslag v = UpgradeInstellingen(mappen);
         ASSERT_TRUE(v.bGelukt) << v.sFout.toStdString();
         ASSERT_FALSE(v.stappen.isEmpty());
-        EXPECT_EQ(v.stappen.back(), QStringLiteral("2.10"));
-        EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.10"));
+        EXPECT_EQ(v.stappen.back(), QStringLiteral("2.11"));
+        EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.11"));
         const std::vector<Definitie> na = opgeslagen();
         ASSERT_GE(na.size(), g.na.size());
         for (size_t i = 0; i < g.na.size(); ++i) EXPECT_EQ(na[i], g.na[i]) << i;
         EXPECT_EQ(na.size(), 470u + (g.voor.size() == 2 && g.voor[0].herkenning == g.voor[1].herkenning));
+    }
+}
+
+// Row 25 (the personal Revolut export) was shipped with its fee booked inside the amount. A stored
+// row still as shipped gets the options that book the fee on top; a row the user changed keeps its own.
+TEST_F(UpgradeRunTest, StoredRevolutRowAsShippedBooksTheFeeOnTop) {
+    VulStandaardStuurcodes();
+    const Definitie revolut = standaardRij(25);
+    ASSERT_EQ(revolut.code, QStringLiteral("R2EA5A609COMPLETEDK1W002F209"));
+    const auto met = [](Definitie d, QString Definitie::*veld, const char* waarde) {
+        d.*veld = QString::fromUtf8(waarde);
+        return d;
+    };
+    const Definitie oud = met(revolut, &Definitie::code, "R2EA5A609COMPLETEDW002F209");
+    struct Geval {
+        const char* geval;
+        const char* versie;
+        Definitie voor;
+        Definitie na;
+    };
+    const Geval gevallen[] = {
+        {"stored by the version before", "2.10", oud, revolut},
+        {"stored by an older version", "2.05", oud, revolut},
+        {"stored with the fee on top already", "2.10", revolut, revolut},
+        {"options of the user's own", "2.10", met(oud, &Definitie::code, "R2EA5"), met(oud, &Definitie::code, "R2EA5")},
+        {"layout of the user's own", "2.10", met(oud, &Definitie::gegevens, "O1**D5**O1B2K2V1M1O1X3"),
+         met(oud, &Definitie::gegevens, "O1**D5**O1B2K2V1M1O1X3")},
+        {"name of the user's own", "2.10", met(oud, &Definitie::banknaam, "Revolut"),
+         met(oud, &Definitie::banknaam, "Revolut")},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.geval);
+        bewaarGebruikersTabel({g.voor});
+        laadVersie(g.versie);
+        const Verslag v = UpgradeInstellingen(mappen);
+        ASSERT_TRUE(v.bGelukt) << v.sFout.toStdString();
+        ASSERT_FALSE(v.stappen.isEmpty());
+        EXPECT_EQ(v.stappen.back(), QStringLiteral("2.11"));
+        EXPECT_EQ(sINIlees(QStringLiteral("VERSIE"), 1), QStringLiteral("2.11"));
+        const std::vector<Definitie> na = opgeslagen();
+        ASSERT_FALSE(na.empty());
+        EXPECT_EQ(na.front(), g.na);
     }
 }
 
@@ -281,7 +324,7 @@ TEST_F(UpgradeRunTest, TheRowSelectionIsGivenOnce) {
     EXPECT_TRUE(v.stappen.isEmpty());
     EXPECT_EQ(opgeslagen(), na);
 
-    laadVersie("2.10");
+    laadVersie("2.11");
     EXPECT_TRUE(UpgradeInstellingen(mappen).stappen.isEmpty());
     EXPECT_EQ(opgeslagen(), na);
 }
@@ -382,7 +425,7 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
     laadIni(mappen.sAppMap, oud);
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
-    EXPECT_EQ(v.stappen.size(), 37);
+    EXPECT_EQ(v.stappen.size(), 38);
 
     // Step 1.05 gave every account its currency, step 2.00 moved them.
     EXPECT_EQ(bankrekening(QStringLiteral("NL01")), QByteArray("1234.56|x|s|e|EUR"));
@@ -400,7 +443,7 @@ TEST_F(UpgradeMigrationTest, OldSettingsFileIsBackedUpAndRewrittenWithAlgemeenOn
 
     // In memory: [Algemeen] only, the later steps' version on top.
     EXPECT_EQ(iINIlaatsteRegel, 2);
-    EXPECT_EQ(sINIregels[0], QStringLiteral("1VERSIE=2.10"));
+    EXPECT_EQ(sINIregels[0], QStringLiteral("1VERSIE=2.11"));
     EXPECT_EQ(sINIsleutels(2), QString());
     EXPECT_EQ(sINIsleutels(3), QString());
     EXPECT_EQ(sINIsleutels(0), QString());
@@ -424,7 +467,7 @@ TEST_F(UpgradeMigrationTest, VersionReadAsOneOhFiveSkipsTheCurrencyStep) {
     const Verslag v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
     EXPECT_EQ(v.sBeginVersie, QStringLiteral("1.05"));
-    EXPECT_EQ(v.stappen.size(), 35);
+    EXPECT_EQ(v.stappen.size(), 36);
     EXPECT_EQ(bankrekening(QStringLiteral("NL01")), QByteArray("-3.5|o|b|e|USD"));
     EXPECT_EQ(bankrekening(QStringLiteral("NL02")), QByteArray("<absent>"));
     ASSERT_EQ(v.nietOvergezet.size(), 1);
@@ -488,7 +531,7 @@ TEST_F(UpgradeMigrationTest, FailedRewriteKeepsTheOldSettingsAndIsTriedAgain) {
     mappen.sKlantmap = dir.root();
     v = UpgradeInstellingen(mappen);
     EXPECT_TRUE(v.bGelukt);
-    EXPECT_EQ(v.stappen.size(), 11);
+    EXPECT_EQ(v.stappen.size(), 12);
     EXPECT_EQ(count("SELECT count(*) FROM Codes"), 470);
 }
 

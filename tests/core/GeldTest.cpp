@@ -266,3 +266,41 @@ TEST(GeldTest, BlanksThatGroupThousandsAreTakenOutOfAnAmountField) {
         }
     }
 }
+
+// A money field of a bank file is read whole: a sign in front or behind, blanks at the ends only.
+// Its field text puts a trailing minus in front and leaves anything it cannot read as it stands.
+TEST(GeldTest, AMoneyFieldReadsWholeWithItsSignInFrontOrBehind) {
+    const struct {
+        const char16_t* tekst;
+        const char16_t* veldtekst;
+        std::optional<Centen> centen;
+    } gevallen[] = {
+        {u"1000,35-", u"-1000,35", -100035},
+        {u"12.50-", u"-12.50", -1250},
+        {u",5-", u"-,5", -50},
+        {u" \u00A0-12,50\u202F", u"-12,50", -1250},
+        {u"12,5", u"12,5", 1250},
+        {u"0,125", u"0,125", 13},
+        {u"", u"", 0},
+        {u"\u00A0", u"", 0},
+        {u"-12,50-", u"-12,50-", nullopt},
+        {u"+12,50", u"+12,50", nullopt},
+        {u"+12,50-", u"+12,50-", nullopt},
+        {u"12,50 -", u"12,50 -", nullopt},
+        {u"- 12,50", u"- 12,50", nullopt},
+        {u"-1\u00A000", u"-1\u00A000", nullopt},
+        {u"-12,50 7,25", u"-12,50 7,25", nullopt},
+        {u"1.000,35", u"1.000,35", nullopt},
+        {u"n.v.t.", u"n.v.t.", nullopt},
+        {u"-", u"-", nullopt},
+        {u"abc-", u"abc-", nullopt},
+    };
+    for (const auto& g : gevallen) {
+        const QString t = QString::fromUtf16(g.tekst);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(Geld::sVeldtekst(t), QString::fromUtf16(g.veldtekst));
+        const auto w = Geld::wVeldbedrag(t);
+        ASSERT_EQ(w.has_value(), g.centen.has_value());
+        if (w) EXPECT_EQ(w->iCenten(), *g.centen);
+    }
+}

@@ -220,7 +220,7 @@ TEST_F(LineToTransactionTest, DescriptionCleanUp) {
 TEST_F(LineToTransactionTest, DataLineSelection) {
     const QStringList regels{
         "key1;20240101;1,00;Paid;een;5;EUR",         "key2;20240102;2,00;Open;Beginsaldo: 10;5;EUR",
-        "key3;20240103;3,00;Paid;drie;7;USD",        "key4;20240104;4,00;;vier;7;EUR",
+        "key3;20240103;3,00;Paid;drie;7;EUR",        "key4;20240104;4,00;;vier;7;EUR",
         "END;20240105;5,00;Paid;Eindsaldo: 3;8;EUR", "key6;20240106;6,00;Paid;;0;EUR",
     };
     struct Geval {
@@ -275,10 +275,44 @@ TEST_F(LineToTransactionTest, AForcedCurrencyKeepsOnlyItsLines) {
     EXPECT_EQ(bedragen(), QStringList{"2,00 C"});
     EXPECT_EQ(sValuta, u"USD");
     setHost(&recorder);
-    // The next import starts without it.
+    // The next import starts without it: its second currency stops it instead of being left out.
     manueel("D2B1V1X3", {"20240101;1,00;EUR", "20240102;2,00;USD"}, "");
     EXPECT_FALSE(bForceerValuta);
-    EXPECT_EQ(iAantalTransacties, 2);
+    EXPECT_EQ(iAantalTransacties, 0);
+    EXPECT_FALSE(bImportGelukt);
+}
+
+// Where a layout reads the currency of every row, rows of a second currency stop the import: one
+// statement is in one currency. The message names both and the line where the second begins; no
+// row stays. Letter case and blanks make no other currency, and a row without one names none.
+TEST_F(LineToTransactionTest, RowsOfASecondCurrencyStopTheImport) {
+    struct Geval {
+        std::vector<const char*> valuta;
+        const char* melding;  // nullptr: the rows are imported
+    };
+    const Geval gevallen[] = {
+        {{"EUR", "EUR", "USD"}, "valuta: EUR en, vanaf regel 3, USD."},
+        {{"", "USD", "EUR"}, "valuta: USD en, vanaf regel 3, EUR."},
+        {{"eur", " EUR ", ""}, nullptr},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.valuta.back());
+        recorder.messages.clear();
+        QStringList regels;
+        int dag = 1;
+        for (const char* v : g.valuta) regels << QStringLiteral("2024010%1;%1,00;%2").arg(dag++).arg(u8(v));
+        manueel("D2B1V1X3", regels, "");
+        if (!g.melding) {
+            EXPECT_TRUE(bImportGelukt);
+            EXPECT_EQ(iAantalTransacties, 3);
+            EXPECT_TRUE(recorder.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(bImportGelukt);
+        EXPECT_EQ(iAantalTransacties, 0);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.contains(u8(g.melding))) << recorder.messages[0].text.toStdString();
+    }
 }
 
 // Every line of a file with good and bad lines ends as a row, a deliberate skip or a named line:

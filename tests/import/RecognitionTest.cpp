@@ -195,7 +195,7 @@ TEST_F(RecognitionTest, TheOldSixteenFieldLayoutOverridesADefinition) {
     EXPECT_EQ(rij(1), u"091231  12,50 D | J. JANSEN | NL98INGB0001234567 | ba | Omschrijving 1 regel 2 |  | ");
     EXPECT_EQ(rij(2), u"100104  1000,00 C | WERKGEVER BV | NL55ABNA0001234567 | cb | Salaris |  | ");
     EXPECT_EQ(rij(3), u"100105  7,25 C |  |  | ba | Alleen kolom tien |  | ");
-    EXPECT_EQ(sBankrekening, u"NL12RABO0999999999");  // every line sets it
+    EXPECT_EQ(sBankrekening, u"NL12RABO0123456789");
     EXPECT_EQ(sValuta, u"EUR");                        // not from the file: the default
     EXPECT_DOUBLE_EQ(dTotaal, -12.5 + 1000.0 + 7.25);
     EXPECT_TRUE(bImportGelukt);
@@ -203,6 +203,47 @@ TEST_F(RecognitionTest, TheOldSixteenFieldLayoutOverridesADefinition) {
     EXPECT_EQ(log().value(0), u"Datum niet correct / Date not correct");
     EXPECT_EQ(log().value(12), u"Regels met fouten / Rows with mistakes");
     EXPECT_EQ(log().value(13), u"");
+}
+
+// The old export could hold the rows of several accounts: a line of a second account stops the
+// import with both accounts named, and no row stays. The same account written in other case or with
+// blanks is the same account.
+TEST_F(RecognitionTest, TheOldSixteenFieldLayoutStopsAtASecondAccount) {
+    sTaalTeksten.set(474, QStringLiteral("Twee rekeningen [REK] | [REGEL] | [REK2]"));
+    const auto regel = [](const char* rekening, const char* dag, const char* bedrag) {
+        return QStringLiteral("\"%1\",\"EUR\",\"%2\",\"D\",\"%3\",\"\",\"\",\"%2\",\"ba\",\"\",\"x\",\"\",\"\",\"\",\"\",\"\"\n")
+            .arg(u8(rekening), u8(dag), u8(bedrag));
+    };
+    struct Geval {
+        const char* derde;
+        const char* melding;  // nullptr: the rows are imported
+    };
+    const Geval gevallen[] = {
+        {"NL12RABO0999999999", "Twee rekeningen NL12RABO0123456789 | 3 | NL12RABO0999999999"},
+        {"123456789", "Twee rekeningen NL12RABO0123456789 | 3 | 123456789"},
+        {"nl12 rabo 0123 4567 89", nullptr},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.derde);
+        ErrorLog::Reset();
+        recorder.messages.clear();
+        TempDir dir;
+        const QString pad = dir.write(QStringLiteral("oud.csv"), (regel("NL12RABO0123456789", "20100104", "12.50") +
+                                                                  regel("NL12RABO0123456789", "20100105", "1.00") +
+                                                                  regel(g.derde, "20100106", "7.25"))
+                                                                     .toUtf8());
+        LeesBankbestand(pad, false);
+        if (!g.melding) {
+            EXPECT_TRUE(bImportGelukt);
+            EXPECT_EQ(iAantalTransacties, 3);
+            EXPECT_TRUE(recorder.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(bImportGelukt);
+        EXPECT_EQ(iAantalTransacties, 0);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, u8(g.melding));
+    }
 }
 
 TEST_F(RecognitionTest, TheOldSixteenFieldLayoutNeedsNoDefinition) {

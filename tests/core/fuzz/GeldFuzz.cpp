@@ -74,6 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eis(Geld::wTabelbedrag(t).iCenten() == *r);
         eis(Geld::sDoubleTekst(double(*r) / 100, u'.') == terug(*r, u'.'));
     }
+    // A money field reads whole: its value is the table amount of the text with the trailing minus
+    // put in front, and its cents read back from their own text; the field text is taken once.
+    const QString veldtekst = Geld::sVeldtekst(t);
+    eis(Geld::sVeldtekst(veldtekst) == veldtekst);
+    if (const auto v = Geld::wVeldbedrag(t)) {
+        eis(Geld::wVeldbedrag(veldtekst).has_value());
+        eis((*Geld::wVeldbedrag(veldtekst) - *v).bNul());
+        eis((Geld::wTabelbedrag(veldtekst) - *v).bNul());
+        const Geld::Centen c = v->iCenten();
+        if (c > -std::numeric_limits<qint64>::max() && c < std::numeric_limits<qint64>::max())
+            eis(Geld::wVeldbedrag(terug(c, u','))->iCenten() == c);
+    }
     eis(Geld::wTabelbedrag(terug(tabel, u',')).iCenten() == tabel);
     return 0;
 }
