@@ -1,126 +1,280 @@
-// The balance a balance option took from the first data line, held against the order in which the
-// file lists its rows: a file that runs the other way gets its balance from its other end. Text files
-// and workbooks alike; each gives the balance of a line in its own way.
+// The statement's balances from a balance column on the data lines: the opening is the balance
+// before the oldest booked row and the closing the balance after the newest, whichever way the file
+// lists its rows and whatever its first and last lines hold. Text files and workbooks alike; each
+// gives the balance of a line in its own way.
 #include "core/Conversie.h"
 #include "core/Geld.h"
+#include "core/Meldingen.h"
 #include "core/StatementHeader.h"
+#include "core/TextHelpers.h"
 #include "import/ImportEngine.h"
+#include "import/Saldo.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace Conversie::importengine {
 
 namespace {
 
-// One booked line: its number, what its rows add to the account, its first row and its balance
-// after its own rows (none when the line carries none).
-struct Stand {
+// What row `rij` of the table adds to the account, in cents.
+qint64 centenVanRij(int rij) {
+    const qint64 c = Geld::wTabelbedrag(sBedrag[rij]).iCenten();
+    return bCredit(sDC[rij]) ? c : -c;
+}
+
+// One data line in file order: its number, its first row (0 when it booked none: named, left out by
+// the row selection, or zero), what its rows add to the account, and the balance it carries after
+// its own rows. A line that booked nothing and carries a balance before its rows, or whose fields
+// cannot be trusted (cut short), carries none: it only ends the chain before it.
+struct Punt {
     int iRegel = 0;
-    qint64 iNetto = 0;
     int iRij = 0;
+    __int128 iNetto = 0;
     std::optional<qint64> iNa;
+    bool bZonderSaldo = false;
+    bool geboekt() const { return iRij > 0; }
 };
 
-// The booked lines in file order, from the rows of the table.
-std::vector<Stand> GeboekteRegels() {
-    std::vector<Stand> uit;
-    uit.reserve(size_t(iAantalTransacties));
+// The lines that booked rows, from the table (in file order).
+std::vector<Punt> GeboekteRegels() {
+    std::vector<Punt> uit;
+    uit.reserve(size_t(std::max(iAantalTransacties, 0)));
     for (int i = 1; i <= iAantalTransacties; ++i) {
         const int regel = iBronRegel[i];
         if (regel <= 0) continue;
-        const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
-        if (uit.empty() || uit.back().iRegel != regel) uit.push_back({regel, 0, i, std::nullopt});
-        uit.back().iNetto += sDC[i] == u"C" ? c : -c;
+        if (uit.empty() || uit.back().iRegel != regel) uit.push_back({regel, i, 0, std::nullopt, false});
+        uit.back().iNetto += centenVanRij(i);
     }
     return uit;
 }
 
-// Whether every balance, walking the lines in the given order, is the one before it plus the
-// amounts since; *breuk gets the line where it is not. *vergeleken counts the pairs compared.
-template <typename It>
-bool bKetting(It van, It tot, int* breuk, int* vergeleken) {
-    std::optional<qint64> vorig;
-    qint64 tussen = 0;
-    *vergeleken = 0;
-    for (It it = van; it != tot; ++it) {
-        if (!it->iNa) {
-            tussen += it->iNetto;
-            continue;
-        }
-        if (vorig) {
-            ++*vergeleken;
-            if (*it->iNa != *vorig + tussen + it->iNetto) {
-                *breuk = it->iRegel;
-                return false;
-            }
-        }
-        vorig = it->iNa;
-        tussen = 0;
-    }
-    return true;
+// Whether a line the import took without booking it is a data line: named in the report, left out
+// by the row selection, or of a zero amount.
+bool bDataZonderRij(const RegelAfloop& a) {
+    if (a.soort == RegelAfloop::Gelogd) return true;
+    if (a.soort != RegelAfloop::Overgeslagen || !a.sReden) return false;
+    for (const char* r : {"nul", "A6", "A7", "I", "A8", "A9", "Q01"})
+        if (std::strcmp(a.sReden, r) == 0) return true;
+    return false;
 }
 
-enum class Richting { Onbekend, OudsteEerst, NieuwsteEerst };
+// A walk over the lines from the oldest to the newest, as one direction takes them: whether every
+// balance is the one before it plus the booked amounts since, the first line where it is not, how
+// many balances were compared, and the balance before the oldest booked row and after the newest
+// as the booked lines' balances give them.
+struct Keten {
+    bool bHoudt = true;
+    int iBreuk = 0;
+    int iVergeleken = 0;
+    std::optional<__int128> iBegin, iEind;
+};
+
+class Wandeling {
+public:
+    Wandeling(const std::vector<Punt>& punten, bool oplopend) : punten_(punten), oplopend_(oplopend) {}
+
+    Keten loop() {
+        const size_t n = punten_.size();
+        size_t k = 0;
+        while (k < n) {
+            const Punt& p = at(k);
+            if (!p.geboekt()) {
+                // Its own amount is not booked: the chain starts again at its balance, or after it.
+                // A balance after the newest booked row is the file's own closing.
+                vorig_ = p.iNa ? std::optional<__int128>(*p.iNa) : std::nullopt;
+                tussen_ = 0;
+                if (p.iNa && keten_.iEind) {
+                    keten_.iEind = *p.iNa;
+                    naLaatste_ = 0;
+                }
+                ++k;
+                continue;
+            }
+            // One day: the booked lines in a row with the booking date of this one.
+            size_t eind = k + 1;
+            while (eind < n && at(eind).geboekt() && sDatum[at(eind).iRij] == sDatum[p.iRij]) ++eind;
+            dag(k, eind);
+            k = eind;
+        }
+        if (keten_.iEind) *keten_.iEind += naLaatste_;
+        return keten_;
+    }
+
+private:
+    const Punt& at(size_t k) const { return oplopend_ ? punten_[k] : punten_[punten_.size() - 1 - k]; }
+
+    // The lines [van, tot) of one day: taken line by line; where that breaks, a day whose rows are
+    // listed in another order than their balances still holds when one of its balances is the
+    // balance before the day plus the day's amounts, and another the balance before its own row.
+    void dag(size_t van, size_t tot) {
+        std::optional<__int128> v = vorig_;
+        __int128 t = tussen_, binnen = 0, na = 0, netto = 0;
+        std::optional<__int128> begin, eind;
+        int vergeleken = 0, breuk = 0;
+        for (size_t k = van; k < tot; ++k) {
+            const Punt& p = at(k);
+            netto += p.iNetto;
+            binnen += p.iNetto;
+            t += p.iNetto;
+            na += p.iNetto;
+            if (!p.iNa) continue;
+            if (!begin) begin = *p.iNa - binnen;
+            if (v) {
+                ++vergeleken;
+                if (*p.iNa != *v + t && breuk == 0) breuk = p.iRegel;
+            }
+            v = *p.iNa;
+            t = 0;
+            eind = *p.iNa;
+            na = 0;
+        }
+        if (eind) eind = *eind + na;
+        if (breuk != 0 && tot - van > 1) {
+            const std::optional<__int128> voor =
+                vorig_ ? std::optional<__int128>(*vorig_ + tussen_) : std::nullopt;
+            if (const std::optional<std::pair<__int128, __int128>> d = dagAlsGeheel(van, tot, netto, voor)) {
+                breuk = 0;
+                vergeleken = voor ? 1 : 0;
+                begin = d->first;
+                eind = d->second;
+                v = d->second;
+                t = 0;
+                na = 0;
+            }
+        }
+        keten_.iVergeleken += vergeleken;
+        if (breuk != 0 && keten_.bHoudt) {
+            keten_.bHoudt = false;
+            keten_.iBreuk = breuk;
+        }
+        if (begin && !keten_.iBegin) keten_.iBegin = *begin - voorEerste_;
+        if (!keten_.iBegin) voorEerste_ += netto;
+        if (eind) {
+            keten_.iEind = *eind;
+            naLaatste_ = 0;
+        } else {
+            naLaatste_ += netto;
+        }
+        vorig_ = v;
+        tussen_ = t;
+    }
+
+    // The balance before and after the day [van, tot) when its balances hold as a whole: one of them
+    // is the balance before the day (`voor`, when known) plus the day's amounts, and another one,
+    // less its own amount, the balance before the day.
+    std::optional<std::pair<__int128, __int128>> dagAlsGeheel(size_t van, size_t tot, __int128 netto,
+                                                              std::optional<__int128> voor) const {
+        std::unordered_set<qint64> eerst;
+        for (size_t k = van; k < tot; ++k)
+            if (const Punt& p = at(k); p.iNa) eerst.insert(qint64(*p.iNa - p.iNetto));
+        for (size_t k = van; k < tot; ++k) {
+            const Punt& p = at(k);
+            if (!p.iNa) continue;
+            const __int128 begin = *p.iNa - netto;
+            if (voor && begin != *voor) continue;
+            if (eerst.count(qint64(begin))) return std::pair<__int128, __int128>{begin, *p.iNa};
+        }
+        return std::nullopt;
+    }
+
+    const std::vector<Punt>& punten_;
+    const bool oplopend_;
+    std::optional<__int128> vorig_;
+    __int128 tussen_ = 0;
+    __int128 voorEerste_ = 0;  // booked before the first day with a balance
+    __int128 naLaatste_ = 0;   // booked after the last day with a balance
+    Keten keten_;
+};
+
+bool bPast(__int128 centen) { return centen > -Geld::kCentenGrens && centen < Geld::kCentenGrens; }
 
 }  // namespace
 
 void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64>(int regel)>& stand,
-                           const std::function<void(int boven, int onder)>& breuk) {
+                           bool werkmap) {
     const Import::Saldobron& bron = imp.saldobron;
     // F variants 4 and 5 take the line's amount out of a closing balance: no balance after a row.
-    if (bron.iRegel <= 0 || sSaldo.isEmpty() || (bron.cOptie == 'F' && (bron.iVariant == 4 || bron.iVariant == 5)))
-        return;
-    std::vector<Stand> regels = GeboekteRegels();
-    // Only a balance from the first booked line depends on the order of the lines.
-    if (regels.size() < 2 || regels.front().iRegel != bron.iRegel) return;
+    if (bron.iRegel <= 0 || (bron.cOptie == 'F' && (bron.iVariant == 4 || bron.iVariant == 5))) return;
+    const std::vector<Punt> geboekt = GeboekteRegels();
+    if (geboekt.empty()) return;
 
-    const bool begin = bron.cOptie == 'B';
+    // The data lines, booked or not, in file order. The balance option must have read one of them,
+    // at or before the first booked line: a balance on a heading or a closing line stays as read.
+    std::vector<Punt> punten;
+    punten.reserve(geboekt.size() + 8);
+    bool bronIsData = geboekt.front().iRegel == bron.iRegel;
+    size_t g = 0;
+    for (const RegelAfloop& a : imp.afloop) {
+        while (g < geboekt.size() && geboekt[g].iRegel < a.iRegel) punten.push_back(geboekt[g++]);
+        if (g < geboekt.size() && geboekt[g].iRegel == a.iRegel) continue;
+        if (!bDataZonderRij(a)) continue;
+        if (a.iRegel == bron.iRegel && a.iRegel < geboekt.front().iRegel) bronIsData = true;
+        const bool gesneden = a.soort == RegelAfloop::Gelogd && a.sReden && std::strcmp(a.sReden, "onvolledig") == 0;
+        punten.push_back({a.iRegel, 0, 0, std::nullopt, gesneden});
+    }
+    while (g < geboekt.size()) punten.push_back(geboekt[g++]);
+    if (!bronIsData) return;
+
     // B without the running-balance step (variants 1 to 3; 4 and 5 take it), as an opening balance,
     // reads the balance before the row.
-    const bool voorRij = begin && bron.iVariant <= 3 && bSaldoIsBegin;
+    const bool voorRij = bron.cOptie == 'B' && bron.iVariant <= 3 && bSaldoIsBegin;
     bool kolom = false;
-    for (Stand& s : regels) {
-        const std::optional<qint64> w = stand(s.iRegel);
-        if (w) s.iNa = voorRij ? *w + s.iNetto : *w;
-        kolom = kolom || (w && *w != 0);
+    for (Punt& p : punten) {
+        if (p.bZonderSaldo) continue;
+        const std::optional<qint64> w = stand(p.iRegel);
+        if (!w) continue;
+        kolom = kolom || *w != 0;
+        if (p.geboekt()) p.iNa = voorRij ? *w + qint64(p.iNetto) : *w;
+        else if (!voorRij) p.iNa = *w;
     }
-
-    Richting richting = Richting::Onbekend;
-    if (kolom) {
-        int breukBoven = 0, breukOnder = 0, paren = 0;
-        const bool boven = bKetting(regels.begin(), regels.end(), &breukBoven, &paren);
-        const bool onder = bKetting(regels.rbegin(), regels.rend(), &breukOnder, &paren);
-        if (!boven && !onder) {
-            breuk(breukBoven, breukOnder);
-            return;
-        }
-        if (paren > 0 && boven != onder) richting = boven ? Richting::OudsteEerst : Richting::NieuwsteEerst;
-    }
-    if (richting == Richting::Onbekend) {
-        const QString& eerste = sDatum[regels.front().iRij];
-        const QString& laatste = sDatum[regels.back().iRij];
-        if (eerste == laatste) return;
-        richting = eerste < laatste ? Richting::OudsteEerst : Richting::NieuwsteEerst;
-    }
-    // An opening balance from the first line takes that line for the oldest; a closing balance for
-    // the newest.
-    if ((richting == Richting::OudsteEerst) == bSaldoIsBegin) return;
-
-    // The other end: the last line with a balance, and the lines after it; a balance the first line
-    // alone carries has no other end.
-    qint64 erna = 0;
-    for (auto it = regels.rbegin(); it != std::prev(regels.rend()); ++it) {
-        if (!it->iNa) {
-            erna += it->iNetto;
-            continue;
-        }
-        // Newest first: the lines after it are older, so the balance before them all is the opening.
-        // Oldest first: they are newer, and the closing comes after them.
-        const qint64 saldo = bSaldoIsBegin ? *it->iNa - it->iNetto - erna : *it->iNa + erna;
-        sSaldo = Geld::sTekst(saldo, u',');
+    // A column zero or empty on every line is no balance: the statement opens at the stored one.
+    if (!kolom) {
+        sSaldo.clear();
         return;
     }
+
+    const Keten op = Wandeling(punten, true).loop();
+    const Keten af = Wandeling(punten, false).loop();
+    enum class Grond { Keten, Datums, Definitie };
+    Grond grond = Grond::Keten;
+    bool oplopend = true;
+    if (op.bHoudt != af.bHoudt && (op.bHoudt ? op.iVergeleken : af.iVergeleken) > 0) {
+        oplopend = op.bHoudt;
+    } else {
+        // The booking dates of the oldest and newest booked rows, else the definition's reading: an
+        // opening balance from the first line takes that line for the oldest, a closing one for the
+        // newest.
+        const QString& eerste = sDatum[geboekt.front().iRij];
+        const QString& laatste = sDatum[geboekt.back().iRij];
+        grond = eerste != laatste ? Grond::Datums : Grond::Definitie;
+        oplopend = eerste != laatste ? eerste < laatste : bSaldoIsBegin;
+    }
+    const Keten& keten = oplopend ? op : af;
+    if (!keten.iBegin) return;
+
+    __int128 totaal = 0;
+    for (const Punt& p : geboekt) totaal += p.iNetto;
+    const __int128 begin = *keten.iBegin;
+    if (!bPast(begin) || !bPast(begin + totaal)) return;
+
+    const qint64 slot = qint64(begin) + Kastrel::iCentenUitTotaal(dTotaal);
+    sSaldo = Geld::sTekst(bSaldoIsBegin ? qint64(begin) : slot, u',');
+
+    if (!op.bHoudt && !af.bHoudt) {
+        const int reden = grond == Grond::Datums ? (oplopend ? 1372 : 1373) : (oplopend ? 1374 : 1375);
+        Log(Melding::sTekst(werkmap ? 1371 : 1370,
+                            {{u"[VELD]", QString::number(bron.iVeld)},
+                             Melding::wTekst(u"[REDEN]", reden),
+                             {u"[REGEL]", QString::number(oplopend ? geboekt.front().iRegel : geboekt.back().iRegel)},
+                             {u"[BREUK]", QString::number(keten.iBreuk)}}));
+    }
+    if (keten.iEind && *keten.iEind != slot && bPast(*keten.iEind))
+        Log(Melding::sTekst(1376, {{u"[EIND]", Geld::sTekst(slot, u',')},
+                                   {u"[EIGEN]", Geld::sTekst(qint64(*keten.iEind), u',')},
+                                   {u"[VERSCHIL]", Geld::sTekst(qint64(*keten.iEind) - slot, u',')}}));
 }
 
 }  // namespace Conversie::importengine
