@@ -222,19 +222,27 @@ void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64
     // reads the balance before the row.
     const bool voorRij = bron.cOptie == 'B' && bron.iVariant <= 3 && bSaldoIsBegin;
     bool kolom = false;
+    std::optional<qint64> eenSaldo;  // the balance of every booked line, while they all carry the same
+    int metSaldo = 0;
     for (Punt& p : punten) {
         if (p.bZonderSaldo) continue;
         const std::optional<qint64> w = stand(p.iRegel);
         if (!w) continue;
         kolom = kolom || *w != 0;
-        if (p.geboekt()) p.iNa = voorRij ? *w + qint64(p.iNetto) : *w;
-        else if (!voorRij) p.iNa = *w;
+        if (p.geboekt()) {
+            p.iNa = voorRij ? *w + qint64(p.iNetto) : *w;
+            eenSaldo = metSaldo++ == 0 || eenSaldo == w ? w : std::nullopt;
+        } else if (!voorRij) {
+            p.iNa = *w;
+        }
     }
     // A column zero or empty on every line is no balance: the statement opens at the stored one.
     if (!kolom) {
         sSaldo.clear();
         return;
     }
+    // One balance on every booked line is the statement's, not one after each row: as read.
+    if (metSaldo >= 2 && eenSaldo) return;
 
     const Keten op = Wandeling(punten, true).loop();
     const Keten af = Wandeling(punten, false).loop();

@@ -882,4 +882,22 @@ TEST_F(BalanceDirectionTest, AWorkbookBalanceOnOneRowIsEnough) {
     }
 }
 
+
+// One balance on every line is the statement's own, not a running balance: it is read as the
+// definition says, and nothing is reported.
+TEST_F(BalanceDirectionTest, ABalanceRepeatedOnEveryLineIsReadAsTheDefinitionSays) {
+    for (const char* code : {"F103", "W003F103"}) {
+        SCOPED_TRACE(code);
+        ErrorLog::Reset();
+        manueel("D2B1X1**",
+                {QStringLiteral("20240101;100,00;C;5000,00"), QStringLiteral("20240102;25,00;D;5000,00"),
+                 QStringLiteral("20240103;75,00;C;5000,00")},
+                code);
+        ASSERT_TRUE(bImportGelukt);
+        EXPECT_EQ(Geld::iBanksaldo(sSaldo), 500000) << sSaldo.toStdString();
+        EXPECT_FALSE(bSaldoIsBegin);
+        EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
+    }
+}
+
 }  // namespace
