@@ -78,114 +78,109 @@ public:
 
     Keten loop() {
         const size_t n = punten_.size();
-        size_t k = 0;
-        while (k < n) {
+        std::optional<__int128> vorig;
+        __int128 tussen = 0, geboekt = 0, naLaatste = 0;
+        size_t anker = n;  // the first booked line with a balance
+        for (size_t k = 0; k < n; ++k) {
             const Punt& p = at(k);
             if (!p.geboekt()) {
                 // Its own amount is not booked: the chain starts again at its balance, or after it.
                 // A balance after the newest booked row is the file's own closing.
-                vorig_ = p.iNa ? std::optional<__int128>(*p.iNa) : std::nullopt;
-                tussen_ = 0;
+                vorig = p.iNa ? std::optional<__int128>(*p.iNa) : std::nullopt;
+                tussen = 0;
                 if (p.iNa && keten_.iEind) {
                     keten_.iEind = *p.iNa;
-                    naLaatste_ = 0;
+                    naLaatste = 0;
                 }
-                ++k;
                 continue;
             }
-            // One day: the booked lines in a row with the booking date of this one.
-            size_t eind = k + 1;
-            while (eind < n && at(eind).geboekt() && sDatum[at(eind).iRij] == sDatum[p.iRij]) ++eind;
-            dag(k, eind);
-            k = eind;
+            geboekt += p.iNetto;
+            tussen += p.iNetto;
+            if (!p.iNa) {
+                naLaatste += p.iNetto;
+                continue;
+            }
+            if (anker == n) {
+                anker = k;
+                keten_.iBegin = *p.iNa - geboekt;
+            }
+            if (keten_.bHoudt && vorig) {
+                ++keten_.iVergeleken;
+                if (*p.iNa != *vorig + tussen) {
+                    // The rows of one day may be listed in another order than their balances.
+                    const std::optional<Dag> dag = DagAlsGeheel(k, geboekt);
+                    if (!dag) {
+                        keten_.bHoudt = false;
+                        keten_.iBreuk = p.iRegel;
+                    } else {
+                        if (anker >= dag->van) keten_.iBegin = dag->begin - dag->geboektVoor;
+                        for (size_t j = k + 1; j < dag->tot; ++j) geboekt += at(j).iNetto;
+                        keten_.iEind = dag->eind;
+                        naLaatste = 0;
+                        vorig = dag->eind;
+                        tussen = 0;
+                        k = dag->tot - 1;
+                        continue;
+                    }
+                }
+            }
+            vorig = *p.iNa;
+            tussen = 0;
+            keten_.iEind = *p.iNa;
+            naLaatste = 0;
         }
-        if (keten_.iEind) *keten_.iEind += naLaatste_;
+        if (keten_.iEind) *keten_.iEind += naLaatste;
         return keten_;
     }
 
 private:
     const Punt& at(size_t k) const { return oplopend_ ? punten_[k] : punten_[punten_.size() - 1 - k]; }
 
-    // The lines [van, tot) of one day: taken line by line; where that breaks, a day whose rows are
-    // listed in another order than their balances still holds when one of its balances is the
-    // balance before the day plus the day's amounts, and another the balance before its own row.
-    void dag(size_t van, size_t tot) {
-        std::optional<__int128> v = vorig_;
-        __int128 t = tussen_, binnen = 0, na = 0, netto = 0;
-        std::optional<__int128> begin, eind;
-        int vergeleken = 0, breuk = 0;
-        for (size_t k = van; k < tot; ++k) {
-            const Punt& p = at(k);
-            netto += p.iNetto;
-            binnen += p.iNetto;
-            t += p.iNetto;
-            na += p.iNetto;
-            if (!p.iNa) continue;
-            if (!begin) begin = *p.iNa - binnen;
-            if (v) {
-                ++vergeleken;
-                if (*p.iNa != *v + t && breuk == 0) breuk = p.iRegel;
+    // The day of line k, the booked lines [van, tot) around it with its booking date, taken as a
+    // whole: it holds when one of its balances is the balance before the day plus the day's amounts
+    // (the day's end) and another, less its own amount, the balance before the day. With the balance
+    // before and after the day, and what was booked before it (`geboekt`: up to line k).
+    struct Dag {
+        size_t van, tot;
+        __int128 begin, eind, geboektVoor;
+    };
+    std::optional<Dag> DagAlsGeheel(size_t k, __int128 geboekt) const {
+        const QString& datum = sDatum[at(k).iRij];
+        const auto opDag = [&](size_t j) { return at(j).geboekt() && sDatum[at(j).iRij] == datum; };
+        size_t van = k, tot = k + 1;
+        while (van > 0 && opDag(van - 1)) --van;
+        while (tot < punten_.size() && opDag(tot)) ++tot;
+        if (tot - van < 2) return std::nullopt;
+        // The balance before the day: the last balance before it and the booked lines since.
+        std::optional<__int128> voor;
+        __int128 sinds = 0;
+        for (size_t j = van; j-- > 0;) {
+            const Punt& q = at(j);
+            if (q.iNa) {
+                voor = *q.iNa + sinds;
+                break;
             }
-            v = *p.iNa;
-            t = 0;
-            eind = *p.iNa;
-            na = 0;
+            if (!q.geboekt()) break;
+            sinds += q.iNetto;
         }
-        if (eind) eind = *eind + na;
-        if (breuk != 0 && tot - van > 1) {
-            const std::optional<__int128> voor =
-                vorig_ ? std::optional<__int128>(*vorig_ + tussen_) : std::nullopt;
-            if (const std::optional<std::pair<__int128, __int128>> d = dagAlsGeheel(van, tot, netto, voor)) {
-                breuk = 0;
-                vergeleken = voor ? 1 : 0;
-                begin = d->first;
-                eind = d->second;
-                v = d->second;
-                t = 0;
-                na = 0;
-            }
-        }
-        keten_.iVergeleken += vergeleken;
-        if (breuk != 0 && keten_.bHoudt) {
-            keten_.bHoudt = false;
-            keten_.iBreuk = breuk;
-        }
-        if (begin && !keten_.iBegin) keten_.iBegin = *begin - voorEerste_;
-        if (!keten_.iBegin) voorEerste_ += netto;
-        if (eind) {
-            keten_.iEind = *eind;
-            naLaatste_ = 0;
-        } else {
-            naLaatste_ += netto;
-        }
-        vorig_ = v;
-        tussen_ = t;
-    }
-
-    // The balance before and after the day [van, tot) when its balances hold as a whole: one of them
-    // is the balance before the day (`voor`, when known) plus the day's amounts, and another one,
-    // less its own amount, the balance before the day.
-    std::optional<std::pair<__int128, __int128>> dagAlsGeheel(size_t van, size_t tot, __int128 netto,
-                                                              std::optional<__int128> voor) const {
+        __int128 netto = 0, geboektVoor = geboekt;
+        for (size_t j = van; j < tot; ++j) netto += at(j).iNetto;
+        for (size_t j = van; j <= k; ++j) geboektVoor -= at(j).iNetto;
         std::unordered_set<qint64> eerst;
-        for (size_t k = van; k < tot; ++k)
-            if (const Punt& p = at(k); p.iNa) eerst.insert(qint64(*p.iNa - p.iNetto));
-        for (size_t k = van; k < tot; ++k) {
-            const Punt& p = at(k);
-            if (!p.iNa) continue;
-            const __int128 begin = *p.iNa - netto;
+        for (size_t j = van; j < tot; ++j)
+            if (const Punt& q = at(j); q.iNa) eerst.insert(qint64(*q.iNa - q.iNetto));
+        for (size_t j = van; j < tot; ++j) {
+            const Punt& q = at(j);
+            if (!q.iNa) continue;
+            const __int128 begin = *q.iNa - netto;
             if (voor && begin != *voor) continue;
-            if (eerst.count(qint64(begin))) return std::pair<__int128, __int128>{begin, *p.iNa};
+            if (eerst.count(qint64(begin))) return Dag{van, tot, begin, *q.iNa, geboektVoor};
         }
         return std::nullopt;
     }
 
     const std::vector<Punt>& punten_;
     const bool oplopend_;
-    std::optional<__int128> vorig_;
-    __int128 tussen_ = 0;
-    __int128 voorEerste_ = 0;  // booked before the first day with a balance
-    __int128 naLaatste_ = 0;   // booked after the last day with a balance
     Keten keten_;
 };
 
