@@ -438,10 +438,7 @@ void SluitAf(Import& imp) {
                 if (regel < 1 || regel > iAantalRegels) return std::nullopt;
                 const QString& tekst = sRegels[regel - 1];
                 const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
-                const QString geschoond = sGeschoondSaldo(begin, bron.iVariant, veld);
-                // What the balance option would not take is no balance either.
-                if (!bSaldoLeesbaar(geschoond)) return std::nullopt;
-                return iSaldoWaarde(begin, bron.iVariant, geschoond);
+                return iSaldoWaarde(begin, bron.iVariant, sGeschoondSaldo(begin, bron.iVariant, veld));
             },
             false);
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -19,9 +20,10 @@ namespace Conversie::importengine {
 
 namespace {
 
-// What row `rij` of the table adds to the account, in cents.
+// What row `rij` of the table adds to the account, in cents: its amount as the row check and the
+// writers read it (every row in the table passed that check) and its mark by the one mark rule.
 qint64 centenVanRij(int rij) {
-    const qint64 c = Geld::wTabelbedrag(sBedrag[rij]).iCenten();
+    const qint64 c = Geld::iStriktBedrag(sBedrag[rij], Geld::Strikt::Bedrag).value_or(0);
     return bCredit(sDC[rij]) ? c : -c;
 }
 
@@ -32,24 +34,11 @@ qint64 centenVanRij(int rij) {
 struct Punt {
     int iRegel = 0;
     int iRij = 0;
-    __int128 iNetto = 0;
+    qint64 iNetto = 0;  // a line's few rows of at most twelve whole digits each
     std::optional<qint64> iNa;
     bool bZonderSaldo = false;
     bool geboekt() const { return iRij > 0; }
 };
-
-// The lines that booked rows, from the table (in file order).
-std::vector<Punt> GeboekteRegels() {
-    std::vector<Punt> uit;
-    uit.reserve(size_t(std::max(iAantalTransacties, 0)));
-    for (int i = 1; i <= iAantalTransacties; ++i) {
-        const int regel = iBronRegel[i];
-        if (regel <= 0) continue;
-        if (uit.empty() || uit.back().iRegel != regel) uit.push_back({regel, i, 0, std::nullopt, false});
-        uit.back().iNetto += centenVanRij(i);
-    }
-    return uit;
-}
 
 // Whether a line the import took without booking it is a data line: named in the report, left out
 // by the row selection, or of a zero amount.
@@ -59,6 +48,35 @@ bool bDataZonderRij(const RegelAfloop& a) {
     for (const char* r : {"nul", "A6", "A7", "I", "A8", "A9", "Q01"})
         if (std::strcmp(a.sReden, r) == 0) return true;
     return false;
+}
+
+// The data lines in file order: the lines that booked rows (from the table) and, between them,
+// the data lines the import took without a row (from the lines' outcomes).
+std::vector<Punt> DataRegels(const Import& imp) {
+    std::vector<Punt> uit;
+    uit.reserve(size_t(std::max(iAantalTransacties, 0)) + 8);
+    auto a = imp.afloop.begin();
+    const auto e = imp.afloop.end();
+    const auto zonderRij = [&](int tot) {
+        for (; a != e && a->iRegel < tot; ++a) {
+            if (a->soort == RegelAfloop::Transactie || !bDataZonderRij(*a)) continue;
+            if (!uit.empty() && uit.back().iRegel == a->iRegel) continue;
+            // The fields of a line cut short or glued to the next are not its own.
+            const bool gesneden = a->soort == RegelAfloop::Gelogd && a->sReden && std::strcmp(a->sReden, "onvolledig") == 0;
+            uit.push_back({a->iRegel, 0, 0, std::nullopt, gesneden});
+        }
+    };
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        const int regel = iBronRegel[i];
+        if (regel <= 0) continue;
+        if (uit.empty() || uit.back().iRegel != regel) {
+            zonderRij(regel);
+            uit.push_back({regel, i, 0, std::nullopt, false});
+        }
+        uit.back().iNetto += centenVanRij(i);
+    }
+    zonderRij(std::numeric_limits<int>::max());
+    return uit;
 }
 
 // A walk over the lines from the oldest to the newest, as one direction takes them: whether every
@@ -72,11 +90,13 @@ struct Keten {
     std::optional<__int128> iBegin, iEind;
 };
 
+template <bool Oplopend>
 class Wandeling {
 public:
-    Wandeling(const std::vector<Punt>& punten, bool oplopend) : punten_(punten), oplopend_(oplopend) {}
+    explicit Wandeling(const std::vector<Punt>& punten) : punten_(punten) {}
 
-    Keten loop() {
+    // With `einden`, the ends also where the chain breaks; without, the walk stops there.
+    Keten loop(bool einden) {
         const size_t n = punten_.size();
         std::optional<__int128> vorig;
         __int128 tussen = 0, geboekt = 0, naLaatste = 0;
@@ -112,6 +132,7 @@ public:
                     if (!dag) {
                         keten_.bHoudt = false;
                         keten_.iBreuk = p.iRegel;
+                        if (!einden) return keten_;
                     } else {
                         if (anker >= dag->van) keten_.iBegin = dag->begin - dag->geboektVoor;
                         for (size_t j = k + 1; j < dag->tot; ++j) geboekt += at(j).iNetto;
@@ -134,7 +155,7 @@ public:
     }
 
 private:
-    const Punt& at(size_t k) const { return oplopend_ ? punten_[k] : punten_[punten_.size() - 1 - k]; }
+    const Punt& at(size_t k) const { return Oplopend ? punten_[k] : punten_[punten_.size() - 1 - k]; }
 
     // The day of line k, the booked lines [van, tot) around it with its booking date, taken as a
     // whole: it holds when one of its balances is the balance before the day plus the day's amounts
@@ -180,7 +201,6 @@ private:
     }
 
     const std::vector<Punt>& punten_;
-    const bool oplopend_;
     Keten keten_;
 };
 
@@ -193,25 +213,14 @@ void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64
     const Import::Saldobron& bron = imp.saldobron;
     // F variants 4 and 5 take the line's amount out of a closing balance: no balance after a row.
     if (bron.iRegel <= 0 || (bron.cOptie == 'F' && (bron.iVariant == 4 || bron.iVariant == 5))) return;
-    const std::vector<Punt> geboekt = GeboekteRegels();
-    if (geboekt.empty()) return;
-
-    // The data lines, booked or not, in file order. The balance option must have read one of them,
-    // at or before the first booked line: a balance on a heading or a closing line stays as read.
-    std::vector<Punt> punten;
-    punten.reserve(geboekt.size() + 8);
-    bool bronIsData = geboekt.front().iRegel == bron.iRegel;
-    size_t g = 0;
-    for (const RegelAfloop& a : imp.afloop) {
-        while (g < geboekt.size() && geboekt[g].iRegel < a.iRegel) punten.push_back(geboekt[g++]);
-        if (g < geboekt.size() && geboekt[g].iRegel == a.iRegel) continue;
-        if (!bDataZonderRij(a)) continue;
-        if (a.iRegel == bron.iRegel && a.iRegel < geboekt.front().iRegel) bronIsData = true;
-        const bool gesneden = a.soort == RegelAfloop::Gelogd && a.sReden && std::strcmp(a.sReden, "onvolledig") == 0;
-        punten.push_back({a.iRegel, 0, 0, std::nullopt, gesneden});
-    }
-    while (g < geboekt.size()) punten.push_back(geboekt[g++]);
-    if (!bronIsData) return;
+    std::vector<Punt> punten = DataRegels(imp);
+    const auto eerste = std::find_if(punten.begin(), punten.end(), [](const Punt& p) { return p.geboekt(); });
+    if (eerste == punten.end()) return;
+    const Punt& bovenste = *eerste;
+    const Punt& onderste = *std::find_if(punten.rbegin(), punten.rend(), [](const Punt& p) { return p.geboekt(); });
+    // The balance option must have read a data line at or before the first booked one: a balance
+    // on a heading or a closing line stays as read.
+    if (std::none_of(punten.begin(), std::next(eerste), [&](const Punt& p) { return p.iRegel == bron.iRegel; })) return;
 
     // B without the running-balance step (variants 1 to 3; 4 and 5 take it), as an opening balance,
     // reads the balance before the row.
@@ -239,8 +248,8 @@ void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64
     // One balance on every booked line is the statement's, not one after each row: as read.
     if (metSaldo >= 2 && eenSaldo) return;
 
-    const Keten op = Wandeling(punten, true).loop();
-    const Keten af = Wandeling(punten, false).loop();
+    const Keten op = Wandeling<true>(punten).loop(false);
+    const Keten af = Wandeling<false>(punten).loop(false);
     enum class Grond { Keten, Datums, Definitie };
     Grond grond = Grond::Keten;
     bool oplopend = true;
@@ -250,16 +259,19 @@ void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64
         // The booking dates of the oldest and newest booked rows, else the definition's reading: an
         // opening balance from the first line takes that line for the oldest, a closing one for the
         // newest.
-        const QString& eerste = sDatum[geboekt.front().iRij];
-        const QString& laatste = sDatum[geboekt.back().iRij];
-        grond = eerste != laatste ? Grond::Datums : Grond::Definitie;
-        oplopend = eerste != laatste ? eerste < laatste : bSaldoIsBegin;
+        const QString& van = sDatum[bovenste.iRij];
+        const QString& tot = sDatum[onderste.iRij];
+        grond = van != tot ? Grond::Datums : Grond::Definitie;
+        oplopend = van != tot ? van < tot : bSaldoIsBegin;
     }
-    const Keten& keten = oplopend ? op : af;
+    const Keten& gelopen = oplopend ? op : af;
+    const Keten keten = gelopen.bHoudt ? gelopen
+                        : oplopend     ? Wandeling<true>(punten).loop(true)
+                                       : Wandeling<false>(punten).loop(true);
     if (!keten.iBegin) return;
 
     __int128 totaal = 0;
-    for (const Punt& p : geboekt) totaal += p.iNetto;
+    for (const Punt& p : punten) totaal += p.iNetto;
     const __int128 begin = *keten.iBegin;
     if (!bPast(begin) || !bPast(begin + totaal)) return;
 
@@ -271,7 +283,7 @@ void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64
         Log(Melding::sTekst(werkmap ? 1371 : 1370,
                             {{u"[VELD]", QString::number(bron.iVeld)},
                              Melding::wTekst(u"[REDEN]", reden),
-                             {u"[REGEL]", QString::number(oplopend ? geboekt.front().iRegel : geboekt.back().iRegel)},
+                             {u"[REGEL]", QString::number(oplopend ? bovenste.iRegel : onderste.iRegel)},
                              {u"[BREUK]", QString::number(keten.iBreuk)}}));
     }
     if (keten.iEind && *keten.iEind != slot && bPast(*keten.iEind))
