@@ -832,7 +832,10 @@ TEST_F(BalanceDirectionTest, TheBalancesAreTheFilesOwnWhateverItsEndLinesHold) {
         QList<QByteArray> regels = regelsVan(bytesVan(fixture(g.bestand)));
         g.wijzig(regels);
         const std::optional<Saldi> s = saldi(schrijf(QStringLiteral("geval.csv"), inhoudVan(regels)));
-        ASSERT_TRUE(s.has_value()) << log().join(u'\n').toStdString();
+        if (!s) {
+            ADD_FAILURE() << "no balance\n" << log().join(u'\n').toStdString();
+            continue;
+        }
         EXPECT_EQ(*s, g.saldi) << log().join(u'\n').toStdString();
         EXPECT_EQ(logRegelsMet(g.verslag), *g.verslag ? 1 : int(log().size())) << log().join(u'\n').toStdString();
         EXPECT_EQ(logRegelsMet("geen van beide richtingen"), 0) << log().join(u'\n').toStdString();
