@@ -81,8 +81,8 @@ std::vector<Punt> DataRegels(const Import& imp) {
 
 // A walk over the lines from the oldest to the newest, as one direction takes them: whether every
 // balance is the one before it plus the booked amounts since, the first line where it is not, how
-// many balances were compared, and the balance before the oldest booked row and after the newest
-// as the booked lines' balances give them.
+// many balances were compared, the balance before the oldest booked row (from the booked lines'
+// balances) and the file's own closing (its newest balance and the booked rows after it).
 struct Keten {
     bool bHoudt = true;
     int iBreuk = 0;
@@ -90,6 +90,7 @@ struct Keten {
     std::optional<__int128> iBegin, iEind;
 };
 
+// Oplopend: the file lists its oldest line first.
 template <bool Oplopend>
 class Wandeling {
 public:
