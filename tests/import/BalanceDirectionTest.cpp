@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -901,6 +902,149 @@ TEST_F(BalanceDirectionTest, ABalanceRepeatedOnEveryLineIsReadAsTheDefinitionSay
         EXPECT_FALSE(bSaldoIsBegin);
         EXPECT_TRUE(log().isEmpty()) << log().join(u'\n').toStdString();
     }
+}
+
+
+// The same property over every workbook fixture under tests/ whose layout reads a running balance
+// on its data rows, and over the same changes, made to the cells of the sheet.
+TEST_F(BalanceDirectionTest, TheWorkbookBalancePropertyOverEveryChange) {
+    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
+    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList bestanden;
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        if (pad.contains(u"/fixtures/") && !pad.contains(u"/crafted/")) bestanden << pad;
+    }
+    bestanden.sort();
+    int bewezen = 0;
+    for (const QString& pad : bestanden) {
+        SCOPED_TRACE(pad.toStdString());
+        const workbook::LoadResult werkmap = werkmapVan(pad);
+        if (!werkmap.ok || !saldi(werkmap)) continue;
+        const ImportTelling telling = LaatsteImportTelling();
+        if (telling.iSaldoRegel <= 0 || telling.cSaldoOptie != 'B' || telling.iSaldoVariant < 4) continue;
+        const workbook::Sheet& blad = werkmap.sheet;
+        const int kolom = telling.iSaldoVeld;
+        const int bedrag = layoutKolom(u'B'), datum = layoutKolom(u'D'), merk = layoutKolom(u'X', true);
+        if (bedrag < 0 || datum < 0) continue;
+        const int bedragKolom = blad.firstColumn() + bedrag, datumKolom = blad.firstColumn() + datum;
+        const std::vector<Lijn> lijnen = geboekteLijnen();  // by sheet row from 1
+        if (lijnen.size() < 2) continue;
+        const int eerste = lijnen.front().regel - 1, laatste = lijnen.back().regel - 1;
+        if (laatste - eerste + 1 != int(lijnen.size())) continue;
+
+        // The test's own reading: the balance cells, the order by the dates, the ends.
+        std::vector<qint64> saldo;
+        for (int rij = eerste; rij <= laatste; ++rij) {
+            const workbook::Cell& c = blad.cell(rij, kolom);
+            if (c.type != workbook::CellType::Number) break;
+            saldo.push_back(qint64(std::llround((telling.iSaldoVariant == 5 ? -c.number : c.number) * 100)));
+        }
+        if (saldo.size() != lijnen.size() || lijnen.front().datum == lijnen.back().datum) continue;
+        const bool oplopend = lijnen.front().datum < lijnen.back().datum;
+        const size_t n = lijnen.size(), oud = oplopend ? 0 : n - 1, nieuw = oplopend ? n - 1 : 0;
+        const Saldi verwacht{saldo[oud] - lijnen[oud].netto, saldo[nieuw]};
+        SCOPED_TRACE(::testing::Message() << "expected " << verwacht);
+
+        // A change: the data rows (sheet rows, in their new order) and what is done to their cells
+        // (by their place among the data rows).
+        struct Wijziging {
+            std::string naam;
+            std::vector<int> rijen;
+            std::function<void(workbook::Sheet&, int eersteRij)> cellen;
+            bool geenSaldo = false;
+        };
+        const auto getal = [](double x) {
+            workbook::Cell c;
+            c.type = workbook::CellType::Number;
+            c.number = x;
+            return c;
+        };
+        std::vector<int> data = rijenVan(eerste, laatste);
+        std::vector<Wijziging> wijzigingen;
+        wijzigingen.push_back({"as it is", data, {}});
+        wijzigingen.push_back({"reversed", {data.rbegin(), data.rend()}, {}});
+        {
+            std::vector<int> w = data;
+            std::swap(w[0], w[1]);
+            // The cell of the sheet in the new sheet: a text cell with its text added there.
+            const auto kopie = [&blad](workbook::Sheet& b, workbook::Cell c) {
+                if (c.type == workbook::CellType::Text || c.type == workbook::CellType::Error) c.text = b.addText(blad.text(c));
+                return c;
+            };
+            wijzigingen.push_back({"two rows of one day swapped", w, [=, &blad](workbook::Sheet& b, int r0) {
+                                       b.set(r0, datumKolom, kopie(b, blad.cell(data[0], datumKolom)));
+                                   }});
+        }
+        for (const bool boven : {true, false}) {
+            const bool nieuwste = boven != oplopend;
+            std::vector<int> w = data;
+            w.insert(boven ? w.begin() : w.end(), boven ? data.front() : data.back());
+            const int plek = boven ? 0 : int(w.size()) - 1;
+            const qint64 eigen = 1230;
+            wijzigingen.push_back({std::string("a 0,00 row ") + (boven ? "first" : "last"), w,
+                                   [=](workbook::Sheet& b, int r0) {
+                                       b.set(r0 + plek, bedragKolom, getal(0));
+                                       b.set(r0 + plek, kolom, getal(double(nieuwste ? verwacht.eind : verwacht.begin) / 100));
+                                   }});
+            wijzigingen.push_back({std::string("a named row ") + (boven ? "first" : "last"), w,
+                                   [=](workbook::Sheet& b, int r0) {
+                                       b.set(r0 + plek, bedragKolom, workbook::Cell{});
+                                       b.set(r0 + plek, kolom,
+                                             getal(double(nieuwste ? verwacht.eind + eigen : verwacht.begin) / 100));
+                                   }});
+        }
+        const auto alleenOp = [&](size_t houd, bool omgekeerd, const std::string& naam) {
+            wijzigingen.push_back({naam, data, [=](workbook::Sheet& b, int r0) {
+                                       for (size_t i = 0; i < n; ++i)
+                                           if ((i == houd) == omgekeerd) b.set(r0 + int(i), kolom, workbook::Cell{});
+                                   }});
+        };
+        alleenOp(nieuw, false, "the balance on the newest row only");
+        alleenOp(oud, false, "the balance on the oldest row only");
+        alleenOp(nieuw, true, "the newest row's balance emptied");
+        wijzigingen.push_back({"the column zeroed", data,
+                               [=](workbook::Sheet& b, int r0) {
+                                   for (size_t i = 0; i < n; ++i) b.set(r0 + int(i), kolom, getal(0));
+                               },
+                               true});
+        if (merk >= 0) {
+            const int merkKolom = blad.firstColumn() + merk;
+            wijzigingen.push_back({"the marks lowercased", data, [=, &blad](workbook::Sheet& b, int r0) {
+                                       for (size_t i = 0; i < n; ++i) {
+                                           workbook::Cell c = blad.cell(data[i], merkKolom);
+                                           if (c.type != workbook::CellType::Text) continue;
+                                           c.text = b.addText(blad.text(c).toLower());
+                                           b.set(r0 + int(i), merkKolom, c);
+                                       }
+                                   }});
+        }
+
+        for (const Wijziging& w : wijzigingen) {
+            SCOPED_TRACE(w.naam);
+            std::vector<int> rijen = rijenVan(blad.firstRow(), eerste - 1);
+            rijen.insert(rijen.end(), w.rijen.begin(), w.rijen.end());
+            const std::vector<int> na = rijenVan(laatste + 1, blad.lastRow());
+            rijen.insert(rijen.end(), na.begin(), na.end());
+            const int r0 = eerste;  // the new place of the first data row
+            ErrorLog::Reset();
+            const std::optional<Saldi> s = saldi(werkmapMet(blad, rijen, [&](workbook::Sheet& b) {
+                if (w.cellen) w.cellen(b, r0);
+            }));
+            if (w.geenSaldo) {
+                EXPECT_FALSE(s.has_value()) << *s;
+                continue;
+            }
+            if (!s) {
+                ADD_FAILURE() << "no balance\n" << log().join(u'\n').toStdString();
+                continue;
+            }
+            EXPECT_EQ(*s, verwacht) << log().join(u'\n').toStdString();
+        }
+        ++bewezen;
+    }
+    // The Triodos fixtures at least.
+    EXPECT_GE(bewezen, 3);
 }
 
 }  // namespace
