@@ -774,6 +774,8 @@ TEST_F(BalanceDirectionTest, TheBalancesAreTheFilesOwnWhateverItsEndLinesHold) {
     const QByteArray revolutKop = "Type,Product,Started Date,Completed Date,Description,Amount,Fee,Currency,State,Balance\n";
     const QByteArray pending =
         "CARD_PAYMENT,Current,2024-03-28 09:00:00,,Hotel,-80.00,0.00,EUR,PENDING,\n";
+    const QByteArray teruggedraaid =
+        "CARD_PAYMENT,Current,2024-03-15 09:00:00,,Webwinkel,-45.00,0.00,EUR,REVERTED,\n";
     const QByteArray hold = "CARD_PAYMENT,Current,2024-02-29 09:00:00,2024-02-29 09:00:01,temporary Hold,0.00,0.00,EUR,COMPLETED,415.52\n";
     const QByteArray kbcNul = "BE68539007547034;Zichtrekening;JAN JANSSENS;EUR;00003;29/03/2024;KAARTCONTROLE;29/03/2024;0,00;2312,09;;;;;;;;\n";
     const QByteArray kbcGenoemd = "BE68539007547034;Zichtrekening;JAN JANSSENS;EUR;00003;29/03/2024;OVERSCHRIJVING;29/03/2024;12,3O;2324,39;;;;;;;;\n";
@@ -790,6 +792,10 @@ TEST_F(BalanceDirectionTest, TheBalancesAreTheFilesOwnWhateverItsEndLinesHold) {
          [&](QList<QByteArray>& r) { r.insert(1, pending); }, revolut, ""},
         {"Revolut newest first, a PENDING row on top", "revolut-nieuwste-eerst.csv",
          [&](QList<QByteArray>& r) { r.insert(1, pending); }, revolut, ""},
+        {"Revolut oldest first, a REVERTED row last", "revolut-oudste-eerst.csv",
+         [&](QList<QByteArray>& r) { r.append(teruggedraaid); }, revolut, ""},
+        {"Revolut newest first, a REVERTED row at the bottom", "revolut-nieuwste-eerst.csv",
+         [&](QList<QByteArray>& r) { r.append(teruggedraaid); }, revolut, ""},
         {"Revolut oldest first, a 0.00 hold first", "revolut-oudste-eerst.csv",
          [&](QList<QByteArray>& r) { r.insert(1, hold); }, revolut, ""},
         {"KBC newest first, its newest row 0,00", "kbc-nieuwste-eerst.csv",
