@@ -154,8 +154,8 @@ std::optional<qint64> iSaldoCel(const Werkblad& w, int regel) {
     return Geld::wTabelbedrag(getal).iCenten();
 }
 
-// At the close, the balance from the first data row comes from the other end of the sheet when its
-// rows run the other way than the definition reads them, as in a text file.
+// At the close, the balances of a balance column on the data rows: the opening before the oldest
+// booked row and the closing after the newest, as in a text file.
 void SaldoVanBladeinde(Werkblad& w) {
     w.imp.telling.iSaldoRegel = w.imp.saldobron.iRegel;
     w.imp.telling.cSaldoOptie = w.imp.saldobron.cOptie;
