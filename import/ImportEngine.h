@@ -258,13 +258,17 @@ std::optional<qint64> iSaldoWaarde(bool begin, int variant, const QString& gesch
 // Whether a cleaned balance field reads as an amount: a sign, digits and decimals, with at most a
 // currency in front or behind; a field without a digit is no amount either.
 bool bSaldoLeesbaar(const QString& geschoond);
-// At the close: the balance a balance option took from the first data line comes from the other
-// end of the file when its lines run the other way than the option reads them. `stand` gives the
-// balance a line (by its number) carries in cents, before the running-balance step, or none;
-// `breuk` reports a balance column that agrees with the amounts in neither direction, with the line
-// where the chain breaks read from the top and from the bottom (the balance is then left as read).
-void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64>(int regel)>& stand,
-                           const std::function<void(int boven, int onder)>& breuk);
+// At the close, for a balance option that read a data line at or before the first booked one: the
+// statement opens at the balance before the oldest booked row, whichever way the lines run and
+// whatever the first and last lines hold, and sSaldo is set to that opening (bSaldoIsBegin) or to
+// the opening plus the rows. `stand` gives the balance a line (by its number) carries in cents,
+// before the running-balance step, or none. Every data line with a balance is a point of the chain;
+// one whose own rows are not booked (named, left out, zero) starts it again. The direction is the
+// one in which the chain holds, else that of the booking dates, else the definition's reading. A
+// column zero or empty on every line gives no balance. A chain that holds in neither direction, and
+// a closing of the file's own that differs from the opening plus the rows, are reported with the
+// field (`werkmap`: the column) of the balance.
+void SaldoVanBestandseinde(Import& imp, const std::function<std::optional<qint64>(int regel)>& stand, bool werkmap);
 // The account window: own account and currency, kept as they were when it is closed unanswered.
 void VraagRekening();
 // The data-line selection: nothing when the current line is to become a row, else what became of it.

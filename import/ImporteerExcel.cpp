@@ -127,13 +127,16 @@ void Saldo(Werkblad& w, bool begin, int variant, int kolom) {
     if (bekend) {
         const workbook::Cell& c = w.sheet->cell(w.rijIndex, kolom);
         if (c.type != workbook::CellType::Number) {
-            // No balance rather than a wrong one.
-            Log(Melding::sTekst(1004, {{u"[KOLOM]", QString::number(kolom)}, {u"[REGEL]", QString::number(w.rijIndex + 1)}}));
-            return;
+            // No balance from this row rather than a wrong one; the close may find it on another
+            // row of the column. An empty cell says nothing.
+            if (c.type != workbook::CellType::Empty)
+                Log(Melding::sTekst(1004, {{u"[KOLOM]", QString::number(kolom)}, {u"[REGEL]", QString::number(w.rijIndex + 1)}}));
+            w.kladTekst.clear();
+        } else {
+            const double x = variant == 5 ? -c.number : c.number;
+            w.kladTekst = workbook::numberField(x);
+            if (variant != 1) w.kladTekst = sZonderEigenBedrag(Geld::wTabelbedrag(w.kladTekst));
         }
-        const double x = variant == 5 ? -c.number : c.number;
-        w.kladTekst = workbook::numberField(x);
-        if (variant != 1) w.kladTekst = sZonderEigenBedrag(Geld::wTabelbedrag(w.kladTekst));
         w.imp.saldobron = {w.rijIndex + 1, begin ? 'B' : 'F', variant, kolom};
     }
     sSaldo = w.kladTekst;
@@ -151,19 +154,15 @@ std::optional<qint64> iSaldoCel(const Werkblad& w, int regel) {
     return Geld::wTabelbedrag(getal).iCenten();
 }
 
-// At the close, the balance from the first data row comes from the other end of the sheet when its
-// rows run the other way than the definition reads them, as in a text file.
+// At the close, the balances of a balance column on the data rows: the opening before the oldest
+// booked row and the closing after the newest, as in a text file.
 void SaldoVanBladeinde(Werkblad& w) {
     w.imp.telling.iSaldoRegel = w.imp.saldobron.iRegel;
+    w.imp.telling.cSaldoOptie = w.imp.saldobron.cOptie;
+    w.imp.telling.iSaldoVariant = w.imp.saldobron.iVariant;
+    w.imp.telling.iSaldoVeld = w.imp.saldobron.iVeld;
     if (!bImportGelukt || !w.sheet) return;
-    const int kolom = w.imp.saldobron.iVeld;
-    SaldoVanBestandseinde(
-        w.imp, [&w](int regel) { return iSaldoCel(w, regel); },
-        [kolom](int boven, int onder) {
-            Log(Melding::sTekst(1365, {{u"[KOLOM]", QString::number(kolom)},
-                                       {u"[REGEL]", QString::number(boven)},
-                                       {u"[REGEL2]", QString::number(onder)}}));
-        });
+    SaldoVanBestandseinde(w.imp, [&w](int regel) { return iSaldoCel(w, regel); }, true);
 }
 
 // The options from the option position on, for the current row. The position stays where a W

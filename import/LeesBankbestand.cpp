@@ -430,21 +430,21 @@ void SluitAf(Import& imp) {
 
     BepaalDatumsEnTotaal(imp);
     imp.telling.iSaldoRegel = imp.saldobron.iRegel;
+    imp.telling.cSaldoOptie = imp.saldobron.cOptie;
+    imp.telling.iSaldoVariant = imp.saldobron.iVariant;
+    imp.telling.iSaldoVeld = imp.saldobron.iVeld;
     if (bImportGelukt && !imp.bPaypal) {
         const Import::Saldobron bron = imp.saldobron;
         const bool begin = bron.cOptie == 'B';
         SaldoVanBestandseinde(
             imp,
-            [&imp, bron, begin](int regel) {
+            [&imp, bron, begin](int regel) -> std::optional<qint64> {
+                if (regel < 1 || regel > iAantalRegels) return std::nullopt;
                 const QString& tekst = sRegels[regel - 1];
                 const QString veld = sVeldVanRegel(imp.bAlleenLeesbaar ? sAlleenLeesbaar(tekst) : tekst, bron.iVeld);
                 return iSaldoWaarde(begin, bron.iVariant, sGeschoondSaldo(begin, bron.iVariant, veld));
             },
-            [bron](int boven, int onder) {
-                Log(Melding::sTekst(1343, {{u"[VELD]", QString::number(bron.iVeld)},
-                                           {u"[REGEL]", QString::number(boven)},
-                                           {u"[REGEL2]", QString::number(onder)}}));
-            });
+            false);
     }
 
     if (imp.iBuitenSelectie > 0)

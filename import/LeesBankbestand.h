@@ -39,6 +39,10 @@ struct ImportTelling {
     int iOvergeslagen = 0;
     int iGelogd = 0;
     int iSaldoRegel = 0;  // the line a balance option read the balance from; 0 for none
+    // That option ('B' or 'F', 0 for none), its variant and the field (column) it read.
+    char cSaldoOptie = 0;
+    int iSaldoVariant = 0;
+    int iSaldoVeld = -1;
 };
 const ImportTelling& LaatsteImportTelling();
 
