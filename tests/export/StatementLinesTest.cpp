@@ -2,6 +2,7 @@
 #include "export/MoneybirdJson.h"
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "tests/support/KastrelTest.h"
 
@@ -16,8 +17,7 @@ namespace {
 void setRow(int i, const char* datum, const char* bedrag, const char* dc, const char* naam = "",
             const char* omschr = "", const char* tegrek = "", const char* rente = "") {
     sDatum.set(i, QString::fromUtf8(datum));
-    sBedrag.set(i, QString::fromUtf8(bedrag));
-    sDC.set(i, QString::fromUtf8(dc));
+    ZetBedragEnTeken(i, QString::fromUtf8(bedrag), QString::fromUtf8(dc));
     sNaam.set(i, QString::fromUtf8(naam));
     sOmschr.set(i, QString::fromUtf8(omschr));
     sTegrek.set(i, QString::fromUtf8(tegrek));
