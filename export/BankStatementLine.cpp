@@ -26,6 +26,7 @@ QString sBedragTekst(double dBedrag) {
 namespace Conversie {
 
 bool RegelUitTransactie(int i, BankStatementLine& regel) {
+    // The row's cents, and the row check of every writer on its amount and mark.
     const Rijbedrag& bedrag = rijBedrag[i];
     if (bedrag.fout != Rijfout::Geen) return false;
 
