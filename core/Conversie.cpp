@@ -2,9 +2,9 @@
 
 #include "core/CoreSettings.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
-#include "core/Geld.h"
 #include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "core/Tabelkolommen.h"
@@ -84,9 +84,10 @@ const QString kDebet = QStringLiteral("D");
 
 }  // namespace
 
-void VoegRijToe(Rij&& rij) {
+namespace {
+
+void voegToe(Rij&& rij, const Rijbedrag& bedrag) {
     const int n = iAantalTransacties + 1;
-    const Rijbedrag bedrag = LeesRijbedrag(rij.sBedrag, rij.sDC);
     if (bedrag.fout != Rijfout::Teken && rij.sDC.size() == 1) rij.sDC = bedrag.bCredit ? kCredit : kDebet;
     sDatum.store(n, std::move(rij.sDatum));
     sRenteDatum.store(n, std::move(rij.sRenteDatum));
@@ -103,6 +104,22 @@ void VoegRijToe(Rij&& rij) {
     iAantalTransacties = n;
 }
 
+}  // namespace
+
+void VoegRijToe(Rij&& rij) {
+    const Rijbedrag bedrag = LeesRijbedrag(rij.sBedrag, rij.sDC);
+    voegToe(std::move(rij), bedrag);
+}
+
+Rijfout VoegGekeurdeRijToe(Rij&& rij) {
+    if (!bIsDDMMdatum(rij.sDatum)) return Rijfout::Boekdatum;
+    if (!rij.sRenteDatum.isEmpty() && !bIsDDMMdatum(rij.sRenteDatum)) return Rijfout::Valutadatum;
+    const Rijbedrag bedrag = LeesRijbedrag(rij.sBedrag, rij.sDC);
+    if (bedrag.fout != Rijfout::Geen) return bedrag.fout;
+    voegToe(std::move(rij), bedrag);
+    return Rijfout::Geen;
+}
+
 void ZetBedragEnTeken(int r, const QString& bedrag, const QString& dc) {
     centenKolom().set(r, LeesRijbedrag(bedrag, dc));
     bedragKolom().set(r, bedrag);
@@ -111,7 +128,14 @@ void ZetBedragEnTeken(int r, const QString& bedrag, const QString& dc) {
 
 void ZetBedrag(int r, qint64 bedrag, QChar scheiding) {
     bedragKolom().set(r, Geld::sTekst(bedrag, scheiding));
-    centenKolom().set(r, LeesRijbedrag(sBedrag[r], sDC[r]));
+    Rijbedrag& b = centenKolom().at(r);
+    if (b.fout == Rijfout::Geen && bedrag >= 0 && bedrag < Geld::kCentenGrens) {
+        // The text just written is a plain amount of at most twelve whole digits: the row reading
+        // gives `bedrag` back.
+        b.iCenten = b.bCredit ? bedrag : -bedrag;
+    } else {
+        b = LeesRijbedrag(sBedrag[r], sDC[r]);
+    }
 }
 
 void ZetTeken(int r, bool credit) {

@@ -27,6 +27,9 @@ struct Rij {
 // amount and mark (rijBedrag); a mark "c" or "d" is kept as "C" or "D". The caller made sure the
 // table has room (iAantalTransacties < kMaxTransacties).
 void VoegRijToe(Rij&& rij);
+// The same for a row that passes the row check (rijfout); a row that does not is left out, and its
+// fault given.
+[[nodiscard]] Rijfout VoegGekeurdeRijToe(Rij&& rij);
 // The row check of Conversie::rijfout, for a row not yet in the table.
 Rijfout rijfout(const Rij& rij, qint64* centen = nullptr);
 
