@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/Geld.h"
 #include "core/Host.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 
 #include <QDate>
@@ -102,7 +103,7 @@ ValutaOmzetting ConverteerValuta(ValutaKeuzeVenster& venster) {
     // Every result is computed before anything is stored.
     std::vector<Centen> oud(size_t(n) + 1), nieuw(size_t(n) + 1);
     for (int i = 1; i <= n; ++i) {
-        oud[size_t(i)] = Geld::wTabelbedrag(sBedrag[i]).iCenten();
+        oud[size_t(i)] = rijBedrag[i].bCredit ? rijBedrag[i].iCenten : -rijBedrag[i].iCenten;
         const auto v = gedeeld(oud[size_t(i)], koers[size_t(i)]);
         if (!v) return mislukt(sTaalTeksten[470]);
         nieuw[size_t(i)] = *v;
@@ -116,8 +117,8 @@ ValutaOmzetting ConverteerValuta(ValutaKeuzeVenster& venster) {
     Centen totaal = 0;
     for (int i = 1; i <= n; ++i) {
         sOmschr.set(i, sOmschr[i] + QStringLiteral(" (") + sBronValuta + u' ' + Geld::sTekst(oud[size_t(i)], u',') + u')');
-        sBedrag.set(i, Geld::sTekst(nieuw[size_t(i)], u','));
-        totaal += bCredit(sDC[i]) ? nieuw[size_t(i)] : -nieuw[size_t(i)];
+        ZetBedrag(i, nieuw[size_t(i)]);
+        totaal += rijBedrag[i].iCenten;
     }
     dTotaal = double(static_cast<long double>(totaal) / 100.0L);
     if (saldo) sSaldo = Geld::sTekst(*saldo, u',');

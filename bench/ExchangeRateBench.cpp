@@ -1,6 +1,7 @@
 #include "banking/ConverteerValuta.h"
 #include "banking/ECBfunctions.h"
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "core/CoreSettings.h"
 #include "tests/support/FakeHttpServer.h"
@@ -96,8 +97,7 @@ void BM_ConvertTableAtDailyRates(benchmark::State& state) {
         const QDate first(2019, 1, 7);
         for (int i = 1; i <= 100000; ++i) {
             Conversie::sDatum.set(i, first.addDays(i % 2600).toString(QStringLiteral("yyMMdd")));
-            Conversie::sBedrag.set(i, QString::number(1 + i % 5000) + QStringLiteral(",25"));
-            Conversie::sDC.set(i, i % 3 ? QStringLiteral("D") : QStringLiteral("C"));
+            Conversie::ZetBedragEnTeken(i, QString::number(1 + i % 5000) + QStringLiteral(",25"), i % 3 ? QStringLiteral("D") : QStringLiteral("C"));
             Conversie::sOmschr.set(i, QStringLiteral("Factuur %1 betaling").arg(i));
         }
         Conversie::iAantalTransacties = 100000;

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "export/BankStatementLine.h"
 #include "export/MoneybirdJson.h"
 
@@ -17,8 +18,7 @@ void vulTabel() {
         const QString datum = QDate(2024, 12, 31).addDays(-qint64(i - 1) * 366 / kTransacties).toString(u"yyMMdd");
         sDatum.set(i, datum);
         sRenteDatum.set(i, QString());
-        sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
-        sBedrag.set(i, QString::number(i % 9999) + QStringLiteral(",95"));
+        ZetBedragEnTeken(i, QString::number(i % 9999) + QStringLiteral(",95"), i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
         sNaam.set(i, QStringLiteral("Jansen en Zonen B.V."));
         sOmschr.set(i, QStringLiteral("Factuur %1 betaling voor levering van goederen maart").arg(i));
         sTegrek.set(i, QStringLiteral("NL91ABNA0417164300"));

@@ -1,6 +1,7 @@
 // The transaction list on a 100000-row table: opening the window (sort, value dates, listing, sum,
 // column widths, first paint) and the table-wide edits that rebuild it.
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "import/TransactieOverzicht.h"
 #include "ui/windows/WindowSHOWtransactions.h"
@@ -26,8 +27,7 @@ void vulTabel() {
         const int dag = (i * 7919) % 366;
         const QDate d = QDate(2024, 1, 1).addDays(dag);
         Conversie::sDatum.set(i, d.toString(QStringLiteral("yyMMdd")));
-        Conversie::sBedrag.set(i, QStringLiteral("%1,%2").arg(i % 5000).arg(i % 100, 2, 10, QChar(u'0')));
-        Conversie::sDC.set(i, i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
+        Conversie::ZetBedragEnTeken(i, QStringLiteral("%1,%2").arg(i % 5000).arg(i % 100, 2, 10, QChar(u'0')), i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
         Conversie::sNaam.set(i, QStringLiteral("Tegenpartij %1").arg(i % 977));
         Conversie::sTegrek.set(i, QStringLiteral("NL20INGB000%1").arg(1000000 + i % 977));
         Conversie::sOmschr.set(i, i % 3 ? QStringLiteral("Factuur %1 levering").arg(i)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "settings/Publicatie.h"
 #include "settings/SettingsDatabase.h"
 
@@ -27,8 +28,7 @@ inline void vul(const Vorm& vorm) {
         const bool anders = vorm.accenten && i % 3 == 0;
         sDatum.set(i, datum);
         sRenteDatum.set(i, i % 3 ? datum : QString());
-        sDC.set(i, i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
-        sBedrag.set(i, QString::number(i % 9999) + QStringLiteral(",95"));
+        ZetBedragEnTeken(i, QString::number(i % 9999) + QStringLiteral(",95"), i % 2 ? QStringLiteral("D") : QStringLiteral("C"));
         sNaam.set(i, anders ? QStringLiteral("Café Müller & Söhne") : vorm.naam);
         sOmschr.set(i, (anders ? QStringLiteral("Facture %1 réglée, livraison à Liège, reçu")
                                : QStringLiteral("Factuur %1 betaling voor levering van goederen maart"))

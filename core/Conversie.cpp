@@ -2,11 +2,14 @@
 
 #include "core/CoreSettings.h"
 #include "core/ErrorLog.h"
+#include "core/Geld.h"
 #include "core/Meldingen.h"
 #include "core/ParseFunctions.h"
 #include "core/Rij.h"
 #include "core/StatementHeader.h"
+#include "core/Tabelkolommen.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace Conversie {
@@ -17,8 +20,9 @@ TextArray sNaam("sNaam", kMaxTransacties);
 TextArray sOmschr("sOmschr", kMaxTransacties);
 TextArray sDatum("sDatum", kMaxTransacties);
 TextArray sRenteDatum("sRenteDatum", kMaxTransacties);
-TextArray sBedrag("sBedrag", kMaxTransacties);
-TextArray sDC("sDC", kMaxTransacties);
+Rijkolom<QString> sBedrag("sBedrag", kMaxTransacties);
+Rijkolom<QString> sDC("sDC", kMaxTransacties);
+Rijkolom<Rijbedrag> rijBedrag("rijBedrag", kMaxTransacties);
 TextArray sCode("sCode", kMaxTransacties);
 TextArray sTegrek("sTegrek", kMaxTransacties);
 TextArray sEREF("sEREF", kMaxTransacties);
@@ -69,12 +73,27 @@ QString sProgrammaVersie;
 
 Opties opties;
 
-void VoegRijToe(Rij&& rij) {
+namespace {
+
+TextArray& bedragKolom() { return Tabelschrijver::kolom(sBedrag); }
+TextArray& tekenKolom() { return Tabelschrijver::kolom(sDC); }
+BoundedArray<Rijbedrag>& centenKolom() { return Tabelschrijver::kolom(rijBedrag); }
+
+const QString kCredit = QStringLiteral("C");
+const QString kDebet = QStringLiteral("D");
+
+}  // namespace
+
+namespace {
+
+void voegToe(Rij&& rij, const Rijbedrag& bedrag) {
     const int n = iAantalTransacties + 1;
+    if (bedrag.fout != Rijfout::Teken && rij.sDC.size() == 1) rij.sDC = bedrag.bCredit ? kCredit : kDebet;
     sDatum.store(n, std::move(rij.sDatum));
     sRenteDatum.store(n, std::move(rij.sRenteDatum));
-    sBedrag.store(n, std::move(rij.sBedrag));
-    sDC.store(n, std::move(rij.sDC));
+    bedragKolom().store(n, std::move(rij.sBedrag));
+    tekenKolom().store(n, std::move(rij.sDC));
+    centenKolom().store(n, Rijbedrag(bedrag));
     sNaam.store(n, std::move(rij.sNaam));
     sCode.store(n, std::move(rij.sCode));
     sOmschr.store(n, std::move(rij.sOmschr));
@@ -83,6 +102,68 @@ void VoegRijToe(Rij&& rij) {
     sKostenINFO.store(n, std::move(rij.sKostenINFO));
     iBronRegel.store(n, int(rij.iBronRegel));
     iAantalTransacties = n;
+}
+
+}  // namespace
+
+void VoegRijToe(Rij&& rij) {
+    const Rijbedrag bedrag = LeesRijbedrag(rij.sBedrag, rij.sDC);
+    voegToe(std::move(rij), bedrag);
+}
+
+Rijfout VoegGekeurdeRijToe(Rij&& rij) {
+    if (!bIsDDMMdatum(rij.sDatum)) return Rijfout::Boekdatum;
+    if (!rij.sRenteDatum.isEmpty() && !bIsDDMMdatum(rij.sRenteDatum)) return Rijfout::Valutadatum;
+    const Rijbedrag bedrag = LeesRijbedrag(rij.sBedrag, rij.sDC);
+    if (bedrag.fout != Rijfout::Geen) return bedrag.fout;
+    voegToe(std::move(rij), bedrag);
+    return Rijfout::Geen;
+}
+
+void ZetBedragEnTeken(int r, const QString& bedrag, const QString& dc) {
+    centenKolom().set(r, LeesRijbedrag(bedrag, dc));
+    bedragKolom().set(r, bedrag);
+    tekenKolom().set(r, dc);
+}
+
+void ZetBedrag(int r, qint64 bedrag, QChar scheiding) {
+    bedragKolom().set(r, Geld::sTekst(bedrag, scheiding));
+    Rijbedrag& b = centenKolom().at(r);
+    if (b.fout == Rijfout::Geen && bedrag >= 0 && bedrag < Geld::kCentenGrens) {
+        // The text just written is a plain amount of at most twelve whole digits: the row reading
+        // gives `bedrag` back.
+        b.iCenten = b.bCredit ? bedrag : -bedrag;
+    } else {
+        b = LeesRijbedrag(sBedrag[r], sDC[r]);
+    }
+}
+
+void ZetTeken(int r, bool credit) {
+    tekenKolom().set(r, credit ? kCredit : kDebet);
+    Rijbedrag& b = centenKolom().at(r);
+    if (b.fout == Rijfout::Geen) {
+        // The amount read already stays; only its direction follows the mark.
+        if (b.bCredit != credit) b.iCenten = -b.iCenten;
+        b.bCredit = credit;
+    } else {
+        b = LeesRijbedrag(sBedrag[r], sDC[r]);
+    }
+}
+
+void HerschikRijen(const std::vector<int>& nieuweRij, int blijft) {
+    const int n = int(nieuweRij.size()) - 1;
+    VoorElkeKolom([&](auto& kolom) {
+        using T = std::decay_t<decltype(kolom[0])>;
+        for (int i = 1; i <= n; ++i) {
+            const int j = nieuweRij[size_t(i)];
+            if (j != 0 && j != i) kolom.at(j) = std::move(kolom.at(i));
+        }
+        for (int i = blijft + 1; i <= n; ++i) kolom.at(i) = T{};
+    });
+}
+
+void WisRijen() {
+    VoorElkeKolom([](auto& kolom) { kolom.redim(kolom.ubound()); });
 }
 
 namespace {
@@ -99,10 +180,8 @@ void RegisterReset(void (*reset)()) {
 }
 
 void ResetState() {
-    for (TextArray* a : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF,
-                         &sKostenINFO, &sRegels})
-        a->redim(kMaxTransacties);
-    iBronRegel.redim(kMaxTransacties);
+    VoorElkeKolom([](auto& kolom) { kolom.redim(kMaxTransacties); });
+    sRegels.redim(kMaxTransacties);
     sVelden.redim(kMaxVelden);
     sVoorbeeldVelden.redim(kMaxVelden);
     for (TextArray* a : {&sStandaardCode, &sStandaardGegevens, &sStandaardHerkenning, &sStandaardBanknaam,

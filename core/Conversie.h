@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BoundedArray.h"
+#include "core/TextHelpers.h"
 
 #include <QString>
 
@@ -14,13 +15,45 @@ inline constexpr qsizetype kMaxBankdefinities = 1000; // definitions 1..1000 per
 inline constexpr qsizetype kMaxINIregels = 1000;      // settings lines 0..1000
 inline constexpr qsizetype kMaxTaalTeksten = 500;     // interface texts by number
 
+// What a row's amount and mark add to a balance, decided from the two texts by the one row reading
+// (Geld::iStriktBedrag) and the one mark rule (bCredit) whenever they are set, and kept beside them.
+struct Rijbedrag {
+    // Signed: below zero for a debit. An amount the row reading refuses has the value of its leading
+    // number (Geld::wTabelbedrag), and the fault Bedrag.
+    qint64 iCenten = 0;
+    bool bCredit = true;  // by bCredit, also for a mark that is none
+    Rijfout fout = Rijfout::Teken;  // Geen, Teken or Bedrag: what keeps the amount out of a statement
+};
+
+// A column of the transaction table that every layer reads and only core writes: the amount, the
+// mark and their Rijbedrag change together, through VoegRijToe and the edits of core/Rij.h.
+template <class T>
+class Rijkolom : private BoundedArray<T> {
+    using Basis = BoundedArray<T>;
+
+  public:
+    using Basis::Basis;
+    using Basis::count;
+    using Basis::get;
+    using Basis::inRange;
+    using Basis::name;
+    using Basis::ubound;
+    using Basis::written;
+    using Basis::operator[];
+    const std::vector<T>& items() const { return Basis::items(); }
+
+  private:
+    friend struct Tabelschrijver;
+};
+
 // Transaction table: rows 1..iAantalTransacties; element 0 is never a row.
 extern TextArray sNaam;
 extern TextArray sOmschr;
 extern TextArray sDatum;       // booking date yymmdd
 extern TextArray sRenteDatum;  // value date yymmdd, empty = the booking date
-extern TextArray sBedrag;      // unsigned amount with decimal comma
-extern TextArray sDC;          // "D" or "C"
+extern Rijkolom<QString> sBedrag;  // unsigned amount with decimal comma
+extern Rijkolom<QString> sDC;      // "D" or "C"
+extern Rijkolom<Rijbedrag> rijBedrag;  // the signed cents of the amount and mark beside it
 extern TextArray sCode;
 extern TextArray sTegrek;
 extern TextArray sEREF;

@@ -1,6 +1,7 @@
 #include "core/SortTransactions.h"
 
 #include "core/Conversie.h"
+#include "core/Tabelkolommen.h"
 
 #include <algorithm>
 #include <numeric>
@@ -84,10 +85,7 @@ void SorteerTransacties() {
             }
         }
     };
-    for (TextArray* kolom :
-         {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO})
-        verplaats(*kolom);
-    verplaats(iBronRegel);
+    VoorElkeKolom(verplaats);
 
     // A cost row points at the row it belongs to: follow that row to its new place.
     static const QString kst = QStringLiteral("KST|");

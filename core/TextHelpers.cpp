@@ -4,6 +4,7 @@
 #include "core/CoreSettings.h"
 #include "core/Geld.h"
 #include "core/Rij.h"
+#include "core/Tabelkolommen.h"
 
 #include <QStringList>
 
@@ -95,25 +96,42 @@ bool bIsTeken(QStringView dc) {
 
 bool bCredit(QStringView dc) { return !(dc.size() == 1 && (dc.front() == u'D' || dc.front() == u'd')); }
 
+Rijbedrag LeesRijbedrag(QStringView bedrag, QStringView dc) {
+    Rijbedrag b;
+    b.bCredit = bCredit(dc);
+    const auto c = Geld::iStriktBedrag(bedrag, Geld::Strikt::Bedrag);
+    // An amount no statement takes still counts in the list as its leading number, as a table
+    // amount reads (0 when there is none); the fault keeps it out of every statement.
+    const qint64 centen = c ? *c : Geld::wTabelbedrag(bedrag).iCenten();
+    b.iCenten = b.bCredit ? centen : -centen;
+    b.fout = !bIsTeken(dc) ? Rijfout::Teken : c ? Rijfout::Geen : Rijfout::Bedrag;
+    return b;
+}
+
 namespace {
 
-[[gnu::always_inline]] inline Rijfout rijfout(const QString& datum, const QString& rente, const QString& dc,
-                                              const QString& bedrag, qint64* centen) {
+Rijfout datumfout(const QString& datum, const QString& rente) {
     if (!bIsDDMMdatum(datum)) return Rijfout::Boekdatum;
     if (!rente.isEmpty() && !bIsDDMMdatum(rente)) return Rijfout::Valutadatum;
-    if (!bIsTeken(dc)) return Rijfout::Teken;
-    const auto c = Geld::iStriktBedrag(bedrag, Geld::Strikt::Bedrag);
-    if (!c) return Rijfout::Bedrag;
-    if (centen) *centen = *c;
+    return Rijfout::Geen;
+}
+
+Rijfout bedragfout(const Rijbedrag& bedrag, qint64* centen) {
+    if (bedrag.fout != Rijfout::Geen) return bedrag.fout;
+    if (centen) *centen = bedrag.bCredit ? bedrag.iCenten : -bedrag.iCenten;
     return Rijfout::Geen;
 }
 
 }  // namespace
 
-Rijfout rijfout(int r, qint64* centen) { return rijfout(sDatum[r], sRenteDatum[r], sDC[r], sBedrag[r], centen); }
+Rijfout rijfout(int r, qint64* centen) {
+    const Rijfout fout = datumfout(sDatum[r], sRenteDatum[r]);
+    return fout != Rijfout::Geen ? fout : bedragfout(rijBedrag[r], centen);
+}
 
 Rijfout rijfout(const Rij& rij, qint64* centen) {
-    return rijfout(rij.sDatum, rij.sRenteDatum, rij.sDC, rij.sBedrag, centen);
+    const Rijfout fout = datumfout(rij.sDatum, rij.sRenteDatum);
+    return fout != Rijfout::Geen ? fout : bedragfout(LeesRijbedrag(rij.sBedrag, rij.sDC), centen);
 }
 
 QString sNormaliseerEOL(const QString& tekst) {

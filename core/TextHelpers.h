@@ -27,7 +27,8 @@ bool bIsTeken(QStringView dc);
 enum class Rijfout { Geen, Boekdatum, Valutadatum, Teken, Bedrag };
 // The first fault of row r: a booking date that is no yymmdd date (bIsDDMMdatum), a value date that
 // is neither empty nor one, a mark other than "D" or "C" (either case), an amount that is no row
-// amount (Geld::iStriktBedrag). `centen` gets the amount of a row without a fault.
+// amount (Geld::iStriktBedrag); the last two as rijBedrag[r] holds them. `centen` gets the amount
+// (not below zero) of a row without a fault.
 Rijfout rijfout(int r, qint64* centen = nullptr);
 
 // Reference of `lengte` characters: the prefix, then the number in the free width

@@ -26,14 +26,14 @@ QString sBedragTekst(double dBedrag) {
 namespace Conversie {
 
 bool RegelUitTransactie(int i, BankStatementLine& regel) {
-    const std::optional<Geld::Centen> centen = Geld::iRegelbedrag(sBedrag[i]);
-    if (!centen) return false;
-    const double waarde = double(*centen) / 100;
+    // The row's cents, and the row check of every writer on its amount and mark.
+    const Rijbedrag& bedrag = rijBedrag[i];
+    if (bedrag.fout != Rijfout::Geen) return false;
 
     const QString d = sDatum[i];
     regel = BankStatementLine();
     regel.sDatum = QStringLiteral("20") + d.left(2) + u'-' + d.mid(2, 2) + u'-' + d.right(2);
-    regel.dBedrag = bCredit(sDC[i]) ? waarde : -waarde;
+    regel.dBedrag = double(bedrag.iCenten) / 100;
     regel.sTegrek = sTegrek[i];
     regel.sOmschr = sOmschr[i];
     regel.sNaam = sNaam[i];

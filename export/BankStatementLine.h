@@ -41,12 +41,13 @@ QString sBedragTekst(double dBedrag);
 namespace Conversie {
 
 // Row i of the transaction table as a statement line: the booking date yymmdd as 20yy-mm-dd, the
-// amount signed by its mark (only "C" is a credit). False when the amount is not a number.
+// amount its signed cents (Conversie::rijBedrag). False when the row's amount or mark is none a
+// statement takes (Conversie::rijfout).
 bool RegelUitTransactie(int i, BankStatementLine& regel);
 
 // Sorts the transaction table by date, gives every row without a value date its booking date and
-// turns rows 1..iAantalTransacties into lines. False, with the row in `iFoutRij`, when an amount is
-// not a number: then `regels` is incomplete and nothing may be sent.
+// turns rows 1..iAantalTransacties into lines. False, with the row in `iFoutRij`, when a row's
+// amount or mark is none: then `regels` is incomplete and nothing may be sent.
 bool BouwAfschriftregels(QList<BankStatementLine>& regels, int* iFoutRij = nullptr);
 
 }  // namespace Conversie

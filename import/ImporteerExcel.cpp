@@ -8,6 +8,7 @@
 #include "core/ErrorLog.h"
 #include "core/Host.h"
 #include "core/Meldingen.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/CodeLezer.h"
@@ -405,9 +406,7 @@ void ZonderGeheugenGestopt(const QString& bestand, Importeer importeer) {
         return;
     } catch (const std::bad_alloc&) {
     }
-    for (TextArray* a : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF, &sKostenINFO})
-        a->redim(a->ubound());
-    iBronRegel.redim(iBronRegel.ubound());
+    WisRijen();
     sVelden.redim(-1);
     iAantalTransacties = 0;
     bImportGelukt = false;

@@ -6,6 +6,7 @@
 #include "core/InputReader.h"
 #include "core/LineSplitter.h"
 #include "core/Meldingen.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
 #include "import/FieldLookup.h"
@@ -394,6 +395,19 @@ void SchrijfDatumFoutKop(bool bOnleesbaar) {
     ErrorLog::AddError(QString());
 }
 
+namespace {
+
+// Whether an amount text has a digit other than 0 past its second decimal.
+bool bOnderDeCent(QStringView tekst) {
+    qsizetype k = 0;
+    while (k < tekst.size() && tekst[k] != u',' && tekst[k] != u'.') ++k;
+    for (k += 3; k < tekst.size() && tekst[k] >= u'0' && tekst[k] <= u'9'; ++k)
+        if (tekst[k] != u'0') return true;
+    return false;
+}
+
+}  // namespace
+
 void BepaalDatumsEnTotaal(Import& imp) {
     sEersteDatum = sDatum[1];
     sLaatsteDatum = sDatum[iAantalTransacties];
@@ -403,15 +417,14 @@ void BepaalDatumsEnTotaal(Import& imp) {
         imp.bGeenTransacties = true;
         return;
     }
-    // Every amount is rounded to cents once, here, and the total is the sum of those cents: the
-    // writers add the same cents, so their balances agree with the total. Wide enough for any
-    // table of rounded amounts.
+    // The total is the sum of the rows' cents, as the writers add them, so their balances agree
+    // with the total; an amount written below the cent is written as those cents. Wide enough for
+    // any table of rounded amounts.
     __int128 totaal = 0;
     for (int i = 1; i <= iAantalTransacties; ++i) {
-        const Decimaal bedrag = Geld::wTabelbedrag(sBedrag[i]);
-        if (!bedrag.bHeleCenten()) sBedrag.set(i, bedrag.sBedrag(u','));
-        const qint64 centen = bedrag.iCenten();
-        totaal += bCredit(sDC[i]) ? centen : -centen;
+        const qint64 centen = rijBedrag[i].iCenten;
+        if (bOnderDeCent(sBedrag[i])) ZetBedrag(i, centen < 0 ? -centen : centen);
+        totaal += centen;
         Meegeven(imp);
     }
     dTotaal = double(totaal) / 100.0;

@@ -671,13 +671,23 @@ std::optional<Regeluitkomst> NietSchrijfbaar(const Rij& rij) {
 }
 
 Regeluitkomst RijenGekeurd(Import& imp, const Regeluitkomst& uitkomst) {
-    for (const Rij& rij : imp.rijen) {
-        const Rijfout fout = rijfout(rij);
-        if (fout == Rijfout::Geen) continue;
+    const auto geweigerd = [&](Rijfout fout) {
         imp.rijen.clear();
         const bool alGemeld =
             uitkomst.soort == Regeluitkomst::Soort::Genoemd || uitkomst.soort == Regeluitkomst::Soort::Gelogd;
         return alGemeld ? uitkomst : GenoemdOm(fout);
+    };
+    // The one row of most lines is checked as it is appended; the rows of a line with more are all
+    // checked first, so that the line is booked whole or not at all.
+    if (imp.rijen.size() == 1) {
+        const Rijfout fout = VoegGekeurdeRijToe(std::move(imp.rijen.front()));
+        if (fout != Rijfout::Geen) return geweigerd(fout);
+        imp.rijen.clear();
+        return uitkomst;
+    }
+    for (const Rij& rij : imp.rijen) {
+        const Rijfout fout = rijfout(rij);
+        if (fout != Rijfout::Geen) return geweigerd(fout);
     }
     for (Rij& rij : imp.rijen) VoegRijToe(std::move(rij));
     imp.rijen.clear();

@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 #include "core/StatementHeader.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "import/Saldo.h"
 
 #include <QAbstractItemModel>
@@ -25,15 +26,9 @@ void resetKlik() { iKlikRij = iKlikKolom = 0; }
 const QString kKostenTeken = QStringLiteral("KST");
 const QString kToegepast = QStringLiteral("V");
 
-TextArray* const kTabelKolommen[] = {&sNaam, &sOmschr,  &sDatum, &sRenteDatum, &sBedrag,
-                                &sDC,   &sCode,    &sTegrek, &sEREF,      &sKostenINFO};
+bool bDebet(int i) { return !rijBedrag[i].bCredit; }
 
-bool bDebet(int i) { return !bCredit(sDC[i]); }
-
-qint64 iGetekendeCenten(int i) {
-    const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
-    return bDebet(i) ? -c : c;
-}
+qint64 iGetekendeCenten(int i) { return rijBedrag[i].iCenten; }
 
 // The pieces of a cost marker: "KST|p" or "KST|p|V". The row number is the leading whole number
 // of the second piece (0 when it has none).
@@ -155,7 +150,7 @@ bool bZetCel(int i, int kolom, const QString& waarde) {
 }
 
 void DraaiDebetCredit() {
-    for (int i = 1; i <= iAantalTransacties; ++i) sDC.set(i, bDebet(i) ? QStringLiteral("C") : QStringLiteral("D"));
+    for (int i = 1; i <= iAantalTransacties; ++i) ZetTeken(i, bDebet(i));
 }
 
 void WisselDatums() {
@@ -170,8 +165,8 @@ int CorrigeerKostenRijen() {
         if (!m.bKosten || m.bToegepast || m.iOuder < 1 || m.iOuder > n || m.iOuder == r) continue;
         const int p = int(m.iOuder);
         const qint64 nieuw = iGetekendeCenten(p) - iGetekendeCenten(r);
-        sDC.set(p, nieuw > 0 ? QStringLiteral("C") : QStringLiteral("D"));
-        sBedrag.set(p, Geld::sTekst(nieuw < 0 ? -nieuw : nieuw, u','));
+        ZetTeken(p, nieuw > 0);
+        ZetBedrag(p, nieuw < 0 ? -nieuw : nieuw);
         QStringList delen = sKostenINFO[r].split(u'|');
         while (delen.size() < 3) delen << QString();
         delen[2] = kToegepast;
@@ -195,18 +190,7 @@ int VerwijderOpOmschrijving(const QString& filter, bool behouden) {
     }
     if (blijft == n) return 0;
 
-    for (TextArray* kolom : kTabelKolommen) {
-        for (int i = 1; i <= n; ++i) {
-            const int j = nieuweRij[size_t(i)];
-            if (j != 0 && j != i) kolom->at(j) = std::move(kolom->at(i));
-        }
-        for (int i = blijft + 1; i <= n; ++i) kolom->at(i).clear();
-    }
-    for (int i = 1; i <= n; ++i) {
-        const int j = nieuweRij[size_t(i)];
-        if (j != 0 && j != i) iBronRegel.at(j) = iBronRegel[i];
-    }
-    for (int i = blijft + 1; i <= n; ++i) iBronRegel.at(i) = 0;
+    HerschikRijen(nieuweRij, blijft);
     for (int j = 1; j <= blijft; ++j) {
         const KostenMarker m = leesMarker(sKostenINFO[j]);
         if (!m.bKosten) continue;

@@ -94,8 +94,9 @@ void MaakAfschriftOverzicht() {
             dag = d;
             perDag = {};
         }
-        const qint64 c = Geld::wTabelbedrag(sBedrag[i]).iCenten();
-        if (bCredit(sDC[i])) {
+        const Rijbedrag& b = rijBedrag[i];
+        const qint64 c = b.bCredit ? b.iCenten : -b.iCenten;
+        if (b.bCredit) {
             for (Tellers* t : {&perMaand, &perDag, &geheel}) {
                 ++t->credit;
                 t->creditSom += c;

@@ -26,9 +26,9 @@ extern Dataset dsMaandOverzicht;
 extern Dataset dsDagOverzicht;
 
 // Builds the three tables anew from rows 1..iAantalTransacties (sorted by booking date), the opening
-// balance sBeginsaldo and, for the whole-table row, the closing balance sSaldo. Amounts and balances
-// are read from their leading number (the first "," taken as the decimal point; 0 when there is none)
-// and counted in cents; a row is a credit or a debit by Conversie::bCredit. Sums and balances are
+// balance sBeginsaldo and, for the whole-table row, the closing balance sSaldo. The balances are read
+// from their leading number (the first "," taken as the decimal point; 0 when there is none); a row
+// counts with its signed cents (Conversie::rijBedrag) as a credit or a debit. Sums and balances are
 // written with two decimals and a point, balances below zero with "-".
 void MaakAfschriftOverzicht();
 

@@ -299,14 +299,14 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += credit(r) ? c : -c;
+            som += rijBedrag[r].iCenten;
         }
         rij_ = 0;
         // The statement of the whole table closes on the closing balance the caller gives.
         controleerEindsaldo(begin, som);
     }
 
-    static bool credit(int i) { return bCredit(sDC[i]); }
+    static bool credit(int i) { return rijBedrag[i].bCredit; }
     const QString& d(int i) const { return sDatum[i]; }
 
     void schrijfBestanden(const QString& basis) {

@@ -10,6 +10,7 @@
 
 #include "core/Conversie.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -178,7 +179,7 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += bCredit(sDC[r]) ? c : -c;
+            som += rijBedrag[r].iCenten;
             // Every balance and total is at most the opening balance plus all amounts.
             omvang += c;
             if (omvang >= Geld::kCentenGrens) throw schrijffout(1118);
@@ -242,12 +243,12 @@ class Schrijver {
         qint64 debet = 0, credit = 0;
         for (int i = van; i <= tot; ++i) {
             rij_ = i;
-            const bool bij = bCredit(sDC[i]);
+            const bool bij = rijBedrag[i].bCredit;
             const qint64 c = bedragen_[size_t(i)];
             (bij ? credit : debet) += c;
             bestandsSom_ += bij ? c : -c;
             dTotaal = double(bestandsSom_) / 100.0;
-            sBedrag.set(i, Geld::sTekst(c, u','));
+            ZetBedrag(i, c);
             if (sRenteDatum[i].isEmpty()) sRenteDatum.set(i, sDatum[i]);
 
             beweging(i - van + 1, bij, c, i);

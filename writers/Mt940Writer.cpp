@@ -11,6 +11,7 @@
 #include "core/Conversie.h"
 #include "core/ErrorLog.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -136,7 +137,7 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += bCredit(sDC[r]) ? c : -c;
+            som += rijBedrag[r].iCenten;
         }
         rij_ = 0;
         // Without a filter the file's closing balance must be the one the caller expects.
@@ -317,7 +318,7 @@ class Schrijver {
     }
 
     void transactie(int i) {
-        const bool credit = bCredit(sDC[i]);
+        const bool credit = rijBedrag[i].bCredit;
         // The filters leave a row out of the statement altogether: its balances run on the rows written.
         if ((opties().MfiltAf && credit) || (opties().MfiltBij && !credit)) return;
         const qint64 c = bedragen_[size_t(i)];
@@ -346,8 +347,8 @@ class Schrijver {
             sRenteDatum.set(i, b.datum);
         }
         if (altijd || (d_->datum61 == Datum61::MetOptie && opties().MboekdatAAN)) b.invoer = rente.mid(2);
-        b.bedrag = Geld::sTekst(c, u',');
-        sBedrag.set(i, b.bedrag);
+        ZetBedrag(i, c);
+        b.bedrag = sBedrag[i];
         if (b.datum != vorigeBoekdatum_) {
             volgnummerDag_ = 0;
             vorigeBoekdatum_ = b.datum;

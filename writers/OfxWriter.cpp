@@ -12,6 +12,7 @@
 
 #include "core/Conversie.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "core/TextHelpers.h"
@@ -167,7 +168,7 @@ class Schrijver {
             rij_ = r;
             const qint64 c = rijCenten(r);
             bedragen_[size_t(r)] = c;
-            som += bCredit(sDC[r]) ? c : -c;
+            som += rijBedrag[r].iCenten;
             // The statement covers every row, whatever the order of the table.
             eerste_ = std::min(eerste_, sDatum[r]);
             laatste_ = std::max(laatste_, sDatum[r]);
@@ -226,9 +227,9 @@ class Schrijver {
             const QString& datum = sDatum[i];
             const QString& naam = sNaam[i];
             const QString& omschrijving = sOmschr[i];
-            const bool debet = !bCredit(sDC[i]);
-            const QString bedrag = Geld::sTekst(bedragen_[size_t(i)], u'.');
-            sBedrag.set(i, bedrag);
+            const bool debet = !rijBedrag[i].bCredit;
+            ZetBedrag(i, bedragen_[size_t(i)], u'.');
+            const QString& bedrag = sBedrag[i];
             // Unique per account and the same when the same file is converted again: booking date,
             // place among the rows of that date, and a short hash of what the row says.
             if (!volgnummer || datum != vorigeDatum) {

@@ -35,15 +35,15 @@ QString isoValuta(const QString& valuta);
 // for anything else. `eind` names it the closing balance in the report, else the opening balance.
 qint64 saldoCenten(const QString& tekst, bool eind);
 // The balance check of every writer: a closing balance given (sSaldo, none when blank) is the
-// opening balance `begin` plus `som`, the rows' amounts with credits added and debits taken off
-// (Conversie::bCredit). Throws 1110 naming all three otherwise.
+// opening balance `begin` plus `som`, the sum of the rows' signed cents (Conversie::rijBedrag).
+// Throws 1110 naming all three otherwise.
 void controleerEindsaldo(qint64 begin, qint64 som);
 // Throws unless n transactions fit the transaction table.
 void controleerAantal(int n);
 
 // Row r of the transaction table as every writer takes it: a booking date yymmdd, a value date
-// yymmdd or none, the mark "D" or "C" (either case) and an amount (Geld::iStriktBedrag). Throws
-// naming what is wrong; gives the amount in cents.
+// yymmdd or none, the mark "D" or "C" (either case) and an amount (Geld::iStriktBedrag), as
+// Conversie::rijfout checks it. Throws naming what is wrong; gives the amount in cents, not below zero.
 qint64 rijCenten(int r);
 
 // One output file, written through a temporary file that replaces the target only when sluit()

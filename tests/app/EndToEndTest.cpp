@@ -771,6 +771,32 @@ TEST_F(EndToEndTest, MarksInEitherCaseMakeStatementsThatAgreeWithTheirBalances) 
     }
 }
 
+// The Orco Bank layout copies the mark as it stands: an export with "c" and "d", oldest first, with
+// its balance after each row, opens before its oldest row and closes after its newest. Its
+// balance direction reads each row's cents, so the lowercase mark takes no other direction there.
+TEST_F(EndToEndTest, AnExportWithLowercaseMarksOpensAndClosesWhereTheFileDoes) {
+    const QString bron = werk.filePath(QStringLiteral("orco.csv"));
+    QFile f(bron);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Orco Bank N.V.\r\nRekening 123\r\nPeriode\r\n"
+            "Trans.datum;Valutadatum;Omschrijving;Trans.;Bedrag;Saldo;Omschrijving2\r\n"
+            "03/01/2024;03/01/2024;Huur;c;250.00;1250.00;x\r\n"
+            "03/02/2024;03/02/2024;Rente;c;50.00;1300.00;x\r\n"
+            "03/03/2024;03/03/2024;Winkel;d;150.00;1150.00;y\r\n");
+    f.close();
+    schrijfIni("[Algemeen]\r\nMT940SOORT=5\r\n");
+    const QString pad = doel("afschrift.sta");
+    const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2,bankacc=NL91ABNA0417164300").arg(bron, pad));
+    ASSERT_EQ(a.exitCode, 0) << a.uit.toStdString() << a.fout.toStdString();
+    EXPECT_FALSE(a.fout.contains("neither direction")) << a.fout.toStdString();
+    const Oordeel o = keurMt940Bestand(pad);
+    ASSERT_EQ(o.exitCode, 0) << o.uitvoer.toStdString();
+    ASSERT_EQ(o.afschriften.size(), 1u);
+    EXPECT_EQ(o.afschriften[0].begin, 100000);
+    EXPECT_EQ(o.afschriften[0].bedragen, std::vector<qint64>({25000, 5000, -15000}));
+    EXPECT_EQ(o.afschriften[0].eind, 115000);
+}
+
 // A Sparkasse export marks a row it has not booked yet "Umsatz vorgemerkt": such a row is not
 // booked, and the report counts the rows left out. When the next export holds the same rows as
 // booked, they are booked then, once. Both layouts of the bank's CSV export carry the mark.

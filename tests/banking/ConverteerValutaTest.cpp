@@ -1,5 +1,6 @@
 #include "banking/ConverteerValuta.h"
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/KastrelTest.h"
@@ -70,8 +71,7 @@ protected:
         for (const Row& r : rows) {
             ++i;
             sDatum.set(i, QString::fromUtf8(r.date));
-            sBedrag.set(i, QString::fromUtf8(r.amount));
-            sDC.set(i, QString::fromUtf8(r.dc));
+            ZetBedragEnTeken(i, QString::fromUtf8(r.amount), QString::fromUtf8(r.dc));
             sOmschr.set(i, QString::fromUtf8(r.description));
             sNaam.set(i, QStringLiteral("Naam %1").arg(i));
             total += (r.dc[0] == 'D' ? -1 : 1) * QString::fromUtf8(r.amount).replace(u',', u'.').toDouble();
@@ -279,8 +279,7 @@ TEST_F(ConverteerValutaTest, ManyMissingRowsAreCutShortInTheMessage) {
     fill(QStringLiteral("EUR"), QString(), {});
     for (int i = 1; i <= 30; ++i) {
         sDatum.set(i, QStringLiteral("190101"));
-        sBedrag.set(i, QStringLiteral("1,00"));
-        sDC.set(i, QStringLiteral("C"));
+        ZetBedragEnTeken(i, QStringLiteral("1,00"), QStringLiteral("C"));
     }
     iAantalTransacties = 30;
     ScriptedWindow window(ecbRates(QStringLiteral("USD")));

@@ -12,7 +12,7 @@ TEST_F(ConversieState, StartsEmptyWithTheSpecifiedBounds) {
     };
     const Bound bounds[] = {
         {sNaam, 100000},          {sOmschr, 100000},         {sDatum, 100000},         {sRenteDatum, 100000},
-        {sBedrag, 100000},        {sDC, 100000},             {sCode, 100000},          {sTegrek, 100000},
+        {sCode, 100000},          {sTegrek, 100000},
         {sEREF, 100000},          {sKostenINFO, 100000},     {sRegels, 100000},        {sVelden, 100},
         {sVoorbeeldVelden, 100},  {sStandaardCode, 1000},    {sStandaardGegevens, 1000},
         {sStandaardHerkenning, 1000}, {sStandaardBanknaam, 1000}, {sStuurCode, 1000}, {sStuurGegevens, 1000},
@@ -23,6 +23,12 @@ TEST_F(ConversieState, StartsEmptyWithTheSpecifiedBounds) {
         EXPECT_EQ(b.array.ubound(), b.ubound);
         for (const QString& s : b.array.items()) ASSERT_TRUE(s.isEmpty());
     }
+    for (const auto* kolom : {&sBedrag, &sDC}) {
+        EXPECT_EQ(kolom->ubound(), 100000) << kolom->name();
+        for (const QString& s : kolom->items()) ASSERT_TRUE(s.isEmpty());
+    }
+    EXPECT_EQ(rijBedrag.ubound(), 100000);
+    for (const Rijbedrag& b : rijBedrag.items()) ASSERT_EQ(b.iCenten, 0);
     EXPECT_EQ(iPaypalOptieKolommen.ubound(), -1);
     EXPECT_EQ(dKoers, 1.0);
     EXPECT_EQ(iPaypalNettoKolom, 0);

@@ -1,4 +1,5 @@
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/SortTransactions.h"
 #include "tests/support/KastrelTest.h"
 #include <algorithm>
@@ -14,8 +15,7 @@ protected:
         sNaam.set(i, naam);
         sOmschr.set(i, QStringLiteral("omschr ") + naam);
         sRenteDatum.set(i, datum + u'r');
-        sBedrag.set(i, QStringLiteral("%1,00").arg(i));
-        sDC.set(i, i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
+        ZetBedragEnTeken(i, QStringLiteral("%1,00").arg(i), i % 2 ? QStringLiteral("C") : QStringLiteral("D"));
         sCode.set(i, QStringLiteral("C%1").arg(i));
         sTegrek.set(i, QStringLiteral("NL%1").arg(i));
         sEREF.set(i, QStringLiteral("E%1").arg(i));

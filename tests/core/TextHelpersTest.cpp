@@ -1,5 +1,6 @@
 #include "core/TextHelpers.h"
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "tests/support/KastrelTest.h"
 
 #include <QDate>
@@ -206,8 +207,7 @@ TEST_F(TextHelpersTest, TheRowCheckNamesTheFirstFaultOfARow) {
         SCOPED_TRACE(QString::fromUtf16(c.dc).toStdString() + " " + QString::fromUtf16(c.bedrag).toStdString());
         sDatum.set(1, QString::fromUtf16(c.datum));
         sRenteDatum.set(1, QString::fromUtf16(c.rente));
-        sDC.set(1, QString::fromUtf16(c.dc));
-        sBedrag.set(1, QString::fromUtf16(c.bedrag));
+        ZetBedragEnTeken(1, QString::fromUtf16(c.bedrag), QString::fromUtf16(c.dc));
         qint64 centen = 0;
         EXPECT_EQ(rijfout(1, &centen), c.fout);
         EXPECT_EQ(centen, c.centen);

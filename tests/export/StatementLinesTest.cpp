@@ -2,6 +2,7 @@
 #include "export/MoneybirdJson.h"
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "tests/support/KastrelTest.h"
 
@@ -16,8 +17,7 @@ namespace {
 void setRow(int i, const char* datum, const char* bedrag, const char* dc, const char* naam = "",
             const char* omschr = "", const char* tegrek = "", const char* rente = "") {
     sDatum.set(i, QString::fromUtf8(datum));
-    sBedrag.set(i, QString::fromUtf8(bedrag));
-    sDC.set(i, QString::fromUtf8(dc));
+    ZetBedragEnTeken(i, QString::fromUtf8(bedrag), QString::fromUtf8(dc));
     sNaam.set(i, QString::fromUtf8(naam));
     sOmschr.set(i, QString::fromUtf8(omschr));
     sTegrek.set(i, QString::fromUtf8(tegrek));
@@ -77,7 +77,7 @@ TEST_F(StatementLinesTest, AmountsHaveTwoDecimalsAndAPoint) {
 TEST_F(StatementLinesTest, RowsBecomeLinesInDateOrderWithSignedAmounts) {
     setRow(1, "240105", "1234,56", "C", "Jansen", "Factuur 12", "NL91ABNA0417164300");
     setRow(2, "240101", "1234,56", "D", "", "Eerste", "", "231231");
-    setRow(3, "240131", "12.50", "", "", "Punt", "NL20INGB0001234567");
+    setRow(3, "240131", "12.50", "c", "", "Punt", "NL20INGB0001234567");
     setRow(4, "240131", "0,00", "D");
     iAantalTransacties = 4;
 
@@ -94,7 +94,7 @@ TEST_F(StatementLinesTest, RowsBecomeLinesInDateOrderWithSignedAmounts) {
     const Expected expected[] = {
         {"2024-01-01", -1234.56, "", "Eerste", ""},
         {"2024-01-05", 1234.56, "Jansen", "Factuur 12", "NL91ABNA0417164300"},
-        // Every mark but "D" (either case) is a credit, as in the list of transactions.
+        // A mark in either case, as in the list of transactions.
         {"2024-01-31", 12.5, "", "Punt", "NL20INGB0001234567"},
         {"2024-01-31", 0, "", "", ""},
     };
@@ -114,13 +114,22 @@ TEST_F(StatementLinesTest, RowsBecomeLinesInDateOrderWithSignedAmounts) {
     EXPECT_EQ(sRenteDatum[4], QStringLiteral("240131"));
 }
 
+// A row no statement takes (its amount or its mark, by the row check of every writer) stops the
+// statement lines too.
 TEST_F(StatementLinesTest, AnAmountThatIsNoNumberStopsTheStatement) {
-    // Fourteen whole digits are more than a double holds to the cent.
-    for (const char* bad : {"", "1.234,56", "12,5x", "inf", "1e5", "nan", " 5", "-", ",", "99999999999999,99"}) {
-        SCOPED_TRACE(bad);
+    const std::pair<const char*, const char*> slecht[] = {
+        {"", "C"},    {"1.234,56", "C"}, {"12,5x", "C"}, {"inf", "C"},     {"1e5", "C"},
+        {"nan", "C"}, {"-", "C"},        {",", "C"},     {"99999999999999,99", "C"},
+        // A sign, or more than twelve whole digits, is no row amount.
+        {"-0,125", "D"}, {"+5", "D"}, {"9999999999999,99", "C"}, {"00000000000001234567890123,4", "D"},
+        // A mark neither D nor C.
+        {"1,00", ""}, {"1,00", "X"},
+    };
+    for (const auto& [bad, dc] : slecht) {
+        SCOPED_TRACE(std::string(bad) + " " + dc);
         Conversie::ResetState();
         setRow(1, "240101", "1,00", "C");
-        setRow(2, "240102", bad, "C");
+        setRow(2, "240102", bad, dc);
         iAantalTransacties = 2;
         QList<BankStatementLine> lines;
         int row = 0;
@@ -138,10 +147,9 @@ TEST_F(StatementLinesTest, EveryAmountIsSentAsTheTableHoldsItRoundedToTheCent) {
         const char* verzonden;
     };
     const Case cases[] = {
-        {"1,005", "C", "1.01"},       {"0,125", "D", "-0.13"},  {"-0,125", "D", "0.13"},
-        {"+5", "D", "-5.00"},         {".5", "C", "0.50"},      {"5.", "C", "5.00"},
-        {"0012,345", "C", "12.35"},   {"1234.56", "C", "1234.56"},
-        {"9999999999999,99", "C", "9999999999999.99"}, {"00000000000001234567890123,4", "D", "-1234567890123.40"},
+        {"1,005", "C", "1.01"},       {"0,125", "D", "-0.13"},  {" 5", "D", "-5.00"},
+        {".5", "C", "0.50"},          {"5.", "C", "5.00"},      {"0012,345", "c", "12.35"},
+        {"1234.56", "C", "1234.56"},  {"999999999999,99", "d", "-999999999999.99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bedrag);

@@ -2,6 +2,7 @@
 // batch mode share: opening balance from the file, counter-booking, the account after writing.
 #include "core/Conversie.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "import/Rekeningstand.h"
 #include "import/Saldo.h"
@@ -277,8 +278,7 @@ protected:
         for (const auto& [datum, bedrag, dc] : rijen) {
             ++n;
             sDatum.set(n, u8(datum));
-            sBedrag.set(n, u8(bedrag));
-            sDC.set(n, u8(dc));
+            ZetBedragEnTeken(n, u8(bedrag), u8(dc));
             sEREF.set(n, QStringLiteral("REF%1").arg(n));
             sKostenINFO.set(n, QStringLiteral("KST|%1").arg(n));
             totaal += (u8(dc) == u"C" ? 1 : -1) * Geld::iBanksaldo(u8(bedrag));

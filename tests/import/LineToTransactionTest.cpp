@@ -626,7 +626,8 @@ TEST_F(LineToTransactionTest, ALineNoStatementCanCarryIsNamedAndTheRestStays) {
              QStringLiteral("20240105;12\u00A034,50;C"), QStringLiteral("20240106;4,00;Bij"),
              QStringLiteral("20240107;3,00;d")},
             "");
-    EXPECT_EQ(bedragen(), (QStringList{"1,00 C", "1917,32 C", "2500,00 D", "3,00 d"}));
+    // A mark "d" is appended as "D".
+    EXPECT_EQ(bedragen(), (QStringList{"1,00 C", "1917,32 C", "2500,00 D", "3,00 D"}));
     for (int r = 1; r <= iAantalTransacties; ++r) EXPECT_EQ(rijfout(r), Rijfout::Geen) << r;
     EXPECT_EQ((std::vector<int>{iBronRegel[1], iBronRegel[2], iBronRegel[3], iBronRegel[4]}),
               (std::vector<int>{1, 2, 3, 7}));

@@ -2,6 +2,7 @@
 // edits, the table-wide edits and the copies.
 #include "core/Conversie.h"
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "core/SortTransactions.h"
 #include "core/StatementHeader.h"
 #include "import/TransactieModel.h"
@@ -9,6 +10,7 @@
 #include "tests/support/KastrelTest.h"
 #include "tests/support/TransactionTable.h"
 
+#include <functional>
 #include <limits>
 
 using namespace Conversie;
@@ -40,7 +42,8 @@ void setTable(std::initializer_list<Row> rows) {
     }
 }
 
-QStringList column(const TextArray& a) {
+template <class Kolom>
+QStringList column(const Kolom& a) {
     QStringList out;
     for (int i = 1; i <= iAantalTransacties; ++i) out << a[i];
     return out;
@@ -194,29 +197,29 @@ TEST_F(TransactionListTest, CellEditsStoreOnlyWhatTheTableCanHold) {
         int kolom;
         const char* waarde;
         bool stored;
-        const TextArray* doel;
+        std::function<QString(int)> doel;
         const char* inTable;
     } cases[] = {
-        {kKolomBoekdatum, "2024-02-05", true, &sDatum, "240205"},
-        {kKolomRentedatum, "2099-12-31", true, &sRenteDatum, "991231"},
-        {kKolomRentedatum, "2000-01-01", true, &sRenteDatum, "000101"},
-        {kKolomBoekdatum, "20--", false, &sDatum, "240205"},        // the empty date as listed
-        {kKolomBoekdatum, "2024-02-30", false, &sDatum, "240205"},
-        {kKolomBoekdatum, "1999-12-31", false, &sDatum, "240205"},  // would read back as 2099
-        {kKolomBoekdatum, "2024-2-5", false, &sDatum, "240205"},
-        {kKolomBoekdatum, "", false, &sDatum, "240205"},
-        {kKolomNaam, " Nieuwe naam ", true, &sNaam, " Nieuwe naam "},
-        {kKolomTegenrekening, "NL20INGB0001234567", true, &sTegrek, "NL20INGB0001234567"},
-        {kKolomOmschrijving, "", true, &sOmschr, ""},
-        {kKolomBedrag, "5,00", false, &sBedrag, "1,00"},
-        {kKolomDC, "D", false, &sDC, "C"},
-        {kKolomRekening, "X", false, &sBedrag, "1,00"},
-        {kKolomValuta, "USD", false, &sBedrag, "1,00"},
+        {kKolomBoekdatum, "2024-02-05", true, [](int i) { return sDatum[i]; }, "240205"},
+        {kKolomRentedatum, "2099-12-31", true, [](int i) { return sRenteDatum[i]; }, "991231"},
+        {kKolomRentedatum, "2000-01-01", true, [](int i) { return sRenteDatum[i]; }, "000101"},
+        {kKolomBoekdatum, "20--", false, [](int i) { return sDatum[i]; }, "240205"},        // the empty date as listed
+        {kKolomBoekdatum, "2024-02-30", false, [](int i) { return sDatum[i]; }, "240205"},
+        {kKolomBoekdatum, "1999-12-31", false, [](int i) { return sDatum[i]; }, "240205"},  // would read back as 2099
+        {kKolomBoekdatum, "2024-2-5", false, [](int i) { return sDatum[i]; }, "240205"},
+        {kKolomBoekdatum, "", false, [](int i) { return sDatum[i]; }, "240205"},
+        {kKolomNaam, " Nieuwe naam ", true, [](int i) { return sNaam[i]; }, " Nieuwe naam "},
+        {kKolomTegenrekening, "NL20INGB0001234567", true, [](int i) { return sTegrek[i]; }, "NL20INGB0001234567"},
+        {kKolomOmschrijving, "", true, [](int i) { return sOmschr[i]; }, ""},
+        {kKolomBedrag, "5,00", false, [](int i) { return sBedrag[i]; }, "1,00"},
+        {kKolomDC, "D", false, [](int i) { return sDC[i]; }, "C"},
+        {kKolomRekening, "X", false, [](int i) { return sBedrag[i]; }, "1,00"},
+        {kKolomValuta, "USD", false, [](int i) { return sBedrag[i]; }, "1,00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kolom) + " " + c.waarde);
         EXPECT_EQ(bZetCel(1, c.kolom, QString::fromUtf8(c.waarde)), c.stored);
-        EXPECT_EQ((*c.doel)[1], QString::fromUtf8(c.inTable));
+        EXPECT_EQ(c.doel(1), QString::fromUtf8(c.inTable));
         EXPECT_EQ(bBewerkbareKolom(c.kolom), c.kolom != kKolomBedrag && c.kolom != kKolomDC &&
                                                   c.kolom != kKolomRekening && c.kolom != kKolomValuta);
     }
@@ -230,7 +233,7 @@ TEST_F(TransactionListTest, FlipAndSwapStayWithinTheTable) {
     setTable({{"240131", "12,5", "D"}, {"240201", "100,00", "C"}, {"240202", "1,00", ""}, {"240203", "2,00", "x"}});
     for (int i = 1; i <= 4; ++i) sRenteDatum.set(i, QStringLiteral("2402%1").arg(i + 10));
     // A row above the count that no edit may touch.
-    sDC.set(5, QStringLiteral("D"));
+    ZetBedragEnTeken(5, sBedrag[5], QStringLiteral("D"));
     sDatum.set(5, QStringLiteral("991231"));
 
     const qint64 before = iSomCenten().value();
@@ -376,8 +379,13 @@ TEST_F(TransactionListTest, RemovalByDescriptionTextIgnoresLetterCaseAndTakesThe
         }
         for (int i = iAantalTransacties + 1; i <= 6; ++i) EXPECT_EQ(iBronRegel[i], 0) << i;
         for (int i = iAantalTransacties + 1; i <= 6; ++i)
-            for (const TextArray* a : {&sNaam, &sOmschr, &sDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF})
+            for (const TextArray* a : {&sNaam, &sOmschr, &sDatum, &sCode, &sTegrek, &sEREF})
                 EXPECT_TRUE((*a)[i].isEmpty()) << a->name() << " " << i;
+        for (int i = iAantalTransacties + 1; i <= 6; ++i) {
+            EXPECT_TRUE(sBedrag[i].isEmpty() && sDC[i].isEmpty()) << i;
+            EXPECT_EQ(rijBedrag[i].iCenten, 0) << i;
+            EXPECT_EQ(rijBedrag[i].fout, Rijfout::Teken) << i;
+        }
         EXPECT_EQ(sOmschr.ubound(), kMaxTransacties);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 
 #include <QString>
 
@@ -12,13 +13,34 @@
 // member of its row type goes into which column.
 namespace testtabel {
 
+// A column of the table; the amount and the mark are set through the table's own edit, which keeps
+// the row's cents with them.
+class Kolom {
+  public:
+    Kolom(TextArray* kolom) : tekst_(kolom) {}
+    Kolom(const Conversie::Rijkolom<QString>* kolom) : bedrag_(kolom == &Conversie::sBedrag) {}
+    void zet(int i, const QString& waarde) const {
+        using namespace Conversie;
+        if (tekst_)
+            tekst_->set(i, waarde);
+        else if (bedrag_)
+            ZetBedragEnTeken(i, waarde, sDC[i]);
+        else
+            ZetBedragEnTeken(i, sBedrag[i], waarde);
+    }
+
+  private:
+    TextArray* tekst_ = nullptr;
+    bool bedrag_ = false;
+};
+
 template <class Rij>
-using Kolommen = std::vector<std::pair<TextArray*, const char* Rij::*>>;
+using Kolommen = std::vector<std::pair<Kolom, const char* Rij::*>>;
 
 // Row i of the table: every listed column gets the text of its member.
 template <class Rij>
 void zetRij(int i, const Rij& rij, const Kolommen<Rij>& kolommen) {
-    for (const auto& [kolom, veld] : kolommen) kolom->set(i, QString::fromUtf8(rij.*veld));
+    for (const auto& [kolom, veld] : kolommen) kolom.zet(i, QString::fromUtf8(rij.*veld));
 }
 
 // One row after the last one.
@@ -38,10 +60,11 @@ void zetTabel(std::initializer_list<Rij> rijen, const Kolommen<Rij>& kolommen) {
 // Empties the used rows of the columns the writers read, and the row count.
 inline void leeg() {
     using namespace Conversie;
-    for (int i = 1; i <= iAantalTransacties; ++i)
-        for (TextArray* k : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sBedrag, &sDC, &sCode, &sTegrek, &sEREF,
-                             &sKostenINFO})
+    for (int i = 1; i <= iAantalTransacties; ++i) {
+        for (TextArray* k : {&sNaam, &sOmschr, &sDatum, &sRenteDatum, &sCode, &sTegrek, &sEREF, &sKostenINFO})
             k->set(i, QString());
+        ZetBedragEnTeken(i, QString(), QString());
+    }
     iAantalTransacties = 0;
 }
 

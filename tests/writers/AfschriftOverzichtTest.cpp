@@ -1,4 +1,5 @@
 // The statement summaries per month, per day and for the whole table.
+#include "core/Rij.h"
 #include "tests/writers/CamtTestSupport.h"
 #include "writers/AfschriftOverzicht.h"
 
@@ -119,4 +120,25 @@ TEST_F(AfschriftOverzichtTest, EveryCallStartsAfresh) {
     EXPECT_EQ(dsTotaalOverzicht.rowcount, 1);
     ResetState();
     EXPECT_EQ(dsMaandOverzicht.rowcount, 0);
+}
+
+// The overview counts each row by the cents it carries: marks in either case as the import appends
+// them, and a mark turned in the window moves its row to the other side.
+TEST_F(AfschriftOverzichtTest, RowsCountByTheCentsTheyCarry) {
+    sBeginsaldo = QStringLiteral("100,00");
+    sSaldo = QStringLiteral("112,25");
+    leegTabel();
+    for (const char* r : {"c|10,00", "d|2,25", "C|4,50"}) {
+        const QStringList delen = u8(r).split(u'|');
+        Rij rij;
+        rij.sDatum = QStringLiteral("240301");
+        rij.sDC = delen[0];
+        rij.sBedrag = delen[1];
+        VoegRijToe(std::move(rij));
+    }
+    MaakAfschriftOverzicht();
+    EXPECT_EQ(rijen(dsTotaalOverzicht), QStringList({u8("24 2403 240301 240301 1 2 2.25 14.50 100.00 112.25 4")}));
+    ZetTeken(1, false);
+    MaakAfschriftOverzicht();
+    EXPECT_EQ(rijen(dsDagOverzicht), QStringList({u8("24 2403 240301 240301 2 1 12.25 4.50 100.00 92.25 4")}));
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <functional>
 
+#include "core/Rij.h"
 #include "tests/writers/CamtTestSupport.h"
 
 using namespace Conversie;
@@ -317,9 +318,9 @@ TEST_F(CamtFrameTest, RefusesWhatItCannotWriteAsItIs) {
         {"no booking date", [] { sDatum.set(2, QString()); }, "booking date \"\"", 1},
         {"booking date no calendar date", [] { sDatum.set(2, QStringLiteral("240230")); }, "240230", 1},
         {"value date no date", [] { sRenteDatum.set(1, QStringLiteral("2403")); }, "2403", 1},
-        {"amount with a sign", [] { sBedrag.set(1, QStringLiteral("-5,25")); }, "-5,25", 1},
-        {"amount that is no number", [] { sBedrag.set(2, QStringLiteral("12,3x")); }, "12,3x", 2},
-        {"empty amount", [] { sBedrag.set(2, QString()); }, "amount", 2},
+        {"amount with a sign", [] { ZetBedragEnTeken(1, QStringLiteral("-5,25"), sDC[1]); }, "-5,25", 1},
+        {"amount that is no number", [] { ZetBedragEnTeken(2, QStringLiteral("12,3x"), sDC[2]); }, "12,3x", 2},
+        {"empty amount", [] { ZetBedragEnTeken(2, QString(), sDC[2]); }, "amount", 2},
         {"no currency", [] { sValuta.clear(); }, "currency", 0},
         {"currency of four letters", [] { sValuta = QStringLiteral("EURO"); }, "EURO", 0},
         {"currency with markup", [] { sValuta = QStringLiteral("E\"<"); }, "currency", 0},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Rij.h"
 #include "tests/writers/Mt940TestSupport.h"
 #include "writers/CodaWriter.h"
 
@@ -410,8 +411,7 @@ TEST_F(CodaWriterTest, EveryRecordIs128CharactersWhateverTheTexts) {
             dagen.insert(datum);
             ++iAantalTransacties;
             sDatum.set(i, datum);
-            sDC.set(i, credit ? QStringLiteral("C") : QStringLiteral("D"));
-            sBedrag.set(i, QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QChar(u'0')));
+            ZetBedragEnTeken(i, QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QChar(u'0')), credit ? QStringLiteral("C") : QStringLiteral("D"));
             sNaam.set(i, tekst(60));
             sOmschr.set(i, tekst(200));
             sTegrek.set(i, tekst(45));
@@ -504,10 +504,10 @@ TEST_F(CodaWriterTest, RefusesWhatDoesNotFit) {
         {"currency of four letters", [] { sValuta = QStringLiteral("EURO"); }, "EURO", 0},
         {"currency with a digit", [] { sValuta = QStringLiteral("EU1"); }, "EU1", 0},
         {"account of 35 characters", [] { sBankrekening = QString(35, u'1'); }, "34", 0},
-        {"amount of 13 whole digits", [] { sBedrag.set(2, QStringLiteral("1234567890123,00")); },
+        {"amount of 13 whole digits", [] { ZetBedragEnTeken(2, QStringLiteral("1234567890123,00"), sDC[2]); },
          "1234567890123", 2},
-        {"amount with grouping", [] { sBedrag.set(1, QStringLiteral("1.234,56")); }, "1.234,56", 1},
-        {"amount that is no number", [] { sBedrag.set(2, QStringLiteral("12,3x")); }, "12,3x", 2},
+        {"amount with grouping", [] { ZetBedragEnTeken(1, QStringLiteral("1.234,56"), sDC[1]); }, "1.234,56", 1},
+        {"amount that is no number", [] { ZetBedragEnTeken(2, QStringLiteral("12,3x"), sDC[2]); }, "12,3x", 2},
         {"booking date no calendar date", [] { sDatum.set(2, QStringLiteral("240332")); }, "240332", 2},
         {"short booking date", [] { sDatum.set(1, QStringLiteral("2403")); }, "2403", 1},
         {"value date no date", [] { sRenteDatum.set(1, QStringLiteral("24031")); }, "24031", 1},

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "core/Rij.h"
 #include "tests/writers/Mt940TestSupport.h"
 
 using namespace Conversie;
@@ -202,12 +203,12 @@ TEST_F(Mt940WriterTest, RefusesWhatItCannotWriteAsItIs) {
         const char* inLog;
         int rij;
     } gevallen[] = {
-        {"amount with grouping", [] { sBedrag.set(2, QStringLiteral("1.234,56")); }, "1.234,56", 2},
-        {"amount with a sign", [] { sBedrag.set(1, QStringLiteral("-5,00")); }, "-5,00", 1},
-        {"amount that is no number", [] { sBedrag.set(2, QStringLiteral("12,3x")); }, "12,3x", 2},
-        {"empty amount", [] { sBedrag.set(2, QString()); }, "amount", 2},
-        {"amount too large", [] { sBedrag.set(1, QStringLiteral("1234567890123,00")); }, "1234567890123", 1},
-        {"mark neither D nor C", [] { sDC.set(2, QStringLiteral("X")); }, "\"X\"", 2},
+        {"amount with grouping", [] { ZetBedragEnTeken(2, QStringLiteral("1.234,56"), sDC[2]); }, "1.234,56", 2},
+        {"amount with a sign", [] { ZetBedragEnTeken(1, QStringLiteral("-5,00"), sDC[1]); }, "-5,00", 1},
+        {"amount that is no number", [] { ZetBedragEnTeken(2, QStringLiteral("12,3x"), sDC[2]); }, "12,3x", 2},
+        {"empty amount", [] { ZetBedragEnTeken(2, QString(), sDC[2]); }, "amount", 2},
+        {"amount too large", [] { ZetBedragEnTeken(1, QStringLiteral("1234567890123,00"), sDC[1]); }, "1234567890123", 1},
+        {"mark neither D nor C", [] { ZetBedragEnTeken(2, sBedrag[2], QStringLiteral("X")); }, "\"X\"", 2},
         {"booking date no calendar date", [] { sDatum.set(2, QStringLiteral("230230")); }, "230230", 2},
         {"short booking date", [] { sDatum.set(1, QStringLiteral("2301")); }, "2301", 1},
         {"value date no date",

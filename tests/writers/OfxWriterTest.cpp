@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Geld.h"
+#include "core/Rij.h"
 #include "tests/writers/Mt940TestSupport.h"
 #include "writers/OfxWriter.h"
 
@@ -334,8 +335,8 @@ TEST_F(OfxWriterTest, RefusesWhatItCannotWrite) {
         {"no currency", [] { sValuta.clear(); }, "currency", 0},
         {"no closing balance", [] { sSaldo.clear(); }, "closing balance", 0},
         {"closing balance with grouping", [] { sSaldo = QStringLiteral("1.000,00"); }, "1.000,00", 0},
-        {"amount with grouping", [] { sBedrag.set(2, QStringLiteral("1.234,56")); }, "1.234,56", 2},
-        {"amount that is no number", [] { sBedrag.set(1, QStringLiteral("abc")); }, "abc", 1},
+        {"amount with grouping", [] { ZetBedragEnTeken(2, QStringLiteral("1.234,56"), sDC[2]); }, "1.234,56", 2},
+        {"amount that is no number", [] { ZetBedragEnTeken(1, QStringLiteral("abc"), sDC[1]); }, "abc", 1},
         {"booking date no calendar date", [] { sDatum.set(2, QStringLiteral("240230")); }, "240230", 2},
         {"count beyond the table", [] { iAantalTransacties = 100001; }, "100001", 0},
     };

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <functional>
 
+#include "core/Geld.h"
+#include "core/Rij.h"
 #include "tests/writers/Mt940TestSupport.h"
 #include "writers/CamtWriter.h"
 #include "writers/CodaWriter.h"
@@ -119,5 +121,46 @@ TEST_F(RowCheckTest, EveryWriterTakesMarksOfEitherCase) {
                {"240302", "d", "0,50", "Naam", "Omschrijving", "", "", "", "240301"}});
         EXPECT_TRUE(s.schrijf(pad(s.bestand), kNu)) << log().toStdString();
         EXPECT_FALSE(ErrorLog::bFoutGelogd) << log().toStdString();
+    }
+}
+
+// Every writer adds the rows' cents as the table carries them (rijBedrag) and checks the closing
+// balance with that sum: a mark turned in the window moves the sum with it, and what the writer
+// writes back into the table still agrees with the cents.
+TEST_F(RowCheckTest, EveryWriterAddsTheCentsTheRowsCarry) {
+    const auto rijenEens = [] {
+        for (int i = 1; i <= iAantalTransacties; ++i) {
+            const qint64 c = Geld::iStriktBedrag(sBedrag[i], Geld::Strikt::Bedrag).value_or(-1);
+            EXPECT_EQ(rijBedrag[i].iCenten, bCredit(sDC[i]) ? c : -c) << i << " " << sBedrag[i].toStdString();
+        }
+    };
+    for (const Schrijver& s : kSchrijvers) {
+        SCOPED_TRACE(s.naam);
+        begin(s);
+        leegTabel();
+        for (const char* r : {"c|12,5", "d|0,25", "C|7,75"}) {
+            const QStringList delen = u8(r).split(u'|');
+            Rij rij;
+            rij.sDatum = QStringLiteral("240301");
+            rij.sDC = delen[0];
+            rij.sBedrag = delen[1];
+            rij.sNaam = rij.sOmschr = QStringLiteral("rij");
+            VoegRijToe(std::move(rij));
+        }
+        // 100,00 + 12,50 - 0,25 + 7,75
+        sSaldo = QStringLiteral("120,00");
+        EXPECT_TRUE(s.schrijf(pad(s.bestand), kNu)) << log().toStdString();
+        EXPECT_FALSE(ErrorLog::bFoutGelogd) << log().toStdString();
+        rijenEens();
+
+        // The second row turned to a credit: 120,50; the closing of before no longer holds.
+        ZetTeken(2, true);
+        ErrorLog::Reset();
+        EXPECT_FALSE(s.schrijf(pad(s.bestand), kNu));
+        EXPECT_TRUE(log().contains(QStringLiteral("120,50"))) << log().toStdString();
+        sSaldo = QStringLiteral("120,50");
+        ErrorLog::Reset();
+        EXPECT_TRUE(s.schrijf(pad(s.bestand), kNu)) << log().toStdString();
+        rijenEens();
     }
 }

@@ -1,6 +1,7 @@
 // One typed balance, three roads: Enter in either balance field, the transaction list's closing
 // balance after a row was removed there, and the save check. Each road reads the text the same way,
 // in whole cents, and refuses what is no amount or too large.
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "tests/ui/main/ImportSaveFixture.h"
 #include "ui/main/GuiHost.h"
@@ -95,12 +96,10 @@ protected:
     static void tabel(const Geval& g) {
         using namespace Conversie;
         sDatum.set(1, QStringLiteral("240105"));
-        sBedrag.set(1, u8(g.betaling));
-        sDC.set(1, QStringLiteral("C"));
+        ZetBedragEnTeken(1, u8(g.betaling), QStringLiteral("C"));
         sOmschr.set(1, QStringLiteral("betaling"));
         sDatum.set(2, QStringLiteral("240106"));
-        sBedrag.set(2, QStringLiteral("2,50"));
-        sDC.set(2, QStringLiteral("D"));
+        ZetBedragEnTeken(2, QStringLiteral("2,50"), QStringLiteral("D"));
         sOmschr.set(2, QStringLiteral("kosten"));
         iAantalTransacties = 2;
         dTotaal = QString(u8(g.betaling)).replace(u',', u'.').toDouble() - 2.5;

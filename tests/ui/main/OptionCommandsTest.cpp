@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/Rij.h"
 #include "import/LeesBankbestand.h"
 #include "settings/OptionSettings.h"
 #include "ui/main/WindowOpeners.h"
@@ -337,11 +338,9 @@ TEST_F(MainWindowTest, TheReviewAndOptionWindowsOpenFromTheirCommands) {
     // The transaction list reads and writes the main window's balance fields.
     Conversie::iAantalTransacties = 2;
     Conversie::sDatum.set(1, QStringLiteral("240131"));
-    Conversie::sBedrag.set(1, QStringLiteral("12,5"));
-    Conversie::sDC.set(1, QStringLiteral("D"));
+    Conversie::ZetBedragEnTeken(1, QStringLiteral("12,5"), QStringLiteral("D"));
     Conversie::sDatum.set(2, QStringLiteral("240201"));
-    Conversie::sBedrag.set(2, QStringLiteral("100,00"));
-    Conversie::sDC.set(2, QStringLiteral("C"));
+    Conversie::ZetBedragEnTeken(2, QStringLiteral("100,00"), QStringLiteral("C"));
     Conversie::dTotaal = 100.0;
     w.TBbeginsaldo()->setText(QStringLiteral("1000,00"));
     w.butToonTrans()->setEnabled(true);

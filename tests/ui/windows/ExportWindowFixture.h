@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "import/LeesBankbestand.h"
 #include "settings/ApiConnections.h"
 #include "settings/IniFile.h"
@@ -94,8 +95,7 @@ protected:
         };
         for (int i = 0; i < 3; ++i) {
             Conversie::sDatum.set(i + 1, QString::fromUtf8(rows[i][0]));
-            Conversie::sBedrag.set(i + 1, QString::fromUtf8(rows[i][1]));
-            Conversie::sDC.set(i + 1, QString::fromUtf8(rows[i][2]));
+            Conversie::ZetBedragEnTeken(i + 1, QString::fromUtf8(rows[i][1]), QString::fromUtf8(rows[i][2]));
             Conversie::sNaam.set(i + 1, QString::fromUtf8(rows[i][3]));
             Conversie::sOmschr.set(i + 1, QString::fromUtf8(rows[i][4]));
             Conversie::sTegrek.set(i + 1, QString::fromUtf8(rows[i][5]));

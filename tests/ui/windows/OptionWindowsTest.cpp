@@ -1,6 +1,7 @@
 // The conversion option windows: currency conversion, statement number and description filter words.
 #include "banking/ConverteerValuta.h"
 #include "core/Conversie.h"
+#include "core/Rij.h"
 #include "core/StatementHeader.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsDatabase.h"
@@ -123,8 +124,7 @@ TEST_F(CurrencyWindowTest, OpensAsDesignedEveryTimeAndItsCloseBoxConvertsNothing
 
     // Through the conversion: the close box leaves table, balance and currency as they were.
     iAantalTransacties = 1;
-    sBedrag.set(1, QStringLiteral("100,00"));
-    sDC.set(1, QStringLiteral("C"));
+    ZetBedragEnTeken(1, QStringLiteral("100,00"), QStringLiteral("C"));
     sOmschr.set(1, QStringLiteral("Hotel"));
     sSaldo = QStringLiteral("-40,00");
     dTotaal = 100.0;
