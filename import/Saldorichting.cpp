@@ -20,11 +20,11 @@ namespace Conversie::importengine {
 
 namespace {
 
-// What row `rij` of the table adds to the account, in cents: its amount as the row check and the
-// writers read it (every row in the table passed that check) and its mark by the one mark rule.
+// What row `rij` of the table adds to the account, in cents: the signed cents it carries (every row
+// of an import passed the row check); an amount the row reading refuses adds nothing.
 qint64 centenVanRij(int rij) {
-    const qint64 c = Geld::iStriktBedrag(sBedrag[rij], Geld::Strikt::Bedrag).value_or(0);
-    return bCredit(sDC[rij]) ? c : -c;
+    const Rijbedrag& b = rijBedrag[rij];
+    return b.fout == Rijfout::Bedrag ? 0 : b.iCenten;
 }
 
 // One data line in file order: its number, its first row (0 when it booked none: named, left out by
