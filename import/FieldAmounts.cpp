@@ -189,10 +189,12 @@ QString sDebetCredit() {
         const bool min = sBedrag().startsWith(u'-');
         return dc(min != minIsDebet);
     };
-    // The mark of a column with its credit and debit words; an empty field takes `leeg`.
-    auto woord = [](const QString& f, std::initializer_list<QStringView> credit, std::initializer_list<QStringView> debet,
-                    bool leegIsCredit) -> const QString& {
-        if (f.trimmed().isEmpty()) return leegIsCredit ? kCredit : kDebet;
+    // The mark of a column by its credit and debit words (blanks around them aside); an empty field
+    // is a credit when `leegIsCredit`, else a debit.
+    auto woord = [](const QString& veldtekst, std::initializer_list<QStringView> credit,
+                    std::initializer_list<QStringView> debet, bool leegIsCredit) -> const QString& {
+        const QStringView f = QStringView(veldtekst).trimmed();
+        if (f.isEmpty()) return leegIsCredit ? kCredit : kDebet;
         for (const QStringView w : credit)
             if (Tekst::bGelijkTekenwoord(f, w)) return kCredit;
         for (const QStringView w : debet)
@@ -222,7 +224,7 @@ QString sDebetCredit() {
             if (isEenVan(w, {u"FEE", u"RETURN", u"OUT", u"REFUND", u"REFUNDED"})) return QStringLiteral("D");
             return QStringLiteral("C");
         }
-        case u'A': return woord(f, {u"Debit", u"Debet", u"D\u00E9bit"}, {u"Credit", u"Cr\u00E9dit"}, true);
+        case u'A': return woord(f, {u"Debit"}, {u"Credit"}, true);
         case u'B': return woord(f, {u"DEBIT"}, {u"CREDIT"}, false);
         case u'C': return woord(f, {u"H"}, {u"S"}, false);
         default: return QString();
