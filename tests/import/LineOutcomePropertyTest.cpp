@@ -128,7 +128,8 @@ qsizetype kolom(const QString& gegevens, QChar letter, QStringView varianten = {
 enum class Afloop { Geboekt, Genoemd, Gestopt, Niets };
 
 // What became of line `nummer` in the last import: booked, named with its number in the report,
-// the whole import stopped with its message, or nothing at all.
+// the whole import stopped with its message (a layout recognised by its first data line's date no
+// longer recognises the file), or nothing at all.
 Afloop afloopVan(int nummer) {
     if (!bImportGelukt) return ErrorLog::sLogRegels.items().empty() ? Afloop::Niets : Afloop::Gestopt;
     bool gelogd = false;
@@ -238,7 +239,7 @@ TEST_F(LineOutcomePropertyTest, AnOddDataLineIsBookedOrNamedInEveryFixture) {
             }
         }
     }
-    // The fixtures of many layouts, the ING, Knab and Rabobank ones among them.
+    // Lines named or booked in the fixtures of many layouts, and in every case.
     EXPECT_GE(vastgesteld, 60);
     EXPECT_GE(teken, 4);
     EXPECT_GE(zonderBedrag, 20);
