@@ -253,10 +253,24 @@ QString sDebetCredit() {
     // Every row takes one of two marks: they share their text instead of one allocation a row.
     static const QString kDebet = QStringLiteral("D");
     static const QString kCredit = QStringLiteral("C");
+    // A mark column holding a word its variant does not know: no mark, so the row check names the line.
+    static const QString kOnleesbaar;
     auto dc = [](bool credit) { return credit ? kCredit : kDebet; };
     auto vanBedrag = [&dc](bool minIsDebet) {
         const bool min = sBedrag().startsWith(u'-');
         return dc(min != minIsDebet);
+    };
+    // The mark of a column by its credit and debit words (blanks around them aside); an empty field
+    // is a credit when `leegIsCredit`, else a debit.
+    auto woord = [](const QString& veldtekst, std::initializer_list<QStringView> credit,
+                    std::initializer_list<QStringView> debet, bool leegIsCredit) -> const QString& {
+        const QStringView f = QStringView(veldtekst).trimmed();
+        if (f.isEmpty()) return leegIsCredit ? kCredit : kDebet;
+        for (const QStringView w : credit)
+            if (Tekst::bGelijkTekenwoord(f, w)) return kCredit;
+        for (const QStringView w : debet)
+            if (Tekst::bGelijkTekenwoord(f, w)) return kDebet;
+        return kOnleesbaar;
     };
 
     // Not bounded by iLaatsteVeld: the X3 that follows the last column is found too.
@@ -264,22 +278,26 @@ QString sDebetCredit() {
         const QString& f = veld(i);
         switch (variant(i).unicode()) {
         case u'1': return f;
-        case u'2': return dc(Tekst::bGelijkTekenwoord(f, u"Bij"));
+        case u'2': return woord(f, {u"Bij"}, {u"Af"}, false);
         case u'3': return vanBedrag(true);
-        case u'4': return dc(Tekst::bBegintMet(Tekst::sHoofdletters(f.trimmed()), u"C"));
-        case u'5': return dc(Tekst::bGelijkTekenwoord(f, u"B") || Tekst::bGelijkTekenwoord(f, u"H"));
+        case u'4': {
+            const QString w = Tekst::sHoofdletters(f.trimmed());
+            if (w.isEmpty() || w == u"-" || w.startsWith(u'D')) return kDebet;
+            return w.startsWith(u'C') ? kCredit : kOnleesbaar;
+        }
+        case u'5': return woord(f, {u"B", u"H"}, {u"A", u"S"}, false);
         case u'6': return vanBedrag(false);
         case u'7': return sStandaardDC;
-        case u'8': return dc(Tekst::bGelijk(sZonder(Tekst::sHoofdletters(f), u'T'), u"D"));
+        case u'8': return woord(sZonder(Tekst::sHoofdletters(f), u'T'), {u"D"}, {u"C"}, false);
         case u'9': {
             const QString w = Tekst::sHoofdletters(f);
             if (isEenVan(w, {u"SALE", u"IN", u"RECEIVED"})) return QStringLiteral("C");
             if (isEenVan(w, {u"FEE", u"RETURN", u"OUT", u"REFUND", u"REFUNDED"})) return QStringLiteral("D");
             return QStringLiteral("C");
         }
-        case u'A': return dc(!Tekst::bGelijkTekenwoord(f, u"Credit"));
-        case u'B': return dc(Tekst::bGelijkTekenwoord(f, u"DEBIT"));
-        case u'C': return dc(Tekst::bGelijkTekenwoord(f, u"H"));
+        case u'A': return woord(f, {u"Debit"}, {u"Credit"}, true);
+        case u'B': return woord(f, {u"DEBIT"}, {u"CREDIT"}, false);
+        case u'C': return woord(f, {u"H"}, {u"S"}, false);
         default: return QString();
         }
     }

@@ -93,6 +93,7 @@ struct Import {
     int iCodePositie = 1;
     bool bAlleenLeesbaar = false;
     int iEersteDataRegel = 0;
+    bool bKopGezien = false;  // the heading is behind: a line booked or named, or one that looked like a heading
     QString sRekeningDeel;
     bool bRekeningIngevoerd = false;
     QString sA6, sA7;

@@ -135,6 +135,8 @@ Regeluitkomst Gelogd(const char* reden) { return {Regeluitkomst::Soort::Gelogd, 
 
 void Neem(Import& imp, const Regeluitkomst& uitkomst) {
     using Soort = Regeluitkomst::Soort;
+    // A line booked or named is a data line: what follows it is no heading.
+    if (uitkomst.soort == Soort::Geboekt || uitkomst.soort == Soort::Genoemd) imp.bKopGezien = true;
     if (uitkomst.soort == Soort::Genoemd) {
         // A bad booking date, the report's first cause, goes without a text of its own.
         if (uitkomst.iMelding == 0)

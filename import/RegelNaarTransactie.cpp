@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Conversie::importengine {
@@ -82,6 +83,14 @@ int iDatumVeld() {
     for (qsizetype i = 0; 2 * i < sGegevens.size(); ++i)
         if (sGegevens.at(2 * i) == u'D') return int(i);
     return -1;
+}
+
+// The field of the layout's first amount column (letter B) as split, before the amount reading
+// makes anything of it.
+const QString& sBedragveld() {
+    for (qsizetype i = 0; 2 * i < sGegevens.size(); ++i)
+        if (sGegevens.at(2 * i) == u'B') return veld(int(i));
+    return veld(-1);
 }
 
 // The quotes in field `veld` of the line as written, split by `scheiding`.
@@ -441,6 +450,18 @@ bool bBevatStoptekst(const QString& regel, const QString& stopteksten) {
     return false;
 }
 
+namespace {
+
+// Whether the line has as many fields as line `nummer` of the file, and holds something.
+bool bVormVanRegel(Import& imp, int nummer) {
+    if (nummer < 1 || nummer > iAantalRegels || bLegeRegel(imp.sRegel)) return false;
+    const QString& regel = sRegels[nummer - 1];
+    return TelVelden(imp.sRegel, sTelScheiding(imp, imp.sRegel)).iLaatsteVeld ==
+           TelVelden(regel, sTelScheiding(imp, regel)).iLaatsteVeld;
+}
+
+}  // namespace
+
 std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
     bool afgewezen = false;
     const char* reden = nullptr;  // the first option that left the line out
@@ -518,6 +539,8 @@ std::optional<Regeluitkomst> GeenDataRegel(Import& imp) {
     // A whole data line that the selection left out (a row not yet booked, not completed) is
     // counted for the report.
     if (selectie && imp.iRegelNummer >= eersteDataRegel) ++imp.iBuitenSelectie;
+    // A line of the first data line's shape before it (as the layout's options set it) is the heading.
+    if (imp.iRegelNummer < eersteDataRegel && bVormVanRegel(imp, eersteDataRegel)) imp.bKopGezien = true;
     if (imp.iRegelNummer < imp.iEersteDataRegel) return Overgeslagen(reden ? reden : "R");
     if (imp.sRegel.isEmpty() && imp.bE) return Overgeslagen("E");
     return std::nullopt;
@@ -722,12 +745,20 @@ Regeluitkomst MaakTransactie(Import& imp) {
     // the first line of the file's shape only a line that still reads as a transaction is one: the
     // others are headings.
     bSplitsOpen = open;
-    if (bAfgebroken(imp, imp.iAantalScheidingen) &&
-        (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag)))
+    const bool afgebroken = bAfgebroken(imp, imp.iAantalScheidingen);
+    if (afgebroken && (!bVoorDataRegels(imp) || !waarde.bNul() || bVerlorenTransactie(imp, bedrag)))
         return Genoemd(1012, "onvolledig");
     if (waarde.bNul()) {
-        // A text that starts as 0 but does not read whole ("0,00 7,25") is no zero amount either.
-        if ((!bLeestAlsGetal(bedrag) || !Geld::wVeldbedrag(bedrag)) && bVerlorenTransactie(imp, bedrag))
+        // A text that starts as 0 but does not read whole ("0,00 7,25") is no zero amount, nor is an
+        // amount field of words without a digit ("n.v.t."), whatever its reading gave.
+        const QString& veldtekst = sBedragveld();
+        const bool geenGetal = !bLeestAlsGetal(bedrag) || !Geld::wVeldbedrag(bedrag) ||
+                               (bHeeftTekst(veldtekst) && !bHeeftCijfer(veldtekst));
+        // A whole line after the heading with a text in its amount field is a data line, whatever
+        // its date: named. The first such line before any heading is the heading.
+        const bool dataRegel = geenGetal && !afgebroken && (bHeeftTekst(bedrag) || bHeeftTekst(veldtekst)) &&
+                               std::exchange(imp.bKopGezien, true);
+        if (geenGetal && (dataRegel || bVerlorenTransactie(imp, bedrag)))
             return Genoemd(bIsDDMMdatum(sGetVeld(RolBoekdatum)) ? 1013 : 1014, "bedrag");
         return Overgeslagen("nul");
     }

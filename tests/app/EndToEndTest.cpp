@@ -332,6 +332,54 @@ TEST_F(EndToEndTest, ALineCutShortIsNamedAndNotBooked) {
     }
 }
 
+// An ING line that the layout takes for a data line but cannot book is named with its number and its
+// reason, never dropped and never booked: a date "xx" with the amount "n.v.t.", and an "Af Bij" mark
+// that is neither Af nor Bij (no default to a debit). The statement is the one of the file without it.
+TEST_F(EndToEndTest, AnIngLineThatCannotBeBookedIsNamedNeverDropped) {
+    const auto ing = [](const char* datum, const char* teken, const char* bedrag) {
+        return QByteArray("\"") + datum + "\",\"Bakker\",\"NL91ABNA0417164300\",\"\",\"BA\",\"" + teken + "\",\"" +
+               bedrag + "\",\"Betaalautomaat\",\"Pas 2\"";
+    };
+    const char* const geenBedrag = "bedrag en datum niet leesbaar / amount and date not readable";
+    const char* const geenTeken = "af/bij niet leesbaar / debit/credit mark not readable";
+    const struct {
+        QByteArray regel;
+        bool vooraan;  // as the first data line instead of the last
+        const char* genoemd;
+    } gevallen[] = {
+        {ing("xx", "Af", "n.v.t."), false, geenBedrag},
+        {ing("xx", "Bij", "n.v.t."), false, geenBedrag},
+        {ing("20240106", "Xx", "10,00"), false, geenTeken},
+        {ing("20240106", "Xx", "10,00"), true, geenTeken},
+        {ing("20240106", "D", "10,00"), true, geenTeken},
+    };
+    QDir(instellingen()).removeRecursively();
+    QFile::remove(doel());
+    ASSERT_EQ(converteer("ing-nl.csv").exitCode, 0);
+    const QByteArray heel = inhoud(doel());
+    ASSERT_FALSE(heel.isEmpty());
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.regel.toStdString());
+        QList<QByteArray> regels = inhoud(fixture("ing-nl.csv")).split('\n');
+        while (!regels.isEmpty() && regels.last().trimmed().isEmpty()) regels.removeLast();
+        const int nummer = g.vooraan ? 2 : int(regels.size()) + 1;
+        regels.insert(nummer - 1, g.regel);
+        const QString bron = werk.filePath(QStringLiteral("ongeboekt.csv"));
+        QFile f(bron);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(regels.join('\n') + '\n');
+        f.close();
+
+        QDir(instellingen()).removeRecursively();
+        QFile::remove(doel());
+        const Afloop a = batch(QStringLiteral("sourcefile=%1,targetfile=%2").arg(bron, doel()));
+        EXPECT_EQ(a.exitCode, 0) << a.fout.toStdString();
+        EXPECT_TRUE(a.fout.contains(QStringLiteral("Regel %1 %2: ").arg(nummer).arg(QString::fromUtf8(g.genoemd))))
+            << a.fout.toStdString();
+        EXPECT_EQ(inhoud(doel()), heel);
+    }
+}
+
 // A file of one data line cut inside its amount: the line is named as cut, with or without bankacc,
 // and nothing is written; no advice about bankacc for a layout that reads the account itself.
 TEST_F(EndToEndTest, AOneLineFileCutShortIsNamedAsCut) {

@@ -50,6 +50,19 @@ TEST_F(FieldSignTest, MarkWords) {
         {"XC", {"S"}, "D"},
         {"X1", {"C"}, "C"},
         {"X1", {" Af "}, " Af "},
+        // A word the variant does not know gives no mark, never a debit: the row check names the line.
+        {"X2", {"Xx"}, ""},
+        {"X2", {"D"}, ""},
+        {"X2", {" Bij "}, "C"},
+        {"X4", {"Xx"}, ""},
+        {"X4", {"+"}, ""},
+        {"X5", {"Xx"}, ""},
+        {"X8", {"Xx"}, ""},
+        {"XA", {"Xx"}, ""},
+        {"XB", {"Xx"}, ""},
+        {"XC", {"Xx"}, ""},
+        // X9 gives every other word a credit.
+        {"X9", {"Xx"}, "C"},
     };
     for (const RolGeval& g : gevallen) controleer(RolDebetCredit, g);
 }

@@ -197,7 +197,9 @@ TEST_F(ImportFuzzTest, RandomProcessingOptions) {
         iAantalStuurcodes = 1;
         sStuurHerkenning.set(1, QString(QChar(char16_t(31 + 4))) + QChar(31) + QChar(31) + u'R');
         sStuurCode.set(1, code);
-        sStuurGegevens.set(1, QStringLiteral("D2O1B1X2N1K1L1Z1M1V1"));
+        // The mark from the amount: a mark column of these fixtures holds no Af or Bij, and such a
+        // row is named rather than made.
+        sStuurGegevens.set(1, QStringLiteral("D2O1B1X3N1K1L1Z1M1V1"));
         sStuurBanknaam.set(1, QStringLiteral("Fuzz"));
         QByteArray bytes = puntkomma[size_t(i) % puntkomma.size()];
         bytes.prepend("a;b;c;d;e\n");
