@@ -29,20 +29,8 @@ struct Saldi {
 
 std::ostream& operator<<(std::ostream& os, const Saldi& s) { return os << s.begin << " .. " << s.eind; }
 
-class BalanceDirectionTest : public EngineTest {
+class BalanceDirectionTest : public BuiltInBatchTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(VulStandaardStuurcodes());
-        Upgrade::VoegStandaardToe();
-        bBatchModus = true;
-        sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
-    }
-    void TearDown() override {
-        bBatchModus = false;
-        sBatchBankacc.clear();
-        EngineTest::TearDown();
-    }
 
     // The statement's balances after importing `pad`, as batch mode takes them from the file; none
     // when the file gives no balance.

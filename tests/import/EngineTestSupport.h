@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bankdefs/StandaardBankdefinities.h"
+#include "bankdefs/Upgrade.h"
 #include "core/ErrorLog.h"
 #include "core/StatementHeader.h"
 #include "import/ImportEngine.h"
@@ -94,6 +95,24 @@ protected:
         QStringList uit;
         for (int i = 1; i <= iAantalTransacties; ++i) uit << sBedrag[i] + u' ' + sDC[i];
         return uit;
+    }
+};
+
+// An import in batch mode with the built-in definitions and an own account given, as a batch run
+// of a file that names none.
+class BuiltInBatchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(Conversie::VulStandaardStuurcodes());
+        Upgrade::VoegStandaardToe();
+        Conversie::bBatchModus = true;
+        Conversie::sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
+    }
+    void TearDown() override {
+        Conversie::bBatchModus = false;
+        Conversie::sBatchBankacc.clear();
+        EngineTest::TearDown();
     }
 };
 

@@ -22,20 +22,8 @@ using namespace enginetest;
 
 namespace {
 
-class LineOutcomePropertyTest : public EngineTest {
+class LineOutcomePropertyTest : public BuiltInBatchTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(VulStandaardStuurcodes());
-        Upgrade::VoegStandaardToe();
-        bBatchModus = true;
-        sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
-    }
-    void TearDown() override {
-        bBatchModus = false;
-        sBatchBankacc.clear();
-        EngineTest::TearDown();
-    }
 
     // Imports `inhoud` as a file of the fixture's name.
     void importeer(const QString& naam, const QByteArray& inhoud) {

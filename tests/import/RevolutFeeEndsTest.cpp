@@ -19,20 +19,8 @@ using namespace revoluttest;
 
 namespace {
 
-class RevolutFeeEndsTest : public EngineTest {
+class RevolutFeeEndsTest : public BuiltInBatchTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(VulStandaardStuurcodes());
-        Upgrade::VoegStandaardToe();
-        bBatchModus = true;
-        sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
-    }
-    void TearDown() override {
-        bBatchModus = false;
-        sBatchBankacc.clear();
-        EngineTest::TearDown();
-    }
 
     QTemporaryDir map;
 };

@@ -19,20 +19,8 @@ using namespace revoluttest;
 
 namespace {
 
-class RevolutFeeTest : public EngineTest {
+class RevolutFeeTest : public BuiltInBatchTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(VulStandaardStuurcodes());
-        Upgrade::VoegStandaardToe();
-        bBatchModus = true;
-        sBatchBankacc = QStringLiteral("NL91ABNA0417164300");
-    }
-    void TearDown() override {
-        bBatchModus = false;
-        sBatchBankacc.clear();
-        EngineTest::TearDown();
-    }
 
     // Imports the export; the statement's opening and closing as batch mode takes them from the file.
     std::optional<std::pair<qint64, qint64>> importeer(const QByteArray& inhoud) {
