@@ -88,20 +88,6 @@ std::optional<Geboekt> GeboektMetSaldo() {
     return uit;
 }
 
-// The lines of a file with their line ends, and the file put together again.
-QList<QByteArray> regelsVan(const QByteArray& inhoud) {
-    QList<QByteArray> uit;
-    qsizetype begin = 0;
-    while (begin < inhoud.size()) {
-        qsizetype eind = inhoud.indexOf('\n', begin);
-        eind = eind < 0 ? inhoud.size() : eind + 1;
-        uit << inhoud.mid(begin, eind - begin);
-        begin = eind;
-    }
-    // A last line without its end gets the end of the others, so that lines can change places.
-    if (uit.size() > 1 && !uit.back().endsWith('\n')) uit.back() += uit.front().endsWith("\r\n") ? "\r\n" : "\n";
-    return uit;
-}
 
 QByteArray inhoudVan(const QList<QByteArray>& regels) {
     QByteArray uit;
@@ -302,14 +288,7 @@ TEST_F(BalanceDirectionTest, AnEmptyLineIsNeverTheBalanceOrAccountLine) {
 // The balance before the oldest row is the opening of the file cut to that one data line, and the
 // balance after the newest the closing of the file cut to that one.
 TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryFixture) {
-    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList bestanden;
-    while (it.hasNext()) {
-        const QString pad = it.next();
-        if (pad.contains(u"/fixtures/")) bestanden << pad;
-    }
-    bestanden.sort();
+    const QStringList bestanden = fixtureBestanden({QStringLiteral("*.csv"), QStringLiteral("*.txt")});
     int bewezen = 0;
     for (const QString& pad : bestanden) {
         SCOPED_TRACE(pad.toStdString());
@@ -410,16 +389,8 @@ TEST_F(BalanceDirectionTest, AWorkbookColumnThatAgreesInNeitherDirectionIsReadBy
 // The balance before the oldest row is the opening of the sheet cut to that one data row, and the
 // balance after the newest the closing of the sheet cut to that one.
 TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryWorkbookFixture) {
-    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    QStringList bestanden;
-    while (it.hasNext()) {
-        const QString pad = it.next();
         // The crafted workbooks are refused by the readers; their tests are the fuzz corpora's.
-        if (pad.contains(u"/fixtures/") && !pad.contains(u"/crafted/")) bestanden << pad;
-    }
-    bestanden.sort();
+    const QStringList bestanden = fixtureBestanden({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, false);
     int bewezen = 0;
     for (const QString& pad : bestanden) {
         SCOPED_TRACE(pad.toStdString());
@@ -586,14 +557,7 @@ struct TekstBestand {
 // the oldest booked row and closes at the balance after the newest, as the test reads them from the
 // file itself (the balance column, the booked rows' amounts, their dates).
 TEST_F(BalanceDirectionTest, TheBalancePropertyOverEveryFixtureAndEveryChange) {
-    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList bestanden;
-    while (it.hasNext()) {
-        const QString pad = it.next();
-        if (pad.contains(u"/fixtures/")) bestanden << pad;
-    }
-    bestanden.sort();
+    const QStringList bestanden = fixtureBestanden({QStringLiteral("*.csv"), QStringLiteral("*.txt")});
     const auto saldiVan = [](const QString& p) { return saldi(p); };
     int bewezen = 0;
     for (const QString& pad : bestanden) {
@@ -902,14 +866,7 @@ TEST_F(BalanceDirectionTest, ABalanceRepeatedOnEveryLineIsReadAsTheDefinitionSay
 // The same property over every workbook fixture under tests/ whose layout reads a running balance
 // on its data rows, and over the same changes, made to the cells of the sheet.
 TEST_F(BalanceDirectionTest, TheWorkbookBalancePropertyOverEveryChange) {
-    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList bestanden;
-    while (it.hasNext()) {
-        const QString pad = it.next();
-        if (pad.contains(u"/fixtures/") && !pad.contains(u"/crafted/")) bestanden << pad;
-    }
-    bestanden.sort();
+    const QStringList bestanden = fixtureBestanden({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, false);
     int bewezen = 0;
     for (const QString& pad : bestanden) {
         SCOPED_TRACE(pad.toStdString());

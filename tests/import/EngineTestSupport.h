@@ -11,6 +11,9 @@
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
+#include <QList>
+#include <QByteArray>
+#include <QDirIterator>
 
 #include <initializer_list>
 
@@ -99,6 +102,35 @@ protected:
 };
 
 // An import in batch mode with the built-in definitions and an own account given, as a batch run
+
+// The bank files of these kinds under tests/, every fixtures folder, sorted; `metCrafted` also the
+// crafted inputs that the readers refuse.
+inline QStringList fixtureBestanden(const QStringList& soorten, bool metCrafted = true) {
+    QDirIterator it(QStringLiteral(KASTREL_FIXTURES "/../.."), soorten, QDir::Files, QDirIterator::Subdirectories);
+    QStringList uit;
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        if (pad.contains(u"/fixtures/") && (metCrafted || !pad.contains(u"/crafted/"))) uit << pad;
+    }
+    uit.sort();
+    return uit;
+}
+
+// The lines of a file with their line ends; a last line without one gets the end of the others, so
+// that lines can change places.
+inline QList<QByteArray> regelsVan(const QByteArray& inhoud) {
+    QList<QByteArray> uit;
+    qsizetype begin = 0;
+    while (begin < inhoud.size()) {
+        qsizetype eind = inhoud.indexOf('\n', begin);
+        eind = eind < 0 ? inhoud.size() : eind + 1;
+        uit << inhoud.mid(begin, eind - begin);
+        begin = eind;
+    }
+    if (uit.size() > 1 && !uit.back().endsWith('\n')) uit.back() += uit.front().endsWith("\r\n") ? "\r\n" : "\n";
+    return uit;
+}
+
 // of a file that names none.
 class BuiltInBatchTest : public EngineTest {
 protected:

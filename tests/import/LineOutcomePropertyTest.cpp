@@ -45,19 +45,6 @@ QByteArray bytesVan(const QString& pad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The lines of a file with their line ends; a last line without one gets the end of the others.
-QList<QByteArray> regelsVan(const QByteArray& inhoud) {
-    QList<QByteArray> uit;
-    qsizetype begin = 0;
-    while (begin < inhoud.size()) {
-        qsizetype eind = inhoud.indexOf('\n', begin);
-        eind = eind < 0 ? inhoud.size() : eind + 1;
-        uit << inhoud.mid(begin, eind - begin);
-        begin = eind;
-    }
-    if (uit.size() > 1 && !uit.back().endsWith('\n')) uit.back() += uit.front().endsWith("\r\n") ? "\r\n" : "\n";
-    return uit;
-}
 
 // A line split at its separator outside quotes; each field as written, quotes included.
 struct Velden {
@@ -150,14 +137,7 @@ const char* naamVan(Afloop a) {
 }
 
 TEST_F(LineOutcomePropertyTest, AnOddDataLineIsBookedOrNamedInEveryFixture) {
-    const QString wortel = QStringLiteral(KASTREL_FIXTURES "/../..");
-    QDirIterator it(wortel, {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList bestanden;
-    while (it.hasNext()) {
-        const QString pad = it.next();
-        if (pad.contains(u"/fixtures/")) bestanden << pad;
-    }
-    bestanden.sort();
+    const QStringList bestanden = fixtureBestanden({QStringLiteral("*.csv"), QStringLiteral("*.txt")});
     int vastgesteld = 0, teken = 0, zonderBedrag = 0;
     for (const QString& pad : bestanden) {
         SCOPED_TRACE(pad.toStdString());

@@ -71,16 +71,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static QStringList fixtures(std::initializer_list<QString> soorten) {
-        QDirIterator it(QStringLiteral(KASTREL_FIXTURES "/../.."), soorten, QDir::Files, QDirIterator::Subdirectories);
-        QStringList uit;
-        while (it.hasNext()) {
-            const QString pad = it.next();
-            if (pad.contains(u"/fixtures/") && !pad.contains(u"/crafted/")) uit << pad;
-        }
-        uit.sort();
-        return uit;
-    }
 };
 
 }  // namespace
@@ -117,12 +107,12 @@ TEST_F(RowCentsTest, EveryRowOfEveryFixtureCarriesTheCentsOfItsTexts) {
             for (int i = iAantalTransacties + 1; i <= voor + 1; ++i) EXPECT_EQ(rijBedrag[i].fout, Rijfout::Teken) << i;
         }
     };
-    for (const QString& pad : fixtures({QStringLiteral("*.csv"), QStringLiteral("*.txt")})) {
+    for (const QString& pad : fixtureBestanden({QStringLiteral("*.csv"), QStringLiteral("*.txt")}, false)) {
         SCOPED_TRACE(pad.toStdString());
         LeesBankbestand(pad, false);
         keur(pad);
     }
-    for (const QString& pad : fixtures({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")})) {
+    for (const QString& pad : fixtureBestanden({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, false)) {
         SCOPED_TRACE(pad.toStdString());
         const workbook::LoadResult werkmap =
             pad.endsWith(u".xls") ? workbook::loadXls(pad) : workbook::loadXlsx(pad);
